@@ -1,0 +1,46 @@
+# Adds each listed sub-directory that has a CMakeLists.txt, so that folders can
+# land one at a time without touching the parent.
+function(ombrex_add_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Every sub-directory of the current one that has a CMakeLists.txt.
+function(ombrex_add_all_subdirs)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# One GoogleTest executable from every test_*.cpp of the current folder.
+#   ombrex_add_gtest(NAME test_model LIBS ombrex_model [QT])
+# Tests run with the offscreen platform, a Spanish numeric locale, and a
+# private work folder so they never touch the user's files.
+function(ombrex_add_gtest)
+  cmake_parse_arguments(T "" "NAME" "LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  list(APPEND srcs ${T_SOURCES})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    OMBREX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    OMBREX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
+  file(MAKE_DIRECTORY ${workdir})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${workdir}
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LC_NUMERIC=es_ES.UTF-8;OMBREX_WORK_DIR=${workdir};OMBREX_PROGRAM_DIR=${OMBREX_PROGRAM_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+endfunction()

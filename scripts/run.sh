@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the program on the example network.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/deps.sh"
+BUILD_DIR="$here/build" bash "$here/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREX_TESTS=OFF
+prog="$here/build/bin/ombrex"
+if [ ! -x "$prog" ]; then
+  echo "Construido. El programa principal aún no existe en esta versión."
+  exit 0
+fi
+# The program insists on a decimal comma in the regional settings.
+export LC_NUMERIC=es_ES.UTF-8
+exec "$prog" "$here/data/ejemplos/ejemplo.red"
