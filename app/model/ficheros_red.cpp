@@ -6,6 +6,7 @@
 #include "bomba_curva.h"
 #include "red_antigua.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -177,8 +178,9 @@ class LectorRed {
         vista.ScaleHeight = L.Single();
         vista.ScaleLeft = L.Single();
         vista.ScaleWidth = L.Single();
-        vista.PosicionVertical = L.Single();
-        vista.PosicionHorizontal = L.Single();
+        // The scroll bars take whole values.
+        vista.PosicionVertical = std::nearbyint(L.Single());
+        vista.PosicionHorizontal = std::nearbyint(L.Single());
         // Bounded by capacity here; by the bytes left at each section.
         r.NumNodosUnion = L.Cuenta(L.Entero16(), r.MaxNodosUnion, 0);
         r.NumEmbalses = L.Cuenta(L.Entero16(), r.MaxEmbalses, 0);
@@ -477,14 +479,12 @@ class LectorRed {
 
     void LeeConducciones() {
         const int guardados = L.Cuenta(L.Entero16(), 32767, kMinTubo);
+        std::sort(posicionesExtra.begin(), posicionesExtra.end());
         if (guardados - extrasE > r.MaxConducciones) throw ErrorLectura("demasiadas conducciones");
         int n = 0;
         RegConduccion descarte;
         for (int pos = 1; pos <= guardados; ++pos) {
-            bool extra = false;
-            for (int p : posicionesExtra)
-                extra = extra || p == pos;
-            if (extra) {
+            if (std::binary_search(posicionesExtra.begin(), posicionesExtra.end(), pos)) {
                 LeeTubo(descarte);
                 continue;
             }
@@ -1278,7 +1278,16 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, boo
 
 namespace {
 
+// Far above any network the capacities allow; a larger file is not one.
+constexpr std::uintmax_t kTamanoMaximo = 512u << 20;
+
 bool LeeFichero(const std::filesystem::path& ruta, std::string& datos, std::string& error) {
+    std::error_code ec;
+    const auto tam = std::filesystem::file_size(ruta, ec);
+    if (!ec && tam > kTamanoMaximo) {
+        error = "fichero demasiado grande";
+        return false;
+    }
     std::ifstream f(ruta, std::ios::binary);
     if (!f) {
         error = std::strerror(errno ? errno : ENOENT);
@@ -1332,6 +1341,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     try {
         LeeRedBytes(datos, r, a);
         r.VersionRed = v;
+        estado().RedModificada = false;
         res.correcta = true;
         Ui().Ocupado(false);
     } catch (const NoPlausible&) {

@@ -316,6 +316,7 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a
         s << f.rdbuf();
         try {
             LeeTextoVersionAnterior(s.str(), r, a, t);
+            estado().RedModificada = false;
             Ui().TextoEstado(" ");
             Ui().Ocupado(false);
             return true;
