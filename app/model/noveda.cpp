@@ -8,39 +8,7 @@
 namespace ombrex::noveda {
 namespace {
 
-// Calls f with node (tipo, indice) when the kind is 0 … 8 and the slot exists;
-// answers whether it did. The elevation is the record's third field whatever
-// its name, so the callers pass a projection for it.
-template <class RedT, class F> bool ConNodo(RedT& r, int tipo, int indice, F&& f) {
-    auto con = [&](auto& a) {
-        if (!a.Valido(indice)) return false;
-        f(a[indice]);
-        return true;
-    };
-    switch (tipo) {
-    case CodigoTipoNodo::NodoUnion:
-        return con(r.NodosUnion);
-    case CodigoTipoNodo::Embalse:
-        return con(r.Embalses);
-    case CodigoTipoNodo::Balsa:
-        return con(r.Balsas);
-    case CodigoTipoNodo::NodoPresionRegulada:
-        return con(r.NodosPresionRegulada);
-    case CodigoTipoNodo::NodoConsumoConocido:
-        return con(r.NodosConsumoConocido);
-    case CodigoTipoNodo::Hidrante:
-        return con(r.Hidrantes);
-    case CodigoTipoNodo::NodoSinCondicion:
-        return con(r.NodosSinCondicion);
-    case CodigoTipoNodo::NodoDobleCondicion:
-        return con(r.NodosDobleCondicion);
-    case CodigoTipoNodo::Emisor:
-        return con(r.Emisores);
-    default:
-        return false;
-    }
-}
-
+// The elevation is the record's third field whatever its name.
 float Cota(const RegEmbalse& n) {
     return n.Lámina;
 }

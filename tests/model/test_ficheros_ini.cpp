@@ -44,6 +44,13 @@ std::string Obligatorio() {
     return s.str();
 }
 
+// s with its first `de` replaced by `a`.
+std::string Cambia(const std::string& s, const std::string& de, const std::string& a) {
+    const std::size_t p = s.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    return p == std::string::npos ? s : s.substr(0, p) + a + s.substr(p + de.size());
+}
+
 class FicheroIni : public ::testing::Test {
   protected:
     fs::path Escribe(const std::string& contenido) {
@@ -112,19 +119,14 @@ TEST_F(FicheroIni, OptionalValuesMissingOrZeroTakeTheirDefaults) {
 }
 
 TEST_F(FicheroIni, UnreadableFilesAreReportedAndLeaveTheModelAlone) {
-    std::string sinColor = Obligatorio();
-    sinColor.resize(sinColor.rfind("1034"));
-    std::string capacidadCero = Obligatorio();
-    capacidadCero.replace(capacidadCero.find("11, MaxNodosUnion"), 2, "0");
-    std::string capacidadEnorme = Obligatorio();
-    capacidadEnorme.replace(capacidadEnorme.find("24, MaxElesks"), 2, "40000");
-    std::string capacidadNoEntera = Obligatorio();
-    capacidadNoEntera.replace(capacidadNoEntera.find("13, MaxBalsas"), 2, "13.5");
-    std::string letras = Obligatorio();
-    letras.replace(letras.find("300, MaxVertices"), 3, "abc");
+    const std::string ok = Obligatorio();
+    const std::string sinColor = ok.substr(0, ok.rfind("1034"));
+    const std::string capacidadCero = Cambia(ok, "11, MaxNodosUnion", "0, MaxNodosUnion");
+    const std::string capacidadEnorme = Cambia(ok, "24, MaxElesks", "40000, MaxElesks");
+    const std::string capacidadNoEntera = Cambia(ok, "13, MaxBalsas", "13.5, MaxBalsas");
+    const std::string letras = Cambia(ok, "300, MaxVertices", "abc, MaxVertices");
     // A comma inside a label shifts every later value: the colours run short.
-    std::string comaEnEtiqueta = Obligatorio();
-    comaEnEtiqueta.replace(comaEnEtiqueta.find("MaxBombas"), 9, "Max, Bombas");
+    const std::string comaEnEtiqueta = Cambia(ok, "MaxBombas", "Max, Bombas");
 
     const std::pair<const char*, std::string> casos[] = {
         {"empty", ""},
@@ -155,10 +157,11 @@ TEST_F(FicheroIni, UnreadableFilesAreReportedAndLeaveTheModelAlone) {
 }
 
 TEST_F(FicheroIni, LabelsMayBeQuotedAndLinesMayEndInCrLf) {
-    std::string f = Obligatorio();
-    for (std::size_t p = f.find('\n'); p != std::string::npos; p = f.find('\n', p + 2))
-        f.replace(p, 1, "\r\n");
-    f.replace(f.find("MaxHidrantes"), 12, "\"Hidrantes, reguladores\"");
+    std::string f;
+    for (char c : Cambia(Obligatorio(), "MaxHidrantes", "\"Hidrantes, reguladores\"")) {
+        if (c == '\n') f += '\r';
+        f += c;
+    }
     ASSERT_TRUE(ficheros::LeeFicheroInicializacion(Escribe(f), r, e));
     EXPECT_EQ(r.MaxHidrantes, 16);
     EXPECT_EQ(r.MaxEmisores, 17);
