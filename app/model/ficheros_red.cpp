@@ -158,8 +158,6 @@ class LectorRed {
     void SaltaLista(int n) { L.Salta(static_cast<std::size_t>(n) * 40); }
     void ListaFinal() { SaltaLista(CuentaLista()); }
 
-    int Cuenta(int maximo, std::size_t minimo) { return L.Cuenta(L.Entero16(), maximo, minimo); }
-
     template <class F> void Tolerante(F f) {
         try {
             f();
@@ -1324,7 +1322,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     float v = 0;
     try {
         v = cab.Single();
-    } catch (const ErrorLectura& e) {
+    } catch (const ErrorLectura&) {
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo");
         return res;
@@ -1348,10 +1346,14 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
         VaciaParaLectura(r);
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 0, "");
-    } catch (const ErrorLectura& e) {
+    } catch (const ErrorLectura&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo o no es válida");
+    } catch (const std::exception& e) {
+        VaciaParaLectura(r);
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, 0, e.what());
     }
     return res;
 }
