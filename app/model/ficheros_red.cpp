@@ -171,7 +171,8 @@ class LectorRed {
         vista.MapYMax = L.Single();
         vista.XVis = L.Single();
         vista.YVis = L.Single();
-        vista.Scr = L.Entero16();
+        // The zoom bar holds 1 … 100.
+        vista.Scr = std::clamp<std::int16_t>(L.Entero16(), 1, 100);
         vista.ScaleTop = L.Single();
         vista.ScaleHeight = L.Single();
         vista.ScaleLeft = L.Single();
