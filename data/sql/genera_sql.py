@@ -6,7 +6,8 @@ is only run by hand when the catalogue rules below change, and its output is
 kept under version control.
 
 Pipe walls follow the ISO 4065 rule: e = d / (2 S + 1) with S taken from the
-R10 series (S 16 = 10^1.2 ...), rounded up to the next 0.1 mm, with the
+R10 series (S 16 = 10^1.2 ...), worked to 0.01 mm and rounded up to the next
+0.1 mm (which reproduces the tables of EN 12201-2 and EN 1452-2), with the
 minimum walls of the plastics standards. Pressure classes come from
 PN = 20 sigma_s / (SDR - 1) with the design stress of each material.
 """
@@ -72,7 +73,8 @@ def r10(s_nominal):
 
 def pared(d, sdr_nominal, s_nominal, minimo):
     e = d / (2 * r10(s_nominal) + 1)
-    e = math.ceil(e * 10 - 1e-9) / 10
+    # Worked to the hundredth of a millimetre, then rounded up to the tenth.
+    e = math.ceil(round(e, 2) * 10 - 1e-9) / 10
     return e, max(e, minimo)
 
 
