@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace ombrex {
 
-VariablesPrograma& Variables() {
-    static VariablesPrograma v;
-    return v;
-}
-
 namespace BaseDatosInicializacion {
 namespace {
 
@@ -53,11 +48,11 @@ std::string Indice(const char* base, int i) {
     return std::string(base) + "(" + std::to_string(i) + ")";
 }
 
-void Prefijos(std::vector<Clave_>& k, VariablesPrograma& v) {
+void Prefijos(std::vector<Clave_>& k, Ajustes& v) {
     for (int i = 0; i < 13; ++i)
         k.push_back({Indice("PrEti", i), Tipo::Prefijo, &v.PrEti[static_cast<std::size_t>(i)]});
 }
-void Colores(std::vector<Clave_>& k, VariablesPrograma& v) {
+void Colores(std::vector<Clave_>& k, Ajustes& v) {
     k.push_back({"colordefondo", Tipo::Color, &v.colordefondo});
     k.push_back({"colordelineas", Tipo::Color, &v.colordelineas});
     k.push_back({"colordebombas", Tipo::Color, &v.colordebombas});
@@ -66,7 +61,7 @@ void Colores(std::vector<Clave_>& k, VariablesPrograma& v) {
     k.push_back({"ColordeSeleccion", Tipo::Color, &v.ColordeSeleccion});
     k.push_back({"colordegoteros", Tipo::Color, &v.colordegoteros});
 }
-void DefectosNodos(std::vector<Clave_>& k, VariablesPrograma& v) {
+void DefectosNodos(std::vector<Clave_>& k, Ajustes& v) {
     for (auto [n, p] : {std::pair<const char*, float*>{"DefAlt", &v.DefAlt},
                         {"DefP1", &v.DefP1},
                         {"DefP2", &v.DefP2},
@@ -86,18 +81,18 @@ void DefectosNodos(std::vector<Clave_>& k, VariablesPrograma& v) {
     for (int i = 0; i < 4; ++i)
         k.push_back({Indice("Defval", i), Tipo::Real, &v.Defval[static_cast<std::size_t>(i)]});
 }
-void Interruptores(std::vector<Clave_>& k, VariablesPrograma& v) {
+void Interruptores(std::vector<Clave_>& k, Ajustes& v) {
     k.push_back({"groslin", Tipo::Entero16, &v.groslin});
     k.push_back({"groscircu", Tipo::Entero16, &v.groscircu});
     k.push_back({"ApertAutom", Tipo::Entero16, &v.ApertAutom});
     k.push_back({"PerdidasBifurcaciones", Tipo::Entero16, &v.PerdidasBifurcaciones});
     k.push_back({"Flechicas", Tipo::Entero16, &v.Flechicas});
 }
-void Goteros(std::vector<Clave_>& k, VariablesPrograma& v) {
+void Goteros(std::vector<Clave_>& k, Ajustes& v) {
     for (int i = 0; i < 3; ++i)
         k.push_back({Indice("DefGot", i), Tipo::Real, &v.DefGot[static_cast<std::size_t>(i)]});
 }
-void ParametrosCalculo(std::vector<Clave_>& k, VariablesPrograma& v) {
+void ParametrosCalculo(std::vector<Clave_>& k, Ajustes& v) {
     for (auto [n, p] : {std::pair<const char*, float*>{"maxiter", &v.maxiter},
                         {"tipoerror", &v.tipoerror},
                         {"maxresiduo", &v.maxresiduo},
@@ -111,18 +106,18 @@ void ParametrosCalculo(std::vector<Clave_>& k, VariablesPrograma& v) {
                         {"tipoperdidas", &v.tipoperdidas}})
         k.push_back({n, Tipo::Real, p});
 }
-void DefectosElementos(std::vector<Clave_>& k, VariablesPrograma& v) {
+void DefectosElementos(std::vector<Clave_>& k, Ajustes& v) {
     k.push_back({"DefCota", Tipo::Real, &v.DefCota});
     k.push_back({"DefDota", Tipo::Real, &v.DefDota});
     k.push_back({"DefDiam", Tipo::Real, &v.DefDiam});
     k.push_back({"DefRugo", Tipo::Real, &v.DefRugo});
     k.push_back({"DefEmi(0)", Tipo::Real, &v.DefEmi[0]});
 }
-void Vapor(std::vector<Clave_>& k, VariablesPrograma& v) {
+void Vapor(std::vector<Clave_>& k, Ajustes& v) {
     k.push_back({"presiondevapor", Tipo::Real, &v.presiondevapor});
 }
 
-std::vector<Clave_> ClavesPreferencias(VariablesPrograma& v) {
+std::vector<Clave_> ClavesPreferencias(Ajustes& v) {
     std::vector<Clave_> k;
     Prefijos(k, v);
     Colores(k, v);
@@ -131,14 +126,14 @@ std::vector<Clave_> ClavesPreferencias(VariablesPrograma& v) {
     Goteros(k, v);
     return k;
 }
-std::vector<Clave_> ClavesCalculo(VariablesPrograma& v) {
+std::vector<Clave_> ClavesCalculo(Ajustes& v) {
     std::vector<Clave_> k;
     ParametrosCalculo(k, v);
     DefectosElementos(k, v);
     Vapor(k, v);
     return k;
 }
-std::vector<Clave_> ClavesGuardado(VariablesPrograma& v) {
+std::vector<Clave_> ClavesGuardado(Ajustes& v) {
     std::vector<Clave_> k;
     Prefijos(k, v);
     Colores(k, v);
@@ -159,7 +154,7 @@ std::vector<Clave_> ClavesGuardado(VariablesPrograma& v) {
 void Carga(const Clave_& k, const std::string& texto) {
     switch (k.tipo) {
     case Tipo::Prefijo:
-        *static_cast<std::string*>(k.dato) = texto::Rellena(texto, 4);
+        *static_cast<TextoFijo<4>*>(k.dato) = texto;
         return;
     case Tipo::Color:
     case Tipo::Entero16: {
@@ -170,10 +165,10 @@ void Carga(const Clave_& k, const std::string& texto) {
             if (!(r >= std::numeric_limits<std::int32_t>::min() &&
                   r <= std::numeric_limits<std::int32_t>::max()))
                 NoConvierte(k.nombre);
-            *static_cast<std::int32_t*>(k.dato) = static_cast<std::int32_t>(r);
+            *static_cast<long*>(k.dato) = static_cast<long>(r);
         } else {
             if (!(r >= -32768 && r <= 32767)) NoConvierte(k.nombre);
-            *static_cast<std::int16_t*>(k.dato) = static_cast<std::int16_t>(r);
+            *static_cast<int*>(k.dato) = static_cast<int>(r);
         }
         return;
     }
@@ -189,11 +184,11 @@ void Carga(const Clave_& k, const std::string& texto) {
 std::string Texto(const Clave_& k) {
     switch (k.tipo) {
     case Tipo::Prefijo:
-        return *static_cast<const std::string*>(k.dato);
+        return static_cast<const TextoFijo<4>*>(k.dato)->str();
     case Tipo::Color:
-        return formato::Entero(*static_cast<const std::int32_t*>(k.dato));
+        return formato::Entero(*static_cast<const long*>(k.dato));
     case Tipo::Entero16:
-        return formato::Entero(*static_cast<const std::int16_t*>(k.dato));
+        return formato::Entero(*static_cast<const int*>(k.dato));
     case Tipo::Real:
         return formato::Corto(*static_cast<const float*>(k.dato));
     }
@@ -281,20 +276,20 @@ void EscribeVariable(std::string_view variable, std::string_view valor) {
     EscribeVariableTabla("VarInicializacion", variable, valor);
 }
 
-bool CargaPreferencias(VariablesPrograma& v) {
+bool CargaPreferencias(Ajustes& v) {
     return CargaClaves(ClavesPreferencias(v));
 }
 
-bool CargaParametrosCalculo(VariablesPrograma& v) {
+bool CargaParametrosCalculo(Ajustes& v) {
     if (!CargaClaves(ClavesCalculo(v))) return false;
     v.DefEmi[1] = v.DefDiam;
     v.DefEmi[2] = v.DefRugo;
     return true;
 }
 
-bool GuardaPreferencias(const VariablesPrograma& v) {
+bool GuardaPreferencias(const Ajustes& v) {
     // The descriptors only read through their pointers here.
-    auto claves = ClavesGuardado(const_cast<VariablesPrograma&>(v));
+    auto claves = ClavesGuardado(const_cast<Ajustes&>(v));
     try {
         AbreVar();
         dao::BaseDatos& b = Abierta();
@@ -307,6 +302,28 @@ bool GuardaPreferencias(const VariablesPrograma& v) {
     } catch (const ErrorBd&) {
         return Falla(); // closing rolls the open transaction back
     }
+}
+
+std::vector<std::pair<std::string, std::string>> TextosGuardados(const Ajustes& v) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const auto& k : ClavesGuardado(const_cast<Ajustes&>(v)))
+        r.emplace_back(k.nombre, Texto(k));
+    return r;
+}
+
+namespace {
+class FuenteVarMdb final : public FuenteAjustes {
+  public:
+    bool CargaPreferencias(Ajustes& a) override { return BaseDatosInicializacion::CargaPreferencias(a); }
+    bool CargaParametrosCalculo(Ajustes& a) override {
+        return BaseDatosInicializacion::CargaParametrosCalculo(a);
+    }
+};
+} // namespace
+
+FuenteAjustes& Fuente() {
+    static FuenteVarMdb f;
+    return f;
 }
 
 bool RestauraValoresOriginales() {

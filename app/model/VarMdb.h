@@ -1,14 +1,18 @@
 #pragma once
 // The settings database Var.mdb: current values (VarInicializacion), factory
 // values (VarOriginal), start-up flags (OtrasVariables) and the fluids table.
+// It fills the program-wide settings (ajustes(), Ajustes.h); start-up installs
+// it as their source with EstableceFuenteAjustes(&BaseDatosInicializacion::Fuente()).
 // The working copy lives in the work folder and is seeded from the program
 // folder's shipped file the first time it is needed.
+#include "Ajustes.h"
 #include "BaseDatos.h"
-#include "Variables.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ombrex::BaseDatosInicializacion {
 
@@ -45,11 +49,17 @@ void EscribeVariableTabla(std::string_view tabla, std::string_view variable, std
 // Bulk routines: open the database themselves and close it. On the first
 // error they show kMensajeError and return false; the values read before the
 // error keep their new values, the later ones their old values.
-bool CargaPreferencias(VariablesPrograma& v = Variables());
-bool CargaParametrosCalculo(VariablesPrograma& v = Variables());
+bool CargaPreferencias(Ajustes& a = ajustes());
+bool CargaParametrosCalculo(Ajustes& a = ajustes());
 // Writes every key in one transaction: a failure leaves the database as it was.
-bool GuardaPreferencias(const VariablesPrograma& v = Variables());
+bool GuardaPreferencias(const Ajustes& a = ajustes());
 // VarInicializacion := the rows of VarOriginal, in one transaction.
 bool RestauraValoresOriginales();
+
+// Every key GuardaPreferencias writes, with the text it writes, in its order.
+std::vector<std::pair<std::string, std::string>> TextosGuardados(const Ajustes& a);
+
+// The settings source that reads this database.
+FuenteAjustes& Fuente();
 
 } // namespace ombrex::BaseDatosInicializacion

@@ -1,5 +1,7 @@
 #include "BaseDatos.h"
 #include "Carpetas.h"
+#include "FormatoNumero.h"
+#include "Texto.h"
 #include "UiGuion.h"
 #include "VarMdb.h"
 
@@ -40,9 +42,9 @@ class VarMdb : public ::testing::Test {
         bdi::AbreBaseVar().Ejecuta(sql, p);
     }
     // Values unlike every factory value, to see what a load changed.
-    static VariablesPrograma Raros() {
-        VariablesPrograma v;
-        v.PrEti.fill("????");
+    static Ajustes Raros() {
+        Ajustes v;
+        v.PrEti.fill(TextoFijo<4>("????"));
         v.colordefondo = v.colordelineas = v.colordebombas = v.colordevalvulas = v.colordeelesk =
             v.ColordeSeleccion = v.colordegoteros = -7;
         for (float* f :
@@ -59,9 +61,14 @@ class VarMdb : public ::testing::Test {
         v.groslin = v.groscircu = v.ApertAutom = v.PerdidasBifurcaciones = v.Flechicas = -7;
         return v;
     }
-    static bool CargaTodo(VariablesPrograma& v) {
-        return bdi::CargaPreferencias(v) && bdi::CargaParametrosCalculo(v);
+    // Every stored value as text, and the two emitter defaults that are not stored.
+    static std::vector<std::pair<std::string, std::string>> Todo(const Ajustes& a) {
+        auto t = bdi::TextosGuardados(a);
+        t.emplace_back("DefEmi(1)", formato::Corto(a.DefEmi[1]));
+        t.emplace_back("DefEmi(2)", formato::Corto(a.DefEmi[2]));
+        return t;
     }
+    static bool CargaTodo(Ajustes& v) { return bdi::CargaPreferencias(v) && bdi::CargaParametrosCalculo(v); }
 
     fs::path trabajo;
     std::string previo;
@@ -70,10 +77,10 @@ class VarMdb : public ::testing::Test {
 TEST_F(VarMdb, LoadAllChangeSaveReload) {
     UiGuion ui;
     EXPECT_FALSE(fs::exists(bdi::RutaVar()));
-    VariablesPrograma v = Raros();
+    Ajustes v = Raros();
     ASSERT_TRUE(CargaTodo(v));
     EXPECT_TRUE(fs::exists(bdi::RutaVar())); // seeded into the work folder
-    EXPECT_EQ(v, VariablesPrograma{});       // the shipped current values are the factory values
+    EXPECT_EQ(Todo(v), Todo(Ajustes{}));     // the shipped current values are the factory values
     EXPECT_FALSE(bdi::EstaAbiertaVar());     // bulk routines close after themselves
 
     v.PrEti[9] = "TUB ";
@@ -89,11 +96,11 @@ TEST_F(VarMdb, LoadAllChangeSaveReload) {
     v.presiondevapor = 0.3241f;
     ASSERT_TRUE(bdi::GuardaPreferencias(v));
 
-    VariablesPrograma w = Raros();
+    Ajustes w = Raros();
     ASSERT_TRUE(CargaTodo(w));
     v.DefEmi[1] = v.DefDiam; // these two follow DefDiam and DefRugo and are not stored
     v.DefEmi[2] = v.DefRugo;
-    EXPECT_EQ(w, v);
+    EXPECT_EQ(Todo(w), Todo(v));
     EXPECT_TRUE(ui.dichos.empty());
     // Numbers are stored with the decimal comma.
     bdi::AbreVar();
@@ -109,7 +116,7 @@ TEST_F(VarMdb, LoadAllChangeSaveReload) {
 
 TEST_F(VarMdb, FactoryRestoreReturnsFactoryValues) {
     UiGuion ui;
-    VariablesPrograma v;
+    Ajustes v;
     v.DefAlt = 55;
     v.tipoperdidas = 2;
     ASSERT_TRUE(bdi::GuardaPreferencias(v));
@@ -125,9 +132,9 @@ TEST_F(VarMdb, FactoryRestoreReturnsFactoryValues) {
         return s;
     };
     EXPECT_EQ(filas("VarInicializacion"), filas("VarOriginal"));
-    VariablesPrograma w = Raros();
+    Ajustes w = Raros();
     ASSERT_TRUE(CargaTodo(w));
-    EXPECT_EQ(w, VariablesPrograma{});
+    EXPECT_EQ(Todo(w), Todo(Ajustes{}));
 }
 
 TEST_F(VarMdb, MissingKeyStopsTheLoadWithTheMessage) {
@@ -135,13 +142,13 @@ TEST_F(VarMdb, MissingKeyStopsTheLoadWithTheMessage) {
     Ejecuta("DELETE FROM VarInicializacion WHERE variable = ?", {dao::Valor("Flechicas")});
     Ejecuta("UPDATE VarInicializacion SET valor = ? WHERE variable = ?",
             {dao::Valor("3"), dao::Valor("groslin")});
-    VariablesPrograma v = Raros();
+    Ajustes v = Raros();
     EXPECT_FALSE(bdi::CargaPreferencias(v));
     ASSERT_EQ(ui.dichos.size(), 1u);
     EXPECT_EQ(ui.dichos[0].texto, "Se ha producido un error al acceder a la base de datos Var.mdb");
     EXPECT_EQ(ui.dichos[0].titulo, "Ombrex");
     EXPECT_EQ(ui.dichos[0].icono, Icono::Error);
-    const VariablesPrograma f;
+    const Ajustes f;
     // Loaded up to PerdidasBifurcaciones ...
     EXPECT_EQ(v.PrEti, f.PrEti);
     EXPECT_EQ(v.colordegoteros, f.colordegoteros);
@@ -169,10 +176,10 @@ TEST_F(VarMdb, BadValuesAndPrefixWidths) {
             {dao::Valor("X"), dao::Valor("PrEti(0)")});
     Ejecuta("UPDATE VarInicializacion SET valor = ? WHERE variable = ?",
             {dao::Valor("mucho"), dao::Valor("relaja")});
-    VariablesPrograma v = Raros();
+    Ajustes v = Raros();
     EXPECT_TRUE(bdi::CargaPreferencias(v));
-    EXPECT_EQ(v.PrEti[9], "TUBE");
-    EXPECT_EQ(v.PrEti[0], "X   ");
+    EXPECT_EQ(v.PrEti[9].str(), "TUBE");
+    EXPECT_EQ(v.PrEti[0].str(), "X   ");
     EXPECT_FALSE(bdi::CargaParametrosCalculo(v));
     EXPECT_EQ(v.condicion, -7); // after the bad key: unchanged
     EXPECT_EQ(v.valorini, 1);   // before it: loaded
@@ -182,7 +189,7 @@ TEST_F(VarMdb, BadValuesAndPrefixWidths) {
 TEST_F(VarMdb, FailedSaveLeavesTheDatabaseAsItWas) {
     UiGuion ui;
     Ejecuta("DELETE FROM VarInicializacion WHERE variable = ?", {dao::Valor("presiondevapor")});
-    VariablesPrograma v;
+    Ajustes v;
     v.DefAlt = 77;
     EXPECT_FALSE(bdi::GuardaPreferencias(v));
     EXPECT_EQ(ui.Ultimo(), bdi::kMensajeError);
@@ -208,7 +215,7 @@ TEST_F(VarMdb, SingleKeysAndStartFlags) {
 
 // The checks the preferences dialog applies before it stores anything.
 TEST_F(VarMdb, FactoryValuesPassThePreferenceChecks) {
-    const VariablesPrograma f;
+    const Ajustes f;
     EXPECT_EQ(f.maxiter, std::floor(f.maxiter));
     EXPECT_GE(f.maxiter, 1);
     EXPECT_LE(f.maxiter, 99);
@@ -232,13 +239,30 @@ TEST_F(VarMdb, FactoryValuesPassThePreferenceChecks) {
     EXPECT_EQ(f.DefEmi[1], f.DefDiam);
     EXPECT_EQ(f.DefEmi[2], f.DefRugo);
     for (const auto& p : f.PrEti)
-        EXPECT_EQ(p.size(), 4u);
+        EXPECT_FALSE(p.Recortado().empty());
     // Water at 20 °C; vapour pressure in metres of water column; absolute roughness in metres.
     EXPECT_NEAR(f.densidad, 998.2, 0.1);
     EXPECT_NEAR(f.viscosidad, 1.002e-3, 1e-6);
     EXPECT_NEAR(f.presiondevapor, 2339.0 / (998.2 * 9.81), 0.002);
     EXPECT_EQ(f.maxresiduo, 1e-3f);
     EXPECT_LT(f.DefRugo, 0.01f);
+}
+
+TEST_F(VarMdb, IsTheSourceOfTheProgramSettings) {
+    UiGuion ui;
+    Ejecuta("UPDATE VarInicializacion SET valor = ? WHERE variable = ?",
+            {dao::Valor("NUDO"), dao::Valor("PrEti(0)")});
+    Ejecuta("UPDATE VarInicializacion SET valor = ? WHERE variable = ?",
+            {dao::Valor("0,0002"), dao::Valor("DefRugo")});
+    const Ajustes antes = ajustes();
+    FuenteAjustes* previa = EstableceFuenteAjustes(&bdi::Fuente());
+    EXPECT_TRUE(CargaPreferencias());
+    EXPECT_TRUE(CargaParametrosCalculo());
+    EXPECT_EQ(ajustes().PrEti[0].str(), "NUDO");
+    EXPECT_EQ(ajustes().DefRugo, 0.0002f);
+    EXPECT_EQ(ajustes().DefEmi[2], 0.0002f);
+    EstableceFuenteAjustes(previa);
+    ajustes() = antes;
 }
 
 TEST_F(VarMdb, FluidsTableHoldsWater) {
@@ -257,7 +281,7 @@ TEST_F(VarMdb, FluidsTableHoldsWater) {
         pvAnterior = pv;
     }
     ASSERT_TRUE(r.BuscaPrimero("Fluido", "Agua a 20 ºC"));
-    const VariablesPrograma f;
+    const Ajustes f;
     EXPECT_NEAR(r.Lee("viscosidad").Numero(), f.viscosidad, 1e-6);
     EXPECT_NEAR(r.Lee("PresionDeVapor").Numero(), f.presiondevapor, 1e-3);
     // A fluid is added with its texts as typed, an apostrophe included.
