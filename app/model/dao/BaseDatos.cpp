@@ -218,7 +218,10 @@ std::string CitaIdentificador(std::string_view nombre) {
 
 // ---------------------------------------------------------------- BaseDatos
 
-BaseDatos::~BaseDatos() = default;
+BaseDatos::~BaseDatos() {
+    // Closing a database closes it for its record sets too, as it always has.
+    if (c_) c_->Cierra();
+}
 BaseDatos::BaseDatos(BaseDatos&&) noexcept = default;
 BaseDatos& BaseDatos::operator=(BaseDatos&& o) noexcept {
     if (this != &o) {
