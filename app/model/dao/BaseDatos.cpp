@@ -442,7 +442,8 @@ bool BaseDatos::EnTransaccion() const {
 
 struct Recordset::Datos {
     std::shared_ptr<Conexion> c;
-    std::string tabla; // schema spelling; empty for a query
+    std::string tabla;           // schema spelling; empty for a query
+    std::string clave = "rowid"; // the row key's name that no column of the table shadows
     bool actualizable = false;
     std::vector<DefCampo> campos;
     std::vector<std::string> claves; // upper-cased names
@@ -473,7 +474,7 @@ struct Recordset::Datos {
         if (!HayActual()) throw ErrorBd(C::SinRegistro, "No hay registro activo");
     }
     std::string Columnas() const {
-        std::string s = "rowid";
+        std::string s = clave;
         for (const auto& f : campos)
             s += ", " + CitaIdentificador(f.nombre);
         return s;
@@ -490,7 +491,7 @@ struct Recordset::Datos {
         filas.clear();
         if (!tabla.empty()) {
             Sentencia s(Db(),
-                        "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " ORDER BY rowid");
+                        "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " ORDER BY " + clave);
             while (s.Paso()) {
                 Fila f = LeeFila(s.st());
                 if (filtroCampo < 0 || Coincide(f.v[static_cast<std::size_t>(filtroCampo)], filtroValor))
@@ -521,7 +522,8 @@ struct Recordset::Datos {
         sinCoincidencia = false;
     }
     Fila Relee(long long rowid) const {
-        Sentencia s(Db(), "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " WHERE rowid = ?");
+        Sentencia s(Db(), "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " WHERE " + clave +
+                              " = ?");
         s.Enlaza(1, Valor(rowid));
         if (!s.Paso()) throw ErrorBd(C::SinRegistro, "El registro ha sido eliminado");
         return LeeFila(s.st());
@@ -546,6 +548,18 @@ Recordset BaseDatos::AbreTabla(std::string_view tabla) {
     d.c = c_;
     d.tabla = NombreTabla(tabla);
     d.campos = Campos(d.tabla);
+    // A column may itself be called "rowid": the key is then reached by another of its names.
+    d.clave.clear();
+    for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+        bool tapado = false;
+        for (const auto& f : d.campos)
+            tapado = tapado || May(f.nombre) == May(alias);
+        if (!tapado) {
+            d.clave = alias;
+            break;
+        }
+    }
+    if (d.clave.empty()) throw ErrorBd(C::Sql, "La tabla '" + d.tabla + "' no se puede abrir");
     d.actualizable = !c_->soloLectura;
     d.Carga();
     return r;
@@ -763,7 +777,7 @@ void Recordset::Actualiza() {
         auto& fila = d.filas[static_cast<std::size_t>(d.pos)];
         if (!vals.empty()) {
             vals.push_back(Valor(fila.rowid));
-            Sentencia s(db, "UPDATE " + t + " SET " + sets + " WHERE rowid = ?");
+            Sentencia s(db, "UPDATE " + t + " SET " + sets + " WHERE " + d.clave + " = ?");
             s.Enlaza(vals);
             s.Paso();
         }
@@ -785,7 +799,7 @@ void Recordset::Borra() {
     d.modo = Datos::Modo::Ninguno;
     d.ExigeActual();
     auto it = d.filas.begin() + d.pos;
-    Sentencia s(db, "DELETE FROM " + CitaIdentificador(d.tabla) + " WHERE rowid = ?");
+    Sentencia s(db, "DELETE FROM " + CitaIdentificador(d.tabla) + " WHERE " + d.clave + " = ?");
     s.Enlaza(1, Valor(it->rowid));
     s.Paso();
     d.filas.erase(it);
