@@ -872,6 +872,18 @@ fs::path BuscaFichero(const fs::path& carpeta, std::string_view nombre) {
     return exacto;
 }
 
+bool EsBaseDatosValida(const fs::path& fichero) {
+    try {
+        OpcionesApertura op;
+        op.soloLectura = true;
+        BaseDatos b = BaseDatos::Abre(fichero, op);
+        Recordset r = b.AbreConsulta("PRAGMA quick_check");
+        return r.RecuentoRegistros() == 1 && r.Lee(0).TextoO("") == "ok";
+    } catch (const ErrorBd&) {
+        return false;
+    }
+}
+
 bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string* error) {
     std::error_code ec;
     auto falla = [&](const std::string& t) {
