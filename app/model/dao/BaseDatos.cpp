@@ -235,7 +235,7 @@ static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags
     auto c = std::make_shared<Conexion>();
     c->fichero = fichero;
     c->soloLectura = (flags & SQLITE_OPEN_READONLY) != 0;
-    int rc = sqlite3_open_v2(fichero.c_str(), &c->db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(fichero.c_str(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         c->Cierra();
         throw ErrorBd(C::NoSeAbre,
