@@ -7,6 +7,7 @@
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,19 @@ struct Conexion {
     fs::path fichero;
     bool soloLectura = false;
     bool enTransaccion = false;
+    // Prepared statements kept for reuse: a table written row by row runs
+    // the same few statements thousands of times.
+    struct Preparada {
+        sqlite3_stmt* st = nullptr;
+        bool enUso = false;
+    };
+    std::unordered_map<std::string, Preparada> cache;
 
     ~Conexion() { Cierra(); }
     void Cierra() {
+        for (auto& [sql, p] : cache)
+            sqlite3_finalize(p.st);
+        cache.clear();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
         enTransaccion = false;
@@ -51,13 +62,23 @@ namespace {
     }
 }
 
-// One prepared statement, finalised on scope exit.
+// One prepared statement: taken from the connection's cache when it is
+// there and free, and given back reset on scope exit.
 class Sentencia {
   public:
-    Sentencia(sqlite3* db, std::string_view sql) : db_(db) {
-        if (!db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
+    Sentencia(Conexion& c, std::string_view sql) : db_(c.db) {
+        if (!db_) throw ErrorBd(C::Estado, "La base de datos está cerrada");
+        auto it = c.cache.find(std::string(sql));
+        if (it != c.cache.end() && !it->second.enUso) {
+            p_ = &it->second;
+            p_->enUso = true;
+            st_ = p_->st;
+            return;
+        }
+        sqlite3* db = db_;
         const char* resto = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st_, &resto);
+        int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &st_, &resto);
         if (rc != SQLITE_OK) Lanza(db, rc, "Sentencia no válida");
         if (!st_) throw ErrorBd(C::Sql, "Sentencia vacía");
         // One statement per call: a second one hidden in the text is refused.
@@ -66,8 +87,21 @@ class Sentencia {
                 sqlite3_finalize(st_); // the destructor does not run for a throwing constructor
                 throw ErrorBd(C::Sql, "Sólo se admite una sentencia");
             }
+        if (it == c.cache.end() && c.cache.size() < 64) {
+            p_ = &c.cache[std::string(sql)];
+            p_->st = st_;
+            p_->enUso = true;
+        }
     }
-    ~Sentencia() { sqlite3_finalize(st_); }
+    ~Sentencia() {
+        if (p_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+            p_->enUso = false;
+        } else {
+            sqlite3_finalize(st_);
+        }
+    }
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
 
@@ -112,10 +146,11 @@ class Sentencia {
   private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
+    Conexion::Preparada* p_ = nullptr; // cached, or owned when null
 };
 
-void EjecutaSimple(sqlite3* db, std::string_view sql) {
-    Sentencia s(db, sql);
+void EjecutaSimple(Conexion& c, std::string_view sql) {
+    Sentencia s(c, sql);
     while (s.Paso()) {
     }
 }
@@ -248,15 +283,15 @@ static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags
     const std::string nombre = fichero.filename().string();
     try {
         if (exclusiva) {
-            EjecutaSimple(c->db, "PRAGMA locking_mode=EXCLUSIVE");
+            EjecutaSimple(*c, "PRAGMA locking_mode=EXCLUSIVE");
             if (c->soloLectura) {
-                EjecutaSimple(c->db, "SELECT count(*) FROM sqlite_master");
+                EjecutaSimple(*c, "SELECT count(*) FROM sqlite_master");
             } else {
-                EjecutaSimple(c->db, "BEGIN EXCLUSIVE");
-                EjecutaSimple(c->db, "COMMIT");
+                EjecutaSimple(*c, "BEGIN EXCLUSIVE");
+                EjecutaSimple(*c, "COMMIT");
             }
         }
-        EjecutaSimple(c->db, "SELECT count(*) FROM sqlite_master");
+        EjecutaSimple(*c, "SELECT count(*) FROM sqlite_master");
     } catch (const ErrorBd& e) {
         c->Cierra();
         if (e.codigo() == C::Bloqueada)
@@ -300,9 +335,9 @@ void BaseDatos::Cierra() {
     c_.reset();
 }
 
-static sqlite3* Db(const std::shared_ptr<Conexion>& c) {
+static Conexion& Db(const std::shared_ptr<Conexion>& c) {
     if (!c || !c->db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
-    return c->db;
+    return *c;
 }
 
 std::vector<std::string> BaseDatos::Tablas() const {
@@ -346,7 +381,7 @@ std::vector<DefCampo> BaseDatos::Campos(std::string_view tabla) const {
 }
 
 void BaseDatos::CreaTabla(std::string_view nombre, const std::vector<DefCampo>& campos) {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (c_->soloLectura)
         throw ErrorBd(C::NoActualizable, "No se puede actualizar. Base de datos de sólo lectura");
     CompruebaNombreNuevo(nombre, "tabla");
@@ -408,28 +443,28 @@ void BaseDatos::CreaTabla(std::string_view nombre, const std::vector<DefCampo>& 
 }
 
 long long BaseDatos::Ejecuta(std::string_view sql, const std::vector<Valor>& parametros) {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     Sentencia s(db, sql);
     s.Enlaza(parametros);
     while (s.Paso()) {
     }
-    return sqlite3_changes64(db);
+    return sqlite3_changes64(db.db);
 }
 
 void BaseDatos::IniciaTransaccion() {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (c_->enTransaccion) throw ErrorBd(C::Estado, "Ya hay una transacción en curso");
     EjecutaSimple(db, "BEGIN");
     c_->enTransaccion = true;
 }
 void BaseDatos::ConfirmaTransaccion() {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (!c_->enTransaccion) throw ErrorBd(C::Estado, "No hay ninguna transacción en curso");
     EjecutaSimple(db, "COMMIT");
     c_->enTransaccion = false;
 }
 void BaseDatos::DeshaceTransaccion() {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (!c_->enTransaccion) throw ErrorBd(C::Estado, "No hay ninguna transacción en curso");
     c_->enTransaccion = false;
     EjecutaSimple(db, "ROLLBACK");
@@ -464,9 +499,9 @@ struct Recordset::Datos {
     std::string sql;
     std::vector<Valor> parametros;
 
-    sqlite3* Db() const {
+    Conexion& Db() const {
         if (!c || !c->db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
-        return c->db;
+        return *c;
     }
     long N() const { return static_cast<long>(filas.size()); }
     bool HayActual() const { return !borrado && pos >= 0 && pos < N(); }
@@ -584,7 +619,7 @@ Recordset BaseDatos::AbreConsulta(std::string_view sql, const std::vector<Valor>
     d.parametros = parametros;
     {
         // Only reading statements make record sets.
-        Sentencia s(c_->db, sql);
+        Sentencia s(*c_, sql);
         if (!sqlite3_stmt_readonly(s.st()))
             throw ErrorBd(C::Sql, "Una consulta de selección no puede modificar datos");
     }
@@ -745,7 +780,7 @@ void Recordset::Edita() {
 
 void Recordset::Actualiza() {
     auto& d = Abierto(d_);
-    sqlite3* db = d.Db();
+    Conexion& db = d.Db();
     if (d.modo == Datos::Modo::Ninguno)
         throw ErrorBd(C::Estado, "Operación no válida sin una operación AddNew o Edit");
     std::string cols, marcas, sets;
@@ -770,7 +805,7 @@ void Recordset::Actualiza() {
         Sentencia s(db, sql);
         s.Enlaza(vals);
         s.Paso();
-        long long id = sqlite3_last_insert_rowid(db);
+        long long id = sqlite3_last_insert_rowid(db.db);
         d.filas.push_back(d.Relee(id));
     } else {
         d.ExigeActual();
@@ -795,7 +830,7 @@ void Recordset::Borra() {
     auto& d = Abierto(d_);
     if (!d.actualizable || d.tabla.empty())
         throw ErrorBd(C::NoActualizable, "No se puede actualizar. Base de datos u objeto de sólo lectura");
-    sqlite3* db = d.Db();
+    Conexion& db = d.Db();
     d.modo = Datos::Modo::Ninguno;
     d.ExigeActual();
     auto it = d.filas.begin() + d.pos;
