@@ -38,5 +38,7 @@ int main() {
         std::fputs("No se pudo escribir el fichero venpaca.txt.\n", stderr);
         return 1;
     }
+    std::printf("Paso repetido: MS = %d, INFMS = %d. Resultados en venpaca.txt.\n", static_cast<int>(p.MS),
+                static_cast<int>(p.INFMS));
     return 0;
 }
