@@ -34,8 +34,8 @@ struct TP_VISTA {
     float* base = nullptr;
     std::int32_t paso = 0;
     std::int32_t largo = 0;
-    float& operator()(int k) const {
-        CompruebaIndice(k, 1, largo);
+    float& operator()(int k, const std::source_location& d = std::source_location::current()) const {
+        CompruebaIndice(k, 1, largo, d);
         return base[static_cast<std::ptrdiff_t>(k - 1) * paso];
     }
 };
