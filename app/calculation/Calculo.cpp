@@ -11,6 +11,7 @@
 #include "ParametrosCalculo.h"
 #include "Texto.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -300,9 +301,11 @@ void calcula_Click() {
     ep.ModoCalculo = 0;
     try {
         Calculo::CalculaRegimenPermanente();
-    } catch (...) {
-        LlamaGancho(g.MuestraIconoCalculo);
-        throw;
+    } catch (const std::exception&) {
+        // A network whose references do not hold (an element end beyond its
+        // node array) cannot be packed: say so rather than end the program.
+        ep.ModoResultados = 0;
+        MsgBox("Error en la rutina de cálculo", Icono::Error);
     }
     LlamaGancho(g.MuestraIconoCalculo);
 }

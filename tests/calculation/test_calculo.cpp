@@ -265,6 +265,12 @@ TEST_F(Driver, AFailureWhilePackingStillRemovesTheEmitterLosses) {
     red().Conducciones[1].IndNodoFinal = 9; // no such junction
     EXPECT_THROW(Calculo::CalculaRegimenPermanente(), std::out_of_range);
     PerdidasPropias();
+    // The command reports it instead of ending the program.
+    estado().ModoResultados = 1;
+    MDIMain::calcula_Click();
+    EXPECT_EQ(ui.Ultimo(), "Error en la rutina de cálculo");
+    EXPECT_EQ(estado().ModoResultados, 0);
+    PerdidasPropias();
 }
 
 TEST_F(Driver, CalculateCommandRefusesInDrawAndEvolutionViews) {
