@@ -28,9 +28,9 @@ int main() {
         if (m->empty()) m->push_back(0.0f);
 
     // The step has no drip laterals; its status is written, not judged.
-    solver::DRALIV(p.INCT, p.NUMBALSAS, p.PARAM_A.data(), p.PARAM_B.data(), p.NODOS.data(), p.HIDR_REG.data(),
-                   p.LOS_TUBOS.data(), p.LAS_BOMBAS.data(), p.LAS_VALVULAS.data(), p.BALSAS.data(),
-                   p.PSING.data(), p.TIEMPO, p.ITERACIONES, p.MS, p.INFMS);
+    solver::DRALIV(&p.INCT, &p.NUMBALSAS, p.PARAM_A.data(), p.PARAM_B.data(), p.NODOS.data(),
+                   p.HIDR_REG.data(), p.LOS_TUBOS.data(), p.LAS_BOMBAS.data(), p.LAS_VALVULAS.data(),
+                   p.BALSAS.data(), p.PSING.data(), &p.TIEMPO, &p.ITERACIONES, &p.MS, &p.INFMS);
 
     std::ostringstream os;
     herramientas::EscribeVenpaca(os, p);
