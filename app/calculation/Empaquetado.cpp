@@ -21,16 +21,20 @@ void ArgumentosSolver::RedimensionaNumeracion(int maxIndice) {
     Numeracion.assign(static_cast<std::size_t>(9) * static_cast<std::size_t>(MaxIndiceNumeracion), 0);
 }
 
-std::int16_t& ArgumentosSolver::NumeracionNodos(int tipo, int indice) {
+std::size_t ArgumentosSolver::PosicionNumeracion(int tipo, int indice) const {
     if (tipo < 0 || tipo > 8 || indice < 1 || indice > MaxIndiceNumeracion)
         throw std::out_of_range("NumeracionNodos(" + std::to_string(tipo) + ", " + std::to_string(indice) +
                                 ")");
-    return Numeracion[static_cast<std::size_t>(tipo) * static_cast<std::size_t>(MaxIndiceNumeracion) +
-                      static_cast<std::size_t>(indice - 1)];
+    return static_cast<std::size_t>(tipo) * static_cast<std::size_t>(MaxIndiceNumeracion) +
+           static_cast<std::size_t>(indice - 1);
+}
+
+std::int16_t& ArgumentosSolver::NumeracionNodos(int tipo, int indice) {
+    return Numeracion[PosicionNumeracion(tipo, indice)];
 }
 
 std::int16_t ArgumentosSolver::NumeracionNodos(int tipo, int indice) const {
-    return const_cast<ArgumentosSolver*>(this)->NumeracionNodos(tipo, indice);
+    return Numeracion[PosicionNumeracion(tipo, indice)];
 }
 
 } // namespace ombrex
