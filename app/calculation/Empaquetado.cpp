@@ -372,10 +372,12 @@ void EmpaquetaElementos() {
         mat(i, 13) = s.Tipo;
     }
     int fe = 0;
+    int siguiente = 1; // first NODOS_CR row of the next lateral
     for (int i = 1; i <= m.NumConsumosEnRuta; ++i) {
         const auto& r = m.ConsumosEnRuta[i];
         const int n = r.NumSubnodos;
-        const int f = PrimerSubnodoRuta(i), l = UltimoSubnodoRuta(i);
+        const int f = siguiente, l = f + n + 1;
+        siguiente = l + 1;
         MatrizF& mat = a.LOS_CRUTA;
         extremos(mat, i, r);
         mat(i, 3) = static_cast<float>(f - i + 1);
@@ -475,10 +477,12 @@ void RecogeResultadosElementos() {
         Desprecia(s.Velocidad);
         Desprecia(s.PérdidaCarga);
     }
+    int siguiente = 1; // first NODOS_CR row of the next lateral
     for (int i = 1; i <= m.NumConsumosEnRuta; ++i) {
         auto& r = m.ConsumosEnRuta[i];
         const int n = r.NumSubnodos;
-        const int f = PrimerSubnodoRuta(i);
+        const int f = siguiente;
+        siguiente += n + 2;
         const float hs = AlturaNodo(r.TipoNodoInicial, r.IndNodoInicial);
         const float he = AlturaNodo(r.TipoNodoFinal, r.IndNodoFinal);
         for (int j = 1; j <= n; ++j) {
