@@ -113,6 +113,15 @@ TEST_F(Vorsol, NetworkComputesAndResultsLandInTheirRecords) {
     PerdidasPropias();
 }
 
+TEST_F(Vorsol, IterationLogGoesIntoTheWorkFolder) {
+    Red();
+    std::filesystem::remove("iterac.dat");
+    Opciones().CrearFicheroIteraciones = true;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0);
+    EXPECT_GT(std::filesystem::file_size("iterac.dat"), 0u);
+}
+
 TEST_F(Vorsol, UnconnectedNodeIsNamed) {
     Red();
     Union("NU9", 5);
