@@ -3,6 +3,8 @@
 // that a recursive search would need a deep stack.
 #include "vorsol16.h"
 
+#include "carpeta_propia.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -81,6 +83,7 @@ std::int32_t Corre(int nodos, const std::vector<Arista>& aristas) {
 } // namespace
 
 TEST(Aislados, SetIsWrittenInTheOrderOfTheRecursiveSearch) {
+    const CarpetaPropia carpeta;
     // 1 reservoir – 2; a closed valve 2 → 3; behind it a set with a loop, a
     // branch leaving and one entering.
     const std::vector<Arista> aristas = {{1, 2, false}, {2, 3, true},  {3, 4, false}, {3, 5, false},
@@ -93,6 +96,7 @@ TEST(Aislados, SetIsWrittenInTheOrderOfTheRecursiveSearch) {
 }
 
 TEST(Aislados, LongChainNeedsNoDeepStack) {
+    const CarpetaPropia carpeta;
     // 60 000 junctions in a chain behind a closed valve, walked against the
     // element direction half of the way.
     const int n = 60000;

@@ -2,6 +2,8 @@
 // independent Newton solution written here in double precision.
 #include "vorsol16.h"
 
+#include "carpeta_propia.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -374,6 +376,7 @@ TEST(Vorsol, ElementOfUnknownKIsFoundFromADoubleConditionNode) {
 }
 
 TEST(Vorsol, JunctionBehindAClosedValveIsReportedIsolated) {
+    const CarpetaPropia carpeta;
     std::remove("aislados.txt");
     Red r(4);
     r.Nodo(1, 100.0f, 0.0f);
@@ -393,6 +396,7 @@ TEST(Vorsol, JunctionBehindAClosedValveIsReportedIsolated) {
 }
 
 TEST(Vorsol, SetIsolatedOnlyByARegulatedHydrantIsConvertedAndSolves) {
+    const CarpetaPropia carpeta;
     std::remove("aislados.txt");
     Red r(4);
     r.Nodo(1, 100.0f, 0.0f);
