@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace solver::CALC_KCD {
@@ -41,9 +42,37 @@ float KcTurbulento(float F) {
     return s / std::sqrt(std::fabs(DH_ELEM() * F));
 }
 
+void LeyCalculada(float& F, float& P, float& f, float& p);
+
 // F and P of the pipe law at the element's present Reynolds number; f and p
 // are the friction factor and its exponent.
 void Ley(float& F, float& P, float& f, float& p) {
+    // The law depends on the element's kind, diameter, Reynolds number,
+    // length (or valve coefficient), roughness, singular-loss rows and tee
+    // loss, and on the run's constants: the same inputs, bit for bit, give
+    // the values kept from the last evaluation.
+    TP_ELEMT_GRAFO* el = PELEMT_ACTUAL;
+    TP_CACHE_LEY& c = el->LEY;
+    const float entradas[7] = {COL(3), COL(7), COL(9), COL(10), COL(11), COL(12), KS_TES()};
+    if (c.GENERACION == GENERACION_LEY && c.TIPO == el->TIPO_ELEMT &&
+        std::memcmp(c.ENTRADAS, entradas, sizeof entradas) == 0) {
+        F = c.F;
+        P = c.P;
+        f = c.f;
+        p = c.p;
+        return;
+    }
+    LeyCalculada(F, P, f, p);
+    c.GENERACION = GENERACION_LEY;
+    c.TIPO = el->TIPO_ELEMT;
+    std::memcpy(c.ENTRADAS, entradas, sizeof entradas);
+    c.F = F;
+    c.P = P;
+    c.f = f;
+    c.p = p;
+}
+
+void LeyCalculada(float& F, float& P, float& f, float& p) {
     CALCFYP::FORMU4(f, p);
     float kds = 0.0f, ps = 0.0f;
     CALCFYP::MENORES(kds, ps);

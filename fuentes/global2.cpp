@@ -747,6 +747,7 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
     MS = 0;
     INFMS = 0;
     NBR = 0;
+    if (++GENERACION_LEY == 0) GENERACION_LEY = 1;
     if (PARAM_A == nullptr || PARAM_B == nullptr) {
         MS = MS_ENTRADA_NO_VALIDA;
         return;

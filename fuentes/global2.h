@@ -90,6 +90,16 @@ struct TP_NODO_GRAFO {
     TP_ELEMT_GRAFO* ULT_ELEM_F = nullptr;
 };
 
+// The pipe law of an element at the inputs it was last evaluated for (see
+// CALC_KCD): a Newton pass starts at the Reynolds number where the previous
+// one ended, so the first evaluation of a pass repeats the last of the one before.
+struct TP_CACHE_LEY {
+    std::uint32_t GENERACION = 0; // run it belongs to; 0: empty
+    std::int32_t TIPO = 0;
+    float ENTRADAS[7] = {};
+    float F = 0, P = 0, f = 0, p = 0;
+};
+
 struct TP_ELEMT_GRAFO {
     TP_ELEMT_GRAFO* SIG_ELEM_I = nullptr;
     TP_ELEMT_GRAFO* SIG_ELEM_F = nullptr;
@@ -106,6 +116,7 @@ struct TP_ELEMT_GRAFO {
     TP_ELEMT_GRAFO* A2 = nullptr;
     TP_ELEMT_GRAFO* A3 = nullptr;
     bool PUEDE_CERRAR = false;
+    TP_CACHE_LEY LEY;
 };
 
 struct TP_FILA_DATOS {
@@ -147,6 +158,8 @@ inline std::int32_t NVAREP = 0, NVASOP = 0, NVALIQ = 0, NVALVPAS = 0, NBOMBAS = 
 inline std::int32_t NUMMELESD = 0, NUMMELESR = 0, NGELESD = 0, NGELESR = 0, NNODOS_CR = 0, NELEM_CR = 0;
 inline std::int32_t NUMNODOS = 0, NUMHIDR_REG = 0, NUMELEMT = 0, NUMTUB = 0, NUMBOMBAS = 0, NUMVALV = 0;
 inline std::int32_t NUMELESK = 0, DIMPSING = 0, NUMCRUTA = 0;
+// Number of the current run (never 0), so that no element keeps a law value of an earlier run.
+inline std::uint32_t GENERACION_LEY = 0;
 // Set by CALC_KD when it closes or reopens a pump; read by the relaxation.
 inline bool CAMBIO_BOMBA = false;
 
