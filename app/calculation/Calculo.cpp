@@ -1,0 +1,327 @@
+// The steady-state driver and the message routine of its solver status.
+#include "Calculo.h"
+
+#include "BibliotecaVorsol.h"
+#include "Carpetas.h"
+#include "Enganches.h"
+#include "EstadoCalculo.h"
+#include "FormatoNumero.h"
+#include "InterfazUsuario.h"
+#include "ModeloAcceso.h"
+#include "ParametrosCalculo.h"
+#include "Texto.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace ombrex {
+
+EstadoCalculo& EstadoCalc() {
+    static EstadoCalculo e;
+    return e;
+}
+
+OpcionesCalculo& Opciones() {
+    static OpcionesCalculo o;
+    return o;
+}
+
+Enganches& Ganchos() {
+    static Enganches g;
+    return g;
+}
+
+} // namespace ombrex
+
+namespace ombrex::Calculo {
+
+namespace {
+
+// Runs one step of the tail of the driver; a failure abandons that step only.
+template <class F> void Paso(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// Makes the work folder the current folder for the solver's files, and
+// gives the previous one back afterwards.
+class CarpetaActual {
+  public:
+    explicit CarpetaActual(const std::filesystem::path& p) {
+        std::error_code ec;
+        previa_ = std::filesystem::current_path(ec);
+        if (ec) previa_.clear();
+        std::filesystem::current_path(p, ec);
+    }
+    ~CarpetaActual() {
+        std::error_code ec;
+        if (!previa_.empty()) std::filesystem::current_path(previa_, ec);
+    }
+    CarpetaActual(const CarpetaActual&) = delete;
+    CarpetaActual& operator=(const CarpetaActual&) = delete;
+
+  private:
+    std::filesystem::path previa_;
+};
+
+void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
+    ArgumentosSolver& a = Argumentos();
+    EstadoCalculo& e = EstadoCalc();
+    CarpetaActual carpeta(carpetas::Trabajo());
+    a.ModoNumeracion = 0;
+    e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+    vorsol(a.PARAM_A.data(), a.PARAM_B.data(), a.NODOS.data(), a.HIDR_REG.data(), a.LOS_TUBOS.data(),
+           a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), a.LOS_ELESK.data(), a.LOS_MELESD.data(),
+           a.LOS_MELESR.data(), a.LOS_CRUTA.data(), a.NODOS_CR.data(), a.ELEM_CR.data(), a.SGELESD.data(),
+           a.SGELESR.data(), a.PSING.data(), &e.TIEMPO, &e.ITERACION, &e.MS, &e.INFMS);
+}
+
+} // namespace
+
+void CalculaRegimenPermanente() {
+    EstadoCalculo& e = EstadoCalc();
+    EstadoPrograma& ep = estado();
+    ArgumentosSolver& a = Argumentos();
+    Enganches& g = Ganchos();
+
+    if (modelo::NumNodos() == 0) {
+        Ui().Pita();
+        MsgBox("No existen nodos en esta red", Icono::Aviso);
+        return;
+    }
+    if (modelo::NumElementos() == 0) {
+        Ui().Pita();
+        MsgBox("No hay elementos en esta red", Icono::Aviso);
+        return;
+    }
+
+    // The library is found before anything is touched: without it nothing changes.
+    std::string error;
+    vorsol16::FuncionVorsol vorsol = vorsol16::Vorsol(&error);
+    if (!vorsol) {
+        Ui().Pita();
+        MsgBox(error, Icono::Error);
+        return;
+    }
+
+    ApoyoEmisores::Guarda emisores;
+
+    PreparaParametros();
+    if (Opciones().Recalcular)
+        EmpaquetaNodosRecalculo();
+    else
+        EmpaquetaNodos();
+    DimensionaPerdidasSingulares();
+    EmpaquetaElementos();
+
+    PreparaGruposDiametro();
+    PreparaGruposRugosidad();
+    a.PARAM_A[15] = a.NUMMELESD;
+    a.PARAM_A[16] = a.NUMMELESR;
+    a.PARAM_A[17] = modelo::NumConducciones() == 0 ? 0 : a.DIMPSING;
+    a.PARAM_A[11] = a.NUMTUB;
+
+    OrdenaGruposDiametro();
+    OrdenaGruposRugosidad();
+    LlamaVorsol(vorsol);
+    RestituyeFilasDiametro();
+    RestituyeFilasRugosidad();
+
+    if (e.MS == 1 || e.MS == 2) MDIMain::mensajerror();
+
+    if (e.MS < 0) {
+        MDIMain::mensajerror();
+        if (ep.ModoCalculo == 1) {
+            ++e.NumErroresCalculo;
+        } else {
+            ep.ModoResultados = 0;
+            if (e.MS != -24) Paso([&] { LlamaGancho(g.DibujaMapa); });
+        }
+        emisores.Quita();
+        if (e.MS != -25 && e.MS != -26 && e.MS != -27) Paso([&] { LlamaGancho(g.DibujaMapa); });
+        return;
+    }
+
+    ep.ModoResultados = 1;
+    ep.TipoResultados = 1;
+    Paso([&] { LlamaGancho(g.ActivaMenusResultados, true); });
+    Paso([&] {
+        if (!LlamaGancho(g.SorteoVisible, false) && LlamaGancho(g.ResultadosVisible, false))
+            LlamaGancho(g.GuardaPosicionResultados);
+    });
+    e.CierreLeyendaPorPrograma = false;
+
+    Paso([] { RecogeResultadosNodos(); });
+    Paso([] { RecogeResultadosElementos(); });
+
+    bool desbordada = false;
+    Paso([&] {
+        for (int i = 1; i <= modelo::NumBombas(); ++i) {
+            const auto& b = modelo::Bomba(i);
+            if (AlturaNodoActual(b.TipoNodoInicial, b.IndNodoInicial) >
+                AlturaNodoActual(b.TipoNodoFinal, b.IndNodoFinal)) {
+                desbordada = true;
+                e.BombaDesbordada = true;
+                MsgBox("Desbordamiento de la bomba " + b.Id.str(), Icono::Aviso);
+                ep.ModoResultados = 0;
+                ep.ModoCalculo = 0;
+                return;
+            }
+        }
+    });
+    emisores.Quita();
+    if (desbordada) return;
+
+    if (ep.ModoCalculo == 1) {
+        int sinAlarma = 1;
+        Paso([&] { sinAlarma = LlamaGancho(g.VerificaAlarmas, 1); });
+        if (sinAlarma != 0) {
+            ++e.NumSorteosValidos;
+            Paso([&] { LlamaGancho(g.AcumulaEstadisticas); });
+        }
+    } else {
+        Paso([&] { LlamaGancho(g.VerificaAlarmas, 1); });
+        Paso([&] { LlamaGancho(g.CalculaRangosNodos); });
+        Paso([&] { LlamaGancho(g.CalculaRangosElementos); });
+        Paso([&] { LlamaGancho(g.DibujaMapa); });
+        e.TablaResultadosDisponible = true;
+    }
+}
+
+} // namespace ombrex::Calculo
+
+namespace ombrex::MDIMain {
+
+namespace {
+
+std::string TextoEstado(int ms, float maxiter) {
+    switch (ms) {
+    case 1:
+        return "Detectado un kg=0 o próximo en los elementos desensamblados";
+    case 2:
+        return "Se ha detectado recirculación";
+    case -15:
+        return "Formulación de pérdidas no contemplada";
+    case -16:
+        return "Tipo de error no contemplado";
+    case -17:
+        return "Tipo de inicio no contemplado";
+    case -18:
+        return "Número de nodos mal asignado para el análisis inverso";
+    case -19:
+        return "Tipo de nodo no especificado";
+    case -20:
+        return "Tipo de elemento no especificado";
+    case -21:
+        return "Tipo de pérdida singular no especificada";
+    case -23:
+        if (maxiter < 30.0f)
+            return "Se ha superado el máximo número de iteraciones. Aconsejamos que aumente éste número y/o "
+                   "disminuya el coeficiente de condicionado (Cálculos/Parámetros...).";
+        return "Se ha superado el máximo número de iteraciones. Aconsejamos que disminuya el coeficiente de "
+               "condicionado (Cálculos/Parámetros...).";
+    case -24:
+        return "Conjunto de nodos sin altura piezométrica de referencia";
+    case -25:
+    case -26:
+        return "Error de cálculo en los elementos de caudal en ruta";
+    case -27:
+        return "Elemento de consumo en ruta no contemplado. Asegurese de que los nodos inicial y \n\r"
+               "final de los goteros están permitidos. Para más informacion consulte el manual";
+    default:
+        return "Error en la rutina de cálculo";
+    }
+}
+
+} // namespace
+
+void mensajerror() {
+    EstadoCalculo& e = EstadoCalc();
+    Enganches& g = Ganchos();
+    const int ms = e.MS;
+    if (ms == 1 || ms == 2) {
+        MsgBox(TextoEstado(ms, ajustes().maxiter), Icono::Informacion);
+        return;
+    }
+    if (ms >= 0) return;
+
+    std::string texto;
+    std::string etiqueta;
+    if (ms == -22) {
+        etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
+        texto = "El nodo " + etiqueta + " no está conectado";
+    } else {
+        texto = TextoEstado(ms, ajustes().maxiter);
+    }
+
+    if (estado().ModoCalculo == 1) {
+        const std::string linea = "Pase " + formato::Entero(e.PasTot) + " : " + texto + "\r\n";
+        e.InformeAlarmas += linea;
+        LlamaGancho(g.AnadeListadoAlarmas, linea);
+    } else {
+        MsgBox(texto, Icono::Error);
+    }
+
+    if (ms == -22 && etiqueta.empty())
+        MsgBox("Este nodo ha sido creado erróneamente. Seguramente se encuentre en el origen \n\r"
+               "de coordenadas. Si desea eliminarlo, desplace el origen de coordenadas una cantidad\n\r"
+               "negativa en ambos ejes. Una vez visualizado proceda a eliminarlo normalmente.",
+               Icono::Informacion);
+    if (ms == -24) LlamaGancho(g.MuestraNodosAislados);
+}
+
+void calcula_Click() {
+    EstadoCalculo& e = EstadoCalc();
+    EstadoPrograma& ep = estado();
+    Enganches& g = Ganchos();
+    LlamaGancho(g.QuitaSeleccion);
+    LlamaGancho(g.SueltaZoomMas);
+    if (modelo::NumNodos() == 0) {
+        Ui().Pita();
+        return;
+    }
+    e.InformeAlarmas.clear();
+    LlamaGancho(g.VaciaListadoAlarmas);
+    if (ep.VistaSorteoEncadenado) {
+        MsgBox("Para realizar un cálculo simple, debe desactivar el Sorteo Encadenado. Pulse el botón Quitar "
+               "Colores.",
+               Icono::Aviso);
+        return;
+    }
+    if (ep.EvolucionEnCurso) {
+        MsgBox(
+            "Para realizar un cálculo simple, debe desactivar la Evolución Temporal. Pulse el botón Quitar "
+            "Colores.",
+            Icono::Aviso);
+        return;
+    }
+    ep.ModoCalculo = 0;
+    try {
+        Calculo::CalculaRegimenPermanente();
+    } catch (const std::exception&) {
+        // A network whose references do not hold (an element end beyond its
+        // node array) cannot be packed: say so rather than end the program.
+        ep.ModoResultados = 0;
+        MsgBox("Error en la rutina de cálculo", Icono::Error);
+    }
+    LlamaGancho(g.MuestraIconoCalculo);
+}
+
+void recalcula_Click() {
+    EstadoPrograma& ep = estado();
+    if (ep.SincronizandoRecalcular) return;
+    ep.SincronizandoRecalcular = true;
+    Opciones().Recalcular = !Opciones().Recalcular;
+    LlamaGancho(Ganchos().RecalcularCambiado, Opciones().Recalcular);
+    ep.SincronizandoRecalcular = false;
+}
+
+void aut_Click() {
+    Opciones().Automatico = !Opciones().Automatico;
+    LlamaGancho(Ganchos().AutomaticoCambiado, Opciones().Automatico);
+}
+
+} // namespace ombrex::MDIMain

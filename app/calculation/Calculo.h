@@ -1,0 +1,105 @@
+#pragma once
+// The steady-state calculation: packing the network model into the solver's
+// arguments, calling vorsol, reporting its status and taking the results back.
+#include "ArgumentosSolver.h"
+#include "Arreglo1.h"
+#include "MatrizF.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ombrex::Calculo {
+
+// The whole calculation; callers set Estado().ModoCalculo (0 or 1) first.
+void CalculaRegimenPermanente();
+
+// Parameter slots that do not depend on the element packing.
+void PreparaParametros();
+
+// Node numbering and node arrays, from the data or from the previous results.
+void EmpaquetaNodos();
+void EmpaquetaNodosRecalculo();
+void RecogeResultadosNodos();
+
+// Element arrays and the singular-loss table.
+void DimensionaPerdidasSingulares();
+void EmpaquetaElementos();
+void RecogeResultadosElementos();
+
+// Inverse-design groups: the group tables, and the group rows into group
+// order before the solver and back into pipe order after it.
+void PreparaGruposDiametro();
+void PreparaGruposRugosidad();
+void OrdenaGruposDiametro();
+void OrdenaGruposRugosidad();
+void RestituyeFilasDiametro();
+void RestituyeFilasRugosidad();
+
+// Moves the first `grupos.size()` rows of `m` into group order (groups in
+// increasing number, rows of one group in their order) and records in
+// `orden` the group-order position of every row.
+void OrdenaFilasPorGrupo(MatrizF& m, const std::vector<int>& grupos, Arreglo1<std::int32_t>& orden);
+// Inverse of OrdenaFilasPorGrupo: row i becomes the row at position orden(i).
+void RestituyeFilas(MatrizF& m, const Arreglo1<std::int32_t>& orden);
+// First row of each group g = 1..numGrupos given the group of each row; a
+// single 1 with fewer than two groups.
+Arreglo1<std::int32_t> PrimerasFilasGrupos(const std::vector<int>& grupos, int numGrupos);
+
+// Heads and pressures of a node from its record.
+float AlturaNodo(int tipo, int indice);       // pond at its initial level
+float AlturaNodoActual(int tipo, int indice); // pond at its current level
+float PresionNodo(int tipo, int indice);
+// Cavitation test of pump p.
+bool CavitaBomba(int p);
+
+// First and last NODOS_CR rows of drip lateral i.
+int PrimerSubnodoRuta(int i);
+int UltimoSubnodoRuta(int i);
+
+// Magnitude below which a returned element flow, velocity or head loss is stored as 0.
+float ValorDespreciable();
+
+} // namespace ombrex::Calculo
+
+namespace ombrex::MDIMain {
+
+// Reports the solver status of the last call (Estado().MS, INFMS).
+void mensajerror();
+// Model node of a solver node number in the numbering of the last packing;
+// both outputs unchanged for a number outside every range.
+void TipoDeNodo(int numero, int& tipo, int& indice);
+// The node's 10-character label as stored; "" outside every range.
+std::string OrdenDeNodo(int numero);
+
+// Menu commands "Calcular", "Recalcular" and "Automático".
+void calcula_Click();
+void recalcula_Click();
+void aut_Click();
+
+} // namespace ombrex::MDIMain
+
+namespace ombrex::ApoyoEmisores {
+
+// The emitters' discharge laws as one extra singular loss on each emitter's own pipe.
+void AgregaPerdidasEmisores();
+void QuitaPerdidasEmisores();
+void AgregaPerdidaEmisor(int i);
+void QuitaPerdidaEmisor(int i);
+
+// Adds the emitter losses and removes them when it goes out of scope, on
+// every way out.
+class Guarda {
+  public:
+    Guarda();
+    ~Guarda();
+    // Removes them now (once).
+    void Quita();
+    Guarda(const Guarda&) = delete;
+    Guarda& operator=(const Guarda&) = delete;
+
+  private:
+    int puestas_ = 0; // emitters whose loss is on
+};
+
+} // namespace ombrex::ApoyoEmisores

@@ -1,0 +1,27 @@
+#pragma once
+// Program-wide state of the calculations beside the model's own flags
+// (estado().ModoCalculo, ModoResultados, TipoResultados, VistaSorteoEncadenado,
+// EvolucionEnCurso): the chained-draw counters, the alarm report and the
+// solver's outputs of the last call, which the messages and results windows read.
+#include <cstdint>
+#include <string>
+
+namespace ombrex {
+
+struct EstadoCalculo {
+    bool TablaResultadosDisponible = false;
+    bool CierreLeyendaPorPrograma = false;
+    // The alarm report, one CR LF-ended line per alarm or failed pass.
+    std::string InformeAlarmas;
+    // Chained draws: alarm-free passes, failed passes, pump overrun, pass number.
+    int NumSorteosValidos = 0;
+    int NumErroresCalculo = 0;
+    bool BombaDesbordada = false;
+    int PasTot = 0;
+    // The solver's outputs of the last call.
+    std::int32_t TIEMPO = 0, ITERACION = 0, MS = 0, INFMS = 0;
+};
+
+EstadoCalculo& EstadoCalc();
+
+} // namespace ombrex

@@ -1,0 +1,220 @@
+#include "aislados.h"
+
+#include "global2.h"
+#include "reloj.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace solver::NODOS_AISLADOS {
+
+namespace G = GLOBAL2;
+
+namespace {
+
+using Nodo = G::TP_NODO_GRAFO;
+using Elemento = G::TP_ELEMT_GRAFO;
+
+struct Estado {
+    std::vector<Nodo*> aislados; // LISTA_NODOS_AISLADOS
+    std::vector<Nodo*> limite;   // LISTA_NODOS_LIMITE
+    std::size_t primeroLimite = 0;
+    bool CONJUNTO_AISLADO = false;
+    // The explicit stack of the depth-first walk: one frame per node on the
+    // current path, with the next element to look at in its two chains.
+    struct Marco {
+        Nodo* x;
+        Elemento* e;
+        bool entrando;
+    };
+    std::vector<Marco> pila;
+};
+
+Estado& E() {
+    static Estado e;
+    return e;
+}
+
+bool Referencia(const Nodo* n) {
+    return n->TIPO_NODO == 1 || n->TIPO_NODO == 3;
+}
+
+// One element met from the node on top of the stack; `y` is the node at its
+// other end, `valvulaQueFija` whether the element is the valve kind that fixes
+// the head where the walk stands (sustaining when leaving, reducing when entering).
+// Returns the node to descend into, or null.
+Nodo* Visita(Elemento* e, Nodo* y, bool entrando) {
+    Estado& s = E();
+    G::PELEMT_ACTUAL = e;
+    const bool cerrado = G::ELEMENTO_CERRADO();
+    auto fija = [&] { return (entrando ? G::ES_VAREP() : G::ES_VASOP()) && G::VR_CONTROLANDO(); };
+    if (!y->MARCADO) {
+        if (!cerrado) {
+            if (s.CONJUNTO_AISLADO) {
+                if (!Referencia(y))
+                    s.aislados.push_back(y);
+                else
+                    s.CONJUNTO_AISLADO = false;
+            }
+            y->MARCADO = true;
+            return y;
+        }
+        if (fija()) s.CONJUNTO_AISLADO = false;
+        s.limite.push_back(y);
+    } else if (cerrado && (!entrando || COMPROB_REALIZADA) && fija()) {
+        s.CONJUNTO_AISLADO = false;
+    }
+    return nullptr;
+}
+
+// BUSCAR_LIMITES from a node already marked, depth first, in the order of the
+// recursive walk: the elements leaving each node, then those entering it.
+void BUSCAR_LIMITES(Nodo* NODO_LOCAL) {
+    Estado& s = E();
+    s.pila.clear();
+    s.pila.push_back({NODO_LOCAL, NODO_LOCAL->P1ER_ELEM_I, false});
+    while (!s.pila.empty()) {
+        Estado::Marco& f = s.pila.back();
+        if (!f.entrando) {
+            if (!f.e) {
+                f.entrando = true;
+                f.e = f.x->P1ER_ELEM_F;
+                continue;
+            }
+            Elemento* e = f.e;
+            f.e = e->SIG_ELEM_I;
+            if (Nodo* y = Visita(e, e->NODO_F, false)) s.pila.push_back({y, y->P1ER_ELEM_I, false});
+        } else {
+            if (!f.e) {
+                s.pila.pop_back();
+                continue;
+            }
+            Elemento* e = f.e;
+            f.e = e->SIG_ELEM_F;
+            if (Nodo* y = Visita(e, e->NODO_I, true)) s.pila.push_back({y, y->P1ER_ELEM_I, false});
+        }
+    }
+}
+
+void Desmarca() {
+    for (Nodo& n : G::NODOS_GRAFO) {
+        n.MARCADO = false;
+        n.AISLADO = false;
+    }
+}
+
+// A new set from `inicio`, which gets marked.
+void Conjunto(Nodo* inicio) {
+    Estado& s = E();
+    s.aislados.clear();
+    inicio->MARCADO = true;
+    s.CONJUNTO_AISLADO = !Referencia(inicio);
+    if (s.CONJUNTO_AISLADO) s.aislados.push_back(inicio);
+    BUSCAR_LIMITES(inicio);
+}
+
+void EscribeAislados() {
+    RELOJ::PARAR_RELOJ(1);
+    if (std::FILE* f = std::fopen("aislados.txt", "wb")) {
+        for (const Nodo* n : E().aislados)
+            std::fprintf(f, "%12d\n", n->IP1);
+        std::fclose(f);
+    }
+    RELOJ::REACTIVAR_RELOJ(1);
+}
+
+} // namespace
+
+bool HAY_NODOS_AISLADOS() {
+    Estado& s = E();
+    s.limite.clear();
+    s.primeroLimite = 0;
+    Desmarca();
+    const int nn = G::NODOS_GRAFO.Tamano();
+    bool hallado = false;
+    if (nn > 0) {
+        Nodo* todos = G::NODOS_GRAFO.data();
+        int barrido = 0; // nodes before it are all marked
+        Nodo* inicio = G::PNODOS_GRAFO->P1;
+        while (inicio) {
+            Conjunto(inicio);
+            if (s.CONJUNTO_AISLADO) {
+                hallado = true;
+                break;
+            }
+            // The next start: the boundary first, then the first unmarked node.
+            inicio = nullptr;
+            if (s.primeroLimite < s.limite.size()) ++s.primeroLimite;
+            while (s.primeroLimite < s.limite.size() && s.limite[s.primeroLimite]->MARCADO &&
+                   s.primeroLimite + 1 < s.limite.size())
+                ++s.primeroLimite;
+            if (s.primeroLimite < s.limite.size() && !s.limite[s.primeroLimite]->MARCADO) {
+                inicio = s.limite[s.primeroLimite];
+            } else {
+                // The list of all nodes runs in number order, so a forward sweep finds the first unmarked
+                // one.
+                while (barrido < nn && todos[barrido].MARCADO)
+                    ++barrido;
+                if (barrido < nn) inicio = &todos[barrido];
+            }
+        }
+    }
+    s.limite.clear();
+    if (!hallado) {
+        s.aislados.clear();
+        return false;
+    }
+    for (Nodo* n : s.aislados)
+        n->AISLADO = true;
+    HAY_CONV_HIDREG = false;
+    G::INICIO_BUCLE_HIDCREG();
+    while (G::HAY_OTRO_HCREG())
+        if (G::PNODO_ACTUAL->AISLADO) {
+            G::CAMBIO_HCREG_A_HSREG();
+            HAY_CONV_HIDREG = true;
+        }
+    if (!HAY_CONV_HIDREG) EscribeAislados();
+    s.aislados.clear();
+    return true;
+}
+
+void COMPROBAR_CIERRES_VAREG() {
+    Estado& s = E();
+    COMPROB_REALIZADA = false;
+    auto comprueba = [&] {
+        Elemento* valvula = G::PELEMT_ACTUAL;
+        s.limite.clear();
+        s.aislados.clear();
+        Desmarca();
+        Nodo* ni = valvula->NODO_I;
+        Nodo* nf = valvula->NODO_F;
+        ni->MARCADO = true;
+        nf->MARCADO = true;
+        s.CONJUNTO_AISLADO = !Referencia(nf);
+        if (s.CONJUNTO_AISLADO) s.aislados.push_back(nf);
+        BUSCAR_LIMITES(nf);
+        s.limite.clear();
+        G::PELEMT_ACTUAL = valvula;
+        if (!s.CONJUNTO_AISLADO) {
+            G::PERMITIR_CERRAR(true);
+        } else {
+            for (Nodo* n : s.aislados)
+                n->AISLADO = true;
+            bool hidrante = false;
+            for (Nodo* h = G::PHCREG->P2; h && !hidrante; h = h->P2)
+                hidrante = h->AISLADO;
+            G::PELEMT_ACTUAL = valvula;
+            G::PERMITIR_CERRAR(hidrante);
+        }
+        s.aislados.clear();
+    };
+    // Each list is walked with its own pointer: the check moves the element cursor.
+    for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+        for (Elemento* v = cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            comprueba();
+        }
+    COMPROB_REALIZADA = true;
+}
+
+} // namespace solver::NODOS_AISLADOS

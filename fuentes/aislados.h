@@ -1,0 +1,20 @@
+#pragma once
+// Sets of nodes without a reference head: the search after a failed solution
+// (which either mends the set by turning its regulated hydrants into hydrants
+// without regulation or lists it in "aislados.txt"), and the check, made once
+// per run, of which regulating valves may close.
+#include <cstdint>
+
+namespace solver::NODOS_AISLADOS {
+
+// Set by every search that finds a set: it converted regulated hydrants.
+inline bool HAY_CONV_HIDREG = false;
+// False from the start of the valve-closure check to its end.
+inline bool COMPROB_REALIZADA = false;
+
+// True when a set without reference head was found (see HAY_CONV_HIDREG).
+bool HAY_NODOS_AISLADOS();
+// Records for every regulating valve whether closing it leaves nodes without reference head.
+void COMPROBAR_CIERRES_VAREG();
+
+} // namespace solver::NODOS_AISLADOS

@@ -1,0 +1,147 @@
+#include "calc_kcd_cr.h"
+
+#include "caudruta.h"
+#include "funciones.h"
+#include "global2.h"
+
+#include <cmath>
+
+namespace solver::CALC_KCD {
+
+namespace G2 = GLOBAL2;
+
+namespace {
+
+float Reynolds(std::int32_t i, float velocidad) {
+    return G2::DIAMCR(i) * (G2::DEN * velocidad) / G2::VIS;
+}
+
+// Emitter outflow per metre of stretch i at pressure p.
+float SalidaPorMetro(std::int32_t i, float p) {
+    return G2::CCR(i) / G2::EECR(i) * std::pow(p, G2::Y_CR(i));
+}
+
+// Outlet of stretch i at flow q, then its inlet at flow qEntrada, its
+// friction law and its constant.
+void CierraTramo(std::int32_t i, float q, float qEntrada, std::int32_t& MS) {
+    const float a = G2::AREA_CR(i);
+    G2::ASIGNA_VEL2CR(i, q / a);
+    G2::ASIGNA_REY2CR(i, Reynolds(i, G2::VEL2CR(i)));
+    G2::ASIGNA_VEL1CR(i, qEntrada / a);
+    G2::ASIGNA_CAUDCR_NI(i, qEntrada);
+    G2::ASIGNA_REY1CR(i, Reynolds(i, G2::VEL1CR(i)));
+    bool cambio = false;
+    CAUDRUTA::CALC_F0_M(i, cambio);
+    FUNCIONES::CALCULO_CINI(i, MS);
+}
+
+} // namespace
+
+void ESTIMA_SALIDA_UNIFORME(std::int32_t& MS) {
+    const std::int32_t primero = G2::PRIMER_SUBECR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    const float q = SalidaPorMetro(primero, G2::PNI());
+    float caudal = G2::CAUDCR_NF(ultimo);
+    for (std::int32_t i = ultimo; i >= primero; --i) {
+        const float salida = caudal;
+        caudal = caudal + G2::LONG_CR(i) * q;
+        CierraTramo(i, salida, caudal, MS);
+        if (MS < 0) return;
+    }
+}
+
+void ESTIMA_BALANCE_ENERGIA(std::int32_t& MS) {
+    const std::int32_t primero = G2::PRIMER_SUBECR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    const float g = G2::G;
+    const float f = F_ESTIMACION_CR;
+    const float lt = G2::LONG();
+    const float q1 = SalidaPorMetro(primero, G2::PNI());
+    const float qn = SalidaPorMetro(ultimo, G2::PNF());
+    const float qm = (q1 + qn) * 0.5f;
+    const double af = G2::AREA_CR(primero);
+    const double al = G2::AREA_CR(ultimo);
+    double c2 = 1.0 / (2.0 * g * af * af) - 1.0 / (2.0 * g * al * al);
+    double c1 = qm * lt / (g * af * af);
+    double c0 = G2::DH_ELEM() + static_cast<double>(qm) * qm * lt * lt / (2.0 * g * af * af);
+    double x = 0.0;
+    for (std::int32_t i = ultimo; i >= primero; --i) {
+        const double li = G2::LONG_CR(i);
+        const double di = G2::DIAMCR(i);
+        const double ai = G2::AREA_CR(i);
+        const double den = 2.0 * g * di * ai * ai;
+        c2 -= f * li / den;
+        c1 -= f * qm * ((li + x) * (li + x) - x * x) / den;
+        c0 -= f * static_cast<double>(qm) * qm * ((li + x) * (li + x) * (li + x) - x * x * x) / (3.0 * den);
+        x += li;
+    }
+    const double disc = c1 * c1 - 4.0 * c2 * c0;
+    // No real root, no quadratic at all, or a flow against the lateral: no
+    // estimate (and a NaN anywhere fails the same tests).
+    if (!(disc >= 0.0) || c2 == 0.0 || !std::isfinite(c2)) {
+        MS = -26;
+        return;
+    }
+    const double qFin =
+        c2 > 0.0 ? (-c1 + std::sqrt(disc)) / (2.0 * c2) : (-c1 - std::sqrt(disc)) / (2.0 * c2);
+    if (!(qFin >= 0.0)) {
+        MS = -26;
+        return;
+    }
+    x = 0.0;
+    double caudal = qFin;
+    for (std::int32_t i = ultimo; i >= primero; --i) {
+        const double salida = caudal;
+        x += G2::LONG_CR(i);
+        caudal = x * x * (q1 - qn) / (2.0 * lt) + qn * x + qFin;
+        CierraTramo(i, static_cast<float>(salida), static_cast<float>(caudal), MS);
+        if (MS < 0) return;
+    }
+}
+
+void INICIALIZA_CONSUMO_EN_RUTA(std::int32_t& MS) {
+    MS = 0;
+    G2::INICIO_BUCLE_CRHV();
+    while (G2::HAY_ELEMT_CRHV()) {
+        ESTIMA_SALIDA_UNIFORME(MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CRHINCOGV();
+    while (G2::HAY_ELEMT_CRHINCOGV()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        ESTIMA_SALIDA_UNIFORME(MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CRHH();
+    while (G2::HAY_ELEMT_CRHH()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        ESTIMA_BALANCE_ENERGIA(MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CROTROS();
+    while (G2::HAY_ELEMT_CROTROS()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        ESTIMA_BALANCE_ENERGIA(MS);
+        if (MS < 0) return;
+    }
+}
+
+void REINICIALIZA_CONSUMO_EN_RUTA(std::int32_t& MS) {
+    G2::INICIO_BUCLE_CRHINCOGV();
+    while (G2::HAY_ELEMT_CRHINCOGV()) {
+        G2::ACTUALIZA_PNI();
+        if (G2::DH_ELEM() == 0.0f) continue;
+        ESTIMA_SALIDA_UNIFORME(MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CROTROS();
+    while (G2::HAY_ELEMT_CROTROS()) {
+        G2::ACTUALIZA_PNI();
+        G2::ACTUALIZA_PNF();
+        if (G2::DH_ELEM() == 0.0f) continue;
+        ESTIMA_BALANCE_ENERGIA(MS);
+        if (MS < 0) return;
+    }
+}
+
+} // namespace solver::CALC_KCD

@@ -1,0 +1,274 @@
+#include "caudruta.h"
+
+#include "funciones.h"
+#include "global2.h"
+#include "ma28.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace solver::CAUDRUTA {
+
+namespace G2 = GLOBAL2;
+namespace F = FUNCIONES;
+
+namespace {
+
+// Nearest whole number (halves away from zero); false for a value that is no
+// Reynolds number at all (not finite or beyond any range).
+bool Entero(float x, std::int64_t& r) {
+    if (!(std::fabs(x) < 1.0e15f)) return false;
+    r = std::llround(x);
+    return true;
+}
+
+struct Ley {
+    float m = 0;
+    float fi0 = 0;
+};
+
+// The law of a whole Reynolds number; a negative one has none.
+bool Regimen(std::int64_t r, float d, Ley& ley) {
+    if (r < 0) return false;
+    const float nud = NU_CR / d;
+    if (r <= 2300)
+        ley = {1.0f, 64.0f * nud};
+    else if (r <= 100000)
+        ley = {1.75f, 0.316f * std::pow(nud, 0.25f)};
+    else
+        ley = {1.828f, 0.13f * std::pow(nud, 0.172f)};
+    return true;
+}
+
+void PonLey(std::int32_t i, const Ley& ley) {
+    G2::ASIGNA_FI0_CR(i, ley.fi0);
+    G2::ASIGNA_M_CR(i, ley.m);
+}
+
+float Reynolds(std::int32_t i, float velocidad) {
+    return G2::DIAMCR(i) * (G2::DEN * velocidad) / G2::VIS;
+}
+
+} // namespace
+
+void CALC_F0_M(std::int32_t I, bool& CAMBIO) {
+    CAMBIO = false;
+    const float d = G2::DIAMCR(I);
+    std::int64_t r = -1;
+    const bool hayR = Entero((G2::REY1CR(I) + G2::REY2CR(I)) * 0.5f, r);
+    Ley ley;
+    if (hayR && Regimen(r, d, ley) && G2::M_CR(I) != ley.m) CAMBIO = true;
+    if (CAMBIO) {
+        float& congelado = G2::CR_E2(I, 13);
+        if (congelado == 0.0f) {
+            std::int64_t r1 = 0;
+            if (Entero(G2::REYM1(I), r1) && r == r1) {
+                // The law alternates between two regimes: settle it at the
+                // mean of the two alternating numbers for good.
+                congelado = (G2::REYM1(I) + G2::REYM2(I)) * 0.5f;
+                std::int64_t r2 = 0;
+                Ley ley2;
+                if (Entero(congelado, r2) && Regimen(r2, d, ley2) && G2::M_CR(I) != ley2.m)
+                    PonLey(I, ley2);
+                else
+                    CAMBIO = false;
+            } else {
+                PonLey(I, ley);
+            }
+        } else {
+            CAMBIO = false;
+        }
+    }
+    const auto maxi = std::numeric_limits<std::int32_t>::max();
+    G2::ASIGNA_REYM(I, !hayR ? -1 : r > maxi ? maxi : r < -maxi ? -maxi : static_cast<std::int32_t>(r));
+}
+
+RESULTADO_PASO DECIDE_PASO(float ERR, float ERRANT, bool CAMBIO) {
+    if (ERR < 0.01f && !CAMBIO) return PASO_CONVERGIDO;
+    if (std::fabs(ERR - ERRANT) < 1.0e-4f) return PASO_ESTANCADO;
+    return PASO_SIGUE;
+}
+
+bool ENSAMBLA_SISTEMA_CR(bool presionFinal, std::int32_t* irn, std::int32_t* icn, double* a, double* rhs) {
+    const std::int32_t n = G2::NSUBELCR();
+    const std::int32_t nz = N_ENTRADAS(n, presionFinal);
+    const std::int32_t nIncog = N_INCOGNITAS(n, presionFinal);
+    const auto pon = [&](std::int32_t e, std::int32_t fila, std::int32_t col, double v) {
+        irn[e - 1] = fila;
+        icn[e - 1] = col;
+        a[e - 1] = v;
+    };
+    F::INTEGRAL_OK = true;
+    F::TRATAR_PRIMER_SUBELEMCR();
+    pon(1, 1, 1, F::DG1DV0());
+    pon(2, 1, 2, F::DG1DC0());
+    rhs[0] = -F::G1();
+    for (std::int32_t j = 2; j <= n; ++j) {
+        pon(7 * j - 11, n + j - 1, 2 * j - 3, F::DGNIDVI1());
+        pon(7 * j - 10, n + j - 1, 2 * j - 2, F::DGNIDCI1());
+        rhs[n + j - 2] = -F::GNI();
+        F::ACTUALIZAR_SUBELEMENTO();
+        pon(7 * j - 9, n + j - 1, 2 * j - 1, F::DGNIDVI());
+        pon(7 * j - 8, j, 2 * j - 3, F::DGI1DVI1());
+        pon(7 * j - 7, j, 2 * j - 2, F::DGI1DCI1());
+        pon(7 * j - 6, j, 2 * j - 1, F::DGI1DVI());
+        pon(7 * j - 5, j, 2 * j, F::DGI1DCI());
+        rhs[j - 1] = -F::GI1();
+    }
+    pon(7 * n - 4, 2 * n, 2 * n - 1, F::DGNIDVI1());
+    pon(7 * n - 3, 2 * n, 2 * n, F::DGNIDCI1());
+    if (presionFinal) pon(7 * n - 2, 2 * n, 2 * n + 1, F::DG2NDVN());
+    rhs[2 * n - 1] = -F::GNI();
+    if (presionFinal) {
+        pon(7 * n - 1, 2 * n + 1, 2 * n - 1, F::DG2N1DVN1());
+        pon(7 * n, 2 * n + 1, 2 * n, F::DG2N1DCN1());
+        pon(7 * n + 1, 2 * n + 1, 2 * n + 1, F::DG2N1DVN());
+        rhs[2 * n] = -F::G2N1();
+    }
+    if (!F::INTEGRAL_OK) return false;
+    for (std::int32_t e = 0; e < nz; ++e)
+        if (!std::isfinite(a[e])) return false;
+    for (std::int32_t k = 0; k < nIncog; ++k)
+        if (!std::isfinite(rhs[k])) return false;
+    return true;
+}
+
+void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
+    const std::int32_t n = G2::NSUBELCR();
+    const std::int32_t nIncog = N_INCOGNITAS(n, presionFinal);
+    const std::int32_t nz = N_ENTRADAS(n, presionFinal);
+    const std::int32_t primero = G2::PRIMER_SUBECR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    // The lateral's work arrays live while it is being solved.
+    std::vector<std::int32_t> irn(static_cast<std::size_t>(nz)), icn(static_cast<std::size_t>(nz));
+    std::vector<double> a(static_cast<std::size_t>(nz)), d(static_cast<std::size_t>(nIncog));
+    const auto D = [&](std::int32_t k) { return d[static_cast<std::size_t>(k - 1)]; };
+
+    float errant = -1.0f;
+    for (std::int32_t paso = 1;; ++paso) {
+        if (paso > MAX_ITER_CR ||
+            !ENSAMBLA_SISTEMA_CR(presionFinal, irn.data(), icn.data(), a.data(), d.data())) {
+            MS = -25;
+            return;
+        }
+        {
+            ma28::Factorizacion f;
+            const int flag = ma28::MA28AD(f, nIncog, nz, a.data(), irn.data(), icn.data(), ma28::UMA28);
+            if (flag < 0) {
+                MS = flag;
+                return;
+            }
+            ma28::MA28CD(f, d.data(), 1);
+        }
+        for (const double x : d)
+            if (!std::isfinite(x)) {
+                MS = -25;
+                return;
+            }
+
+        // New inlet velocities and constants; a stretch driven to a reverse
+        // inflow is left without flow.
+        for (std::int32_t j = 1; j <= n; ++j) {
+            const std::int32_t i = primero + j - 1;
+            const float q = G2::AREA_CR(i) * static_cast<float>(G2::VEL1CR(i) + D(2 * j - 1));
+            G2::ASIGNA_CAUDCR_NI(i, q);
+            float cg = static_cast<float>(G2::CGCR(i) + D(2 * j));
+            if (cg < 0.0f) cg = 1.0f;
+            G2::ASIGNA_CGCR(i, cg);
+            if (q >= 0.0f) {
+                G2::ASIGNA_VEL1CR(i, static_cast<float>(G2::VEL1CR(i) + D(2 * j - 1)));
+                G2::ASIGNA_REY1CR(i, Reynolds(i, G2::VEL1CR(i)));
+            } else {
+                G2::ASIGNA_CAUDCR_NI(i, 0.0f);
+                G2::ASIGNA_VEL1CR(i, 0.0f);
+                G2::ASIGNA_REY1CR(i, 0.0f);
+            }
+        }
+        if (presionFinal) {
+            float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
+            float re2 = Reynolds(ultimo, v2);
+            if (v2 < 0.0f) {
+                v2 = 0.0f;
+                re2 = 0.0f;
+            }
+            G2::ASIGNA_VEL2CR(ultimo, v2);
+            G2::ASIGNA_REY2CR(ultimo, re2);
+            G2::ASIGNA_CAUDCR_NF(ultimo, G2::AREA_CR(ultimo) * v2);
+        }
+
+        // Outlet velocities from the flows at the joins, friction laws, and
+        // the largest correction.
+        float err = static_cast<float>(std::fabs(D(1)));
+        bool cambio = false;
+        for (std::int32_t j = 2; j <= n; ++j) {
+            const std::int32_t i = primero + j - 2;
+            G2::ASIGNA_VEL2CR(i, G2::CAUDCR_NF(i) / G2::AREA_CR(i));
+            G2::ASIGNA_REY2CR(i, Reynolds(i, G2::VEL2CR(i)));
+            CALC_F0_M(i, cambio);
+            if (cambio) {
+                F::CALCULO_CINI(i, MS);
+                if (MS < 0) return;
+            }
+            err = std::max(err, static_cast<float>(std::fabs(D(j))));
+        }
+        CALC_F0_M(ultimo, cambio);
+        if (cambio) {
+            F::CALCULO_CINI(ultimo, MS);
+            if (MS < 0) return;
+        }
+        for (std::int32_t j = n + 1; j <= nIncog; ++j)
+            err = std::max(err, static_cast<float>(std::fabs(D(j))));
+
+        const RESULTADO_PASO r = DECIDE_PASO(err, errant, cambio);
+        if (r == PASO_CONVERGIDO) return;
+        if (r == PASO_ESTANCADO) {
+            MS = -25;
+            return;
+        }
+        errant = err;
+    }
+}
+
+void RESUELVE_ELEMCR1(std::int32_t& MS) {
+    G2::INICIO_BUCLE_CRHV();
+    while (G2::HAY_ELEMT_CRHV()) {
+        RESUELVE_UN_ELEMCR(false, MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CRHINCOGV();
+    while (G2::HAY_ELEMT_CRHINCOGV()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        RESUELVE_UN_ELEMCR(false, MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CRHH();
+    while (G2::HAY_ELEMT_CRHH()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        RESUELVE_UN_ELEMCR(true, MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CROTROS();
+    while (G2::HAY_ELEMT_CROTROS()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        RESUELVE_UN_ELEMCR(true, MS);
+        if (MS < 0) return;
+    }
+}
+
+void RESUELVE_ELEMCR2(std::int32_t& MS) {
+    G2::INICIO_BUCLE_CRHINCOGV();
+    while (G2::HAY_ELEMT_CRHINCOGV()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        RESUELVE_UN_ELEMCR(false, MS);
+        if (MS < 0) return;
+    }
+    G2::INICIO_BUCLE_CROTROS();
+    while (G2::HAY_ELEMT_CROTROS()) {
+        if (G2::DH_ELEM() == 0.0f) continue;
+        RESUELVE_UN_ELEMCR(true, MS);
+        if (MS < 0) return;
+    }
+}
+
+} // namespace solver::CAUDRUTA

@@ -1,0 +1,191 @@
+#include "errores.h"
+
+#include "global2.h"
+#include "matriz3.h"
+#include "vareg.h"
+
+#include <cmath>
+
+namespace solver::ERRORES {
+
+namespace G = GLOBAL2;
+
+namespace {
+std::size_t Z(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
+
+float KValvula() {
+    return G::CALCULAR_TES ? G::KDV() + G::KS_TES() : G::KDV();
+}
+} // namespace
+
+void INICIALIZA_VARIABLES() {
+    MAX_RES_ANT = 1.0f;
+    ALT_PIEZ_ANTERIOR.assign(Z(G::NN) + 1, 0.0f);
+    CAUDAL_ANTERIOR.assign(Z(G::NET) + 1, 0.0f);
+    DGELESD_ANT.assign(Z(G::NGELESD) + 1, 0.0f);
+    RGELESR_ANT.assign(Z(G::NGELESR) + 1, 0.0f);
+}
+
+void LIBERAR_ANTERIORES() {
+    for (auto* v : {&ALT_PIEZ_ANTERIOR, &CAUDAL_ANTERIOR, &DGELESD_ANT, &RGELESR_ANT})
+        std::vector<float>().swap(*v);
+}
+
+void GUARDAR_PARA_COMPARAR() {
+    std::size_t i = 0;
+    G::INICIO_BUCLE_NODOS();
+    while (G::HAY_OTRO_NODO())
+        if (++i < ALT_PIEZ_ANTERIOR.size()) ALT_PIEZ_ANTERIOR[i] = G::ALT_PIEZ_ACTUAL();
+    i = 0;
+    G::INICIO_BUCLE_ELEMT();
+    while (G::HAY_ELEMT())
+        if (++i < CAUDAL_ANTERIOR.size()) CAUDAL_ANTERIOR[i] = G::CAUDAL_ACTUAL();
+    i = 0;
+    G::INICIO_BUCLE_GELESD();
+    while (G::HAY_GRUPOSD())
+        if (++i < DGELESD_ANT.size()) DGELESD_ANT[i] = G::DGELESD_ACTUAL();
+    i = 0;
+    G::INICIO_BUCLE_GELESR();
+    while (G::HAY_GRUPOSR())
+        if (++i < RGELESR_ANT.size()) RGELESR_ANT[i] = G::RGELESR_ACTUAL();
+    G::ACTUALIZA_QHSREG();
+}
+
+void CALCULO_ERRORES() {
+    const auto& R = MATRIZ3::RESIDUO;
+    auto res = [&](std::int32_t i) { return i >= 0 && Z(i) < R.size() ? R[Z(i)] : 0.0f; };
+    // 1. Largest scaled residual; the first of equal values stays.
+    MAX_RES = 0.0f;
+    NODMAXRES = 1;
+    float SUMRES = 0.0f;
+    auto candidato = [](float v, std::int32_t pos) {
+        if (v > MAX_RES) {
+            MAX_RES = v;
+            NODMAXRES = pos;
+        }
+    };
+    for (std::int32_t i = 1; i <= G::NN; ++i) {
+        const float v = std::fabs(res(i));
+        SUMRES += v;
+        candidato(v, i);
+    }
+    std::int32_t r = 0;
+    G::INICIO_BUCLE_BR();
+    while (G::HAY_ELEMT_BR()) {
+        ++r;
+        float s = G::KC();
+        if (G::ES_BOMBA()) {
+            if (s == 0.0f) continue;
+            s = 1.0f / s;
+        }
+        candidato(std::fabs(s * res(G::NN + G::IBR())), G::NN + r);
+    }
+    std::int32_t pos = G::NN + G::NBR;
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG()) {
+        ++pos;
+        candidato(std::fabs(G::KC_HREG() * res(pos)), pos);
+    }
+    for (G::TP_ELEMT_GRAFO* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+        for (G::TP_ELEMT_GRAFO* v = cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            if (!G::VR_PASIVA()) continue;
+            ++pos;
+            const float p = KValvula() * G::CAUDAL_ACTUAL();
+            if (p == 0.0f) continue;
+            candidato(std::fabs(p * res(pos)), pos);
+        }
+    // 2. Head change.
+    ERRH = 0.0f;
+    NODMAXH = 1;
+    auto cambioH = [](float v, std::int32_t p) {
+        if (v > ERRH) {
+            ERRH = v;
+            NODMAXH = p;
+        }
+    };
+    std::int32_t i = 0;
+    G::INICIO_BUCLE_NODOS();
+    while (G::HAY_OTRO_NODO()) {
+        ++i;
+        if (Z(i) < ALT_PIEZ_ANTERIOR.size())
+            cambioH(std::fabs(G::ALT_PIEZ_ACTUAL() - ALT_PIEZ_ANTERIOR[Z(i)]), i);
+    }
+    std::int32_t g = 0;
+    G::INICIO_BUCLE_GELESD();
+    while (G::HAY_GRUPOSD()) {
+        ++g;
+        if (Z(g) < DGELESD_ANT.size())
+            cambioH(10.0f * std::fabs(G::DGELESD_ACTUAL() - DGELESD_ANT[Z(g)]), G::NN + g);
+    }
+    g = 0;
+    G::INICIO_BUCLE_GELESR();
+    while (G::HAY_GRUPOSR()) {
+        ++g;
+        if (Z(g) < RGELESR_ANT.size())
+            cambioH(10000.0f * std::fabs(G::RGELESR_ACTUAL() - RGELESR_ANT[Z(g)]), G::NN + G::NGELESD + g);
+    }
+    // 3. Flow change.
+    ERRCAUD = 0.0f;
+    ELMAXQ = 1;
+    float SUMDCAU = 0.0f, QSUMA = 0.0f;
+    auto cambioQ = [&](float d, std::int32_t p) {
+        SUMDCAU += d;
+        if (d > ERRCAUD) {
+            ERRCAUD = d;
+            ELMAXQ = p;
+        }
+    };
+    i = 0;
+    G::INICIO_BUCLE_ELEMT();
+    while (G::HAY_ELEMT()) {
+        ++i;
+        const float q = G::CAUDAL_ACTUAL();
+        QSUMA += std::fabs(q);
+        if (Z(i) < CAUDAL_ANTERIOR.size()) cambioQ(std::fabs(q - CAUDAL_ANTERIOR[Z(i)]), i);
+    }
+    std::int32_t k = 0;
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG()) {
+        ++k;
+        const float q = G::CONSUMO_ACTUAL();
+        QSUMA += std::fabs(q);
+        cambioQ(std::fabs(q - G::CAUDHR_ANT()), G::NET + k);
+    }
+    ERRCAUD = 1000.0f * ERRCAUD;
+    // 4. Relative measures.
+    const float QMEDIO = QSUMA / static_cast<float>(G::NET + G::NHIDSREG);
+    if (QMEDIO == 0.0f || !(G::NET + G::NHIDSREG > 0)) {
+        NO_RES_ADIM = true;
+    } else {
+        NO_RES_ADIM = false;
+        RES_ADIM = (SUMRES / static_cast<float>(G::NN)) / QMEDIO;
+    }
+    if (QSUMA == 0.0f) {
+        NO_ERRCADIM = true;
+    } else {
+        NO_ERRCADIM = false;
+        ERRCADIM = SUMDCAU / QSUMA;
+    }
+}
+
+bool HA_CONVERGIDO(std::int32_t ITERACION) {
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG())
+        if (G::HHRCAMBIO() <= G::ALTPIEZ_HR()) return false;
+    G::INICIO_BUCLE_HIDCREG();
+    while (G::HAY_OTRO_HCREG())
+        if (G::QDEMHR() != 0.0f && G::ALTPIEZ_HR() < G::HHRCAMBIO()) return false;
+    G::INICIO_BUCLE_HIDCERR();
+    while (G::HAY_OTRO_HIDCERR())
+        if (G::ALTPIEZ_HR() > 0.0f) return false;
+    if (G::CALCULO_INICIAL && ITERACION <= 3 && G::NELCAES != 0) return false;
+    const bool R = NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL;
+    if (G::TIPOERROR == 1) return R && ERRH < G::TOLH && !VALVREG::CAMBIO_VALV;
+    const bool F = NO_ERRCADIM ? ERRCAUD < 0.01f * G::TOLCAUD : ERRCADIM < G::TOLCAUD;
+    return R && F && !VALVREG::CAMBIO_VALV;
+}
+
+} // namespace solver::ERRORES

@@ -1,0 +1,36 @@
+#pragma once
+// Error measures and the convergence test of the Newton iterations, with the
+// values of the previous iterate they compare against.
+#include <cstdint>
+#include <vector>
+
+namespace solver::ERRORES {
+
+// Largest scaled residual of the last error evaluation. It is not reset at the
+// start of a call: the first relaxation of a call sees the previous call's value.
+inline float MAX_RES = 0.0f;
+inline std::int32_t NODMAXRES = 1;
+inline float MAX_RES_ANT = 1.0f;
+inline float RES_ADIM = 0.0f;
+inline bool NO_RES_ADIM = false;
+inline float ERRH = 0.0f;
+inline std::int32_t NODMAXH = 1;
+inline float ERRCAUD = 0.0f;
+inline std::int32_t ELMAXQ = 1;
+inline float ERRCADIM = 0.0f;
+inline bool NO_ERRCADIM = false;
+
+// Heads, flows and group values at the start of the iteration (1-based).
+inline std::vector<float> ALT_PIEZ_ANTERIOR, CAUDAL_ANTERIOR, DGELESD_ANT, RGELESR_ANT;
+
+// Start of a run: MAX_RES_ANT = 1 and room for the previous values.
+void INICIALIZA_VARIABLES();
+// Keeps the current heads, flows and group values.
+void GUARDAR_PARA_COMPARAR();
+// Residual, head change and flow change after the unknowns were corrected.
+void CALCULO_ERRORES();
+bool HA_CONVERGIDO(std::int32_t ITERACION);
+// Releases the previous-value vectors.
+void LIBERAR_ANTERIORES();
+
+} // namespace solver::ERRORES

@@ -1,0 +1,75 @@
+#include "incog.h"
+
+#include "errores.h"
+#include "global2.h"
+#include "matriz3.h"
+#include "vareg.h"
+
+namespace solver::ACTUALIZAR_INCOGNITAS {
+
+namespace G = GLOBAL2;
+
+namespace {
+
+// Places the value of each position of the unknown vector, in the order of
+// the linear system: nodes and branches, hydrants without regulation, then
+// (after `entre`) the passive valves.
+template <class F, class E> void Coloca(F&& pon, E&& entre) {
+    const auto& X = MATRIZ3::INCOG;
+    auto x = [&](std::int32_t i) {
+        return static_cast<std::size_t>(i) < X.size() ? X[static_cast<std::size_t>(i)] : 0.0;
+    };
+    const std::int32_t nnb = G::NN + G::NBR;
+    for (std::int32_t i = 1; i <= nnb; ++i)
+        pon(G::LUGAR_INCOGNITA[i].DATO, x(i));
+    std::int32_t pos = nnb;
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG()) {
+        ++pos;
+        pon(G::LUGAR_INCOGNITA[G::ORDEN_NODO() + G::NTHIDREG + G::NET].DATO, x(pos));
+    }
+    entre();
+    std::int32_t v = 0;
+    for (G::TP_ELEMT_GRAFO* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+        for (G::TP_ELEMT_GRAFO* e = cabeza->P3; e; e = e->P3) {
+            ++v;
+            G::PELEMT_ACTUAL = e;
+            if (G::VR_PASIVA()) {
+                ++pos;
+                pon(G::LUGAR_INCOGNITA[G::NN + G::NET + G::NTHIDREG + v].DATO, x(pos));
+            }
+        }
+    MATRIZ3::LIBERAR_INCOG();
+}
+
+} // namespace
+
+void GUARDAR_INCOGNITAS() {
+    Coloca(
+        [](float* p, double v) {
+            if (p) *p = static_cast<float>(v);
+        },
+        [] { G::CAMBIAR_INCOGNITA_MELES(); });
+}
+
+void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
+    using ERRORES::MAX_RES;
+    using ERRORES::MAX_RES_ANT;
+    const bool cambio = VALVREG::CAMBIO_VALV || G::CAMBIO_BOMBA;
+    float r;
+    if (G::CALCULO_INICIAL) {
+        if (MAX_RES < 0.05f && MAX_RES_ANT < 0.05f) G::RELAX = 1.0f;
+        r = (ITERACION > 3 && !cambio) ? G::RELAX : 0.5f;
+    } else {
+        r = cambio ? 0.5f : 1.0f;
+    }
+    MAX_RES_ANT = MAX_RES;
+    const double rd = static_cast<double>(r);
+    Coloca(
+        [rd](float* p, double c) {
+            if (p) *p = static_cast<float>(static_cast<double>(*p) + rd * c);
+        },
+        [] { G::COMPLETAR_INCOG_MELES(); });
+}
+
+} // namespace solver::ACTUALIZAR_INCOGNITAS

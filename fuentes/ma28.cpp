@@ -1,0 +1,205 @@
+// Sparse LU on SuiteSparse KLU (BTF + AMD ordering, threshold partial pivoting).
+#include "ma28.h"
+
+#include <suitesparse/klu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace solver::ma28 {
+
+namespace {
+// A pivot of the row-scaled matrix at or below this is a zero pivot: it is what
+// rounding leaves of an exactly singular block.
+constexpr double PIVOTE_NULO = 1e-13;
+// A refactor whose reciprocal condition falls this far below that of the last
+// fresh factorisation has pivots grown poor for the kept order.
+constexpr double CAIDA_RCOND = 1e-3;
+} // namespace
+
+struct Datos {
+    klu_common comun{};
+    klu_symbolic* simbolico = nullptr;
+    klu_numeric* numerico = nullptr;
+    // Kept pattern, as the caller gave it, and where each entry lands in the
+    // compressed columns.
+    int n = 0;
+    std::vector<int> irn, icn, destino;
+    std::vector<int> ap, ai;
+    std::vector<double> ax;
+    std::vector<int> trabajo;
+    bool patron = false;
+    double rcondFresca = 0.0;
+    int analisis = 0, frescas = 0, refactorizaciones = 0;
+
+    Datos() { klu_defaults(&comun); }
+    ~Datos() { LiberaFactores(); }
+
+    void LiberaNumerico() {
+        if (numerico) klu_free_numeric(&numerico, &comun);
+        numerico = nullptr;
+    }
+    void LiberaFactores() {
+        LiberaNumerico();
+        if (simbolico) klu_free_symbolic(&simbolico, &comun);
+        simbolico = nullptr;
+        patron = false;
+    }
+};
+
+Factorizacion::Factorizacion() : d_(std::make_unique<Datos>()) {}
+Factorizacion::~Factorizacion() = default;
+int Factorizacion::Analisis() const {
+    return d_->analisis;
+}
+int Factorizacion::Frescas() const {
+    return d_->frescas;
+}
+int Factorizacion::Refactorizaciones() const {
+    return d_->refactorizaciones;
+}
+
+namespace {
+
+// Smallest pivot magnitude of the factors (the diagonal of U, row-scaled).
+double PivoteMinimo(const Datos& d) {
+    const auto* u = static_cast<const double*>(d.numerico->Udiag);
+    double m = HUGE_VAL;
+    for (int k = 0; k < d.n; ++k)
+        m = std::min(m, std::fabs(u[k]));
+    return m;
+}
+
+int FlagDeEstado(int estado) {
+    switch (estado) {
+    case KLU_SINGULAR:
+        return NUMERICA_SINGULAR;
+    case KLU_OUT_OF_MEMORY:
+    case KLU_TOO_LARGE:
+        return SIN_MEMORIA;
+    default:
+        return NUMERICA_SINGULAR;
+    }
+}
+
+// Builds the compressed columns of a new pattern (rows sorted in each column),
+// checking ranges and duplicates. Returns 0 or a flag.
+int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
+    for (int k = 0; k < nz; ++k)
+        if (irn[k] < 1 || irn[k] > n || icn[k] < 1 || icn[k] > n) return INDICE_FUERA;
+    // Bucket by row, then walk the rows in order into the columns, which leaves
+    // every column's rows ascending.
+    std::vector<int> fp(static_cast<std::size_t>(n) + 1, 0);
+    for (int k = 0; k < nz; ++k)
+        ++fp[static_cast<std::size_t>(irn[k])];
+    for (int i = 0; i < n; ++i)
+        fp[static_cast<std::size_t>(i) + 1] += fp[static_cast<std::size_t>(i)];
+    std::vector<int> porFila(static_cast<std::size_t>(nz));
+    {
+        std::vector<int> sig(fp.begin(), fp.end() - 1);
+        for (int k = 0; k < nz; ++k)
+            porFila[static_cast<std::size_t>(sig[static_cast<std::size_t>(irn[k] - 1)]++)] = k;
+    }
+    d.ap.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int k = 0; k < nz; ++k)
+        ++d.ap[static_cast<std::size_t>(icn[k])];
+    for (int j = 0; j < n; ++j)
+        d.ap[static_cast<std::size_t>(j) + 1] += d.ap[static_cast<std::size_t>(j)];
+    d.ai.assign(static_cast<std::size_t>(nz), 0);
+    d.destino.assign(static_cast<std::size_t>(nz), 0);
+    std::vector<int> sig(d.ap.begin(), d.ap.end() - 1);
+    for (int t = 0; t < nz; ++t) {
+        const int k = porFila[static_cast<std::size_t>(t)];
+        const auto c = static_cast<std::size_t>(icn[k] - 1);
+        const int p = sig[c]++;
+        // Rows arrive ascending within a column: a duplicate is the entry just before.
+        if (p > d.ap[c] && d.ai[static_cast<std::size_t>(p) - 1] == irn[k] - 1) return DUPLICADOS;
+        d.ai[static_cast<std::size_t>(p)] = irn[k] - 1;
+        d.destino[static_cast<std::size_t>(k)] = p;
+    }
+    d.n = n;
+    d.irn.assign(irn, irn + nz);
+    d.icn.assign(icn, icn + nz);
+    return 0;
+}
+
+void CargaValores(Datos& d, int nz, const double* a) {
+    d.ax.resize(static_cast<std::size_t>(nz));
+    for (int k = 0; k < nz; ++k)
+        d.ax[static_cast<std::size_t>(d.destino[static_cast<std::size_t>(k)])] = a[k];
+}
+
+bool MismoPatron(const Datos& d, int n, int nz, const int* irn, const int* icn) {
+    const auto bytes = static_cast<std::size_t>(nz) * sizeof(int);
+    return d.patron && d.n == n && static_cast<int>(d.irn.size()) == nz && d.numerico &&
+           std::memcmp(d.irn.data(), irn, bytes) == 0 && std::memcmp(d.icn.data(), icn, bytes) == 0;
+}
+
+int FactorizaFresca(Datos& d) {
+    d.LiberaNumerico();
+    ++d.frescas;
+    d.numerico = klu_factor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico, &d.comun);
+    if (!d.numerico) return FlagDeEstado(d.comun.status);
+    if (PivoteMinimo(d) <= PIVOTE_NULO) {
+        d.LiberaNumerico();
+        return NUMERICA_SINGULAR;
+    }
+    klu_rcond(d.simbolico, d.numerico, &d.comun);
+    d.rcondFresca = d.comun.rcond;
+    return 0;
+}
+
+} // namespace
+
+int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, const int* icn, double u) {
+    Datos& d = *f.d();
+    d.comun.tol = u;
+    if (n < 1) {
+        d.LiberaFactores();
+        return ORDEN_NO_VALIDO;
+    }
+    if (nz < 1) {
+        d.LiberaFactores();
+        return SIN_ENTRADAS;
+    }
+    if (MismoPatron(d, n, nz, irn, icn)) {
+        CargaValores(d, nz, a);
+        ++d.refactorizaciones;
+        if (klu_refactor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico, d.numerico, &d.comun) &&
+            d.comun.status == KLU_OK && PivoteMinimo(d) > PIVOTE_NULO &&
+            klu_rcond(d.simbolico, d.numerico, &d.comun) && d.comun.rcond >= CAIDA_RCOND * d.rcondFresca)
+            return 0;
+        // Poor or failed refactor: the same pattern, fresh pivots.
+        return FactorizaFresca(d);
+    }
+    d.LiberaFactores();
+    if (const int r = ConstruyePatron(d, n, nz, irn, icn); r != 0) return r;
+    CargaValores(d, nz, a);
+    ++d.analisis;
+    d.simbolico = klu_analyze(n, d.ap.data(), d.ai.data(), &d.comun);
+    if (!d.simbolico) return FlagDeEstado(d.comun.status);
+    if (d.simbolico->structural_rank >= 0 && d.simbolico->structural_rank < n) {
+        d.LiberaFactores();
+        return ESTRUCTURAL_SINGULAR;
+    }
+    d.patron = true;
+    const int r = FactorizaFresca(d);
+    if (r != 0) d.LiberaFactores();
+    return r;
+}
+
+void MA28CD(Factorizacion& f, double* rhs, int mtype) {
+    Datos& d = *f.d();
+    if (!d.numerico) return;
+    if (mtype == 1)
+        klu_solve(d.simbolico, d.numerico, d.n, 1, rhs, &d.comun);
+    else
+        klu_tsolve(d.simbolico, d.numerico, d.n, 1, rhs, &d.comun);
+}
+
+void Libera(Factorizacion& f) {
+    f.d()->LiberaFactores();
+}
+
+} // namespace solver::ma28

@@ -1,0 +1,71 @@
+#pragma once
+// Sparse unsymmetric LU for the solver's linear systems: analyse and factorise
+// a matrix given as coordinate entries, then solve with the factors.
+//
+// The solver repeats the same matrix pattern in every Newton iteration, so the
+// kit keeps the ordering of the last pattern and refactors with the same pivot
+// order while the pattern holds. A refactor whose pivots grow poor, or that
+// fails in any way, is thrown away for a fresh factorisation: only a fresh
+// factorisation decides a failure flag, so a refactor never reports a singular
+// matrix that a fresh factorisation would have solved.
+//
+// Failure flags (negative, from -1 to -14):
+//   -1  structurally singular      -2  numerically singular
+//   -4  no room for the factors    -8  order below 1
+//   -9  no entries                 -12 a row or column index out of range
+//   -14 duplicate entries
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace solver::ma28 {
+
+// Pivot threshold of the partial pivoting: the single-precision 0.1 widened.
+inline constexpr double UMA28 = static_cast<double>(0.1f);
+
+// Flags of a failed factorisation.
+inline constexpr int ESTRUCTURAL_SINGULAR = -1;
+inline constexpr int NUMERICA_SINGULAR = -2;
+inline constexpr int SIN_MEMORIA = -4;
+inline constexpr int ORDEN_NO_VALIDO = -8;
+inline constexpr int SIN_ENTRADAS = -9;
+inline constexpr int INDICE_FUERA = -12;
+inline constexpr int DUPLICADOS = -14;
+
+struct Datos; // the factors and the kept pattern
+
+// One factorisation context. A caller that solves repeatedly (the nodal system
+// in every Newton iteration) keeps one alive; a one-off solution uses a local.
+class Factorizacion {
+  public:
+    Factorizacion();
+    ~Factorizacion();
+    Factorizacion(const Factorizacion&) = delete;
+    Factorizacion& operator=(const Factorizacion&) = delete;
+
+    // Counters for tests and benchmarks.
+    int Analisis() const; // symbolic analyses done
+    int Frescas() const;  // fresh numeric factorisations
+    int Refactorizaciones() const;
+
+    Datos* d() { return d_.get(); }
+
+  private:
+    std::unique_ptr<Datos> d_;
+};
+
+// Analyses and factorises the n×n matrix whose nz entries are (irn[k], icn[k], a[k]),
+// k = 0 … nz-1, rows and columns 1-based. u is the pivot threshold (UMA28). Returns
+// the flag: 0 on success, negative on failure (then nothing is factorised and
+// MA28CD must not be called). The arrays are not changed.
+int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, const int* icn, double u);
+
+// Solves A x = rhs with the factors of the last successful MA28AD; rhs (n values)
+// holds the right-hand side on entry and the solution on return. mtype 1: the
+// system itself; any other value: its transpose.
+void MA28CD(Factorizacion& f, double* rhs, int mtype = 1);
+
+// Releases the factors and the kept pattern (the context stays usable).
+void Libera(Factorizacion& f);
+
+} // namespace solver::ma28

@@ -1,0 +1,728 @@
+#include "matriz3.h"
+
+#include "global2.h"
+#include "ma28.h"
+
+#include <array>
+#include <memory>
+
+namespace solver::MATRIZ3 {
+
+namespace G = GLOBAL2;
+
+namespace {
+
+// Entries live in blocks that never move, so links to them stay valid while the
+// structure grows during the iterations.
+class Almacen {
+  public:
+    TP_ELEMENTO* Nuevo(std::int32_t fila, float kc, float kd) {
+        if (usados_ == TAM) {
+            bloques_.push_back(std::make_unique<TP_ELEMENTO[]>(TAM));
+            usados_ = 0;
+        }
+        TP_ELEMENTO* e = &bloques_.back()[usados_++];
+        *e = TP_ELEMENTO{kc, kd, fila, nullptr};
+        return e;
+    }
+    void Libera() {
+        bloques_.clear();
+        usados_ = TAM;
+    }
+
+  private:
+    static constexpr std::size_t TAM = 8192;
+    std::vector<std::unique_ptr<TP_ELEMENTO[]>> bloques_;
+    std::size_t usados_ = TAM;
+};
+
+using Enlaces4 = std::array<TP_ELEMENTO*, 4>;
+using Enlaces5 = std::array<TP_ELEMENTO*, 5>;
+using Enlaces3 = std::array<TP_ELEMENTO*, 3>;
+
+struct Modulo {
+    Almacen almacen;
+    std::vector<TP_ELEMENTO*> COL_ORIGINAL, COLUMNA_KCD; // 1 … NN+NK
+    std::vector<TP_ELEMENTO*> COL_GELESD, COL_GELESR, COL_VAREP, COL_VASOP;
+    std::vector<TP_ELEMENTO*> COL_AC; // free-standing column of each known-head node, by order number
+    std::vector<Enlaces4> COEF_NK;
+    std::vector<Enlaces5> COEF_NBR;
+    std::vector<Enlaces3> COEF_GD, COEF_GR;
+    std::vector<std::int32_t> ORDEN_DC;
+    std::vector<float*> aBorrar; // the zeroing list
+    TP_ELEMENTO* ELEM_KCD = nullptr;
+    bool EXISTE = false;
+    bool creado = false;
+    // Coordinate lists of one solution, kept so that their room is reused.
+    std::vector<int> ifil, icol;
+    std::vector<double> vnz;
+    ma28::Factorizacion kitKC, kitKD;
+};
+
+Modulo& M() {
+    static Modulo m;
+    return m;
+}
+
+// Find or make the entry of row `fila` in the column whose head is `cabeza`.
+TP_ELEMENTO* Busca(TP_ELEMENTO*& cabeza, std::int32_t fila) {
+    Modulo& m = M();
+    TP_ELEMENTO* e = cabeza;
+    if (e == nullptr || fila < e->NUMFILA) {
+        m.ELEM_KCD = m.almacen.Nuevo(fila, 0, 0);
+        m.ELEM_KCD->SIGFILA = e;
+        cabeza = m.ELEM_KCD;
+        m.EXISTE = false;
+        return m.ELEM_KCD;
+    }
+    while (true) {
+        if (e->NUMFILA == fila) {
+            m.ELEM_KCD = e;
+            m.EXISTE = true;
+            return e;
+        }
+        if (e->SIGFILA == nullptr || e->SIGFILA->NUMFILA > fila) {
+            TP_ELEMENTO* n = m.almacen.Nuevo(fila, 0, 0);
+            n->SIGFILA = e->SIGFILA;
+            e->SIGFILA = n;
+            m.ELEM_KCD = n;
+            m.EXISTE = false;
+            return n;
+        }
+        e = e->SIGFILA;
+    }
+}
+
+TP_ELEMENTO* BUSCAR_M(std::int32_t fila, std::int32_t col) {
+    return Busca(M().COL_ORIGINAL[static_cast<std::size_t>(col)], fila);
+}
+
+void APUNTAR_PARA_BORRAR() {
+    Modulo& m = M();
+    m.aBorrar.push_back(&m.ELEM_KCD->VALOR_KC);
+    m.aBorrar.push_back(&m.ELEM_KCD->VALOR_KD);
+}
+
+// Add v to VALOR_KC at (r, c) of the original columns.
+TP_ELEMENTO* Suma(std::int32_t r, std::int32_t c, float v) {
+    TP_ELEMENTO* e = BUSCAR_M(r, c);
+    if (M().EXISTE) {
+        e->VALOR_KC += v;
+    } else {
+        e->VALOR_KC = v;
+        APUNTAR_PARA_BORRAR();
+    }
+    return e;
+}
+
+// Set both values of (r, c) to v.
+TP_ELEMENTO* Fija(std::int32_t r, std::int32_t c, float v) {
+    TP_ELEMENTO* e = BUSCAR_M(r, c);
+    e->VALOR_KC = v;
+    e->VALOR_KD = v;
+    return e;
+}
+
+TP_ELEMENTO* Suelta(std::int32_t fila, float v, TP_ELEMENTO* sig = nullptr) {
+    TP_ELEMENTO* e = M().almacen.Nuevo(fila, v, v);
+    e->SIGFILA = sig;
+    return e;
+}
+
+std::int32_t NI() {
+    return G::PELEMT_ACTUAL->NODO_I->IP1;
+}
+std::int32_t NF() {
+    return G::PELEMT_ACTUAL->NODO_F->IP1;
+}
+
+float& TI(std::int32_t i) {
+    return TI_ENSAMBLAJE[static_cast<std::size_t>(i)];
+}
+
+// A known head H at node `col` moves to the right-hand side over the entries of its original column.
+void CabezaADerecha(std::int32_t col, float H) {
+    for (TP_ELEMENTO* e = M().COL_ORIGINAL[static_cast<std::size_t>(col)]; e; e = e->SIGFILA)
+        TI(e->NUMFILA) -= H * e->VALOR_KC;
+}
+
+// The four links of an element of PTIPOK1, made when missing.
+Enlaces4& EnlacesNK(std::int32_t I) {
+    Modulo& m = M();
+    if (static_cast<std::size_t>(I) >= m.COEF_NK.size())
+        m.COEF_NK.resize(static_cast<std::size_t>(I) + 1, Enlaces4{});
+    return m.COEF_NK[static_cast<std::size_t>(I)];
+}
+
+void ConsumosYRutas() {
+    G::INICIO_BUCLE_CC();
+    while (G::HAY_OTRO_CC())
+        TI(G::ORDEN_NODO()) = -G::CONSUMO_ACTUAL();
+    G::INICIO_BUCLE_DC();
+    while (G::HAY_OTRO_DC())
+        TI(G::ORDEN_NODO()) = -G::CONSUMO_ACTUAL();
+    auto rhh = [] {
+        TI(NI()) -= G::CAUDCR_NI(G::PRIMER_SUBECR());
+        TI(NF()) += G::CAUDCR_NF(G::ULTIMO_SUBECR());
+    };
+    auto rhv = [] {
+        TI(NI()) -= G::CAUDCR_NI(G::PRIMER_SUBECR());
+        TI(NF()) = G::CAUDCR_NF(G::ULTIMO_SUBECR());
+    };
+    G::INICIO_BUCLE_CRHH();
+    while (G::HAY_ELEMT_CRHH())
+        if (G::DH_ELEM() != 0.0f) rhh();
+    G::INICIO_BUCLE_CRHV();
+    while (G::HAY_ELEMT_CRHV())
+        rhv();
+    G::INICIO_BUCLE_CRHINCOGV();
+    while (G::HAY_ELEMT_CRHINCOGV())
+        if (G::DH_ELEM() != 0.0f) rhv();
+    G::INICIO_BUCLE_CROTROS();
+    while (G::HAY_ELEMT_CROTROS())
+        if (G::DH_ELEM() != 0.0f) rhh();
+}
+
+// Pressure-reducing valves hold their final node, pressure-sustaining ones
+// their initial node, at the set head while controlling.
+void ColumnasDeValvulas() {
+    Modulo& m = M();
+    std::size_t v = 0;
+    G::INICIO_BUCLE_VAREP();
+    while (G::HAY_ELEMT_VAREP()) {
+        const auto nf = static_cast<std::size_t>(NF());
+        if (G::VR_CONTROLANDO()) {
+            m.COLUMNA_KCD[nf] = m.COL_VAREP[v];
+            CabezaADerecha(NF(), G::ALREG());
+        } else {
+            m.COLUMNA_KCD[nf] = m.COL_ORIGINAL[nf];
+        }
+        ++v;
+    }
+    v = 0;
+    G::INICIO_BUCLE_VASOP();
+    while (G::HAY_ELEMT_VASOP()) {
+        const auto ni = static_cast<std::size_t>(NI());
+        if (G::VR_CONTROLANDO()) {
+            m.COLUMNA_KCD[ni] = m.COL_VASOP[v];
+            CabezaADerecha(NI(), G::ALREG());
+        } else {
+            m.COLUMNA_KCD[ni] = m.COL_ORIGINAL[ni];
+        }
+        ++v;
+    }
+    G::INICIO_BUCLE_VALIQ();
+    while (G::HAY_ELEMT_VALIQ())
+        if (G::VR_CONTROLANDO()) {
+            TI(NI()) -= G::QLIM();
+            TI(NF()) += G::QLIM();
+        }
+}
+
+// The entries of a group element in its group's column.
+void EnlacesDeGrupo(std::vector<TP_ELEMENTO*>& columnas, std::vector<Enlaces3>& coef) {
+    Modulo& m = M();
+    const auto g = static_cast<std::size_t>(G::GRMELES());
+    Enlaces3 en{};
+    auto busca = [&](std::int32_t fila) {
+        TP_ELEMENTO* e = Busca(columnas[g], fila);
+        if (!m.EXISTE) {
+            e->VALOR_KC = 0;
+            APUNTAR_PARA_BORRAR();
+        }
+        return e;
+    };
+    if (!G::ES_BR()) {
+        en[0] = busca(NI());
+        en[1] = busca(NF());
+    }
+    en[2] = busca(G::NN + (G::ES_BR() ? G::IBR() : 0));
+    coef.push_back(en);
+}
+
+void RellenaGrupo(std::vector<TP_ELEMENTO*>& columnas, Enlaces3& en, float k) {
+    Modulo& m = M();
+    if (!G::ES_BR()) {
+        if (!en[0]) {
+            const auto g = static_cast<std::size_t>(G::GRMELES());
+            for (int t = 0; t < 2; ++t) {
+                TP_ELEMENTO* e = Busca(columnas[g], t == 0 ? NI() : NF());
+                if (!m.EXISTE) APUNTAR_PARA_BORRAR();
+                en[static_cast<std::size_t>(t)] = e;
+            }
+        }
+        en[0]->VALOR_KD += k;
+        en[1]->VALOR_KD -= k;
+    } else {
+        // A group element promoted to a branch during the iterations has its row there now.
+        const std::int32_t fila = G::NN + G::IBR();
+        if (!en[2] || en[2]->NUMFILA != fila) {
+            en[2] = Busca(columnas[static_cast<std::size_t>(G::GRMELES())], fila);
+            if (!m.EXISTE) {
+                en[2]->VALOR_KC = 0;
+                APUNTAR_PARA_BORRAR();
+            }
+        }
+        en[2]->VALOR_KD = k / G::KD();
+    }
+}
+
+void Dimensiona(std::vector<float>& v, std::size_t n) {
+    v.assign(n, 0.0f);
+}
+
+} // namespace
+
+void CREAR_MATRICES_CON_DATOS_KC() {
+    LIBERAR_MATRICES();
+    Modulo& m = M();
+    m.creado = true;
+    const auto ncol = static_cast<std::size_t>(G::NN + G::NK) + 1;
+    m.COL_ORIGINAL.assign(ncol, nullptr);
+    m.COLUMNA_KCD.assign(ncol, nullptr);
+    m.COL_GELESD.assign(static_cast<std::size_t>(G::NGELESD) + 1, nullptr);
+    m.COL_GELESR.assign(static_cast<std::size_t>(G::NGELESR) + 1, nullptr);
+    m.COL_AC.assign(static_cast<std::size_t>(G::NN) + 1, nullptr);
+    m.COEF_NK.assign(static_cast<std::size_t>(G::NK) + 1, Enlaces4{});
+    m.COEF_NBR.assign(static_cast<std::size_t>(G::NK) + 1, Enlaces5{});
+    m.COEF_GD.clear();
+    m.COEF_GR.clear();
+    m.aBorrar.clear();
+    m.aBorrar.reserve(static_cast<std::size_t>(G::NK) * 8);
+    const std::size_t nti = static_cast<std::size_t>(G::NN + G::NK + G::NTHIDREG + G::NUMVALV) + 1;
+    Dimensiona(TI_ENSAMBLAJE, nti);
+    Dimensiona(TI_PRODUCTO, nti);
+    Dimensiona(RESIDUO, nti);
+
+    // 2. Elements with a known law and no flow unknown of their own.
+    G::INICIO_BUCLE_TIPOK1();
+    while (G::HAY_ELEMT_TIPOK1()) {
+        const float kc = G::KC();
+        const std::int32_t ni = NI(), nf = NF();
+        Enlaces4& en = EnlacesNK(G::I_KBR());
+        en[0] = Suma(ni, ni, kc);
+        en[1] = Suma(nf, nf, kc);
+        en[2] = Suma(ni, nf, -kc);
+        en[3] = Suma(nf, ni, -kc);
+    }
+    // 4. Branches.
+    G::INICIO_BUCLE_BR();
+    while (G::HAY_ELEMT_BR()) {
+        const std::int32_t b = G::IBR(), B = G::NN + b, ni = NI(), nf = NF();
+        if (G::ES_BOMBA_CERRADA()) {
+            Fija(ni, B, 1.0f);
+            Fija(nf, B, -1.0f);
+            Fija(B, B, 1.0f);
+            continue;
+        }
+        Enlaces5 en{};
+        en[0] = Fija(ni, B, 1.0f);
+        en[1] = Fija(B, ni, 1.0f);
+        en[2] = Fija(B, nf, -1.0f);
+        en[3] = Fija(nf, B, -1.0f);
+        en[4] = BUSCAR_M(B, B);
+        if (G::ES_BOMBA()) {
+            en[4]->VALOR_KC = G::KC();
+            TI(B) = -G::BOMB_C();
+        } else {
+            en[4]->VALOR_KC = -1.0f / G::KC();
+        }
+        if (static_cast<std::size_t>(b) >= m.COEF_NBR.size())
+            m.COEF_NBR.resize(static_cast<std::size_t>(b) + 1, Enlaces5{});
+        m.COEF_NBR[static_cast<std::size_t>(b)] = en;
+    }
+    // 5. A dead-end final node of a drip lateral reads the lateral's last flow.
+    auto corta = [&] {
+        TP_ELEMENTO* e = Fija(NF(), NF(), 1.0f);
+        e->SIGFILA = nullptr;
+    };
+    G::INICIO_BUCLE_CRHV();
+    while (G::HAY_ELEMT_CRHV())
+        corta();
+    G::INICIO_BUCLE_CRHINCOGV();
+    while (G::HAY_ELEMT_CRHINCOGV())
+        corta();
+    // 6.
+    for (std::size_t i = 1; i < ncol; ++i)
+        m.COLUMNA_KCD[i] = m.COL_ORIGINAL[i];
+    // 7, 8.
+    ConsumosYRutas();
+    // 9. Known heads: their column carries the node's consumption.
+    G::INICIO_BUCLE_AC();
+    while (G::HAY_OTRA_AC()) {
+        const std::int32_t n = G::ORDEN_NODO();
+        CabezaADerecha(n, G::ALT_PIEZ_ACTUAL());
+        m.COL_AC[static_cast<std::size_t>(n)] = Suelta(n, 1.0f);
+        m.COLUMNA_KCD[static_cast<std::size_t>(n)] = m.COL_AC[static_cast<std::size_t>(n)];
+    }
+    // 10. Double-condition nodes.
+    m.ORDEN_DC.assign(1, 0);
+    {
+        std::int32_t d = 0;
+        G::INICIO_BUCLE_DC();
+        while (G::HAY_OTRO_DC()) {
+            ++d;
+            m.ORDEN_DC.push_back(G::ORDEN_NODO());
+            if (d > G::NGELESD + G::NGELESR) CabezaADerecha(G::ORDEN_NODO(), G::ALT_PIEZ_ACTUAL());
+        }
+    }
+    // 11, 12. Unknowns lent to double-condition nodes.
+    {
+        std::size_t d = static_cast<std::size_t>(G::NGELESD + G::NGELESR);
+        auto columnaDC = [&](TP_ELEMENTO* col) {
+            ++d;
+            if (d < m.ORDEN_DC.size()) m.COLUMNA_KCD[static_cast<std::size_t>(m.ORDEN_DC[d])] = col;
+        };
+        G::INICIO_BUCLE_SC();
+        while (G::HAY_OTRO_SC())
+            columnaDC(Suelta(G::ORDEN_NODO(), 1.0f));
+        G::INICIO_BUCLE_TIPOSK();
+        while (G::HAY_ELEMT_TIPOSK()) {
+            TP_ELEMENTO* fin = Suelta(NF(), -1.0f);
+            columnaDC(Suelta(NI(), 1.0f, fin));
+        }
+    }
+    // 13, 14. Regulating valves' own columns.
+    m.COL_VAREP.clear();
+    G::INICIO_BUCLE_VAREP();
+    while (G::HAY_ELEMT_VAREP())
+        m.COL_VAREP.push_back(Suelta(NI(), 1.0f, Suelta(NF(), -1.0f)));
+    m.COL_VASOP.clear();
+    G::INICIO_BUCLE_VASOP();
+    while (G::HAY_ELEMT_VASOP())
+        m.COL_VASOP.push_back(Suelta(NI(), 1.0f, Suelta(NF(), -1.0f)));
+    // 13 to 15.
+    ColumnasDeValvulas();
+    // 16, 17. Group elements.
+    G::INICIO_BUCLE_MELESD();
+    while (G::HAY_ELEMT_MELESD())
+        EnlacesDeGrupo(m.COL_GELESD, m.COEF_GD);
+    G::INICIO_BUCLE_MELESR();
+    while (G::HAY_ELEMT_MELESR())
+        EnlacesDeGrupo(m.COL_GELESR, m.COEF_GR);
+}
+
+void CALCULAR_MATRICES_KCD() {
+    Modulo& m = M();
+    // 1.
+    for (float* p : m.aBorrar)
+        *p = 0.0f;
+    // 2.
+    G::INICIO_BUCLE_TIPOK1();
+    while (G::HAY_ELEMT_TIPOK1()) {
+        const float kc = G::KC();
+        const float kd = kc / (G::P() + 2.0f);
+        G::ASIGNA_KD(kd);
+        Enlaces4& en = EnlacesNK(G::I_KBR());
+        if (!en[0]) {
+            // An element that joined the list after the first assembly.
+            const std::int32_t ni = NI(), nf = NF();
+            en[0] = Suma(ni, ni, 0.0f);
+            en[1] = Suma(nf, nf, 0.0f);
+            en[2] = Suma(ni, nf, 0.0f);
+            en[3] = Suma(nf, ni, 0.0f);
+        }
+        en[0]->VALOR_KC += kc;
+        en[0]->VALOR_KD += kd;
+        en[1]->VALOR_KC += kc;
+        en[1]->VALOR_KD += kd;
+        en[2]->VALOR_KC -= kc;
+        en[2]->VALOR_KD -= kd;
+        en[3]->VALOR_KC -= kc;
+        en[3]->VALOR_KD -= kd;
+    }
+    // 3.
+    std::fill(TI_ENSAMBLAJE.begin(),
+              TI_ENSAMBLAJE.begin() +
+                  std::min<std::size_t>(TI_ENSAMBLAJE.size(), static_cast<std::size_t>(G::NN + G::NBR) + 1),
+              0.0f);
+    // 4, 5.
+    std::int32_t pos = 0;
+    G::INICIO_BUCLE_BR();
+    while (G::HAY_ELEMT_BR()) {
+        ++pos;
+        const std::int32_t b = G::IBR(), B = G::NN + b;
+        if (static_cast<std::size_t>(b) >= m.COEF_NBR.size())
+            m.COEF_NBR.resize(static_cast<std::size_t>(b) + 1, Enlaces5{});
+        Enlaces5& en = m.COEF_NBR[static_cast<std::size_t>(b)];
+        if (pos <= G::NBR0) {
+            if (G::ES_BOMBA_CERRADA()) continue;
+            if (!en[4]) continue;
+            if (G::ES_BOMBA_QNEG()) {
+                en[4]->VALOR_KC = en[4]->VALOR_KD = 1.0f;
+                en[1]->VALOR_KC = en[1]->VALOR_KD = 0.0f;
+                en[2]->VALOR_KC = en[2]->VALOR_KD = 0.0f;
+            } else if (G::ES_BOMBA()) {
+                en[4]->VALOR_KC = G::KC();
+                en[4]->VALOR_KD = G::KD();
+                en[1]->VALOR_KC = en[1]->VALOR_KD = 1.0f;
+                en[2]->VALOR_KC = en[2]->VALOR_KD = -1.0f;
+                TI(B) = -G::BOMB_C();
+            } else {
+                const float kc = G::KC();
+                const float kd = kc / (G::P() + 2.0f);
+                G::ASIGNA_KD(kd);
+                en[4]->VALOR_KC = -1.0f / kc;
+                en[4]->VALOR_KD = -1.0f / kd;
+            }
+        } else {
+            const float kc = G::KC();
+            const float kd = kc / (G::P() + 2.0f);
+            G::ASIGNA_KD(kd);
+            const std::int32_t ni = NI(), nf = NF();
+            if (!en[4] || en[4]->NUMFILA != B) {
+                en[0] = Fija(ni, B, 1.0f);
+                en[1] = Fija(B, ni, 1.0f);
+                en[2] = Fija(B, nf, -1.0f);
+                en[3] = Fija(nf, B, -1.0f);
+                en[4] = BUSCAR_M(B, B);
+            }
+            en[4]->VALOR_KC = -1.0f / kc;
+            en[4]->VALOR_KD = -1.0f / kd;
+            m.COLUMNA_KCD[static_cast<std::size_t>(B)] = m.COL_ORIGINAL[static_cast<std::size_t>(B)];
+        }
+    }
+    // 6.
+    ConsumosYRutas();
+    // 7.
+    G::INICIO_BUCLE_AC();
+    while (G::HAY_OTRA_AC())
+        CabezaADerecha(G::ORDEN_NODO(), G::ALT_PIEZ_ACTUAL());
+    G::INICIO_BUCLE_DC();
+    while (G::HAY_OTRO_DC())
+        CabezaADerecha(G::ORDEN_NODO(), G::ALT_PIEZ_ACTUAL());
+    // 8, 9.
+    ColumnasDeValvulas();
+    // 10, 11.
+    std::size_t i = 0;
+    G::INICIO_BUCLE_MELESD();
+    while (G::HAY_ELEMT_MELESD() && i < m.COEF_GD.size())
+        RellenaGrupo(m.COL_GELESD, m.COEF_GD[i++], G::KDIAM());
+    for (std::int32_t g = 1; g <= G::NGELESD && static_cast<std::size_t>(g) < m.ORDEN_DC.size(); ++g)
+        m.COLUMNA_KCD[static_cast<std::size_t>(m.ORDEN_DC[static_cast<std::size_t>(g)])] =
+            m.COL_GELESD[static_cast<std::size_t>(g)];
+    i = 0;
+    G::INICIO_BUCLE_MELESR();
+    while (G::HAY_ELEMT_MELESR() && i < m.COEF_GR.size())
+        RellenaGrupo(m.COL_GELESR, m.COEF_GR[i++], G::KRUG());
+    for (std::int32_t g = 1; g <= G::NGELESR && static_cast<std::size_t>(G::NGELESD + g) < m.ORDEN_DC.size();
+         ++g)
+        m.COLUMNA_KCD[static_cast<std::size_t>(m.ORDEN_DC[static_cast<std::size_t>(G::NGELESD + g)])] =
+            m.COL_GELESR[static_cast<std::size_t>(g)];
+}
+
+namespace {
+
+// Passive valves in the order of the added rows: reducing, sustaining, limiting.
+template <class F> void ParaValvulasPasivas(F&& f) {
+    std::int32_t v = 0, j = 0;
+    auto paso = [&] {
+        ++v;
+        if (G::VR_PASIVA()) f(++j, v);
+    };
+    G::INICIO_BUCLE_VAREP();
+    while (G::HAY_ELEMT_VAREP())
+        paso();
+    G::INICIO_BUCLE_VASOP();
+    while (G::HAY_ELEMT_VASOP())
+        paso();
+    G::INICIO_BUCLE_VALIQ();
+    while (G::HAY_ELEMT_VALIQ())
+        paso();
+}
+
+std::int32_t CuentaPasivas() {
+    std::int32_t n = 0;
+    ParaValvulasPasivas([&](std::int32_t, std::int32_t) { ++n; });
+    return n;
+}
+
+bool Libre(const G::TP_NODO_GRAFO* n) {
+    return n->TIPO_NODO != 1 && n->TIPO_NODO != 3;
+}
+
+float KValvula() {
+    return G::CALCULAR_TES ? G::KDV() + G::KS_TES() : G::KDV();
+}
+
+void Resuelve(bool newton, std::int32_t& MS) {
+    Modulo& m = M();
+    const std::int32_t nnb = G::NN + G::NBR;
+    const std::int32_t nvp = CuentaPasivas();
+    G::NVALVPAS = nvp;
+    const std::int32_t n = nnb + G::NHIDSREG + nvp;
+    N_SISTEMA = n;
+    INCOG.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    if (RESIDUO.size() < static_cast<std::size_t>(n) + 1) {
+        RESIDUO.resize(static_cast<std::size_t>(n) + 1, 0.0f);
+        TI_PRODUCTO.resize(static_cast<std::size_t>(n) + 1, 0.0f);
+        TI_ENSAMBLAJE.resize(static_cast<std::size_t>(n) + 1, 0.0f);
+    }
+    m.ifil.clear();
+    m.icol.clear();
+    m.vnz.clear();
+    auto pon = [&](std::int32_t i, std::int32_t j, double v) {
+        m.ifil.push_back(i);
+        m.icol.push_back(j);
+        m.vnz.push_back(v);
+    };
+    // 2. The assembled columns.
+    for (std::int32_t c = 1; c <= nnb; ++c) {
+        for (TP_ELEMENTO* e = m.COLUMNA_KCD[static_cast<std::size_t>(c)]; e; e = e->SIGFILA) {
+            const float v = newton ? e->VALOR_KD : e->VALOR_KC;
+            if (v != 0.0f) pon(e->NUMFILA, c, static_cast<double>(v));
+        }
+        INCOG[static_cast<std::size_t>(c)] =
+            newton ? static_cast<double>(RESIDUO[static_cast<std::size_t>(c)])
+                   : static_cast<double>(TI_ENSAMBLAJE[static_cast<std::size_t>(c)]);
+    }
+    // 3. Hydrants without regulation.
+    {
+        std::int32_t k = 0;
+        G::INICIO_BUCLE_HIDSREG();
+        while (G::HAY_OTRO_HSREG()) {
+            const std::int32_t r = G::ORDEN_NODO(), h = nnb + (++k);
+            pon(r, h, 1.0);
+            pon(h, r, 1.0);
+            pon(h, h, -static_cast<double>(newton ? G::INVKD_HREG() : G::INVKC_HREG()));
+            INCOG[static_cast<std::size_t>(h)] =
+                newton ? static_cast<double>(RESIDUO[static_cast<std::size_t>(h)])
+                       : static_cast<double>(G::COTA_HREG());
+        }
+    }
+    // 4. Hydrants with regulation deliver their demand.
+    if (!newton) {
+        G::INICIO_BUCLE_HIDCREG();
+        while (G::HAY_OTRO_HCREG())
+            INCOG[static_cast<std::size_t>(G::ORDEN_NODO())] -= static_cast<double>(G::QDEMHR());
+    }
+    // 5. Passive valves.
+    const std::int32_t base = nnb + G::NHIDSREG;
+    ParaValvulasPasivas([&](std::int32_t j, std::int32_t) {
+        const std::int32_t v = base + j;
+        const G::TP_NODO_GRAFO* ni = G::PELEMT_ACTUAL->NODO_I;
+        const G::TP_NODO_GRAFO* nf = G::PELEMT_ACTUAL->NODO_F;
+        const float K = KValvula(), Q = G::CAUDAL_ACTUAL();
+        double& rhs = INCOG[static_cast<std::size_t>(v)];
+        rhs = 0.0;
+        pon(ni->IP1, v, 1.0);
+        pon(nf->IP1, v, -1.0);
+        if (Libre(ni))
+            pon(v, ni->IP1, 1.0);
+        else if (!newton)
+            rhs = -static_cast<double>(G::ALT_PIEZ_NI());
+        if (Libre(nf))
+            pon(v, nf->IP1, -1.0);
+        else if (!newton)
+            rhs += static_cast<double>(G::ALT_PIEZ_NF());
+        if (newton) {
+            pon(v, v, static_cast<double>(-2.0f * K * Q));
+            rhs = static_cast<double>(RESIDUO[static_cast<std::size_t>(v)]);
+        } else {
+            pon(v, v, static_cast<double>(-K * Q));
+        }
+    });
+    // 6, 7.
+    ma28::Factorizacion& kit = newton ? m.kitKD : m.kitKC;
+    const int flag = ma28::MA28AD(kit, n, static_cast<int>(m.vnz.size()), m.vnz.data(), m.ifil.data(),
+                                  m.icol.data(), ma28::UMA28);
+    if (flag < 0) {
+        MS = flag;
+        return;
+    }
+    ma28::MA28CD(kit, INCOG.data() + 1, 1);
+}
+
+} // namespace
+
+void RESUELVE_SISTEMA_KC(std::int32_t& MS) {
+    Resuelve(false, MS);
+}
+
+void RESUELVE_SISTEMA_KD(std::int32_t& MS, std::int32_t /*ITERACION*/) {
+    Resuelve(true, MS);
+}
+
+void HALLAR_TI_PRODUCTO() {
+    Modulo& m = M();
+    const std::int32_t nnb = G::NN + G::NBR;
+    const std::size_t need = static_cast<std::size_t>(nnb + G::NHIDSREG + G::NUMVALV) + 1;
+    if (TI_PRODUCTO.size() < need) {
+        TI_PRODUCTO.resize(need, 0.0f);
+        RESIDUO.resize(need, 0.0f);
+        TI_ENSAMBLAJE.resize(need, 0.0f);
+    }
+    std::fill(TI_PRODUCTO.begin(), TI_PRODUCTO.begin() + nnb + 1, 0.0f);
+    for (std::int32_t c = 1; c <= nnb; ++c) {
+        const float x = *G::LUGAR_INCOGNITA[c].DATO;
+        for (TP_ELEMENTO* e = m.COLUMNA_KCD[static_cast<std::size_t>(c)]; e; e = e->SIGFILA)
+            TI_PRODUCTO[static_cast<std::size_t>(e->NUMFILA)] += e->VALOR_KC * x;
+    }
+    std::int32_t k = 0;
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG()) {
+        const std::int32_t r = G::ORDEN_NODO(), h = nnb + (++k);
+        const float q = G::CONSUMO_ACTUAL();
+        TI_PRODUCTO[static_cast<std::size_t>(r)] += q;
+        TI_PRODUCTO[static_cast<std::size_t>(h)] = G::ALTPIEZ_HR() - G::INVKC_HREG() * q;
+    }
+}
+
+void HALLAR_RESIDUO() {
+    const std::int32_t nnb = G::NN + G::NBR;
+    for (std::int32_t i = 1; i <= nnb; ++i)
+        RESIDUO[static_cast<std::size_t>(i)] =
+            TI_ENSAMBLAJE[static_cast<std::size_t>(i)] - TI_PRODUCTO[static_cast<std::size_t>(i)];
+    std::int32_t k = 0;
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG()) {
+        const std::int32_t h = nnb + (++k);
+        RESIDUO[static_cast<std::size_t>(h)] = G::COTA_HREG() - TI_PRODUCTO[static_cast<std::size_t>(h)];
+    }
+    G::INICIO_BUCLE_HIDCREG();
+    while (G::HAY_OTRO_HCREG())
+        RESIDUO[static_cast<std::size_t>(G::ORDEN_NODO())] -= G::QDEMHR();
+    const std::int32_t base = nnb + G::NHIDSREG;
+    ParaValvulasPasivas([&](std::int32_t j, std::int32_t) {
+        const float Q = G::CAUDAL_ACTUAL(), K = KValvula();
+        RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_I->IP1)] -= Q;
+        RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_F->IP1)] += Q;
+        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * Q - G::DH_ELEM();
+    });
+}
+
+void LIBERAR_INCOG() {
+    INCOG.clear();
+}
+
+void LIBERAR_MATRICES() {
+    Modulo& m = M();
+    m.almacen.Libera();
+    for (auto* v : {&m.COL_ORIGINAL, &m.COLUMNA_KCD, &m.COL_GELESD, &m.COL_GELESR, &m.COL_VAREP, &m.COL_VASOP,
+                    &m.COL_AC})
+        std::vector<TP_ELEMENTO*>().swap(*v);
+    std::vector<Enlaces4>().swap(m.COEF_NK);
+    std::vector<Enlaces5>().swap(m.COEF_NBR);
+    std::vector<Enlaces3>().swap(m.COEF_GD);
+    std::vector<Enlaces3>().swap(m.COEF_GR);
+    std::vector<std::int32_t>().swap(m.ORDEN_DC);
+    std::vector<float*>().swap(m.aBorrar);
+    std::vector<int>().swap(m.ifil);
+    std::vector<int>().swap(m.icol);
+    std::vector<double>().swap(m.vnz);
+    std::vector<float>().swap(TI_ENSAMBLAJE);
+    std::vector<float>().swap(TI_PRODUCTO);
+    std::vector<float>().swap(RESIDUO);
+    std::vector<double>().swap(INCOG);
+    ma28::Libera(m.kitKC);
+    ma28::Libera(m.kitKD);
+    m.creado = false;
+}
+
+Cuentas CuentasKit() {
+    Modulo& m = M();
+    return {m.kitKC.Analisis() + m.kitKD.Analisis(), m.kitKC.Frescas() + m.kitKD.Frescas(),
+            m.kitKC.Refactorizaciones() + m.kitKD.Refactorizaciones()};
+}
+
+} // namespace solver::MATRIZ3

@@ -1,0 +1,47 @@
+#pragma once
+// The nodal system of a solver run: assembly of the linearised (KC) and Newton
+// (KD) matrices as sorted columns of entries, refilled before every Newton
+// iteration through links kept at the first assembly, and their solution with
+// the sparse LU kit after the rows of the hydrants without regulation and of
+// the passive regulating valves are added.
+#include <cstdint>
+#include <vector>
+
+namespace solver::MATRIZ3 {
+
+struct TP_ELEMENTO {
+    float VALOR_KC = 0;
+    float VALOR_KD = 0;
+    std::int32_t NUMFILA = 0;
+    TP_ELEMENTO* SIGFILA = nullptr;
+};
+
+// Right-hand side of the assembled rows, product and residual (1-based: slot 0 unused).
+inline std::vector<float> TI_ENSAMBLAJE, TI_PRODUCTO, RESIDUO;
+// Right-hand side on the way into a solution, solution or correction on the way out (1-based).
+inline std::vector<double> INCOG;
+// Order of the last system solved (NN + NBR + NHIDSREG + passive valves).
+inline std::int32_t N_SISTEMA = 0;
+
+// Builds the structure and the first (linearised) system.
+void CREAR_MATRICES_CON_DATOS_KC();
+// Refills both value sets and the right-hand side before a Newton iteration.
+void CALCULAR_MATRICES_KCD();
+// Solves the first system; on a kit failure MS takes its flag and INCOG keeps the right-hand side.
+void RESUELVE_SISTEMA_KC(std::int32_t& MS);
+// Solves the Newton system for the correction of the unknowns.
+void RESUELVE_SISTEMA_KD(std::int32_t& MS, std::int32_t ITERACION);
+void HALLAR_TI_PRODUCTO();
+void HALLAR_RESIDUO();
+// Releases INCOG (its consumer is done with it).
+void LIBERAR_INCOG();
+// Releases everything of the module (clean-up of a run).
+void LIBERAR_MATRICES();
+
+// Counters of the kit for benchmarks: fresh analyses, fresh factorisations, refactors.
+struct Cuentas {
+    int analisis = 0, frescas = 0, refactorizaciones = 0;
+};
+Cuentas CuentasKit();
+
+} // namespace solver::MATRIZ3

@@ -1,0 +1,107 @@
+#include "vareg.h"
+
+#include "global2.h"
+
+#include <cmath>
+
+namespace solver::VALVREG {
+
+namespace G = GLOBAL2;
+
+namespace {
+
+void Reductora() {
+    const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
+    const float K = G::KDV(), A = G::ALREG();
+    const bool negativo = std::signbit(Q); // a flow of -0 counts
+    if (G::VR_PASIVA()) {
+        if (G::PUEDE_CERRAR() && negativo) {
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        } else if (A < H2 && H2 < H1) {
+            G::CONTROLAR_VRP();
+            CAMBIO_VALV = true;
+        }
+    } else if (G::VR_CERRADA()) {
+        if (H2 < H1 && A > H2) {
+            G::CONTROLAR_VRP();
+            CAMBIO_VALV = true;
+        }
+    } else if (G::VR_CONTROLANDO()) {
+        if (H1 - H2 < K * Q * Q) {
+            G::PASIVIZAR_VRP(H1 - K * Q * Q);
+            CAMBIO_VALV = true;
+        } else if (G::PUEDE_CERRAR() && negativo) {
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        }
+    }
+}
+
+void Sostenedora() {
+    const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
+    const float K = G::KDV(), A = G::ALREG();
+    if (G::VR_PASIVA()) {
+        if (G::PUEDE_CERRAR() && (H2 > H1 || (A > H1 && H2 < H1))) {
+            G::CERRAR_VSP();
+            CAMBIO_VALV = true;
+        }
+    } else if (G::VR_CERRADA()) {
+        if (H2 < H1 && A < H1) {
+            G::CONTROLAR_VSP();
+            CAMBIO_VALV = true;
+        }
+    } else if (G::VR_CONTROLANDO()) {
+        if (H1 - H2 < K * Q * Q) {
+            G::PASIVIZAR_VSP(H2 + K * Q * Q);
+            CAMBIO_VALV = true;
+        } else if (G::PUEDE_CERRAR() && Q <= 0.0f) {
+            G::CERRAR_VSP();
+            CAMBIO_VALV = true;
+        }
+    }
+}
+
+void Limitadora() {
+    const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
+    const float K = G::KDV(), L = G::QLIM();
+    if (G::VR_PASIVA()) {
+        if (L < Q && H1 > H2) {
+            G::CONTROLAR_VLQ();
+            CAMBIO_VALV = true;
+        } else if (H1 < H2) {
+            G::CERRAR_VLQ();
+            CAMBIO_VALV = true;
+        }
+    } else if (G::VR_CERRADA()) {
+        if (H2 < H1) {
+            G::PASIVIZAR_VLQ();
+            CAMBIO_VALV = true;
+        }
+    } else if (G::VR_CONTROLANDO()) {
+        if (H2 >= H1 || L > std::sqrt(std::fabs((H1 - H2) / K))) {
+            G::PASIVIZAR_VLQ();
+            CAMBIO_VALV = true;
+        }
+    }
+}
+
+} // namespace
+
+void ACVALV(std::int32_t ITERACION) {
+    CAMBIO_VALV = false;
+    if (ITERACION <= 3) return;
+    // Each list is walked with its own pointer, so a state routine that moves
+    // the cursor cannot skip or repeat a valve.
+    const struct {
+        G::TP_ELEMT_GRAFO* cabeza;
+        void (*examina)();
+    } listas[] = {{G::PVAREP, Reductora}, {G::PVASOP, Sostenedora}, {G::PVALIQ, Limitadora}};
+    for (const auto& l : listas)
+        for (G::TP_ELEMT_GRAFO* v = l.cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            l.examina();
+        }
+}
+
+} // namespace solver::VALVREG

@@ -1,0 +1,459 @@
+// Drip laterals: friction laws, first estimates, the inner Newton solution and
+// the pressures along the lateral, checked against an independent fine-step
+// integration of the emitter law.
+#include "calc_kcd_cr.h"
+#include "caudruta.h"
+#include "funciones.h"
+#include "global2.h"
+#include "integrales.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace G2 = solver::GLOBAL2;
+namespace CR = solver::CAUDRUTA;
+namespace F = solver::FUNCIONES;
+namespace KCD = solver::CALC_KCD;
+
+namespace {
+
+struct Tramo {
+    float kd; // emitter coefficient q = kd·p^x (m³/s, m)
+    float e;  // emitter spacing (m)
+    float x;  // emitter exponent
+    float d;  // inner diameter (m)
+    float l;  // length (m)
+};
+
+// One lateral wired into the solver's graph by hand: two end nodes, the
+// lateral's LOS_CRUTA row, its sub-nodes and stretches with their solver rows,
+// and its class list. The caller's arrays are members, as a caller's would be.
+class Lateral {
+  public:
+    // clase 1: heads h1, h2 at both ends; clase 2: head h1 at the start and the
+    // flow qFin leaving at a dead end. cotas: elevation of every sub-node.
+    Lateral(int clase, std::vector<Tramo> tramos, std::vector<float> cotas, float h1, float h2, float qFin)
+        : clase_(clase), tramos_(std::move(tramos)) {
+        const int n = static_cast<int>(tramos_.size());
+        G2::G = 9.81f;
+        G2::DEN = 1000.0f;
+        G2::VIS = 1.0e-3f;
+        nodos_ = {clase == 1 ? 1.0f : 1.0f, clase == 1 ? 1.0f : 2.0f, h1, h2, 0.0f, qFin};
+        G2::NODOS_GRAFO.Crea(2);
+        for (int i = 1; i <= 2; ++i) {
+            auto& nodo = G2::NODOS_GRAFO[i];
+            nodo.DATOS_ES = {&nodos_[static_cast<std::size_t>(2 + i - 1)], 2, 2};
+            nodo.TIPO_NODO = static_cast<int>(nodos_[static_cast<std::size_t>(i - 1)]);
+            nodo.IP1 = i;
+            nodo.NUM_ELEM = 1;
+        }
+        float largo = 0;
+        for (const auto& t : tramos_)
+            largo += t.l;
+        cruta_ = {1,
+                  2,
+                  1,
+                  static_cast<float>(n),
+                  1,
+                  h1 - h2,
+                  static_cast<float>(n + 1),
+                  static_cast<float>(clase),
+                  largo};
+        G2::ELEMENTOS_GRAFO.Crea(1);
+        auto& e = G2::ELEMENTOS_GRAFO[1];
+        e.DATOS_ES = {cruta_.data(), 1, 9};
+        e.NODO_I = &G2::NODOS_GRAFO[1];
+        e.NODO_F = &G2::NODOS_GRAFO[2];
+        e.TIPO_ELEMT = 16 + clase;
+
+        const auto nn = static_cast<std::size_t>(n + 1);
+        nodosCr_.assign(nn * 3, 0.0f);
+        trabajoN_.assign(nn, {});
+        G2::PNODOS_CR.Crea(n + 1);
+        for (std::size_t k = 0; k < nn; ++k) {
+            nodosCr_[2 * nn + k] = cotas[k];
+            G2::PNODOS_CR[static_cast<int>(k) + 1].DATO1 = {&nodosCr_[k], n + 1, 3};
+            G2::PNODOS_CR[static_cast<int>(k) + 1].DATO2 = trabajoN_[k].data();
+        }
+        elemCr_.assign(static_cast<std::size_t>(n) * 6, 0.0f);
+        trabajoE_.assign(static_cast<std::size_t>(n), {});
+        G2::PELEM_CR.Crea(n);
+        for (int j = 1; j <= n; ++j) {
+            const auto& t = tramos_[static_cast<std::size_t>(j - 1)];
+            const auto c = [&](int col) -> float& {
+                return elemCr_[static_cast<std::size_t>((col - 1) * n + j - 1)];
+            };
+            c(1) = t.kd;
+            c(2) = t.e;
+            c(3) = t.x;
+            c(4) = t.d;
+            c(6) = t.l;
+            auto& w = trabajoE_[static_cast<std::size_t>(j - 1)];
+            w[0] = static_cast<float>(j);
+            w[1] = static_cast<float>(j + 1);
+            w[8] = G2::PI * 0.25f * t.d * t.d;
+            w[9] = (cotas[static_cast<std::size_t>(j - 1)] - cotas[static_cast<std::size_t>(j)]) / t.l;
+            G2::PELEM_CR[j].DATO1 = {&elemCr_[static_cast<std::size_t>(j - 1)], n, 6};
+            G2::PELEM_CR[j].DATO2 = w.data();
+        }
+        // Boundary values, as the graph construction leaves them.
+        P(1) = h1 - cotas.front();
+        if (clase == 1)
+            P(n + 1) = h2 - cotas.back();
+        else
+            Q(n + 1) = qFin;
+
+        G2::INICIO_BUCLE_CRUTA();
+        G2::PTIPOCR->P2 = &e;
+        Cabeza()->P3 = &e;
+        G2::PELEMT_ACTUAL = &e;
+    }
+
+    ~Lateral() {
+        for (auto* h : {G2::PCRHH, G2::PCRHV, G2::PCRHINCOGV, G2::PCROTROS})
+            h->P3 = nullptr;
+        G2::PTIPOCR->P2 = nullptr;
+        G2::PELEMT_ACTUAL = nullptr;
+        G2::PNODO_ACTUAL = nullptr;
+        G2::PNODOS_CR.Libera();
+        G2::PELEM_CR.Libera();
+        G2::ELEMENTOS_GRAFO.Libera();
+        G2::NODOS_GRAFO.Libera();
+    }
+
+    G2::TP_ELEMT_GRAFO* Cabeza() const {
+        switch (clase_) {
+        case 1:
+            return G2::PCRHH;
+        case 2:
+            return G2::PCRHV;
+        case 3:
+            return G2::PCRHINCOGV;
+        default:
+            return G2::PCROTROS;
+        }
+    }
+
+    // The whole inner solution as the steady-state driver runs it.
+    int Resuelve() {
+        std::int32_t ms = 0;
+        KCD::INICIALIZA_CONSUMO_EN_RUTA(ms);
+        if (ms < 0) return ms;
+        CR::RESUELVE_ELEMCR1(ms);
+        if (ms < 0) return ms;
+        F::HALLAR_P_CRUTA();
+        return ms;
+    }
+
+    int N() const { return static_cast<int>(tramos_.size()); }
+    float& P(int k) { return nodosCr_[static_cast<std::size_t>(k - 1)]; }
+    float& Q(int k) { return nodosCr_[static_cast<std::size_t>(N() + 1 + k - 1)]; }
+    float Cota(int k) const { return nodosCr_[static_cast<std::size_t>(2 * (N() + 1) + k - 1)]; }
+    float CabezaFinal() const { return nodos_[3]; }
+    float Dh() const { return cruta_[5]; }
+    const Tramo& T(int j) const { return tramos_[static_cast<std::size_t>(j - 1)]; }
+
+  private:
+    int clase_;
+    std::vector<Tramo> tramos_;
+    std::vector<float> nodos_, cruta_, nodosCr_, elemCr_;
+    std::vector<std::array<float, 2>> trabajoN_;
+    std::vector<std::array<float, 13>> trabajoE_;
+};
+
+// Fine-step integration of the continuous-outflow lateral from its inlet:
+// dQ/dx = -K·p^Y, dp/dx = -FI0·u^M/(2gD) + slope, stretch by stretch, with each
+// stretch's friction law. Returns the pressure and the flow at the outlet.
+struct Extremo {
+    double p, q;
+};
+Extremo Integra(const Lateral& lat, const std::vector<std::pair<double, double>>& leyes, double p0,
+                double q0) {
+    const double g = 9.81;
+    double p = p0, q = q0;
+    for (int j = 1; j <= lat.N(); ++j) {
+        const Tramo& t = lat.T(j);
+        const double k = static_cast<double>(t.kd) / t.e;
+        const double a = 3.1415927 * 0.25 * t.d * t.d;
+        const double pend = (static_cast<double>(lat.Cota(j)) - lat.Cota(j + 1)) / t.l;
+        const auto [fi0, m] = leyes[static_cast<std::size_t>(j - 1)];
+        const auto deriv = [&](double pp, double qq, double& dp, double& dq) {
+            dq = -k * std::pow(std::max(pp, 0.0), static_cast<double>(t.x));
+            const double u = std::max(qq, 0.0) / a;
+            dp = -fi0 * std::pow(u, m) / (2.0 * g * t.d) + pend;
+        };
+        const int pasos = 4000;
+        const double h = t.l / pasos;
+        for (int s = 0; s < pasos; ++s) {
+            double dp1, dq1, dp2, dq2, dp3, dq3, dp4, dq4;
+            deriv(p, q, dp1, dq1);
+            deriv(p + 0.5 * h * dp1, q + 0.5 * h * dq1, dp2, dq2);
+            deriv(p + 0.5 * h * dp2, q + 0.5 * h * dq2, dp3, dq3);
+            deriv(p + h * dp3, q + h * dq3, dp4, dq4);
+            p += h / 6.0 * (dp1 + 2 * dp2 + 2 * dp3 + dp4);
+            q += h / 6.0 * (dq1 + 2 * dq2 + 2 * dq3 + dq4);
+        }
+    }
+    return {p, q};
+}
+
+// Inlet flow for which `objetivo` of the outlet is met, by bisection.
+double Dispara(double lo, double hi, const std::function<double(double)>& objetivo) {
+    for (int it = 0; it < 200; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        if ((objetivo(mid) > 0) == (objetivo(lo) > 0))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+std::vector<std::pair<double, double>> Leyes(const Lateral& lat) {
+    std::vector<std::pair<double, double>> v;
+    for (int j = 1; j <= lat.N(); ++j)
+        v.emplace_back(G2::FI0_CR(j), G2::M_CR(j));
+    return v;
+}
+
+double Blasius(double d) {
+    return 0.316 * std::pow(1.01e-6 / d, 0.25);
+}
+
+// Emitter of 8 l/h at 10 m, every 0.5 m, on a 13.6 mm lateral.
+constexpr float kKd = static_cast<float>(8.0 / 3.6e6 / 3.1622777);
+const Tramo kGotero{kKd, 0.5f, 0.5f, 0.0136f, 20.0f};
+
+} // namespace
+
+TEST(CalcF0M, RegimesAtTheirEdges) {
+    const struct {
+        float rey;
+        float m;
+    } casos[] = {{0.0f, 1.0f},       {2300.0f, 1.0f},    {2300.4f, 1.0f},     {2301.0f, 1.75f},
+                 {100000.0f, 1.75f}, {100000.4f, 1.75f}, {100001.0f, 1.828f}, {5.0e6f, 1.828f}};
+    for (const auto& c : casos) {
+        Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 10.0f, 0.0f, 0.0f);
+        G2::ASIGNA_REY1CR(1, c.rey);
+        G2::ASIGNA_REY2CR(1, c.rey);
+        bool cambio = false;
+        CR::CALC_F0_M(1, cambio);
+        EXPECT_TRUE(cambio) << c.rey;
+        EXPECT_EQ(G2::M_CR(1), c.m) << c.rey;
+        const float nud = 1.01e-6f / 0.0136f;
+        const float fi0 = c.m == 1.0f    ? 64.0f * nud
+                          : c.m == 1.75f ? 0.316f * std::pow(nud, 0.25f)
+                                         : 0.13f * std::pow(nud, 0.172f);
+        EXPECT_EQ(G2::FI0_CR(1), fi0) << c.rey;
+        // Same regime again: no change.
+        CR::CALC_F0_M(1, cambio);
+        EXPECT_FALSE(cambio) << c.rey;
+    }
+    // A negative mean has no regime: nothing changes.
+    Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 10.0f, 0.0f, 0.0f);
+    G2::ASIGNA_REY1CR(1, -5000.0f);
+    G2::ASIGNA_REY2CR(1, -5000.0f);
+    bool cambio = true;
+    CR::CALC_F0_M(1, cambio);
+    EXPECT_FALSE(cambio);
+    EXPECT_EQ(G2::M_CR(1), 0.0f);
+    EXPECT_EQ(G2::REYM2(1), -5000.0f);
+}
+
+TEST(CalcF0M, AnAlternatingLawFreezesAtTheMeanRegime) {
+    Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 10.0f, 0.0f, 0.0f);
+    const auto evalua = [](float rey) {
+        G2::ASIGNA_REY1CR(1, rey);
+        G2::ASIGNA_REY2CR(1, rey);
+        bool cambio = false;
+        CR::CALC_F0_M(1, cambio);
+        return cambio;
+    };
+    EXPECT_TRUE(evalua(2000.0f)); // laminar
+    EXPECT_TRUE(evalua(3000.0f)); // Blasius
+    // Back to 2000 = two evaluations ago: frozen at the mean 2500 (Blasius),
+    // which is the present law, so no change is reported.
+    EXPECT_FALSE(evalua(2000.0f));
+    EXPECT_EQ(G2::CR_E2(1, 13), 2500.0f);
+    EXPECT_EQ(G2::M_CR(1), 1.75f);
+    EXPECT_FALSE(evalua(200000.0f));
+    EXPECT_EQ(G2::M_CR(1), 1.75f);
+}
+
+TEST(Integrales, SimpsonIsExactForCubicsAndRefinesUntilSettled) {
+    static int llamadas = 0;
+    const solver::INTEGRALES::INTEGRANDO cubo = [](float& x) -> double {
+        ++llamadas;
+        return static_cast<double>(x) * x * x;
+    };
+    EXPECT_NEAR(solver::INTEGRALES::SIMPSON3OCTAVOS(1, 0.0f, 2.0f, cubo), 4.0f, 1e-5f);
+    EXPECT_NEAR(solver::INTEGRALES::SIMPSON3OCTAVOS(5, 0.0f, 2.0f, cubo), 4.0f, 1e-5f);
+    llamadas = 0;
+    bool ok = true;
+    EXPECT_NEAR(solver::INTEGRALES::INTEGRAL(0.0f, 2.0f, cubo, ok), 4.0f, 1e-5f);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(llamadas, 4 + 7); // n = 1 and n = 2, no more
+    // An integrand that blows up inside the interval never settles: the
+    // refinement stops at its bound and says so.
+    const solver::INTEGRALES::INTEGRANDO polo = [](float& x) -> double { return 1.0 / std::fabs(x - 0.5f); };
+    ok = true;
+    solver::INTEGRALES::INTEGRAL(0.0f, 1.0f, polo, ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Laterales, SystemPatternsOfBothShapes) {
+    struct Caso {
+        int clase, n;
+        std::vector<std::pair<int, int>> entradas;
+    };
+    const std::vector<Caso> casos = {
+        {2, 1, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
+        {1, 1, {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}},
+        {2, 2, {{1, 1}, {1, 2}, {3, 1}, {3, 2}, {3, 3}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {4, 3}, {4, 4}}},
+    };
+    for (const auto& c : casos) {
+        std::vector<Tramo> tramos(static_cast<std::size_t>(c.n), kGotero);
+        std::vector<float> cotas(static_cast<std::size_t>(c.n + 1), 0.0f);
+        Lateral lat(c.clase, tramos, cotas, 15.0f, c.clase == 1 ? 14.5f : 0.0f, 0.0f);
+        std::int32_t ms = 0;
+        KCD::INICIALIZA_CONSUMO_EN_RUTA(ms);
+        ASSERT_EQ(ms, 0);
+        const bool pf = c.clase == 1;
+        const int nInc = CR::N_INCOGNITAS(c.n, pf);
+        const int nz = CR::N_ENTRADAS(c.n, pf);
+        EXPECT_EQ(nz, static_cast<int>(c.entradas.size()));
+        std::vector<std::int32_t> irn(static_cast<std::size_t>(nz)), icn(static_cast<std::size_t>(nz));
+        std::vector<double> a(static_cast<std::size_t>(nz)), rhs(static_cast<std::size_t>(nInc));
+        G2::PELEMT_ACTUAL = &G2::ELEMENTOS_GRAFO[1];
+        ASSERT_TRUE(CR::ENSAMBLA_SISTEMA_CR(pf, irn.data(), icn.data(), a.data(), rhs.data()));
+        for (int e = 0; e < nz; ++e) {
+            EXPECT_EQ(irn[static_cast<std::size_t>(e)], c.entradas[static_cast<std::size_t>(e)].first) << e;
+            EXPECT_EQ(icn[static_cast<std::size_t>(e)], c.entradas[static_cast<std::size_t>(e)].second) << e;
+        }
+    }
+    EXPECT_EQ(CR::N_INCOGNITAS(1, false), 2);
+    EXPECT_EQ(CR::N_INCOGNITAS(1, true), 3);
+}
+
+TEST(Laterales, OneStretchOnASlopeMatchesAFineStepIntegration) {
+    // A dead-end lateral running down 0.6 m over its 20 m and one running up:
+    // the descent gains pressure downstream, the climb loses it, and both
+    // match the fine-step integration of the same law.
+    for (const float caida : {0.6f, -0.6f}) {
+        Lateral lat(2, {kGotero}, {0.0f, -caida}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0) << caida;
+        ASSERT_EQ(G2::M_CR(1), 1.75f);
+        const auto leyes = Leyes(lat);
+        const double p0 = lat.P(1);
+        const double q0 = Dispara(1e-6, 1e-3, [&](double q) { return Integra(lat, leyes, p0, q).q; });
+        const Extremo fin = Integra(lat, leyes, p0, q0);
+        const double difSolver = lat.P(1) - lat.P(2);
+        const double difRef = p0 - fin.p;
+        EXPECT_NEAR(difSolver, difRef, 0.01 * std::fabs(difRef)) << caida;
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0) << caida;
+        // The dead end's head follows its pressure.
+        EXPECT_FLOAT_EQ(lat.CabezaFinal(), lat.Cota(2) + lat.P(2));
+        EXPECT_FLOAT_EQ(lat.Dh(), 15.0f - lat.CabezaFinal());
+        if (caida > 0)
+            EXPECT_LT(difRef, 0.0); // pressure rises down the slope
+        else
+            EXPECT_GT(difRef, 0.6);
+    }
+}
+
+TEST(Laterales, FlatDeadEndInTheBlasiusRegimeLosesJLOverMPlusOne) {
+    Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+    ASSERT_EQ(lat.Resuelve(), 0);
+    ASSERT_EQ(G2::M_CR(1), 1.75f);
+    const double p1 = lat.P(1), p2 = lat.P(2);
+    ASSERT_LT(std::fabs(p1 - p2) / p1, 0.05);
+    const double d = 0.0136, a = 3.1415927 * 0.25 * d * d;
+    const double u = lat.Q(1) / a;
+    const double j = Blasius(d) * std::pow(u, 1.75) / (2.0 * 9.81 * d);
+    const double esperado = j * 20.0 / 2.75;
+    EXPECT_NEAR(p1 - p2, esperado, 0.02 * esperado);
+    // 40 emitters at about 8 l/h·sqrt(15/10) each.
+    EXPECT_NEAR(lat.Q(1), 40 * 8.0 / 3.6e6 * std::sqrt(15.0 / 10.0), 0.03 * lat.Q(1));
+    EXPECT_EQ(lat.Q(2), 0.0f);
+}
+
+TEST(Laterales, BetweenTwoHeadsOverSeveralStretches) {
+    // Three stretches of two diameters between heads 16 m and 14.8 m.
+    Tramo ancho = kGotero;
+    ancho.d = 0.0176f;
+    ancho.l = 15.0f;
+    Tramo estrecho = kGotero;
+    estrecho.l = 10.0f;
+    Lateral lat(1, {ancho, ancho, estrecho}, {0.0f, 0.0f, 0.0f, 0.0f}, 16.0f, 14.8f, 0.0f);
+    ASSERT_EQ(lat.Resuelve(), 0);
+    const auto leyes = Leyes(lat);
+    const double p0 = lat.P(1);
+    const double pFin = lat.P(4);
+    EXPECT_FLOAT_EQ(lat.P(4), 14.8f); // the given end keeps its pressure
+    const double q0 = Dispara(1e-6, 1e-3, [&](double q) { return Integra(lat, leyes, p0, q).p - pFin; });
+    EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0);
+    const Extremo fin = Integra(lat, leyes, p0, q0);
+    EXPECT_NEAR(lat.Q(4), fin.q, 0.01 * q0);
+    // Flows fall along the lateral; inner pressures lie between the ends.
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_GT(lat.Q(k), lat.Q(k + 1)) << k;
+    for (int k = 2; k <= 3; ++k) {
+        EXPECT_LT(lat.P(k), 16.0f) << k;
+        EXPECT_GT(lat.P(k), 14.0f) << k;
+    }
+}
+
+TEST(Laterales, BetweenEqualHeadsCarriesNoFlow) {
+    Lateral lat(1, {kGotero, kGotero}, {0.0f, 0.0f, 0.0f}, 12.0f, 12.0f, 0.0f);
+    lat.Q(1) = lat.Q(2) = lat.Q(3) = 7.0f; // stale values of an earlier run
+    lat.P(2) = 7.0f;
+    ASSERT_EQ(lat.Resuelve(), 0);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(lat.Q(k), 0.0f) << k;
+    EXPECT_EQ(lat.P(2), 0.0f);
+    EXPECT_EQ(lat.P(1), 12.0f);
+    EXPECT_EQ(lat.P(3), 12.0f);
+}
+
+TEST(Laterales, ConvergenceDecision) {
+    // A lateral whose corrections are under 0.01 with no law change is
+    // converged, whatever its previous step; close steps above it stagnate.
+    EXPECT_EQ(CR::DECIDE_PASO(0.005f, 0.00505f, false), CR::PASO_CONVERGIDO);
+    EXPECT_EQ(CR::DECIDE_PASO(1e-7f, 1e-7f, false), CR::PASO_CONVERGIDO);
+    EXPECT_EQ(CR::DECIDE_PASO(0.05f, 0.05005f, false), CR::PASO_ESTANCADO);
+    EXPECT_EQ(CR::DECIDE_PASO(0.005f, 0.00505f, true), CR::PASO_ESTANCADO);
+    EXPECT_EQ(CR::DECIDE_PASO(0.05f, 0.5f, false), CR::PASO_SIGUE);
+    EXPECT_EQ(CR::DECIDE_PASO(0.005f, -1.0f, true), CR::PASO_SIGUE);
+}
+
+TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
+    // A stretch with no outflow (outlet velocity equal to the inlet's) has no
+    // length equation to solve for its constant.
+    {
+        Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        G2::ASIGNA_VEL1CR(1, 0.5f);
+        G2::ASIGNA_VEL2CR(1, 0.5f);
+        G2::ASIGNA_REY1CR(1, 6800.0f);
+        G2::ASIGNA_REY2CR(1, 6800.0f);
+        bool cambio = false;
+        CR::CALC_F0_M(1, cambio);
+        std::int32_t ms = 0;
+        F::CALCULO_CINI(1, ms);
+        EXPECT_EQ(ms, -26);
+    }
+    // No pressure at the inlet: no emitter law, no estimate.
+    {
+        Lateral lat(2, {kGotero}, {0.0f, 0.0f}, -3.0f, 0.0f, 0.0f);
+        EXPECT_EQ(lat.Resuelve(), -26);
+    }
+    // An end pressure above the start's: the energy balance has no flow
+    // along the lateral.
+    {
+        Lateral lat(1, {kGotero}, {0.0f, 0.0f}, 10.0f, 30.0f, 0.0f);
+        EXPECT_EQ(lat.Resuelve(), -26);
+    }
+}
