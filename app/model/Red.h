@@ -196,6 +196,61 @@ struct EstadoPrograma {
     long ColorSelectorComentarios = 0; // colour picker of the map-comments dialog
 };
 
+// Calls f(record) for node (tipo, indice) when the kind is 0 … 8 and the slot
+// exists within the array; answers whether it did. RedT is Red or const Red.
+template <class RedT, class F> bool ConNodo(RedT& r, int tipo, int indice, F&& f) {
+    auto con = [&](auto& a) {
+        if (!a.Valido(indice)) return false;
+        f(a[indice]);
+        return true;
+    };
+    switch (tipo) {
+    case CodigoTipoNodo::NodoUnion:
+        return con(r.NodosUnion);
+    case CodigoTipoNodo::Embalse:
+        return con(r.Embalses);
+    case CodigoTipoNodo::Balsa:
+        return con(r.Balsas);
+    case CodigoTipoNodo::NodoPresionRegulada:
+        return con(r.NodosPresionRegulada);
+    case CodigoTipoNodo::NodoConsumoConocido:
+        return con(r.NodosConsumoConocido);
+    case CodigoTipoNodo::Hidrante:
+        return con(r.Hidrantes);
+    case CodigoTipoNodo::NodoSinCondicion:
+        return con(r.NodosSinCondicion);
+    case CodigoTipoNodo::NodoDobleCondicion:
+        return con(r.NodosDobleCondicion);
+    case CodigoTipoNodo::Emisor:
+        return con(r.Emisores);
+    default:
+        return false;
+    }
+}
+
+// The same for element (tipo, indice), kinds 1 … 5.
+template <class RedT, class F> bool ConElemento(RedT& r, int tipo, int indice, F&& f) {
+    auto con = [&](auto& a) {
+        if (!a.Valido(indice)) return false;
+        f(a[indice]);
+        return true;
+    };
+    switch (tipo) {
+    case CodigoTipoElemento::Conduccion:
+        return con(r.Conducciones);
+    case CodigoTipoElemento::ValvulaRegulacion:
+        return con(r.ValvulasRegulacion);
+    case CodigoTipoElemento::Bomba:
+        return con(r.Bombas);
+    case CodigoTipoElemento::Elesk:
+        return con(r.Elesks);
+    case CodigoTipoElemento::ConsumoEnRuta:
+        return con(r.ConsumosEnRuta);
+    default:
+        return false;
+    }
+}
+
 // The program-wide instances.
 Red& red();
 EstadoPrograma& estado();
