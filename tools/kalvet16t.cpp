@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
-int main() {
+namespace {
+
+int Repite() {
     std::ifstream f("vepalla.txt", std::ios::binary);
     if (!f) {
         std::fputs("No se encuentra el fichero vepalla.txt en la carpeta actual.\n", stderr);
@@ -38,5 +41,20 @@ int main() {
         std::fputs("No se pudo escribir el fichero venpaca.txt.\n", stderr);
         return 1;
     }
+    std::printf("Paso repetido: MS = %d, INFMS = %d. Resultados en venpaca.txt.\n", static_cast<int>(p.MS),
+                static_cast<int>(p.INFMS));
     return 0;
+}
+
+} // namespace
+
+int main() {
+    try {
+        return Repite();
+    } catch (const std::bad_alloc&) {
+        std::fputs("Memoria insuficiente para repetir el paso de vepalla.txt.\n", stderr);
+    } catch (...) {
+        std::fputs("Error inesperado al repetir el paso de vepalla.txt.\n", stderr);
+    }
+    return 1;
 }

@@ -22,6 +22,12 @@ void SiembraCopias() {
         dao::CopiaBaseDatos(RutaEnviada(f), carpeta / f);
 }
 
+// The good copy when it is a sound database, else the shipped file.
+fs::path Fuente(const char* f) {
+    fs::path copia = RutaCopia(f);
+    return dao::EsBaseDatosValida(copia) ? copia : RutaEnviada(f);
+}
+
 } // namespace
 
 int RestauraBasesDatos(bool cerrojoInstanciaTenido) {
@@ -32,21 +38,12 @@ int RestauraBasesDatos(bool cerrojoInstanciaTenido) {
         if (!dao::CopiaBaseDatos(de, a)) ++fallos;
     };
     for (const char* f :
-         {kTuberias, kValvulas, kAccesorios, kEmisores, kLisPerd, kLisPerd2, kLisAcce, kLisAcce2}) {
-        std::error_code ec;
-        fs::path de = RutaCopia(f);
-        if (!fs::exists(de, ec)) de = RutaEnviada(f);
-        copia(de, RutaTrabajo(f));
-    }
+         {kTuberias, kValvulas, kAccesorios, kEmisores, kLisPerd, kLisPerd2, kLisAcce, kLisAcce2})
+        copia(Fuente(f), RutaTrabajo(f));
     for (auto [de, a] : {std::pair{kLisAcce, kEmiAcce}, std::pair{kLisPerd, kEmiPerd},
                          std::pair{kLisAcce2, kEmiAcce2}, std::pair{kLisPerd2, kEmiPerd2}})
         copia(RutaTrabajo(de), RutaTrabajo(a));
-    {
-        std::error_code ec;
-        fs::path de = RutaCopia(kGoteros);
-        if (!fs::exists(de, ec)) de = RutaEnviada(kGoteros);
-        copia(de, RutaTrabajo(kGoteros));
-    }
+    copia(Fuente(kGoteros), RutaTrabajo(kGoteros));
     return fallos;
 }
 
@@ -58,8 +55,14 @@ bool GuardaCopiaBasesDatos(bool cerrojoInstanciaTenido, std::string* error) {
     CierraCatalogoTuberias();
     std::error_code ec;
     fs::create_directories(carpetas::Trabajo() / kCarpetaCopias, ec);
-    for (const char* f : kGuardadas)
+    for (const char* f : kGuardadas) {
+        // A working file damaged during the run must not replace its good copy.
+        if (!dao::EsBaseDatosValida(RutaTrabajo(f))) {
+            if (error) *error = std::string("La base de datos '") + f + "' está dañada";
+            return false;
+        }
         if (!dao::CopiaBaseDatos(RutaTrabajo(f), RutaCopia(f), error)) return false;
+    }
     return true;
 }
 

@@ -8,8 +8,8 @@
 namespace ombrex::ZZtRAVEN {
 
 // Start-up: makes the working catalogues from the good copies in "SEG-BdD"
-// (seeding that folder from the shipped set the first time), each missing
-// copy replaced by the shipped file, then the emitter working lists from the
+// (seeding that folder from the shipped set the first time), each missing or
+// damaged copy replaced by the shipped file, then the emitter working lists from the
 // pipe working lists. Only with the single-instance lock held: a second
 // instance must never replace files the first one has open. Reports nothing;
 // returns the number of copies that failed (their targets are left as they
@@ -18,7 +18,8 @@ int RestauraBasesDatos(bool cerrojoInstanciaTenido);
 
 // Orderly exit: closes the pipe catalogue and copies the working catalogues
 // and the pipe working lists into "SEG-BdD". Stops at the first failing copy
-// (the later files keep their previous good copies) and returns false with
+// or damaged working file (that file and the later ones keep their previous
+// good copies) and returns false with
 // the reason in `error`. Only with the single-instance lock held.
 bool GuardaCopiaBasesDatos(bool cerrojoInstanciaTenido, std::string* error = nullptr);
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -204,8 +205,16 @@ bool Falla() {
 bool CargaClaves(const std::vector<Clave_>& claves) {
     try {
         AbreVar();
-        for (const auto& k : claves)
-            Carga(k, LeeVariable(k.nombre));
+        // One pass over the table (a network reset runs this); the first row of a key counts.
+        std::map<std::string, dao::Valor> filas;
+        for (dao::Recordset r = Abierta().AbreTabla("VarInicializacion"); !r.Eof(); r.MueveSiguiente())
+            filas.emplace(r.Lee("variable").TextoO(""), r.Lee("valor"));
+        for (const auto& k : claves) {
+            auto it = filas.find(k.nombre);
+            if (it == filas.end())
+                throw ErrorBd(ErrorBd::Codigo::NoEncontrado, "No hay registro actual ('" + k.nombre + "')");
+            Carga(k, it->second.Texto());
+        }
         CierraVar();
         return true;
     } catch (const ErrorBd&) {

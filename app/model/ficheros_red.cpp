@@ -6,6 +6,7 @@
 #include "bomba_curva.h"
 #include "red_antigua.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -157,8 +158,6 @@ class LectorRed {
     void SaltaLista(int n) { L.Salta(static_cast<std::size_t>(n) * 40); }
     void ListaFinal() { SaltaLista(CuentaLista()); }
 
-    int Cuenta(int maximo, std::size_t minimo) { return L.Cuenta(L.Entero16(), maximo, minimo); }
-
     template <class F> void Tolerante(F f) {
         try {
             f();
@@ -172,13 +171,15 @@ class LectorRed {
         vista.MapYMax = L.Single();
         vista.XVis = L.Single();
         vista.YVis = L.Single();
-        vista.Scr = L.Entero16();
+        // The zoom bar holds 1 … 100.
+        vista.Scr = std::clamp<std::int16_t>(L.Entero16(), 1, 100);
         vista.ScaleTop = L.Single();
         vista.ScaleHeight = L.Single();
         vista.ScaleLeft = L.Single();
         vista.ScaleWidth = L.Single();
-        vista.PosicionVertical = L.Single();
-        vista.PosicionHorizontal = L.Single();
+        // The scroll bars take whole values.
+        vista.PosicionVertical = std::nearbyint(L.Single());
+        vista.PosicionHorizontal = std::nearbyint(L.Single());
         // Bounded by capacity here; by the bytes left at each section.
         r.NumNodosUnion = L.Cuenta(L.Entero16(), r.MaxNodosUnion, 0);
         r.NumEmbalses = L.Cuenta(L.Entero16(), r.MaxEmbalses, 0);
@@ -477,14 +478,12 @@ class LectorRed {
 
     void LeeConducciones() {
         const int guardados = L.Cuenta(L.Entero16(), 32767, kMinTubo);
+        std::sort(posicionesExtra.begin(), posicionesExtra.end());
         if (guardados - extrasE > r.MaxConducciones) throw ErrorLectura("demasiadas conducciones");
         int n = 0;
         RegConduccion descarte;
         for (int pos = 1; pos <= guardados; ++pos) {
-            bool extra = false;
-            for (int p : posicionesExtra)
-                extra = extra || p == pos;
-            if (extra) {
+            if (std::binary_search(posicionesExtra.begin(), posicionesExtra.end(), pos)) {
                 LeeTubo(descarte);
                 continue;
             }
@@ -1278,7 +1277,16 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, boo
 
 namespace {
 
+// Far above any network the capacities allow; a larger file is not one.
+constexpr std::uintmax_t kTamanoMaximo = 512u << 20;
+
 bool LeeFichero(const std::filesystem::path& ruta, std::string& datos, std::string& error) {
+    std::error_code ec;
+    const auto tam = std::filesystem::file_size(ruta, ec);
+    if (!ec && tam > kTamanoMaximo) {
+        error = "fichero demasiado grande";
+        return false;
+    }
     std::ifstream f(ruta, std::ios::binary);
     if (!f) {
         error = std::strerror(errno ? errno : ENOENT);
@@ -1315,7 +1323,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     float v = 0;
     try {
         v = cab.Single();
-    } catch (const ErrorLectura& e) {
+    } catch (const ErrorLectura&) {
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo");
         return res;
@@ -1332,16 +1340,21 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     try {
         LeeRedBytes(datos, r, a);
         r.VersionRed = v;
+        estado().RedModificada = false;
         res.correcta = true;
         Ui().Ocupado(false);
     } catch (const NoPlausible&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 0, "");
-    } catch (const ErrorLectura& e) {
+    } catch (const ErrorLectura&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo o no es válida");
+    } catch (const std::exception& e) {
+        VaciaParaLectura(r);
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, 0, e.what());
     }
     return res;
 }

@@ -36,8 +36,9 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r = red(), Aju
 
 // Reads a whole file image (first attempt 1, then 2, as the open command does);
 // throws binario::ErrorLectura when neither attempt gives a plausible network,
-// leaving every count of `r` at 0. The caller has emptied `r`. `version` receives the stored version. Without
-// `desplaza` negative coordinates are kept as stored.
+// leaving every count of `r` at 0. The caller has emptied `r`. `version`
+// receives the stored version. Without `desplaza` negative coordinates are
+// kept as stored.
 void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version = nullptr, bool desplaza = true);
 
 // The network as a version 35 file. Applies the allocation rule of known-
@@ -46,7 +47,8 @@ std::string BytesRed(Red& r, const Ajustes& a);
 
 // Save command. Refuses a read-only target with its message and writes
 // nothing; otherwise writes through a temporary file. False on any failure,
-// reported to the user; the old file is then untouched.
+// reported to the user; the old file is then untouched. The caller clears
+// RedModificada only on true.
 bool GuardaRed(const std::filesystem::path& ruta, Red& r = red(), const Ajustes& a = ajustes());
 
 // Plausibility of what was read.

@@ -288,7 +288,7 @@ void LeeTextoVersionAnterior(const std::string& contenido, Red& r, Ajustes& a, T
     double vis[6];
     bool hay = true;
     for (double& d : vis)
-        hay = hay && l.Numero(d);
+        hay = hay && l.Numero(d) && std::fabs(d) < 3.4e38;
     if (hay) {
         v.ScaleTop = static_cast<float>(vis[0]);
         v.ScaleHeight = static_cast<float>(vis[1]);
@@ -316,6 +316,7 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a
         s << f.rdbuf();
         try {
             LeeTextoVersionAnterior(s.str(), r, a, t);
+            estado().RedModificada = false;
             Ui().TextoEstado(" ");
             Ui().Ocupado(false);
             return true;

@@ -257,7 +257,7 @@ Red Ramificada(int nodos, std::uint64_t semilla, const Opciones& op) {
             ? std::max<std::size_t>(1, cabecerasSubramal.size() / static_cast<std::size_t>(op.valvulas))
             : 8;
     int cuenta = 0;
-    for (std::size_t i = 0; i < cabecerasSubramal.size(); i += paso) {
+    for (std::size_t i = 0; op.valvulas >= 0 && i < cabecerasSubramal.size(); i += paso) {
         auto& t = c.tramos[cabecerasSubramal[i]];
         const double zf = c.nodos[static_cast<std::size_t>(t.nf - 1)].z;
         const double hAguas = H0 - perdida[slot(t.ni)];

@@ -124,6 +124,24 @@ TEST_F(Copias, MissingCopyFallsBackToTheShippedFile) {
     EXPECT_EQ(Filas(kValvulas, "Valvulas"), 4);
 }
 
+TEST_F(Copias, ADamagedFileNeverReplacesAGoodCopy) {
+    ZZtRAVEN::RestauraBasesDatos(true);
+    AnadeAccesorio(kLisAcce, "Codo");
+    ASSERT_TRUE(ZZtRAVEN::GuardaCopiaBasesDatos(true));
+    // The working pipe catalogue is damaged during the run: the exit keeps the good copy.
+    std::ofstream(trabajo / kTuberias, std::ios::trunc) << "SQLite format 3 y nada más";
+    std::string error;
+    EXPECT_FALSE(ZZtRAVEN::GuardaCopiaBasesDatos(true, &error));
+    EXPECT_NE(error.find("Tuberias.mdb"), std::string::npos);
+    EXPECT_TRUE(dao::EsBaseDatosValida(RutaCopia(kTuberias)));
+    // A damaged good copy gives way to the shipped file at start-up.
+    std::ofstream(RutaCopia(kValvulas), std::ios::trunc) << "roto";
+    EXPECT_EQ(ZZtRAVEN::RestauraBasesDatos(true), 0);
+    EXPECT_EQ(Filas(kValvulas, "Valvulas"), 4);
+    EXPECT_GT(Filas(kTuberias, "TUB_COMERC"), 0);
+    EXPECT_EQ(Filas(kLisAcce, "Accesorios"), 1); // the other good copies are kept
+}
+
 TEST_F(Copias, EmitterListsStartAsCopiesOfThePipeLists) {
     ZZtRAVEN::RestauraBasesDatos(true);
     AnadeAccesorio(kLisAcce, "Codo");

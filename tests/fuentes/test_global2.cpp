@@ -567,3 +567,134 @@ TEST(Grafo, LateralDeUnTramo) {
     EXPECT_FLOAT_EQ(r.NODOS_CR(4, 1), 100.0f - 10.0f);
     Libera();
 }
+
+namespace {
+
+// Every kind of node and element at once, valid as it stands.
+Red Completa() {
+    Red r;
+    r.A[5] = 0;
+    r.A[6] = 1;
+    r.Nodo(1, 100.0f);        // 1
+    r.Nodo(2, 0.0f, 0.01f);   // 2
+    r.Nodo(2, 0.0f, 0.01f);   // 3
+    r.Nodo(3, 80.0f, 0.01f);  // 4: two groups and one element without characteristic
+    r.Nodo(3, 80.0f, 0.01f);  // 5
+    r.Nodo(3, 80.0f, 0.01f);  // 6
+    r.Nodo(2, 0.0f, 0.002f);  // 7: dead end of a lateral
+    r.Nodo(4);                // 8: no condition
+    r.Nodo(3, 70.0f, 0.001f); // 9: pairs with node 8
+    r.PSING.Fila({4, 0.5f, 2});
+    r.PSING.Fila({5, 0.2f, 1.8f});
+    r.PSING.Fila({3, 0, 0});
+    r.Tubo(1, 2, 0.3f, 500, 1e-4f, 1, 2);
+    r.Tubo(2, 3, 0.2f, 500, 1e-4f, 3, 3);
+    r.Tubo(3, 8, 0.1f, 500);
+    r.Tubo(8, 9, 0.1f, 500);
+    r.LOS_TUBOS(1, 8) = 1;
+    Lateral(r, 1, 7, 3);
+    r.LAS_BOMBAS.Fila({2, 4, 0.2f, 0.05f, 0, 0, 0, 2, -100, -5, 60, 1});
+    r.LAS_VALVULAS.Fila({3, 5, 0.2f, 0.02f, 0, 0, 0, 0, 0.5f, 42, 1, 0});
+    r.LAS_VALVULAS.Fila({5, 6, 0.2f, 0.02f, 0, 0, 0, 0, 0.5f, 30, 2, 1});
+    r.LAS_VALVULAS.Fila({6, 4, 0.2f, 0.02f, 0, 0, 0, 0, 0.5f, 0.01f, 2, 2});
+    r.LOS_ELESK.Fila({4, 6, 0.2f, 0.02f, 0, 0, 0, 0, 100, 1e-4f, 0, 0, 2});
+    r.LOS_MELESD.Fila({2, 5, 0.2f, 0.02f, 0, 0, 0, 3, 100, 1e-4f, 1, 0});
+    r.LOS_MELESD.Fila({5, 9, 0.2f, 0.02f, 0, 0, 0, 4, 100, 1e-4f, 3, 3});
+    r.SGELESD = {1};
+    r.LOS_MELESR.Fila({6, 9, 0.2f, 0.02f, 0, 0, 0, 5, 100, 1e-4f, 3, 2});
+    r.SGELESR = {1};
+    r.HIDR_REG.Fila({30, 0.01f, 0.01f, 2, 1, 1.5f, 10});
+    r.HIDR_REG.Fila({-1, 0.01f, 0.01f, 2, 1, 1.5f, 10});
+    r.Tubo(3, 10, 0.1f, 100);
+    r.Tubo(3, 11, 0.1f, 100);
+    return r;
+}
+
+} // namespace
+
+TEST(Grafo, RedCompleta) {
+    Red r = Completa();
+    ASSERT_EQ(r.Crea(), 0) << r.INFMS;
+    EXPECT_EQ(NN, 11);
+    EXPECT_EQ(NBR, 5);
+    EXPECT_EQ(NSK, 1);
+    EXPECT_EQ(NDC, 4);
+    EXPECT_EQ(r.LOS_CRUTA(1, 8), 2.0f);
+    EXPECT_EQ(ELEMENTOS_GRAFO[2].TIPO_ELEMT, 12); // pipe 2: check valve
+    // Pipes 1-6, lateral 7, pump 8, valves 9-11, element 12, groups 13-15.
+    EXPECT_EQ(ELEMENTOS_GRAFO[14].TIPO_ELEMT, 12); // group element with a check valve
+    EXPECT_EQ(PMELESD->P3, &ELEMENTOS_GRAFO[13]);
+    EXPECT_EQ(ELEMENTOS_GRAFO[13].P3, nullptr);
+    EXPECT_EQ(PVANTIRR->P3, &ELEMENTOS_GRAFO[2]);
+    EXPECT_EQ(ELEMENTOS_GRAFO[2].P3, &ELEMENTOS_GRAFO[14]);
+    // The no-condition node 8 joins pipes 3 and 4.
+    EXPECT_EQ(NODOS_GRAFO[8].NUM_ELEM, 2);
+    Libera();
+}
+
+// Cells of every matrix overwritten with values the solver must not trust:
+// whatever status comes back, nothing is read or written outside the arrays.
+TEST(Grafo, CeldasArbitrariasNoRompenNada) {
+    const float raros[] = {std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           0.0f,
+                           -0.0f,
+                           -1.0f,
+                           1e9f,
+                           -3e9f,
+                           0.5f,
+                           1.0f,
+                           2.0f,
+                           3.0f,
+                           4.0f,
+                           5.0f,
+                           7.0f,
+                           12.0f,
+                           13.0f};
+    const Red base = Completa();
+    std::uint32_t semilla = 12345;
+    auto azar = [&](std::uint32_t n) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return (semilla >> 8) % n;
+    };
+    int aceptadas = 0;
+    for (int vuelta = 0; vuelta < 3000; ++vuelta) {
+        Red r = base;
+        prueba::Matriz* ms[] = {&r.NODOS,        &r.HIDR_REG,  &r.LOS_TUBOS,  &r.LAS_BOMBAS,
+                                &r.LAS_VALVULAS, &r.LOS_ELESK, &r.LOS_MELESD, &r.LOS_MELESR,
+                                &r.LOS_CRUTA,    &r.NODOS_CR,  &r.ELEM_CR,    &r.PSING};
+        const int cambios = 1 + static_cast<int>(azar(3));
+        for (int c = 0; c < cambios; ++c) {
+            prueba::Matriz* m = ms[azar(12)];
+            m->v[azar(static_cast<std::uint32_t>(m->v.size()))] = raros[azar(sizeof raros / sizeof raros[0])];
+        }
+        if (azar(4) == 0) r.SGELESD[0] = static_cast<std::int32_t>(azar(4)) - 1;
+        r.A[5] = static_cast<std::int32_t>(azar(2));
+        r.Crea();
+        aceptadas += r.MS == 0;
+        Libera();
+    }
+    EXPECT_GT(aceptadas, 0);
+}
+
+namespace {
+int liberaciones = 0;
+void CuentaLiberacion() {
+    ++liberaciones;
+}
+} // namespace
+
+TEST(Terminar, CadaModuloRegistradoSeLiberaUnaVezPorSalida) {
+    solver::TERMINAR::AL_SALIR(&CuentaLiberacion);
+    solver::TERMINAR::AL_SALIR(&CuentaLiberacion);
+    solver::TERMINAR::AL_SALIR(nullptr);
+    const int antes = liberaciones;
+    Red r = Basica();
+    r.Crea();
+    Libera();
+    EXPECT_EQ(liberaciones, antes + 1);
+    EXPECT_EQ(NODOS_GRAFO.Tamano(), 0);
+    Libera(); // nothing built: still safe
+    EXPECT_EQ(liberaciones, antes + 2);
+}

@@ -108,6 +108,29 @@ TEST(RedAnterior, FicheroMalFormadoDejaLaRedVacia) {
     EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir Error ", 0), 0u);
 }
 
+// Every cut of the fixture either reads or fails cleanly.
+TEST(RedAnterior, FicheroCortadoEnCadaPosicion) {
+    const std::string texto = prueba::LeeFicheroEntero(kDatos / "red_anterior.txt");
+    ASSERT_GT(texto.size(), 100u);
+    UiGuion ui;
+    int leidos = 0;
+    for (std::size_t n = 0; n < texto.size(); ++n) {
+        Red r = prueba::RedVacia(8);
+        Ajustes a;
+        TablasVersionAnterior t;
+        try {
+            NETS::LeeTextoVersionAnterior(texto.substr(0, n), r, a, t);
+        } catch (const std::exception&) {
+            continue;
+        }
+        ++leidos;
+        EXPECT_EQ(r.NumConducciones, 3);
+    }
+    // Only cuts inside the optional view line still give the network.
+    EXPECT_GT(leidos, 0);
+    EXPECT_LT(leidos, 40);
+}
+
 TEST(Digitalizacion, NodosDeUnFicheroDePuntos) {
     Red r = prueba::RedVacia();
     UiGuion ui;

@@ -143,6 +143,28 @@ TEST(FicheroRed, TamanosDeLaDisposicion) {
     EXPECT_EQ(ficheros::BytesRed(g, Ajustes{}).size() - d0.size(), 2u * 46 + 564);
 }
 
+TEST(FicheroRed, LaDotacionNulaTomaLaDeOmisionAlGuardar) {
+    Red r = RedVacia();
+    r.NumNodosConsumoConocido = 1;
+    r.NodosConsumoConocido[1].Demanda = 0;
+    r.NumHidrantes = 1;
+    r.Hidrantes[1].Dotación = 0.03f;
+    r.Hidrantes[1].Demanda = 0.02f;
+    r.Hidrantes[1].DemandaAnterior = 0.01f;
+    Ajustes a;
+    a.maxiter = 50;
+    a.DefDota = 0.02f;
+    const std::string d = ficheros::BytesRed(r, a);
+    // In memory as well as in the file.
+    EXPECT_EQ(r.NodosConsumoConocido[1].Dotación, 0.02f);
+    EXPECT_EQ(r.NodosConsumoConocido[1].DemandaAnterior, 0.02f);
+    EXPECT_EQ(r.Hidrantes[1].DemandaAnterior, 0.01f);
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(d, l, a);
+    EXPECT_EQ(l.NodosConsumoConocido[1].Dotación, 0.02f);
+    EXPECT_EQ(l.NodosConsumoConocido[1].DemandaAnterior, 0.02f);
+}
+
 TEST(FicheroRed, EtiquetaDePresionReguladaYValoresAutodescritos) {
     Red r = RedVacia();
     r.NumNodosPresionRegulada = 1;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,19 @@ struct Conexion {
     fs::path fichero;
     bool soloLectura = false;
     bool enTransaccion = false;
+    // Prepared statements kept for reuse: a table written row by row runs
+    // the same few statements thousands of times.
+    struct Preparada {
+        sqlite3_stmt* st = nullptr;
+        bool enUso = false;
+    };
+    std::unordered_map<std::string, Preparada> cache;
 
     ~Conexion() { Cierra(); }
     void Cierra() {
+        for (auto& [sql, p] : cache)
+            sqlite3_finalize(p.st);
+        cache.clear();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
         enTransaccion = false;
@@ -51,13 +62,23 @@ namespace {
     }
 }
 
-// One prepared statement, finalised on scope exit.
+// One prepared statement: taken from the connection's cache when it is
+// there and free, and given back reset on scope exit.
 class Sentencia {
   public:
-    Sentencia(sqlite3* db, std::string_view sql) : db_(db) {
-        if (!db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
+    Sentencia(Conexion& c, std::string_view sql) : db_(c.db) {
+        if (!db_) throw ErrorBd(C::Estado, "La base de datos está cerrada");
+        auto it = c.cache.find(std::string(sql));
+        if (it != c.cache.end() && !it->second.enUso) {
+            p_ = &it->second;
+            p_->enUso = true;
+            st_ = p_->st;
+            return;
+        }
+        sqlite3* db = db_;
         const char* resto = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st_, &resto);
+        int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &st_, &resto);
         if (rc != SQLITE_OK) Lanza(db, rc, "Sentencia no válida");
         if (!st_) throw ErrorBd(C::Sql, "Sentencia vacía");
         // One statement per call: a second one hidden in the text is refused.
@@ -66,8 +87,21 @@ class Sentencia {
                 sqlite3_finalize(st_); // the destructor does not run for a throwing constructor
                 throw ErrorBd(C::Sql, "Sólo se admite una sentencia");
             }
+        if (it == c.cache.end() && c.cache.size() < 64) {
+            p_ = &c.cache[std::string(sql)];
+            p_->st = st_;
+            p_->enUso = true;
+        }
     }
-    ~Sentencia() { sqlite3_finalize(st_); }
+    ~Sentencia() {
+        if (p_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+            p_->enUso = false;
+        } else {
+            sqlite3_finalize(st_);
+        }
+    }
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
 
@@ -112,10 +146,11 @@ class Sentencia {
   private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
+    Conexion::Preparada* p_ = nullptr; // cached, or owned when null
 };
 
-void EjecutaSimple(sqlite3* db, std::string_view sql) {
-    Sentencia s(db, sql);
+void EjecutaSimple(Conexion& c, std::string_view sql) {
+    Sentencia s(c, sql);
     while (s.Paso()) {
     }
 }
@@ -218,7 +253,10 @@ std::string CitaIdentificador(std::string_view nombre) {
 
 // ---------------------------------------------------------------- BaseDatos
 
-BaseDatos::~BaseDatos() = default;
+BaseDatos::~BaseDatos() {
+    // Closing a database closes it for its record sets too, as it always has.
+    if (c_) c_->Cierra();
+}
 BaseDatos::BaseDatos(BaseDatos&&) noexcept = default;
 BaseDatos& BaseDatos::operator=(BaseDatos&& o) noexcept {
     if (this != &o) {
@@ -232,7 +270,7 @@ static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags
     auto c = std::make_shared<Conexion>();
     c->fichero = fichero;
     c->soloLectura = (flags & SQLITE_OPEN_READONLY) != 0;
-    int rc = sqlite3_open_v2(fichero.c_str(), &c->db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(fichero.c_str(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         c->Cierra();
         throw ErrorBd(C::NoSeAbre,
@@ -245,15 +283,15 @@ static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags
     const std::string nombre = fichero.filename().string();
     try {
         if (exclusiva) {
-            EjecutaSimple(c->db, "PRAGMA locking_mode=EXCLUSIVE");
+            EjecutaSimple(*c, "PRAGMA locking_mode=EXCLUSIVE");
             if (c->soloLectura) {
-                EjecutaSimple(c->db, "SELECT count(*) FROM sqlite_master");
+                EjecutaSimple(*c, "SELECT count(*) FROM sqlite_master");
             } else {
-                EjecutaSimple(c->db, "BEGIN EXCLUSIVE");
-                EjecutaSimple(c->db, "COMMIT");
+                EjecutaSimple(*c, "BEGIN EXCLUSIVE");
+                EjecutaSimple(*c, "COMMIT");
             }
         }
-        EjecutaSimple(c->db, "SELECT count(*) FROM sqlite_master");
+        EjecutaSimple(*c, "SELECT count(*) FROM sqlite_master");
     } catch (const ErrorBd& e) {
         c->Cierra();
         if (e.codigo() == C::Bloqueada)
@@ -297,9 +335,9 @@ void BaseDatos::Cierra() {
     c_.reset();
 }
 
-static sqlite3* Db(const std::shared_ptr<Conexion>& c) {
+static Conexion& Db(const std::shared_ptr<Conexion>& c) {
     if (!c || !c->db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
-    return c->db;
+    return *c;
 }
 
 std::vector<std::string> BaseDatos::Tablas() const {
@@ -343,7 +381,7 @@ std::vector<DefCampo> BaseDatos::Campos(std::string_view tabla) const {
 }
 
 void BaseDatos::CreaTabla(std::string_view nombre, const std::vector<DefCampo>& campos) {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (c_->soloLectura)
         throw ErrorBd(C::NoActualizable, "No se puede actualizar. Base de datos de sólo lectura");
     CompruebaNombreNuevo(nombre, "tabla");
@@ -405,28 +443,28 @@ void BaseDatos::CreaTabla(std::string_view nombre, const std::vector<DefCampo>& 
 }
 
 long long BaseDatos::Ejecuta(std::string_view sql, const std::vector<Valor>& parametros) {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     Sentencia s(db, sql);
     s.Enlaza(parametros);
     while (s.Paso()) {
     }
-    return sqlite3_changes64(db);
+    return sqlite3_changes64(db.db);
 }
 
 void BaseDatos::IniciaTransaccion() {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (c_->enTransaccion) throw ErrorBd(C::Estado, "Ya hay una transacción en curso");
     EjecutaSimple(db, "BEGIN");
     c_->enTransaccion = true;
 }
 void BaseDatos::ConfirmaTransaccion() {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (!c_->enTransaccion) throw ErrorBd(C::Estado, "No hay ninguna transacción en curso");
     EjecutaSimple(db, "COMMIT");
     c_->enTransaccion = false;
 }
 void BaseDatos::DeshaceTransaccion() {
-    sqlite3* db = Db(c_);
+    Conexion& db = Db(c_);
     if (!c_->enTransaccion) throw ErrorBd(C::Estado, "No hay ninguna transacción en curso");
     c_->enTransaccion = false;
     EjecutaSimple(db, "ROLLBACK");
@@ -439,7 +477,8 @@ bool BaseDatos::EnTransaccion() const {
 
 struct Recordset::Datos {
     std::shared_ptr<Conexion> c;
-    std::string tabla; // schema spelling; empty for a query
+    std::string tabla;           // schema spelling; empty for a query
+    std::string clave = "rowid"; // the row key's name that no column of the table shadows
     bool actualizable = false;
     std::vector<DefCampo> campos;
     std::vector<std::string> claves; // upper-cased names
@@ -460,9 +499,9 @@ struct Recordset::Datos {
     std::string sql;
     std::vector<Valor> parametros;
 
-    sqlite3* Db() const {
+    Conexion& Db() const {
         if (!c || !c->db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
-        return c->db;
+        return *c;
     }
     long N() const { return static_cast<long>(filas.size()); }
     bool HayActual() const { return !borrado && pos >= 0 && pos < N(); }
@@ -470,7 +509,7 @@ struct Recordset::Datos {
         if (!HayActual()) throw ErrorBd(C::SinRegistro, "No hay registro activo");
     }
     std::string Columnas() const {
-        std::string s = "rowid";
+        std::string s = clave;
         for (const auto& f : campos)
             s += ", " + CitaIdentificador(f.nombre);
         return s;
@@ -487,7 +526,7 @@ struct Recordset::Datos {
         filas.clear();
         if (!tabla.empty()) {
             Sentencia s(Db(),
-                        "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " ORDER BY rowid");
+                        "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " ORDER BY " + clave);
             while (s.Paso()) {
                 Fila f = LeeFila(s.st());
                 if (filtroCampo < 0 || Coincide(f.v[static_cast<std::size_t>(filtroCampo)], filtroValor))
@@ -518,7 +557,8 @@ struct Recordset::Datos {
         sinCoincidencia = false;
     }
     Fila Relee(long long rowid) const {
-        Sentencia s(Db(), "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " WHERE rowid = ?");
+        Sentencia s(Db(), "SELECT " + Columnas() + " FROM " + CitaIdentificador(tabla) + " WHERE " + clave +
+                              " = ?");
         s.Enlaza(1, Valor(rowid));
         if (!s.Paso()) throw ErrorBd(C::SinRegistro, "El registro ha sido eliminado");
         return LeeFila(s.st());
@@ -543,6 +583,18 @@ Recordset BaseDatos::AbreTabla(std::string_view tabla) {
     d.c = c_;
     d.tabla = NombreTabla(tabla);
     d.campos = Campos(d.tabla);
+    // A column may itself be called "rowid": the key is then reached by another of its names.
+    d.clave.clear();
+    for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+        bool tapado = false;
+        for (const auto& f : d.campos)
+            tapado = tapado || May(f.nombre) == May(alias);
+        if (!tapado) {
+            d.clave = alias;
+            break;
+        }
+    }
+    if (d.clave.empty()) throw ErrorBd(C::Sql, "La tabla '" + d.tabla + "' no se puede abrir");
     d.actualizable = !c_->soloLectura;
     d.Carga();
     return r;
@@ -567,7 +619,7 @@ Recordset BaseDatos::AbreConsulta(std::string_view sql, const std::vector<Valor>
     d.parametros = parametros;
     {
         // Only reading statements make record sets.
-        Sentencia s(c_->db, sql);
+        Sentencia s(*c_, sql);
         if (!sqlite3_stmt_readonly(s.st()))
             throw ErrorBd(C::Sql, "Una consulta de selección no puede modificar datos");
     }
@@ -728,7 +780,7 @@ void Recordset::Edita() {
 
 void Recordset::Actualiza() {
     auto& d = Abierto(d_);
-    sqlite3* db = d.Db();
+    Conexion& db = d.Db();
     if (d.modo == Datos::Modo::Ninguno)
         throw ErrorBd(C::Estado, "Operación no válida sin una operación AddNew o Edit");
     std::string cols, marcas, sets;
@@ -753,14 +805,14 @@ void Recordset::Actualiza() {
         Sentencia s(db, sql);
         s.Enlaza(vals);
         s.Paso();
-        long long id = sqlite3_last_insert_rowid(db);
+        long long id = sqlite3_last_insert_rowid(db.db);
         d.filas.push_back(d.Relee(id));
     } else {
         d.ExigeActual();
         auto& fila = d.filas[static_cast<std::size_t>(d.pos)];
         if (!vals.empty()) {
             vals.push_back(Valor(fila.rowid));
-            Sentencia s(db, "UPDATE " + t + " SET " + sets + " WHERE rowid = ?");
+            Sentencia s(db, "UPDATE " + t + " SET " + sets + " WHERE " + d.clave + " = ?");
             s.Enlaza(vals);
             s.Paso();
         }
@@ -778,11 +830,11 @@ void Recordset::Borra() {
     auto& d = Abierto(d_);
     if (!d.actualizable || d.tabla.empty())
         throw ErrorBd(C::NoActualizable, "No se puede actualizar. Base de datos u objeto de sólo lectura");
-    sqlite3* db = d.Db();
+    Conexion& db = d.Db();
     d.modo = Datos::Modo::Ninguno;
     d.ExigeActual();
     auto it = d.filas.begin() + d.pos;
-    Sentencia s(db, "DELETE FROM " + CitaIdentificador(d.tabla) + " WHERE rowid = ?");
+    Sentencia s(db, "DELETE FROM " + CitaIdentificador(d.tabla) + " WHERE " + d.clave + " = ?");
     s.Enlaza(1, Valor(it->rowid));
     s.Paso();
     d.filas.erase(it);
@@ -853,6 +905,18 @@ fs::path BuscaFichero(const fs::path& carpeta, std::string_view nombre) {
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
         if (May(it->path().filename().string()) == m) return it->path();
     return exacto;
+}
+
+bool EsBaseDatosValida(const fs::path& fichero) {
+    try {
+        OpcionesApertura op;
+        op.soloLectura = true;
+        BaseDatos b = BaseDatos::Abre(fichero, op);
+        Recordset r = b.AbreConsulta("PRAGMA quick_check");
+        return r.RecuentoRegistros() == 1 && r.Lee(0).TextoO("") == "ok";
+    } catch (const ErrorBd&) {
+        return false;
+    }
 }
 
 bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string* error) {

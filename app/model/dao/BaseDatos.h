@@ -189,6 +189,10 @@ std::string CitaIdentificador(std::string_view nombre);
 // exact spelling is absent; the exact path when neither exists.
 std::filesystem::path BuscaFichero(const std::filesystem::path& carpeta, std::string_view nombre);
 
+// True when the file opens as a database and passes the engine's quick
+// integrity check.
+bool EsBaseDatosValida(const std::filesystem::path& fichero);
+
 // Replaces `destino` by a copy of the database `origen`: the copy goes to a
 // temporary file beside the target and is renamed over it, and the target's
 // SQLite side files (-journal, -wal, -shm) are removed. The caller must be

@@ -273,6 +273,29 @@ TEST_F(Dao, MovesEditDeleteAndFind) {
     EXPECT_EQ(b.AbreTabla("T", "cierre", 20).RecuentoRegistros(), 1);
 }
 
+TEST_F(Dao, AFieldNamedRowidIsJustAField) {
+    BaseDatos b = BaseDatos::Crea(fichero);
+    b.CreaTabla("T", {{"RowId", TipoCampo::Largo}, {"Oid", TipoCampo::Texto, 8, true}});
+    Recordset r = b.AbreTabla("T");
+    for (int i : {7, 7, 3}) {
+        r.Nuevo();
+        r.Asigna("rowid", i);
+        r.Actualiza();
+    }
+    r.MuevePrimero();
+    r.MueveSiguiente();
+    r.Edita();
+    r.Asigna("oid", "segunda");
+    r.Actualiza();
+    r.MuevePrimero();
+    r.Borra();
+    Recordset v = b.AbreTabla("T");
+    ASSERT_EQ(v.RecuentoRegistros(), 2);
+    EXPECT_EQ(v.Texto("OID"), "segunda");
+    v.MueveSiguiente();
+    EXPECT_EQ(v.Lee("rowid").Entero(), 3);
+}
+
 TEST_F(Dao, QueriesAreReadOnlyAndBound) {
     BaseDatos b = BaseDatos::Crea(fichero);
     b.CreaTabla("Valvulas", {{"Tipo", TipoCampo::Texto, 20, true}, {"Datos", TipoCampo::Texto, 20, true}});
