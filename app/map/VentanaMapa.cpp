@@ -194,6 +194,10 @@ void VentanaMapa::SincronizaBarras() {
     sincronizando_ = false;
 }
 
+void VentanaMapa::MuestraVistaActual() {
+    SincronizaBarras();
+}
+
 void VentanaMapa::MuestraRed() {
     VistaDesdeModelo(vista, red().Vista);
     SincronizaBarras();

@@ -50,6 +50,9 @@ class VentanaMapa : public QWidget {
     void MuestraRed();
     // Full redraw.
     void DibujaMapa();
+    // After the view changed from outside (scale dialog, search): the scroll
+    // bars follow it.
+    void MuestraVistaActual();
     // The map drawn on an image of the given size, as the window would show it.
     QImage RenderizaImagen(QSize tamano);
     const QImage& Imagen() const { return cache_; }
