@@ -1,5 +1,9 @@
 #include "fichiter.h"
 
+#include "errores.h"
+#include "global2.h"
+#include "reloj.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +146,33 @@ void CierraLog() {
 
 void EscribeLog(const std::string& texto) {
     if (Unidad53()) std::fwrite(texto.data(), 1, texto.size(), Unidad53());
+}
+
+void GUARDAR_ITERACION(int iteracion) {
+    namespace G = GLOBAL2;
+    RELOJ::PARAR_RELOJ(1);
+    DatosBloque d;
+    d.iteracion = iteracion;
+    d.maxRes = ERRORES::MAX_RES;
+    d.nodMaxRes = ERRORES::NODMAXRES;
+    d.nn = G::NN;
+    d.nbr = G::NBR;
+    d.ngelesd = G::NGELESD;
+    d.errh = ERRORES::ERRH;
+    d.nodMaxH = ERRORES::NODMAXH;
+    d.errCaud = ERRORES::ERRCAUD;
+    // The element's running number; a hydrant without regulation shows its
+    // place among those hydrants, an element without one its own number.
+    const int e = ERRORES::ELMAXQ;
+    if (e > G::NET) {
+        d.ordenElemMaxQ = e - G::NET;
+    } else if (e >= 1 && e <= G::ELEMENTOS_GRAFO.Tamano()) {
+        const int orden = G::ELEMENTOS_GRAFO[e].I_KBR;
+        d.ordenElemMaxQ = orden > 0 ? orden : e;
+    }
+    d.tiempo = RELOJ::TIEMPO_RELOJ(1);
+    EscribeLog(Bloque(d));
+    RELOJ::REACTIVAR_RELOJ(1);
 }
 
 } // namespace solver::fichiter

@@ -507,6 +507,13 @@ void CompruebaConexiones(const Entrada& e, std::vector<std::int32_t>& extremos, 
 // Everything else the builder relies on: kind codes, branch numbers, drip
 // lateral sub-ranges and group starts.
 bool CompruebaResto(const Entrada& e) {
+    // The laws divide by the fluid's properties, and by the diameters and
+    // lengths of pipes and group elements (the unknown diameter of a group
+    // element is given its start value by the builder).
+    if (!(VIS > 0.0f) || !(DEN > 0.0f) || !(G > 0.0f)) return false;
+    for (const Matriz* m : {&e.LOS_TUBOS, &e.LOS_MELESD, &e.LOS_MELESR})
+        for (int i = 1; i <= m->filas; ++i)
+            if ((m != &e.LOS_MELESD && !((*m)(i, 3) > 0.0f)) || !((*m)(i, 9) > 0.0f)) return false;
     for (int i = 1; i <= NUMVALV; ++i)
         if (!EnRango(TRUNCA(e.LAS_VALVULAS(i, 12)), 0, 2)) return false;
     for (int i = 1; i <= NUMELESK; ++i)
@@ -800,6 +807,8 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
     const int nslots = NN + NET + NTHIDREG + NUMVALV;
     LUGAR_INCOGNITA.Crea(nslots);
     AUX_INCOGNITA.Crea(nslots);
+    for (int j = 1; j <= NPSING; ++j)
+        PPERD[j].DATO = e.PSING.Vista(j, 1, 3);
 
     // Step 7: ordinary nodes (their types were counted by the checks).
     TP_NODO_GRAFO* ult_nodo = PNODOS_GRAFO;

@@ -1,10 +1,138 @@
 #include "vorsol16.h"
 
+#include "aislados.h"
+#include "calc_kcd.h"
+#include "calc_kcd_cr.h"
+#include "caudruta.h"
+#include "compres.h"
+#include "errores.h"
+#include "fichiter.h"
 #include "fin.h"
+#include "funciones.h"
 #include "global2.h"
+#include "incog.h"
+#include "matriz3.h"
+#include "perdidas.h"
 #include "reloj.h"
+#include "vareg.h"
 
 namespace solver {
+
+namespace {
+
+namespace G = GLOBAL2;
+
+// After a failed solution: looks for a set of nodes without reference head.
+// True when regulated hydrants in it were converted and the system is to be
+// solved again; false when the run ends, with the kit's flag standing or -24.
+bool RepiteTrasFallo(std::int32_t& MS) {
+    if (!NODOS_AISLADOS::HAY_NODOS_AISLADOS()) return false;
+    if (!NODOS_AISLADOS::HAY_CONV_HIDREG) {
+        MS = estado::NODOS_AISLADOS;
+        return false;
+    }
+    MS = 0;
+    MATRIZ3::LIBERAR_INCOG();
+    return true;
+}
+
+// Each conversion moves at least one hydrant for good, so the repetitions are
+// bounded by the number of hydrants; the cap is only a guard.
+bool SinRepeticiones(std::int32_t vuelta, std::int32_t& MS) {
+    if (vuelta <= G::NTHIDREG + 1) return false;
+    MS = estado::ENTRADA_NO_VALIDA;
+    return true;
+}
+
+void RegistraLiberadores() {
+    TERMINAR::AL_SALIR(&MATRIZ3::LIBERAR_MATRICES);
+    TERMINAR::AL_SALIR(&ERRORES::LIBERAR_ANTERIORES);
+    TERMINAR::AL_SALIR(&fichiter::CierraLog);
+}
+
+// Steps after the graph is built. True when the run reached its end (statuses
+// 0, -23 and -34), false on an early exit.
+bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
+    ERRORES::INICIALIZA_VARIABLES();
+    if (G::ITERDAT) {
+        RELOJ::PARAR_RELOJ(1);
+        fichiter::AbreLog();
+        RELOJ::REACTIVAR_RELOJ(1);
+    }
+    NODOS_AISLADOS::COMPROBAR_CIERRES_VAREG();
+    ITERACION = 0;
+    // An iteration limit below 1 computes nothing that could be judged.
+    if (G::MNI < 1) {
+        MS = estado::SIN_CONVERGENCIA;
+        return true;
+    }
+    PERDIDAS::CALCULO_PERDIDAS();
+    if (G::CALCULO_INICIAL)
+        CALC_KCD::CALC_KC_INI();
+    else
+        CALC_KCD::CALC_KC();
+    CALC_KCD::INICIALIZA_CONSUMO_EN_RUTA(MS);
+    if (MS < 0) {
+        INFMS = 1;
+        return false;
+    }
+    CAUDRUTA::RESUELVE_ELEMCR1(MS);
+    if (MS < 0) {
+        MS = estado::LATERAL_SOLUCION;
+        INFMS = 1;
+        return false;
+    }
+    MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
+    for (std::int32_t vuelta = 0;; ++vuelta) {
+        if (SinRepeticiones(vuelta, MS)) return false;
+        MATRIZ3::RESUELVE_SISTEMA_KC(MS);
+        if (MS >= 0) break;
+        if (!RepiteTrasFallo(MS)) return false;
+    }
+    ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
+    PERDIDAS::CALCULO_PERDIDAS();
+    CAUDALES::CALCULO_CAUDALES();
+
+    bool CALCULAR_ITERACION = ITERACION < G::MNI;
+    while (CALCULAR_ITERACION) {
+        ERRORES::GUARDAR_PARA_COMPARAR();
+        ++ITERACION;
+        VALVREG::ACVALV(ITERACION);
+        CALC_KCD::CALC_KD(ITERACION);
+        for (std::int32_t vuelta = 0;; ++vuelta) {
+            if (SinRepeticiones(vuelta, MS)) return false;
+            CALC_KCD::REINICIALIZA_CONSUMO_EN_RUTA(MS);
+            if (MS < 0) {
+                INFMS = 2;
+                return false;
+            }
+            CAUDRUTA::RESUELVE_ELEMCR2(MS);
+            if (MS < 0) {
+                MS = estado::LATERAL_SOLUCION;
+                INFMS = 2;
+                return false;
+            }
+            MATRIZ3::CALCULAR_MATRICES_KCD();
+            MATRIZ3::HALLAR_TI_PRODUCTO();
+            MATRIZ3::HALLAR_RESIDUO();
+            MATRIZ3::RESUELVE_SISTEMA_KD(MS, ITERACION);
+            if (MS >= 0) break;
+            if (!RepiteTrasFallo(MS)) return false;
+        }
+        ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(ITERACION);
+        PERDIDAS::CALCULO_PERDIDAS();
+        CAUDALES::CALCULO_CAUDALES();
+        ERRORES::CALCULO_ERRORES();
+        if (G::ITERDAT) fichiter::GUARDAR_ITERACION(ITERACION);
+        CALCULAR_ITERACION = ITERACION < G::MNI && !ERRORES::HA_CONVERGIDO(ITERACION);
+    }
+    if (!ERRORES::HA_CONVERGIDO(ITERACION)) MS = estado::SIN_CONVERGENCIA;
+    FUNCIONES::HALLAR_P_CRUTA();
+    RESULTADOS::COMPLETAR_RESULTADOS(MS);
+    return true;
+}
+
+} // namespace
 
 void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, float* LOS_TUBOS,
             float* LAS_BOMBAS, float* LAS_VALVULAS, float* LOS_ELESK, float* LOS_MELESD, float* LOS_MELESR,
@@ -14,8 +142,8 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
     if (MS == nullptr || INFMS == nullptr) return;
     *MS = 0;
     *INFMS = 0;
-    if (ITERACION != nullptr) *ITERACION = 0;
     RELOJ::INICIALIZAR_RELOJ(1);
+    RegistraLiberadores();
     GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS,
                                    LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA, NODOS_CR,
                                    ELEM_CR, PSING, *MS, *INFMS);
@@ -23,9 +151,14 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         TERMINAR::SALIR(*MS, *INFMS);
         return;
     }
-    // The Newton iteration is wired here by the steady-state driver.
+    std::int32_t iteracion = 0;
+    const bool alFinal = Calcula(iteracion, *MS, *INFMS);
+    if (ITERACION != nullptr) *ITERACION = iteracion;
     TERMINAR::SALIR(*MS, *INFMS);
+    if (!alFinal) return;
+    RELOJ::PARAR_RELOJ(1);
     if (TIEMPO != nullptr) *TIEMPO = static_cast<std::int32_t>(RELOJ::TIEMPO_RELOJ(1) * 100.0f);
+    fichiter::CierraLog();
 }
 
 } // namespace solver

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
-int main() {
+namespace {
+
+int Repite() {
     std::ifstream f("vepalla.txt", std::ios::binary);
     if (!f) {
         std::fputs("No se encuentra el fichero vepalla.txt en la carpeta actual.\n", stderr);
@@ -28,9 +31,9 @@ int main() {
         if (m->empty()) m->push_back(0.0f);
 
     // The step has no drip laterals; its status is written, not judged.
-    solver::DRALIV(p.INCT, p.NUMBALSAS, p.PARAM_A.data(), p.PARAM_B.data(), p.NODOS.data(), p.HIDR_REG.data(),
-                   p.LOS_TUBOS.data(), p.LAS_BOMBAS.data(), p.LAS_VALVULAS.data(), p.BALSAS.data(),
-                   p.PSING.data(), p.TIEMPO, p.ITERACIONES, p.MS, p.INFMS);
+    solver::DRALIV(&p.INCT, &p.NUMBALSAS, p.PARAM_A.data(), p.PARAM_B.data(), p.NODOS.data(),
+                   p.HIDR_REG.data(), p.LOS_TUBOS.data(), p.LAS_BOMBAS.data(), p.LAS_VALVULAS.data(),
+                   p.BALSAS.data(), p.PSING.data(), &p.TIEMPO, &p.ITERACIONES, &p.MS, &p.INFMS);
 
     std::ostringstream os;
     herramientas::EscribeVenpaca(os, p);
@@ -38,5 +41,20 @@ int main() {
         std::fputs("No se pudo escribir el fichero venpaca.txt.\n", stderr);
         return 1;
     }
+    std::printf("Paso repetido: MS = %d, INFMS = %d. Resultados en venpaca.txt.\n", static_cast<int>(p.MS),
+                static_cast<int>(p.INFMS));
     return 0;
+}
+
+} // namespace
+
+int main() {
+    try {
+        return Repite();
+    } catch (const std::bad_alloc&) {
+        std::fputs("Memoria insuficiente para repetir el paso de vepalla.txt.\n", stderr);
+    } catch (...) {
+        std::fputs("Error inesperado al repetir el paso de vepalla.txt.\n", stderr);
+    }
+    return 1;
 }

@@ -134,8 +134,13 @@ bool AReal(std::string t, float& v) {
 }
 
 std::string MalValor(int linea, const std::string& t, const char* clase, const std::string& que) {
-    return "Valor no válido en la línea " + std::to_string(linea) + " del fichero vepalla.txt: \"" +
-           t.substr(0, 40) + "\" no es un número " + clase + " (" + que + ").";
+    // The offending text is shown as far as it can be: control bytes of a
+    // damaged file would cut or garble the message.
+    std::string visible = t.substr(0, 40);
+    for (char& c : visible)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return "Valor no válido en la línea " + std::to_string(linea) + " del fichero vepalla.txt: \"" + visible +
+           "\" no es un número " + clase + " (" + que + ").";
 }
 
 bool LeeEnteros(Lector& l, std::size_t n, const std::string& que, std::int32_t* destino, std::string& error) {

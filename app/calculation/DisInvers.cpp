@@ -2,9 +2,10 @@
 
 #include "Enganches.h"
 #include "InterfazUsuario.h"
+#include "NUMEROS.h"
 #include "Red.h"
 
-#include <charconv>
+#include <cmath>
 
 namespace ombrex {
 
@@ -70,11 +71,11 @@ void DisInvers::FocoCalcRugo() {
 }
 
 int DisInvers::LeeGrupo(const std::string& texto) {
-    // The box is locked: only the spinners write it, always a whole number.
-    int v = 0;
-    const auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    if (ec != std::errc() || v < 1 || v > 32767) return 1;
-    return v;
+    int estado = 0;
+    float v = 0;
+    NUMEROS::LeeNumero(texto, estado, v);
+    if (estado != 1 || !(v >= 1.0f) || v > 32767.0f) return 1;
+    return static_cast<int>(std::lround(v));
 }
 
 void DisInvers::SubeDiametro() {

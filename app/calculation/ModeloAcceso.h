@@ -1,6 +1,8 @@
 #pragma once
 // The few questions the calculation asks of the network model as a whole.
+#include "Module3.h"
 #include "Red.h"
+#include "noveda.h"
 
 #include <string>
 
@@ -11,10 +13,7 @@ inline Red& R() {
 }
 
 inline int NumNodos() {
-    const Red& r = red();
-    return r.NumNodosUnion + r.NumEmbalses + r.NumBalsas + r.NumNodosPresionRegulada +
-           r.NumNodosConsumoConocido + r.NumHidrantes + r.NumNodosSinCondicion + r.NumNodosDobleCondicion +
-           r.NumEmisores;
+    return Module3::NumNodos();
 }
 
 // Every element: pipes (emitters' own pipes included), pumps, valves,
@@ -61,58 +60,11 @@ inline int NumNodosDeTipo(int tipo) {
     }
 }
 
-// The node's elevation field (a reservoir's water surface); 0 for any other kind.
 inline float CotaNodo(int tipo, int indice) {
-    const Red& r = red();
-    switch (tipo) {
-    case 0:
-        return r.NodosUnion[indice].Cota;
-    case 1:
-        return r.Embalses[indice].Lámina;
-    case 2:
-        return r.Balsas[indice].Cota;
-    case 3:
-        return r.NodosPresionRegulada[indice].Cota;
-    case 4:
-        return r.NodosConsumoConocido[indice].Cota;
-    case 5:
-        return r.Hidrantes[indice].Cota;
-    case 6:
-        return r.NodosSinCondicion[indice].Cota;
-    case 7:
-        return r.NodosDobleCondicion[indice].Cota;
-    case 8:
-        return r.Emisores[indice].Cota;
-    default:
-        return 0.0f;
-    }
+    return noveda::CotaNodo(tipo, indice);
 }
-
-// The node's label as stored; an emitter shows its own pipe's label.
 inline std::string IdNodo(int tipo, int indice) {
-    const Red& r = red();
-    switch (tipo) {
-    case 0:
-        return r.NodosUnion[indice].Id.str();
-    case 1:
-        return r.Embalses[indice].Id.str();
-    case 2:
-        return r.Balsas[indice].Id.str();
-    case 3:
-        return r.NodosPresionRegulada[indice].Id.str();
-    case 4:
-        return r.NodosConsumoConocido[indice].Id.str();
-    case 5:
-        return r.Hidrantes[indice].Id.str();
-    case 6:
-        return r.NodosSinCondicion[indice].Id.str();
-    case 7:
-        return r.NodosDobleCondicion[indice].Id.str();
-    case 8:
-        return r.Conducciones[r.Emisores[indice].IndConduccion].Id.str();
-    default:
-        return std::string();
-    }
+    return noveda::IdNodo(tipo, indice);
 }
 
 // The last value of the initialisation file: the magnitude below which a

@@ -72,3 +72,14 @@ TEST(Ajustes, FactoryPrefixes) {
     EXPECT_EQ(a.DefEmi[1], a.DefDiam);
     EXPECT_EQ(a.DefEmi[2], a.DefRugo);
 }
+
+TEST(Registros, FixedTextsOfOtherWidthsConvert) {
+    RegNodoUnion u;
+    u.Comentario = "Una toma de veinte c";
+    RegNodoPresionRegulada p;
+    p.Comentario = u.Comentario;
+    EXPECT_EQ(p.Comentario.str(), "Una toma de vei");
+    p.Comentario = "corto";
+    u.Comentario = p.Comentario;
+    EXPECT_EQ(u.Comentario.str(), "corto" + std::string(15, ' '));
+}

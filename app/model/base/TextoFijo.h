@@ -18,6 +18,9 @@ template <int N> class TextoFijo {
     TextoFijo(std::string_view s) : v_(texto::Rellena(s, N)) {}
     TextoFijo(const char* s) : v_(texto::Rellena(s ? std::string_view(s) : std::string_view(), N)) {}
     TextoFijo(const std::string& s) : v_(texto::Rellena(s, N)) {}
+    // From a field of another width: cut or padded like any text.
+    template <int M>
+    requires(M != N) TextoFijo(const TextoFijo<M>& o) : v_(texto::Rellena(o.str(), N)) {}
 
     TextoFijo& operator=(std::string_view s) {
         v_ = texto::Rellena(s, N);
@@ -25,6 +28,8 @@ template <int N> class TextoFijo {
     }
     TextoFijo& operator=(const char* s) { return *this = std::string_view(s ? s : ""); }
     TextoFijo& operator=(const std::string& s) { return *this = std::string_view(s); }
+    template <int M>
+    requires(M != N) TextoFijo& operator=(const TextoFijo<M>& o) { return *this = std::string_view(o.str()); }
 
     // The padded value.
     const std::string& str() const { return v_; }

@@ -1,0 +1,475 @@
+#include "calc_kcd.h"
+
+#include "calcfyp.h"
+#include "fichiter.h"
+#include "global2.h"
+#include "reloj.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace solver::CALC_KCD {
+
+using namespace GLOBAL2;
+
+namespace {
+
+constexpr float PI2 = PI * PI;
+
+float Pot4(float d) {
+    const float d2 = d * d;
+    return d2 * d2;
+}
+float Pot5(float d) {
+    return Pot4(d) * d;
+}
+
+// Friction term of the pipe law: 8·f·L / (D⁵·G·π²).
+float Friccion(float f) {
+    return 8.0f * f * LONG() / (Pot5(DIAM()) * G * PI2);
+}
+
+// Hagen-Poiseuille conductance, with the sign of the element's previous KC.
+float KcLaminar() {
+    const float s = KC() >= 0.0f ? 1.0f : -1.0f;
+    return s * PI * DEN * G * Pot4(DIAM()) / (128.0f * VIS * LONG());
+}
+
+float KcTurbulento(float F) {
+    const float s = std::signbit(F) ? -1.0f : 1.0f;
+    return s / std::sqrt(std::fabs(DH_ELEM() * F));
+}
+
+// F and P of the pipe law at the element's present Reynolds number; f and p
+// are the friction factor and its exponent.
+void Ley(float& F, float& P, float& f, float& p) {
+    CALCFYP::FORMU4(f, p);
+    float kds = 0.0f, ps = 0.0f;
+    CALCFYP::MENORES(kds, ps);
+    const float t = Friccion(f);
+    F = t + kds + KS_TES();
+    // No resistance at all: no exponent to weigh.
+    P = F != 0.0f ? (p * t + ps * kds) / F : 0.0f;
+}
+
+// The fixed point of AREYCP. True on its two normal exits (converged, or the
+// passes done), false on the low-Reynolds exit.
+bool Areycp(float& F, float& P, float& f, float& p) {
+    const float dh1 = std::fabs(DH_ELEM());
+    Ley(F, P, f, p);
+    if (F == 0.0f) return false; // no law to invert: the caller falls back on the laminar one
+    const float k = 4.0f * DEN / (PI * DIAM() * VIS);
+    for (int pase = 1;; ++pase) {
+        const double base = std::pow(static_cast<double>(REY()), static_cast<double>(P)) *
+                            static_cast<double>(k) * static_cast<double>(k) * static_cast<double>(dh1) /
+                            static_cast<double>(std::fabs(F));
+        const double reNuevo = std::pow(base, 1.0 / (static_cast<double>(P) + 2.0));
+        const float re = std::isfinite(reNuevo) ? static_cast<float>(reNuevo) : 0.0f;
+        ASIGNA_REY(re);
+        if (re < REYNOLDS_BAJO) return false;
+        Ley(F, P, f, p);
+        const float qc = PI * DIAM() * re * VIS / (4.0f * DEN);
+        const float hc = qc * qc * F;
+        if (std::fabs(hc - dh1) / dh1 < 0.001f) return true;
+        if (pase + 1 > 10) return true;
+    }
+}
+
+// The start flow of a pipe or passive valve for the kind of start value.
+float CaudalInicial() {
+    if (TIPOINICIO == 2) return PI * VALINICIO * DIAM() * DIAM() * 0.25f;
+    return PI * VALINICIO * DIAM() * VIS / (4.0f * DEN);
+}
+
+// Pipe, group element or open check valve in a fresh start.
+void InicialTubo(bool prueba_condicion) {
+    float q;
+    if (TIPOINICIO == 2) {
+        ASIGNA_REY(DIAM() * DEN * VALINICIO / VIS);
+    } else {
+        ASIGNA_REY(VALINICIO);
+    }
+    q = CaudalInicial();
+    ASIGNA_CAUDAL_ACTUAL(q);
+    float kc;
+    if (q == 0.0f) {
+        kc = PI * DEN * G * Pot4(DIAM()) / (128.0f * VIS * LONG());
+    } else {
+        float f = 0.0f, p = 0.0f, kds = 0.0f, ps = 0.0f;
+        CALCFYP::FORMU4(f, p);
+        CALCFYP::MENORES(kds, ps);
+        const float F = Friccion(f) + kds;
+        const float den = std::fabs(q) * F;
+        // Without resistance the pipe conducts as in laminar flow.
+        kc = den != 0.0f ? 1.0f / den : PI * DEN * G * Pot4(DIAM()) / (128.0f * VIS * LONG());
+    }
+    ASIGNA_KC(kc);
+    if (prueba_condicion && kc >= CONDICION) ASIGNA_BR2();
+}
+
+void Cerrado(bool con_p) {
+    ASIGNA_REY(0.0f);
+    ASIGNA_CAUDAL_ACTUAL(0.0f);
+    ASIGNA_KC(0.0f);
+    if (con_p) ASIGNA_P(0.0f);
+}
+
+struct ListaValvulas {
+    void (*inicio)();
+    bool (*hay)();
+};
+// Reducing, sustaining and flow-limiting valves, in that order.
+const ListaValvulas LISTAS_VALVULAS[3] = {{INICIO_BUCLE_VAREP, HAY_ELEMT_VAREP},
+                                          {INICIO_BUCLE_VASOP, HAY_ELEMT_VASOP},
+                                          {INICIO_BUCLE_VALIQ, HAY_ELEMT_VALIQ}};
+
+void Valvulas() {
+    NVALVPAS = 0;
+    for (const ListaValvulas& l : LISTAS_VALVULAS) {
+        auto inicio = l.inicio;
+        auto hay = l.hay;
+        inicio();
+        while (hay()) {
+            ASIGNA_KC(0.0f);
+            ASIGNA_P(0.0f);
+            if (VR_PASIVA()) NVALVPAS += 1;
+        }
+    }
+}
+
+// One list-directed record of the log: text, integer, text, integer.
+void Registro(const char* t1, int n1, const char* t2, int n2) {
+    auto entero = [](int n) {
+        char b[16];
+        auto r = std::to_chars(b, b + sizeof b, n);
+        std::string s(b, r.ptr);
+        return std::string(s.size() < 12 ? 12 - s.size() : 0, ' ') + s;
+    };
+    fichiter::EscribeLog(std::string(" ") + t1 + entero(n1) + t2 + entero(n2) + "\n");
+}
+
+void LogRamasCaudalNulo() {
+    if (!ITERDAT || NBR <= NBR0) return;
+    RELOJ::PARAR_RELOJ(1);
+    Registro("SE DESENSAMBLAN LAS ECUACIONES DE COMPORTAMIENTO DE LOS ELEMENTOS DE CAUDAL NULO DESDE BR=",
+             NBR0 + 1, " HASTA BR=", NBR);
+    RELOJ::REACTIVAR_RELOJ(1);
+}
+
+// A pipe-like element at its present state (CALC_KC). Returns whether the
+// turbulent conductance was used.
+bool ConductanciaKC() {
+    if (REY() >= REYNOLDS_BAJO) {
+        float F = 0.0f, P = 0.0f;
+        AREYCP(F, P);
+        if (DH_ELEM() * F == 0.0f) {
+            ASIGNA_KC(KcLaminar());
+            return false;
+        }
+        ASIGNA_KC(KcTurbulento(F));
+        return true;
+    }
+    ASIGNA_KC(KcLaminar());
+    return false;
+}
+
+enum class Derivada { ninguna, diametro, rugosidad };
+
+// A pipe-like element in a Newton pass (CALC_KD): KC and P, and the group
+// derivative when asked.
+void ConductanciaKD(Derivada derivada) {
+    bool turbulento = false;
+    float deriv = 0.0f;
+    if (REY() >= REYNOLDS_BAJO) {
+        float F = 0.0f, P = 0.0f, f = 0.0f, p = 0.0f;
+        const bool normal = Areycp(F, P, f, p);
+        if (normal && derivada == Derivada::diametro) deriv = 5.0f * CAUDAL_ACTUAL() / (DIAM() * (P + 2.0f));
+        if (normal && derivada == Derivada::rugosidad) {
+            // The roughness derivative of Colebrook-White; a law whose
+            // friction does not vary with Re (p = 0) gives none.
+            if (p != 0.0f && f > 0.0f) {
+                const float dldru =
+                    1.0f /
+                    ((2.51f * (1.0f / p + 0.5f) / REY() + 0.25f * std::pow(10.0f, -0.5f / std::sqrt(f))) *
+                     3.71f * DIAM() * std::pow(f, -1.5f));
+                deriv = CAUDAL_ACTUAL() * (P + 1.0f) * dldru / f;
+                if (!std::isfinite(deriv)) deriv = 0.0f;
+            }
+        }
+        if (!normal) {
+            // The low-Reynolds exit: the laminar values of this element.
+            deriv = derivada == Derivada::diametro ? 4.0f * CAUDAL_ACTUAL() / DIAM() : 0.0f;
+        }
+        if (DH_ELEM() * F == 0.0f) {
+            ASIGNA_KC(KcLaminar());
+            ASIGNA_P(-1.0f);
+        } else {
+            ASIGNA_KC(KcTurbulento(F));
+            ASIGNA_P(P);
+            turbulento = true;
+        }
+    } else {
+        ASIGNA_REY(4.0f * DEN * CAUDAL_ACTUAL() / (PI * DIAM() * VIS));
+        ASIGNA_KC(KcLaminar());
+        ASIGNA_P(-1.0f);
+    }
+    if (derivada == Derivada::diametro) ASIGNA_KDIAM(turbulento ? deriv : 4.0f * CAUDAL_ACTUAL() / DIAM());
+    if (derivada == Derivada::rugosidad) ASIGNA_KRUG(turbulento ? deriv : 0.0f);
+}
+
+float Bomba(float a, float q, bool derivada) {
+    const float b = BOMB_B();
+    return derivada ? b + 2.0f * a * q : b + a * q;
+}
+
+} // namespace
+
+void AREYCP(float& F, float& P) {
+    float f = 0.0f, p = 0.0f;
+    Areycp(F, P, f, p);
+}
+
+void AREYCPDIAM(float& F, float& P, float& KDIAM0) {
+    float f = 0.0f, p = 0.0f;
+    if (Areycp(F, P, f, p))
+        KDIAM0 = 5.0f * CAUDAL_ACTUAL() / (DIAM() * (P + 2.0f));
+    else
+        KDIAM0 = 4.0f * CAUDAL_ACTUAL() / DIAM();
+}
+
+void AREYCPRUG(float& F, float& P, float& KRUG0) {
+    float f = 0.0f, p = 0.0f;
+    KRUG0 = 0.0f;
+    if (Areycp(F, P, f, p) && p != 0.0f && f > 0.0f) {
+        const float dldru =
+            1.0f / ((2.51f * (1.0f / p + 0.5f) / REY() + 0.25f * std::pow(10.0f, -0.5f / std::sqrt(f))) *
+                    3.71f * DIAM() * std::pow(f, -1.5f));
+        KRUG0 = CAUDAL_ACTUAL() * (P + 1.0f) * dldru / f;
+        if (!std::isfinite(KRUG0)) KRUG0 = 0.0f;
+    }
+}
+
+void CALC_KC_INI() {
+    NBR0 = NBR;
+    INICIO_BUCLE_PASSP();
+    while (HAY_ELEMT_PASSP())
+        InicialTubo(true);
+    INICIO_BUCLE_MELESD();
+    while (HAY_ELEMT_MELESD())
+        InicialTubo(false);
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR())
+        InicialTubo(false);
+    INICIO_BUCLE_VANTIRR();
+    while (HAY_VANTIRR()) {
+        if (DH_ELEM() >= 0.0f)
+            InicialTubo(false);
+        else
+            Cerrado(false);
+    }
+    INICIO_BUCLE_BOMBAS();
+    while (HAY_BOMBAS()) {
+        if (ES_BOMBA_CERRADA()) {
+            Cerrado(false);
+            continue;
+        }
+        const float a = BOMB_A(), b = BOMB_B(), c = BOMB_C();
+        float q;
+        if (TIPOINICIO == 1) {
+            ASIGNA_REY(VALINICIO);
+            q = PI * VALINICIO * DIAM() * VIS / (4.0f * DEN);
+        } else {
+            if (a != 0.0f) {
+                q = (-b - std::sqrt(std::fabs(b * b - 4.0f * a * c))) / (4.0f * a);
+            } else {
+                // A straight curve: half the flow at which its head gain falls to zero.
+                q = b < 0.0f ? -c / (2.0f * b) : 0.0f;
+            }
+            ASIGNA_REY(DIAM() > 0.0f ? 4.0f * DEN * q / (PI * DIAM() * VIS) : 0.0f);
+        }
+        ASIGNA_CAUDAL_ACTUAL(q);
+        ASIGNA_KC(b + a * q);
+    }
+    NVALVPAS = 0;
+    for (const ListaValvulas& l : LISTAS_VALVULAS) {
+        auto inicio = l.inicio;
+        auto hay = l.hay;
+        inicio();
+        while (hay()) {
+            ASIGNA_KC(0.0f);
+            if (VR_PASIVA()) {
+                NVALVPAS += 1;
+                ASIGNA_CAUDAL_ACTUAL(CaudalInicial());
+            }
+        }
+    }
+    INICIO_BUCLE_VCERR();
+    while (HAY_ELEMT_VCERR())
+        Cerrado(false);
+    INICIO_BUCLE_HIDSREG();
+    while (HAY_OTRO_HSREG())
+        ASIGNA_INVKC_HREG();
+
+    if (ITERDAT) {
+        RELOJ::PARAR_RELOJ(1);
+        if (NBR0 > 0)
+            Registro("SE DESENSAMBLAN LAS ECUACIONES DE COMPORTAMIENTO DE LAS BOMBAS DESDE br=", 1,
+                     " HASTA br=", NBR0);
+        if (NBR > NBR0)
+            Registro("SE DESENSAMBLAN LAS ECUACIONES DE COMPORTAMIENTO DE LOS ELEMENTOS DE BAJA RESISTENCIA "
+                     "DESDE br=",
+                     NBR0 + 1, " HASTA br=", NBR);
+        RELOJ::REACTIVAR_RELOJ(1);
+    }
+}
+
+void CALC_KC() {
+    if (CALCULAR_TES) CALCFYP::CALCULO_KS_TES();
+    NBR0 = NBR;
+    INICIO_BUCLE_PASSP();
+    while (HAY_ELEMT_PASSP()) {
+        ConductanciaKC();
+        if (std::fabs(DH_ELEM()) < ALTURA_BAJA && !ES_BR()) {
+            ASIGNA_CAUDAL_ACTUAL(0.0f);
+            ASIGNA_BR2();
+        }
+    }
+    INICIO_BUCLE_MELESD();
+    while (HAY_ELEMT_MELESD())
+        ConductanciaKC();
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR())
+        ConductanciaKC();
+    INICIO_BUCLE_VANTIRR();
+    while (HAY_VANTIRR()) {
+        if (DH_ELEM() < 0.0f)
+            Cerrado(false);
+        else
+            ConductanciaKC();
+    }
+    INICIO_BUCLE_BOMBAS();
+    while (HAY_BOMBAS()) {
+        if (ES_BOMBA_CERRADA() || ES_BOMBA_QNEG()) {
+            Cerrado(false);
+            continue;
+        }
+        const float a = CALCULAR_TES ? BOMB_A() - KS_TES() : BOMB_A();
+        ASIGNA_KC(Bomba(a, CAUDAL_ACTUAL(), false));
+    }
+    Valvulas();
+    INICIO_BUCLE_VCERR();
+    while (HAY_ELEMT_VCERR())
+        Cerrado(false);
+    INICIO_BUCLE_HIDSREG();
+    while (HAY_OTRO_HSREG())
+        ASIGNA_INVKC_HREG();
+    LogRamasCaudalNulo();
+}
+
+void CALC_KD(std::int32_t ITERACION) {
+    if (CALCULAR_TES) CALCFYP::CALCULO_KS_TES();
+    NBR0 = NBR;
+    INICIO_BUCLE_PASSP();
+    while (HAY_ELEMT_PASSP()) {
+        ConductanciaKD(Derivada::ninguna);
+        if (std::fabs(DH_ELEM()) < ALTURA_BAJA && !ES_BR()) {
+            ASIGNA_CAUDAL_ACTUAL(0.0f);
+            ASIGNA_P(-1.0f);
+            ASIGNA_BR2();
+        }
+    }
+    INICIO_BUCLE_MELESD();
+    while (HAY_ELEMT_MELESD())
+        ConductanciaKD(Derivada::diametro);
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR())
+        ConductanciaKD(Derivada::rugosidad);
+    INICIO_BUCLE_VANTIRR();
+    while (HAY_VANTIRR()) {
+        if (DH_ELEM() < 0.0f) {
+            Cerrado(false);
+            ASIGNA_P(-1.0f);
+        } else {
+            ConductanciaKD(Derivada::ninguna);
+        }
+    }
+
+    CAMBIO_BOMBA = false;
+    INICIO_BUCLE_BOMBAS();
+    while (HAY_BOMBAS()) {
+        if (ES_BOMBA_CERRADA()) {
+            ASIGNA_CAUDAL_ACTUAL(0.0f);
+            ASIGNA_KC(0.0f);
+            ASIGNA_KD(0.0f);
+            continue;
+        }
+        const float a = BOMB_A() - KS_TES();
+        const float b = BOMB_B();
+        const float q = CAUDAL_ACTUAL();
+        if (q > 0.0f || (q < 0.0f && ITERACION <= 3)) {
+            ASIGNA_KC(Bomba(a, q, false));
+            ASIGNA_KD(Bomba(a, q, true));
+        } else if (q < 0.0f) {
+            CERRAR_BOMBA_QNEG();
+            CAMBIO_BOMBA = true;
+        } else if (q == 0.0f && ES_BOMBA_QNEG()) {
+            // Reopening: the forward flow at which the curve's gain equals
+            // the present head rise.
+            const float c = BOMB_C();
+            float qn = 0.0f;
+            bool hay = false;
+            if (a != 0.0f) {
+                const float disc = b * b - 4.0f * a * (DH_ELEM() + c);
+                if (disc >= 0.0f) {
+                    qn = (-b - std::sqrt(disc)) / (2.0f * a);
+                    hay = true;
+                }
+            } else if (b < 0.0f) {
+                qn = -(DH_ELEM() + c) / b; // the straight curve's limit
+                hay = true;
+            }
+            if (hay && qn > 0.0f) {
+                ASIGNA_CAUDAL_ACTUAL(qn);
+                ASIGNA_KC(Bomba(a, qn, false));
+                ASIGNA_KD(Bomba(a, qn, true));
+                ABRIR_BOMBA_QNEG();
+                CAMBIO_BOMBA = true;
+            }
+        } else if (q == 0.0f) {
+            ASIGNA_KC(b);
+            ASIGNA_KD(b);
+        }
+    }
+
+    Valvulas();
+    INICIO_BUCLE_VCERR();
+    while (HAY_ELEMT_VCERR())
+        Cerrado(true);
+
+    // Hydrants: closed → without regulation, then without regulation →
+    // closed or regulating, then regulating → without regulation.
+    INICIO_BUCLE_HIDCERR();
+    while (HAY_OTRO_HIDCERR())
+        if (ALTPIEZ_HR() > 0.0f) CAMBIO_HCERR_A_HSREG();
+    INICIO_BUCLE_HIDSREG();
+    while (HAY_OTRO_HSREG()) {
+        if (ALTPIEZ_HR() < HHRCAMBIO()) {
+            if (CAUDHR_ANT() >= 0.0f) {
+                ASIGNA_INVKC_HREG();
+                ASIGNA_INVKD_HREG();
+            } else {
+                CAMBIO_HSREG_A_HCERR();
+            }
+        } else {
+            CAMBIO_HSREG_A_HCREG();
+        }
+    }
+    INICIO_BUCLE_HIDCREG();
+    while (HAY_OTRO_HCREG())
+        if (QDEMHR() != 0.0f && ALTPIEZ_HR() < HHRCAMBIO()) CAMBIO_HCREG_A_HSREG();
+
+    LogRamasCaudalNulo();
+}
+
+} // namespace solver::CALC_KCD

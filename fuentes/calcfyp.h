@@ -1,0 +1,31 @@
+#pragma once
+// Hydraulic laws of the elements: the Darcy friction factor of the nine
+// formulations with its local exponent, the Colebrook-White solution, the
+// singular losses of an element and the extra losses of tees. Everything in
+// single precision, on the element under the cursor (GLOBAL2::PELEMT_ACTUAL).
+#include <cstdint>
+
+namespace solver::CALCFYP {
+
+// Friction factor f of the current element and d ln f / d ln Re.
+void FORMU4(float& F1, float& P1);
+// Colebrook-White friction factor at the element's Reynolds number, roughness
+// and diameter, and its local exponent.
+void MOODY(float& FRICCION, float& LAMIN);
+// Sum of the element's singular-loss coefficients (head loss KD·Q²) and their
+// coefficient-weighted exponent excess.
+void MENORES(float& KD, float& PD);
+// Equivalent quadratic coefficient of singular-loss row J at the current Reynolds number.
+void PEXPN(std::int32_t J, float& KDI);
+// Rebuilds the tee loss coefficient of every branch of every tee.
+void CALCULO_KS_TES();
+
+// The tee loss polynomials (loss coefficient against a velocity ratio).
+float Ka(float x);
+float Kb(float x);
+float Kc(float x);
+float Kd(float x);
+float Ke(float x);
+float Kf(float x);
+
+} // namespace solver::CALCFYP

@@ -1,0 +1,275 @@
+#include "draliv.h"
+
+#include "global2.h"
+#include "reloj.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace solver {
+
+namespace DRALIVMOD {
+
+namespace {
+
+FnVorsol vorsol_actual = nullptr;
+
+void Resuelve(std::int32_t* PARAM_A, float* PARAM_B, float* N_NODOS, float* HIDR_REG, float* LOS_TUBOS,
+              float* LAS_BOMBAS, float* LAS_VALVULAS, float* PSING, std::int32_t* TIEMPO, std::int32_t* MS,
+              std::int32_t* INFMS) {
+    // The step has no elements without characteristic, groups or drip
+    // laterals: their arrays have no rows, but every argument is an address.
+    float vacio[16] = {};
+    std::int32_t vacioEntero[2] = {};
+    const FnVorsol f = vorsol_actual != nullptr ? vorsol_actual : &VORSOL;
+    f(PARAM_A, PARAM_B, N_NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, vacio, vacio, vacio, vacio,
+      vacio, vacio, vacioEntero, vacioEntero, PSING, TIEMPO, &ITERACION, MS, INFMS);
+}
+
+} // namespace
+
+void FIJAR_VORSOL(FnVorsol f) {
+    vorsol_actual = f;
+}
+
+float ALTURA_TRAS_VOLUMEN(float z, float dv, float t) {
+    const float w = z * z * z + 3.0f * dv / (PI_BALSA * t * t);
+    const float r = std::pow(std::fabs(w), 1.0f / 3.0f);
+    return w < 0.0f ? -r : r;
+}
+
+} // namespace DRALIVMOD
+
+void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
+            float* HIDR_REG, float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS,
+            float* PSING, std::int32_t* TIEMPO, std::int32_t* ITERACIONES, std::int32_t* MS,
+            std::int32_t* INFMS) {
+    using namespace DRALIVMOD;
+    if (MS == nullptr || INFMS == nullptr) return;
+    *MS = 0;
+    *INFMS = 0;
+    if (INCT == nullptr || NUMBALSAS == nullptr || PARAM_A == nullptr || PARAM_B == nullptr ||
+        NODOS == nullptr || HIDR_REG == nullptr || LOS_TUBOS == nullptr || LAS_BOMBAS == nullptr ||
+        LAS_VALVULAS == nullptr || BALSAS == nullptr || PSING == nullptr || TIEMPO == nullptr ||
+        ITERACIONES == nullptr) {
+        *MS = estado::ENTRADA_NO_VALIDA;
+        return;
+    }
+    // The step has no arrays of its own for these kinds: a caller that counts
+    // any is refused rather than read past what it passed.
+    for (const int slot : {14, 15, 16, 18, 19, 20, 21, 22})
+        if (PARAM_A[slot - 1] != 0) {
+            *MS = estado::ENTRADA_NO_VALIDA;
+            *INFMS = slot;
+            return;
+        }
+    const std::int32_t numBalsas = *NUMBALSAS;
+    const std::int32_t NUMNODOS = PARAM_A[7];
+    const std::int32_t numHidr = PARAM_A[8];
+    if (numBalsas < 0 || NUMNODOS < 0 || numHidr < 0 ||
+        static_cast<std::int64_t>(NUMNODOS) + numBalsas > 100'000'000 || !std::isfinite(*INCT)) {
+        *MS = estado::ENTRADA_NO_VALIDA;
+        return;
+    }
+    // A pond without a wall slope has no volume to balance.
+    for (std::int32_t k = 1; k <= numBalsas; ++k) {
+        const float t = BALSAS[3 * static_cast<std::size_t>(numBalsas) + static_cast<std::size_t>(k - 1)];
+        if (!(t != 0.0f && std::isfinite(t))) {
+            *MS = estado::ENTRADA_NO_VALIDA;
+            *INFMS = k;
+            return;
+        }
+    }
+
+    RELOJ::INICIALIZAR_RELOJ(3);
+    const std::int32_t nb = numBalsas;
+    const std::int32_t R = NUMNODOS + nb; // rows of the working node copy
+    const std::int32_t IBAL = NUMNODOS + 1;
+    PARAM_A[7] = R;
+    *ITERACIONES = 0;
+
+    const auto rn = static_cast<std::size_t>(NUMNODOS);
+    const auto rr = static_cast<std::size_t>(R);
+    const auto rh = static_cast<std::size_t>(numHidr);
+    const auto rb = static_cast<std::size_t>(nb);
+    // Cells (i, k) of the caller's matrices and of the working copy, 1-based.
+    const auto nodo = [&](std::int32_t i, int k) -> float& {
+        return NODOS[static_cast<std::size_t>(k - 1) * rn + static_cast<std::size_t>(i - 1)];
+    };
+    const auto hid = [&](std::int32_t h, int k) -> float& {
+        return HIDR_REG[static_cast<std::size_t>(k - 1) * rh + static_cast<std::size_t>(h - 1)];
+    };
+    const auto bal = [&](std::int32_t b, int k) -> float& {
+        return BALSAS[static_cast<std::size_t>(k - 1) * rb + static_cast<std::size_t>(b - 1)];
+    };
+    std::vector<float> nNodos(rr * 3 + 1, 0.0f);
+    const auto nn = [&](std::int32_t i, int k) -> float& {
+        return nNodos[static_cast<std::size_t>(k - 1) * rr + static_cast<std::size_t>(i - 1)];
+    };
+    std::vector<float> zinib(rb + 1), hcbalsas(rb + 1), h2ant(rb + 1), qo(rb + 1);
+
+    // Every path out gives the caller back its node count.
+    const auto fallo = [&]() { PARAM_A[7] = NUMNODOS; };
+
+    for (std::int32_t i = 1; i <= NUMNODOS; ++i)
+        for (int k = 1; k <= 3; ++k)
+            nn(i, k) = nodo(i, k);
+    for (std::int32_t b = 1; b <= nb; ++b) {
+        nn(IBAL + b - 1, 1) = 1.0f;
+        nn(IBAL + b - 1, 2) = bal(b, 1);
+        nn(IBAL + b - 1, 3) = bal(b, 2);
+    }
+
+    Resuelve(PARAM_A, PARAM_B, nNodos.data(), HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, PSING, TIEMPO,
+             MS, INFMS);
+    if (*MS != 0) return fallo();
+
+    // First balance over the step, with the flows of the first solution.
+    const float inct0 = *INCT;
+    float volNodos = 0, volHidr = 0, volBalsas = 0, sumAbs = 0;
+    for (std::int32_t i = 1; i <= NUMNODOS; ++i) {
+        nodo(i, 4) = nn(i, 3);
+        volNodos += inct0 * nn(i, 3);
+    }
+    for (std::int32_t h = 1; h <= numHidr; ++h) {
+        hid(h, 8) = hid(h, 2);
+        volHidr += inct0 * hid(h, 2);
+    }
+    for (std::int32_t b = 1; b <= nb; ++b) {
+        const float q = nn(IBAL + b - 1, 3);
+        qo[static_cast<std::size_t>(b)] = q;
+        bal(b, 2) = q;
+        zinib[static_cast<std::size_t>(b)] = bal(b, 1) - bal(b, 5);
+        volBalsas += inct0 * q;
+        sumAbs += std::fabs(q);
+    }
+    float error = volHidr + volNodos + volBalsas;
+
+    // First levels.
+    for (std::int32_t b = 1; b <= nb; ++b) {
+        const auto ub = static_cast<std::size_t>(b);
+        const float z0 = bal(b, 5);
+        float h;
+        if (std::fabs(sumAbs) < 1e-8f) {
+            h = z0 + zinib[ub];
+        } else {
+            const float q = qo[ub];
+            const float dv = q * inct0 - std::fabs(q) * error / sumAbs;
+            h = z0 + ALTURA_TRAS_VOLUMEN(zinib[ub], dv, bal(b, 4));
+        }
+        h2ant[ub] = h;
+        nn(IBAL + b - 1, 2) = h;
+    }
+
+    // Passes until no level moves by more than the tolerance.
+    std::vector<float> s(rb + 1, 0.0f);
+    bool hNoConv = true;
+    while (hNoConv) {
+        if (*ITERACIONES >= MAX_PASADAS) {
+            // The levels neither settle nor repeat: the step has no answer.
+            *MS = estado::ENTRADA_NO_VALIDA;
+            *INFMS = 0;
+            return fallo();
+        }
+        *ITERACIONES += 1;
+        Resuelve(PARAM_A, PARAM_B, nNodos.data(), HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, PSING,
+                 TIEMPO, MS, INFMS);
+        if (*MS != 0) return fallo();
+
+        const float inct = *INCT;
+        volNodos = 0;
+        for (std::int32_t i = 1; i <= NUMNODOS; ++i) {
+            const std::int32_t tipo = TRUNCA(nodo(i, 1));
+            if (tipo == 1)
+                volNodos += 0.5f * inct * (nn(i, 3) + nodo(i, 4));
+            else if (tipo == 2)
+                volNodos += inct * nodo(i, 4);
+        }
+        volHidr = 0;
+        for (std::int32_t h = 1; h <= numHidr; ++h)
+            volHidr += 0.5f * inct * (hid(h, 8) + hid(h, 2));
+        volBalsas = 0;
+        sumAbs = 0;
+        for (std::int32_t b = 1; b <= nb; ++b) {
+            const auto ub = static_cast<std::size_t>(b);
+            s[ub] = qo[ub] + nn(IBAL + b - 1, 3);
+            volBalsas += 0.5f * s[ub] * inct;
+            sumAbs += std::fabs(s[ub]);
+        }
+        error = volHidr + volNodos + volBalsas;
+        hNoConv = false;
+
+        for (std::int32_t b = 1; b <= nb; ++b) {
+            const auto ub = static_cast<std::size_t>(b);
+            const std::int32_t fila = IBAL + b - 1;
+            const float z0 = bal(b, 5);
+            const float t = bal(b, 4);
+            const float zi = zinib[ub];
+            const float incB = *INCT; // a swing of an earlier pond may have cut it
+            if (std::fabs(sumAbs) < 1e-8f) {
+                hcbalsas[ub] = z0 + zi;
+            } else {
+                const float dv = 0.5f * s[ub] * incB - std::fabs(s[ub]) * error / sumAbs;
+                const float w = zi * zi * zi + 3.0f * dv / (PI_BALSA * t * t);
+                hcbalsas[ub] = w >= 0.0f ? z0 + std::pow(w, 1.0f / 3.0f) : z0 - 1.0f;
+            }
+            const float d = nn(fila, 2) - hcbalsas[ub];
+            if (std::fabs(d) > TOL_NIVEL) {
+                hNoConv = true;
+                if (h2ant[ub] == hcbalsas[ub]) {
+                    // The level swings between two values: the pond's flow
+                    // would stop and turn back within the step. It carries
+                    // nothing for the rest of the step, and the step ends
+                    // when its flow, falling evenly, would reach zero.
+                    h2ant[ub] = nn(fila, 2);
+                    nn(fila, 1) = 2.0f;
+                    nn(fila, 3) = 0.0f;
+                    std::int32_t msSwing = 0, infSwing = 0;
+                    Resuelve(PARAM_A, PARAM_B, nNodos.data(), HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS,
+                             PSING, TIEMPO, &msSwing, &infSwing);
+                    const float y = nn(fila, 2) - z0;
+                    if (qo[ub] != 0.0f) {
+                        const float nuevo =
+                            2.0f * PI_BALSA * t * t * (y * y * y - zi * zi * zi) / (3.0f * qo[ub]);
+                        // Only a real moment ahead of the step's start cuts it.
+                        if (std::isfinite(nuevo) && nuevo > 0.0f) *INCT = nuevo;
+                    }
+                    continue;
+                }
+            }
+            h2ant[ub] = nn(fila, 2);
+            nn(fila, 2) = hcbalsas[ub];
+        }
+    }
+
+    // Results of the step.
+    const float inct = *INCT;
+    for (std::int32_t i = 1; i <= NUMNODOS; ++i) {
+        const std::int32_t tipo = TRUNCA(nodo(i, 1));
+        if (tipo == 1)
+            nodo(i, 4) = 0.5f * inct * (nn(i, 3) + nodo(i, 4));
+        else if (tipo == 2)
+            nodo(i, 4) = inct * nodo(i, 4);
+    }
+    for (std::int32_t h = 1; h <= numHidr; ++h)
+        hid(h, 8) = 0.5f * inct * (hid(h, 8) + hid(h, 2));
+    for (std::int32_t b = 1; b <= nb; ++b) {
+        const auto ub = static_cast<std::size_t>(b);
+        bal(b, 3) =
+            std::fabs(sumAbs) < 1e-8f ? 0.0f : 0.5f * s[ub] * inct - std::fabs(s[ub]) * error / sumAbs;
+    }
+    for (std::int32_t i = 1; i <= NUMNODOS; ++i) {
+        nodo(i, 2) = nn(i, 2);
+        nodo(i, 3) = nn(i, 3);
+    }
+    for (std::int32_t b = 1; b <= nb; ++b) {
+        bal(b, 1) = nn(IBAL + b - 1, 2);
+        bal(b, 2) = nn(IBAL + b - 1, 3);
+    }
+    PARAM_A[7] = NUMNODOS;
+    RELOJ::PARAR_RELOJ(3);
+    *TIEMPO = static_cast<std::int32_t>(RELOJ::TIEMPO_RELOJ(3));
+}
+
+} // namespace solver

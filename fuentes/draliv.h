@@ -1,0 +1,50 @@
+#pragma once
+// One time step of an extended-period run with ponds: the network is solved
+// with every pond as a known head at its level, the pond volumes are balanced
+// over the step (trapezoidal rule on the flows at its start and end), the
+// levels follow from each pond's conical shape, and the network is solved
+// again until no level moves by more than 1 mm. When a pond would reach the
+// level at which its flow stops and turns back, the step is cut to that
+// moment. Reached from outside through the C entry `draliv` of the library
+// draliv (exporta/draliv_export.cpp).
+#include "vorsol16.h"
+
+#include <cstdint>
+
+namespace solver::DRALIVMOD {
+
+// π as the pond geometry takes it.
+inline constexpr float PI_BALSA = 3.1416f;
+// Most passes of the level iteration before the step is given up (-35).
+inline constexpr std::int32_t MAX_PASADAS = 500;
+// Level tolerance between two passes (m).
+inline constexpr float TOL_NIVEL = 0.001f;
+
+// The steady-state routine the step calls; tests put a stand-in in its place
+// (null restores VORSOL).
+using FnVorsol = decltype(&VORSOL);
+void FIJAR_VORSOL(FnVorsol f);
+
+// Iteration count of the last steady-state run of the step (not returned).
+inline std::int32_t ITERACION = 0;
+
+// The new level of a pond whose water stands z above its apex after a volume
+// change dv: the real cube root of z³ + 3·dv/(π'·t²), above the apex.
+float ALTURA_TRAS_VOLUMEN(float z, float dv, float t);
+
+} // namespace solver::DRALIVMOD
+
+namespace solver {
+
+// Arguments of the extended-period step, all by address: INCT (time step, s,
+// in/out), NUMBALSAS, PARAM_A (22), PARAM_B (8), NODOS (×4), HIDR_REG (×8),
+// LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS (×12), BALSAS (×5), PSING (×3), and the
+// outputs TIEMPO (whole seconds), ITERACIONES, MS, INFMS. The step takes no
+// elements without characteristic, groups or drip laterals: PARAM_A slots 14
+// to 16 and 18 to 22 must be 0 (else MS = -35, INFMS = the slot).
+void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
+            float* HIDR_REG, float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS,
+            float* PSING, std::int32_t* TIEMPO, std::int32_t* ITERACIONES, std::int32_t* MS,
+            std::int32_t* INFMS);
+
+} // namespace solver

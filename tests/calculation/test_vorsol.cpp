@@ -1,0 +1,199 @@
+// End to end through the real steady-state solver library.
+#include "BibliotecaVorsol.h"
+#include "RedPrueba.h"
+#include "UiGuion.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#ifndef OMBREX_CON_VORSOL
+#define OMBREX_CON_VORSOL 0
+#endif
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+namespace T = CodigoTipoNodo;
+
+namespace {
+
+class Vorsol : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+        RedVacia();
+        vorsol16::Descarga();
+        Ganchos().MuestraNodosAislados = [this] { ++aislados; };
+        ajustes().tipoperdidas = 9; // laminar + Colebrook
+        ajustes().maxiter = 50;
+        ajustes().tipoerror = 1;
+        ajustes().maxresiduo = 0.0001f;
+        ajustes().errordinam = 0.0001f;
+        ajustes().tipoini = 2;
+        ajustes().valorini = 1;
+        ajustes().relaja = 1;
+        ajustes().condicion = 0.0001f;
+        ajustes().viscosidad = 0.001f;
+        ajustes().densidad = 1000;
+    }
+    void TearDown() override { vorsol16::Descarga(); }
+
+    // A reservoir, a pump, a pressure-reducing valve, a hydrant, a
+    // known-consumption node and an emitter, joined by pipes.
+    void Red() {
+        const int e = Embalse("EMB1", 30);
+        const int n1 = Union("NU1", 25);
+        const int n2 = Union("NU2", 25);
+        const int n3 = Union("NU3", 20);
+        const int n4 = Union("NU4", 10);
+        const int h = Hidrante("HID1", 8, 0.01f);
+        const int c = ConsumoConocido("CC1", 9, 0.005f);
+        Tubo("TU1", T::Embalse, e, T::NodoUnion, n1, 200, 0.3f);
+        Bomba("BOM1", T::NodoUnion, n1, T::NodoUnion, n2, -500, 0, 40);
+        Tubo("TU2", T::NodoUnion, n2, T::NodoUnion, n3, 500, 0.2f);
+        Valvula("VALV1", T::NodoUnion, n3, T::NodoUnion, n4, 0, 30);
+        Tubo("TU3", T::NodoUnion, n4, T::Hidrante, h, 100, 0.15f);
+        Tubo("TU4", T::NodoUnion, n4, T::NodoConsumoConocido, c, 100, 0.15f);
+        const int em = Emisor("EMS1", T::NodoUnion, n3, 19, 1.0e5f, 2.0f, 10);
+        auto& p = red().Conducciones[red().Emisores[em].IndConduccion];
+        p.NumPérdidas = 1;
+        p.Pérdidas.Redimensiona(1);
+        p.Pérdidas[1] = RegPerdida{1, 10.0f, 2.0f};
+    }
+    void PerdidasPropias() {
+        const auto& p = red().Conducciones[red().Emisores[1].IndConduccion];
+        ASSERT_EQ(p.NumPérdidas, 1);
+        EXPECT_EQ(p.Pérdidas[1], (RegPerdida{1, 10.0f, 2.0f}));
+    }
+
+    Entorno trabajo{"OMBREX_WORK_DIR", std::filesystem::current_path().string()};
+    // The library is found where the program finds it: beside the executable, in ../lib.
+    Entorno lib{"OMBREX_LIB_DIR", ""};
+    UiGuion ui;
+    int aislados = 0;
+};
+
+TEST_F(Vorsol, NetworkComputesAndResultsLandInTheirRecords) {
+    Red();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(estado().ModoResultados, 1);
+    const auto& r = red();
+    const auto &t1 = r.Conducciones[1], &t2 = r.Conducciones[2], &t3 = r.Conducciones[3],
+               &t4 = r.Conducciones[4], &te = r.Conducciones[5];
+    const auto& b = r.Bombas[1];
+    const auto& v = r.ValvulasRegulacion[1];
+    const float h1 = r.NodosUnion[1].AlturaPiezomCalc, h2 = r.NodosUnion[2].AlturaPiezomCalc,
+                h3 = r.NodosUnion[3].AlturaPiezomCalc, h4 = r.NodosUnion[4].AlturaPiezomCalc;
+    const float qe = r.Emisores[1].ConsumoCalc;
+    // Continuity: the reservoir supplies what the hydrant, the consumer and the emitter take.
+    const float salida = r.Hidrantes[1].ConsumoCalc + 0.005f + qe;
+    EXPECT_GT(qe, 0.0f);
+    EXPECT_NEAR(r.Hidrantes[1].ConsumoCalc, 0.01f, 1e-5f); // enough pressure: the hydrant delivers its demand
+    EXPECT_GT(r.Hidrantes[1].AltPiezCalc, 8.0f + 20.0f);
+    EXPECT_NEAR(std::fabs(r.Embalses[1].ConsumoCalc), salida, 1e-4f);
+    EXPECT_NEAR(t1.CaudalCalc, salida, 1e-4f);
+    EXPECT_NEAR(b.Caudal, salida, 1e-4f);
+    EXPECT_NEAR(t2.CaudalCalc, salida, 1e-4f);
+    EXPECT_NEAR(te.CaudalCalc, qe, 1e-5f);
+    EXPECT_NEAR(v.Caudal, t3.CaudalCalc + t4.CaudalCalc, 1e-4f);
+    EXPECT_NEAR(t4.CaudalCalc, 0.005f, 1e-5f);
+    // Heads and losses agree along the path.
+    EXPECT_NEAR(t1.PérdidaCarga, 30.0f - h1, 0.01f);
+    EXPECT_NEAR(t2.PérdidaCarga, h2 - h3, 0.01f);
+    EXPECT_GT(h2, h1);            // the pump lifts
+    EXPECT_LE(h4, 40.0f + 0.05f); // the valve holds 30 m above its outlet at most
+    EXPECT_GT(t1.PérdidaCarga, 0.0f);
+    // Velocity from flow and diameter.
+    EXPECT_NEAR(t2.Velocidad, t2.CaudalCalc / (3.14159265f * 0.2f * 0.2f / 4), 1e-3f);
+    EXPECT_GT(t1.Reynolds, 0.0f);
+    // The emitter discharges through its pipe's loss and its own law into its elevation.
+    EXPECT_NEAR(te.PérdidaCarga, h3 - 19.0f, 0.01f);
+    PerdidasPropias();
+}
+
+TEST_F(Vorsol, UnconnectedNodeIsNamed) {
+    Red();
+    Union("NU9", 5);
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(EstadoCalc().MS, -22);
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos[0].texto, "El nodo NU9 no está conectado");
+    EXPECT_EQ(estado().ModoResultados, 0);
+    PerdidasPropias();
+}
+
+TEST_F(Vorsol, NodesWithoutAReferenceHeadShowTheIsolatedList) {
+    Red();
+    const int a = Union("NU8", 5);
+    const int b = Union("NU9", 5);
+    Tubo("TU9", T::NodoUnion, a, T::NodoUnion, b);
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(EstadoCalc().MS, -24);
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos[0].texto, "Conjunto de nodos sin altura piezométrica de referencia");
+    EXPECT_EQ(aislados, 1);
+    EXPECT_TRUE(std::filesystem::exists("aislados.txt"));
+    PerdidasPropias();
+}
+
+TEST_F(Vorsol, IterationLimitAdviceDependsOnTheLimit) {
+    for (float maxiter : {29.0f, 30.0f}) {
+        RedVacia();
+        Red();
+        ajustes().tipoperdidas = 9;
+        ajustes().maxiter = maxiter;
+        ajustes().maxresiduo = 0;
+        ajustes().errordinam = 0;
+        ajustes().tipoerror = 1;
+        ajustes().tipoini = 2;
+        ajustes().valorini = 1;
+        ajustes().relaja = 1;
+        ajustes().condicion = 0.0001f;
+        ajustes().viscosidad = 0.001f;
+        ajustes().densidad = 1000;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        ASSERT_EQ(EstadoCalc().MS, -23) << maxiter;
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        EXPECT_EQ(
+            ui.dichos[0].texto,
+            maxiter < 30.0f
+                ? "Se ha superado el máximo número de iteraciones. Aconsejamos que aumente éste número y/o "
+                  "disminuya el coeficiente de condicionado (Cálculos/Parámetros...)."
+                : "Se ha superado el máximo número de iteraciones. Aconsejamos que disminuya el coeficiente "
+                  "de condicionado (Cálculos/Parámetros...).");
+        EXPECT_EQ(EstadoCalc().ITERACION, static_cast<int>(maxiter));
+        PerdidasPropias();
+    }
+}
+
+TEST_F(Vorsol, UnlistedStatusGetsTheGeneralMessage) {
+    // Inverse design asking for the roughness that wastes 99 m over 500 m of
+    // a 0,1 m element at 10 l/s: no physical roughness does it.
+    const int e = Embalse("EMB1", 100);
+    auto& dc = red().NodosDobleCondicion[++red().NumNodosDobleCondicion];
+    dc.Id = "DC1";
+    dc.Cota = 0;
+    dc.AlturaPresión = 1;
+    dc.Demanda = 0.01f;
+    const int j = Union("NU1", 0);
+    Tubo("TU1", T::Embalse, e, T::NodoUnion, j, 100, 0.3f);
+    auto& s = red().Elesks[++red().NumElesks];
+    s.Id = "ESK1";
+    s.TipoNodoInicial = T::NodoUnion;
+    s.IndNodoInicial = static_cast<std::int16_t>(j);
+    s.TipoNodoFinal = T::NodoDobleCondicion;
+    s.IndNodoFinal = 1;
+    s.Tipo = 4; // unknown roughness
+    s.Diámetro = 0.1f;
+    s.Longitud = 500;
+    s.Rugosidad = 0.001f;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, -34);
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos[0].texto, "Error en la rutina de cálculo") << EstadoCalc().MS;
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Whole steady-state runs on small networks checked by hand or by an
+// independent Newton solution written here in double precision.
+#include "vorsol16.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The argument arrays of one run, filled row by row.
+struct Red {
+    std::array<std::int32_t, 22> A{};
+    std::array<float, 8> B{};
+    struct Fila {
+        std::vector<float> v;
+    };
+    std::vector<std::vector<float>> nodos, hidrantes, tubos, bombas, valvulas, elesk, psing;
+    std::vector<float> NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, LOS_ELESK, PSING;
+    std::vector<float> vacio = std::vector<float>(16, 0.0f);
+    std::vector<std::int32_t> vacioEntero = std::vector<std::int32_t>(4, 0);
+    std::int32_t TIEMPO = -1, ITERACION = -1, MS = 99, INFMS = 99;
+
+    Red(int pa1 = 1) {
+        A = {pa1, 50, 1, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        B = {1.0e-3f, 1000.0f, 9.81f, 1.0e-3f, 1.0e-4f, 1.0f, 1.0f, 1.0e6f};
+    }
+    int Nodo(int tipo, float h, float q) {
+        nodos.push_back({static_cast<float>(tipo), h, q});
+        return static_cast<int>(nodos.size());
+    }
+    // A regulated hydrant; returns its index h (graph node NUMNODOS + h).
+    int Hidrante(float h, float qdem, float a, float z) {
+        hidrantes.push_back({h, qdem, qdem, a, 0.0f, 2.0f, z});
+        return static_cast<int>(hidrantes.size());
+    }
+    int NodoHidrante(int h) const { return static_cast<int>(nodos.size()) + h; }
+    int Tubo(int ni, int nf, float d, float l, float k = 1e-4f, int perd1 = 1, int perd2 = 0) {
+        tubos.push_back({static_cast<float>(ni), static_cast<float>(nf), d, 0, 0, 0, 0, 0, l, k,
+                         static_cast<float>(perd1), static_cast<float>(perd2)});
+        return static_cast<int>(tubos.size());
+    }
+    int Perdida(int tipo, float k, float n) {
+        psing.push_back({static_cast<float>(tipo), k, n});
+        return static_cast<int>(psing.size());
+    }
+    int Bomba(int ni, int nf, float d, float a, float b, float c) {
+        bombas.push_back({static_cast<float>(ni), static_cast<float>(nf), d, 0, 0, 0, 0, 0, a, b, c, 1.0f});
+        return static_cast<int>(bombas.size());
+    }
+    int Valvula(int ni, int nf, float d, float kdv, float consigna, int clase) {
+        valvulas.push_back({static_cast<float>(ni), static_cast<float>(nf), d, 0, 0, 0, 0, 0, kdv, consigna,
+                            2.0f, static_cast<float>(clase)});
+        return static_cast<int>(valvulas.size());
+    }
+    int Elesk(int ni, int nf, float d, float l, float k, int clase) {
+        elesk.push_back({static_cast<float>(ni), static_cast<float>(nf), d, 0, 0, 0, 0, 0, l, k, 0, 0,
+                         static_cast<float>(clase)});
+        return static_cast<int>(elesk.size());
+    }
+
+    static std::vector<float> PorColumnas(const std::vector<std::vector<float>>& filas, std::size_t cols) {
+        std::vector<float> m(std::max<std::size_t>(1, filas.size()) * cols, 0.0f);
+        for (std::size_t i = 0; i < filas.size(); ++i)
+            for (std::size_t k = 0; k < cols; ++k)
+                m[k * filas.size() + i] = filas[i][k];
+        return m;
+    }
+    void Calcula() {
+        NODOS = PorColumnas(nodos, 3);
+        HIDR_REG = PorColumnas(hidrantes, 7);
+        LOS_TUBOS = PorColumnas(tubos, 12);
+        LAS_BOMBAS = PorColumnas(bombas, 12);
+        LAS_VALVULAS = PorColumnas(valvulas, 12);
+        LOS_ELESK = PorColumnas(elesk, 13);
+        PSING = PorColumnas(psing, 3);
+        A[7] = static_cast<int>(nodos.size());
+        A[8] = static_cast<int>(hidrantes.size());
+        A[10] = static_cast<int>(tubos.size());
+        A[11] = static_cast<int>(bombas.size());
+        A[12] = static_cast<int>(valvulas.size());
+        A[13] = static_cast<int>(elesk.size());
+        A[16] = static_cast<int>(psing.size());
+        A[9] = A[10] + A[11] + A[12] + A[13];
+        solver::VORSOL(A.data(), B.data(), NODOS.data(), HIDR_REG.data(), LOS_TUBOS.data(), LAS_BOMBAS.data(),
+                       LAS_VALVULAS.data(), LOS_ELESK.data(), vacio.data(), vacio.data(), vacio.data(),
+                       vacio.data(), vacio.data(), vacioEntero.data(), vacioEntero.data(), PSING.data(),
+                       &TIEMPO, &ITERACION, &MS, &INFMS);
+    }
+    // Results: cell (i, k) of a matrix, 1-based.
+    static float Celda(const std::vector<float>& m, std::size_t filas, int i, int k) {
+        return m[static_cast<std::size_t>(k - 1) * filas + static_cast<std::size_t>(i - 1)];
+    }
+    float H(int i) const { return Celda(NODOS, nodos.size(), i, 2); }
+    float Q(int i) const { return Celda(NODOS, nodos.size(), i, 3); }
+    float Tub(int e, int k) const { return Celda(LOS_TUBOS, tubos.size(), e, k); }
+    float Bom(int e, int k) const { return Celda(LAS_BOMBAS, bombas.size(), e, k); }
+    float Val(int e, int k) const { return Celda(LAS_VALVULAS, valvulas.size(), e, k); }
+    float Sk(int e, int k) const { return Celda(LOS_ELESK, elesk.size(), e, k); }
+    float Hid(int h, int k) const { return Celda(HIDR_REG, hidrantes.size(), h, k); }
+};
+
+// Reservoir at 100 m – pipe – junction – pipe – consumption 0.01 m³/s.
+Red DosTubos(int pa1, float rug) {
+    Red r(pa1);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Tubo(1, 2, 0.2f, 1000.0f, rug);
+    r.Tubo(2, 3, 0.2f, 1000.0f, rug);
+    return r;
+}
+
+
+} // namespace
+
+TEST(Vorsol, HandCheckedSeriesPipes) {
+    {
+        Red r = DosTubos(1, 1e-4f);
+        r.Calcula();
+        ASSERT_EQ(r.MS, 0);
+        EXPECT_EQ(r.ITERACION, 1);
+        EXPECT_NEAR(r.H(2), 99.97404f, 1e-4);
+        EXPECT_NEAR(r.H(3), 99.94808f, 1e-4);
+        EXPECT_NEAR(r.Q(1), -0.01f, 1e-6);
+        EXPECT_NEAR(r.Tub(1, 4), 0.01f, 5e-6); // KC × a small head difference of single-precision heads
+        EXPECT_NEAR(r.Tub(2, 5), 0.01f / (3.1415927f * 0.01f), 2e-4);
+        EXPECT_GE(r.TIEMPO, 0);
+    }
+    {
+        Red r = DosTubos(4, 1e-4f);
+        r.Calcula();
+        ASSERT_EQ(r.MS, 0);
+        EXPECT_NEAR(r.H(2), 99.4857f, 1e-3);
+        EXPECT_NEAR(r.H(3), 98.9713f, 1e-3);
+    }
+    {
+        Red r = DosTubos(8, 1e-4f);
+        r.Calcula();
+        ASSERT_EQ(r.MS, 0);
+        EXPECT_NEAR(100.0f - r.H(2), 0.55998f, 1e-3);
+        EXPECT_NEAR(r.H(2) - r.H(3), 0.55998f, 1e-3);
+        EXPECT_NEAR(r.Tub(1, 6), 0.55998f, 1e-3);
+    }
+}
+
+TEST(Vorsol, StatusOfBadParametersAndIterationLimit) {
+    Red r = DosTubos(8, 1e-4f);
+    r.A[1] = 0; // MNI below 1: nothing is computed that could be judged
+    r.Calcula();
+    EXPECT_EQ(r.MS, -23);
+    EXPECT_EQ(r.ITERACION, 0);
+    Red s = DosTubos(8, 1e-4f);
+    s.A[1] = 1;
+    s.Calcula();
+    EXPECT_EQ(s.MS, -23); // a turbulent law needs more than one iteration
+    EXPECT_EQ(s.ITERACION, 1);
+}
+
+namespace {
+
+// Blasius head loss of a pipe and its derivative, in double precision.
+struct Blasius {
+    double d, l;
+    double h(double q) const {
+        const double a = 3.141592653589793 * d * d / 4.0, v = std::fabs(q) / a;
+        if (v == 0.0) return 0.0;
+        const double re = 1000.0 * v * d / 1.0e-3;
+        const double f = 0.3164 * std::pow(re, -0.25);
+        return (q < 0 ? -1.0 : 1.0) * f * l / d * v * v / (2.0 * 9.81);
+    }
+    double dh(double q) const { return 1.75 * h(q) / q; }
+};
+
+} // namespace
+
+TEST(Vorsol, LoopedNetworkMatchesAnIndependentNewton) {
+    // Reservoir 1 (50 m) feeds a square loop 2-3-4-5 with a diagonal 2-4.
+    struct T {
+        int i, f;
+        double d, l;
+    };
+    const std::vector<T> tubos = {{1, 2, 0.3, 500}, {2, 3, 0.2, 400},  {3, 4, 0.15, 300},
+                                  {4, 5, 0.2, 400}, {5, 2, 0.25, 350}, {2, 4, 0.1, 600}};
+    const std::vector<double> consumo = {0, 0.0, 0.02, 0.03, 0.015};
+    Red r(4);
+    r.Nodo(1, 50.0f, 0.0f);
+    for (int i = 1; i < 5; ++i)
+        r.Nodo(2, 0.0f, static_cast<float>(consumo[static_cast<std::size_t>(i)]));
+    for (const auto& t : tubos)
+        r.Tubo(t.i, t.f, static_cast<float>(t.d), static_cast<float>(t.l));
+    r.B[4] = 1e-5f;
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    EXPECT_LT(r.ITERACION, 15);
+
+    // Independent solution: Newton on the heads of nodes 2..5 (flows from heads).
+    std::vector<Blasius> ley;
+    for (const auto& t : tubos)
+        ley.push_back({t.d, t.l});
+    std::vector<double> H = {50, 45, 44, 43, 44}; // node 1 fixed
+    auto caudal = [&](std::size_t e, const std::vector<double>& h) {
+        // Invert the law by Newton on q for the head difference.
+        const double dh =
+            h[static_cast<std::size_t>(tubos[e].i - 1)] - h[static_cast<std::size_t>(tubos[e].f - 1)];
+        double q = dh >= 0 ? 0.01 : -0.01;
+        for (int k = 0; k < 100; ++k)
+            q -= (ley[e].h(q) - dh) / ley[e].dh(q);
+        return q;
+    };
+    for (int it = 0; it < 50; ++it) {
+        // Residuals of nodes 2..5 and a numerical Jacobian.
+        auto res = [&](const std::vector<double>& h) {
+            std::vector<double> f(4, 0.0);
+            for (std::size_t e = 0; e < tubos.size(); ++e) {
+                const double q = caudal(e, h);
+                if (tubos[e].i > 1) f[static_cast<std::size_t>(tubos[e].i - 2)] -= q;
+                if (tubos[e].f > 1) f[static_cast<std::size_t>(tubos[e].f - 2)] += q;
+            }
+            for (std::size_t i = 0; i < 4; ++i)
+                f[i] -= consumo[i + 1];
+            return f;
+        };
+        const auto f0 = res(H);
+        double J[4][4];
+        for (std::size_t j = 0; j < 4; ++j) {
+            auto h = H;
+            h[j + 1] += 1e-6;
+            const auto f1 = res(h);
+            for (std::size_t i = 0; i < 4; ++i)
+                J[i][j] = (f1[i] - f0[i]) / 1e-6;
+        }
+        // Gaussian elimination on J dx = -f0.
+        double b[4] = {-f0[0], -f0[1], -f0[2], -f0[3]};
+        for (int k = 0; k < 4; ++k)
+            for (int i = k + 1; i < 4; ++i) {
+                const double m = J[i][k] / J[k][k];
+                for (int j = k; j < 4; ++j)
+                    J[i][j] -= m * J[k][j];
+                b[i] -= m * b[k];
+            }
+        double x[4];
+        for (int i = 3; i >= 0; --i) {
+            double s = b[i];
+            for (int j = i + 1; j < 4; ++j)
+                s -= J[i][j] * x[j];
+            x[i] = s / J[i][i];
+        }
+        for (std::size_t i = 0; i < 4; ++i)
+            H[i + 1] += x[i];
+    }
+    for (int i = 2; i <= 5; ++i)
+        EXPECT_NEAR(r.H(i), H[static_cast<std::size_t>(i - 1)], 1e-3) << "nodo " << i;
+    for (std::size_t e = 0; e < tubos.size(); ++e)
+        EXPECT_NEAR(r.Tub(static_cast<int>(e) + 1, 4), caudal(e, H), 2e-5) << "tubo " << e + 1;
+}
