@@ -23,7 +23,10 @@ bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido,
         return false;
     };
     fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
-    std::string plantilla = (dir / ("." + destino.filename().string() + ".XXXXXX")).string();
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a chain of operator+ here.
+    std::string oculto(".");
+    oculto.append(destino.filename().string()).append(".XXXXXX");
+    std::string plantilla = (dir / oculto).string();
     int fd = ::mkstemp(plantilla.data());
     if (fd < 0) return falla("no se pudo crear el fichero temporal");
     const char* p = contenido.data();

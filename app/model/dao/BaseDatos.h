@@ -1,0 +1,203 @@
+#pragma once
+// A small database layer in the manner of the system's data access objects,
+// over SQLite: databases, record sets, fields, table definitions, moves and
+// finds, add/edit/update/delete and transactions.
+//
+// Values reach SQL only as bound parameters. Table and field names are taken
+// only when the database's schema has them (matched without regard to case,
+// accented letters included) and are then quoted as identifiers; a new table
+// has its own name check. Errors are raised as ErrorBd, whose texts never hold
+// a password.
+#include "Valor.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrex::dao {
+
+class ErrorBd : public std::runtime_error {
+  public:
+    enum class Codigo {
+        NoSeAbre,       // missing file, not a database, cannot be created
+        Bloqueada,      // in use by another (exclusive) opening
+        NoEncontrado,   // a table or field the schema lacks; a key without a row
+        NombreNoValido, // a new table or field name that may not be used
+        SinRegistro,    // no current record (BOF/EOF, deleted)
+        NoActualizable, // read-only database or query record set
+        ValorNoValido,  // a value the field refuses (type, size, zero length)
+        UsoNulo,        // Null read as text or number
+        Estado,         // Update without Edit/AddNew, transaction misuse, closed object
+        Sql,            // any other engine error
+    };
+    ErrorBd(Codigo c, const std::string& texto) : std::runtime_error(texto), codigo_(c) {}
+    Codigo codigo() const { return codigo_; }
+
+  private:
+    Codigo codigo_;
+};
+
+enum class TipoCampo {
+    Texto,  // text of at most `tamano` characters
+    Single, // single-precision real
+    Doble,  // double-precision real
+    Entero, // 16-bit whole number
+    Largo,  // 32-bit whole number
+    Otro,   // a column this layer did not create: values pass unchanged
+};
+
+struct DefCampo {
+    std::string nombre;
+    TipoCampo tipo = TipoCampo::Texto;
+    int tamano = 50;                 // texts only
+    bool permiteLongitudCero = true; // texts only: "" accepted
+};
+
+struct OpcionesApertura {
+    bool exclusiva = false;
+    bool soloLectura = false;
+    // Connect string such as ";pwd=...". Accepted for compatibility with the
+    // system's databases; the files carry no password, and it is never kept,
+    // logged or shown.
+    std::string conexion;
+};
+
+class Recordset;
+struct Conexion;
+
+class BaseDatos {
+  public:
+    BaseDatos() = default;
+    ~BaseDatos();
+    BaseDatos(BaseDatos&&) noexcept;
+    BaseDatos& operator=(BaseDatos&&) noexcept;
+    BaseDatos(const BaseDatos&) = delete;
+    BaseDatos& operator=(const BaseDatos&) = delete;
+
+    // Opens an existing database file (ErrorBd NoSeAbre or Bloqueada).
+    static BaseDatos Abre(const std::filesystem::path& fichero, const OpcionesApertura& op = {});
+    // Creates a new, empty database; refuses an existing file.
+    static BaseDatos Crea(const std::filesystem::path& fichero);
+
+    bool EstaAbierta() const;
+    bool EsSoloLectura() const;
+    const std::filesystem::path& Fichero() const;
+    void Cierra();
+
+    // User tables, by name without regard to case; the engine's own tables
+    // ("sqlite_…", "MSys…") are never listed.
+    std::vector<std::string> Tablas() const;
+    bool ExisteTabla(std::string_view nombre) const;
+    // The schema's spelling of a table name (ErrorBd NoEncontrado when absent).
+    std::string NombreTabla(std::string_view nombre) const;
+    // The fields of a table in column order.
+    std::vector<DefCampo> Campos(std::string_view tabla) const;
+
+    // Creates a table from field definitions. The name must be new, must not
+    // begin with "sqlite_" or "MSys", and like each field name may hold no
+    // control character, ".", "!", "`", "[" or "]" and no leading blank.
+    void CreaTabla(std::string_view nombre, const std::vector<DefCampo>& campos);
+
+    // An updatable record set over a whole table, in row order.
+    Recordset AbreTabla(std::string_view tabla);
+    // The same, limited to the rows whose `campo` matches `valor` as text.
+    Recordset AbreTabla(std::string_view tabla, std::string_view campo, const Valor& valor);
+    // A read-only record set over a query. The statement is the program's own
+    // text; whatever comes from outside goes in `parametros` (the ? marks).
+    Recordset AbreConsulta(std::string_view sql, const std::vector<Valor>& parametros = {});
+    // Runs a statement of the program's own; returns the rows changed.
+    long long Ejecuta(std::string_view sql, const std::vector<Valor>& parametros = {});
+
+    void IniciaTransaccion();
+    void ConfirmaTransaccion();
+    void DeshaceTransaccion();
+    bool EnTransaccion() const;
+
+  private:
+    std::shared_ptr<Conexion> c_;
+};
+
+class Recordset {
+  public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool Bof() const;
+    bool Eof() const;
+    void MuevePrimero();
+    void MueveSiguiente();
+    void MueveAnterior();
+    void MueveUltimo();
+    long RecuentoRegistros() const;
+
+    int NumCampos() const;
+    const DefCampo& Campo(int i) const; // 0-based column order
+    // Column of a field name without regard to case (ErrorBd NoEncontrado).
+    int IndiceCampo(std::string_view nombre) const;
+    bool TieneCampo(std::string_view nombre) const;
+
+    // The current record's value (or the edit buffer's while editing).
+    Valor Lee(std::string_view campo) const;
+    Valor Lee(int i) const;
+    // Shorthand: Lee(campo).Texto().
+    std::string Texto(std::string_view campo) const { return Lee(campo).Texto(); }
+
+    // Sets a value in the edit buffer; the field's type, size and zero-length
+    // rule are enforced here (ErrorBd ValorNoValido).
+    void Asigna(std::string_view campo, const Valor& v);
+    void Asigna(int i, const Valor& v);
+
+    void Nuevo();     // AddNew
+    void Edita();     // Edit the current record
+    void Actualiza(); // Update: writes the buffer
+    void CancelaActualizacion();
+    void Borra(); // Delete the current record
+    bool EnEdicion() const;
+
+    // Finds the first / next record whose field matches the value as text;
+    // SinCoincidencia() tells when none did (the position is then unchanged).
+    bool BuscaPrimero(std::string_view campo, const Valor& v);
+    bool BuscaSiguiente(std::string_view campo, const Valor& v);
+    bool SinCoincidencia() const;
+
+    bool EsActualizable() const;
+    // Reads the rows again from the database and goes to the first.
+    void Reconsulta();
+    void Cierra();
+    bool EstaAbierto() const;
+
+    struct Datos; // the layer's own
+
+  private:
+    friend class BaseDatos;
+    std::unique_ptr<Datos> d_;
+};
+
+// Quotes a name as an SQL identifier. Only for names already checked against
+// the schema or by CreaTabla.
+std::string CitaIdentificador(std::string_view nombre);
+
+// The file `nombre` in `carpeta`, found without regard to letter case when the
+// exact spelling is absent; the exact path when neither exists.
+std::filesystem::path BuscaFichero(const std::filesystem::path& carpeta, std::string_view nombre);
+
+// True when the file opens as a database and passes the engine's quick
+// integrity check.
+bool EsBaseDatosValida(const std::filesystem::path& fichero);
+
+// Replaces `destino` by a copy of the database `origen`: the copy goes to a
+// temporary file beside the target and is renamed over it, and the target's
+// SQLite side files (-journal, -wal, -shm) are removed. The caller must be
+// the only user of the target. False (and the old target kept) on failure.
+bool CopiaBaseDatos(const std::filesystem::path& origen, const std::filesystem::path& destino,
+                    std::string* error = nullptr);
+
+} // namespace ombrex::dao

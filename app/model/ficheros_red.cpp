@@ -1,0 +1,1392 @@
+#include "ficheros_red.h"
+
+#include "FicheroSeguro.h"
+#include "InterfazUsuario.h"
+#include "Module3.h"
+#include "bomba_curva.h"
+#include "red_antigua.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+namespace ombrex::ficheros {
+
+const char* const MensajeSoloLectura = "Error al guardar. El archivo de la red actual es de sólo lectura.\n"
+                                       "Desactive ese atributo o guarde la red con otro nombre.";
+const char* const MensajeErrorGuardar = "Error al guardar.";
+
+namespace {
+
+using binario::ErrorLectura;
+using binario::Escritor;
+using binario::Lector;
+
+// Marks the block that carries the emitters' discharge law after the last
+// value of the layout; it has no place of its own there.
+constexpr char kEtiquetaLeyEmisores[] = "LEYEMIS1";
+constexpr int kAnchoEtiqueta = 8;
+
+// A plausibility failure, told apart from a damaged file in the message.
+struct NoPlausible : ErrorLectura {
+    NoPlausible() : ErrorLectura("") {}
+};
+
+float ASingle(double d) {
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+bool EsEntero(double v) {
+    return std::isfinite(v) && v == std::trunc(v);
+}
+
+// What a version holds, layout by layout.
+struct Disposicion {
+    float version = 35;
+    bool variante = false;
+    int intento = 1;
+    int emisores = 2;        // 0 none read, 1 short record (18 bytes), 2 full record
+    bool goteros = true;     // drip-lateral section
+    bool textosTramo = true; // emitter texts of every stretch
+    bool datosCurva = true;  // pump curve data
+    bool presionVapor = true;
+    bool grupos = true;  // inverse-design group counts
+    bool dobles = false; // coordinates as doubles
+    bool listas = false; // text lists (variant, first attempt)
+    bool enteroUnion = false;
+    bool extras = false;  // extra point records
+    bool desplaza = true; // shift negative coordinates (the merge copies them as stored)
+
+    static Disposicion De(float v, int intento) {
+        Disposicion d;
+        d.version = v;
+        d.intento = intento;
+        const double w = v;
+        if (w == 31 || w == 32 || w == 36 || w == 37 || w == 38) {
+            d.variante = true;
+            d.emisores = 2;
+            d.goteros = false;
+            d.textosTramo = false;
+            d.datosCurva = w == 36;
+            d.presionVapor = w >= 37;
+            d.grupos = w >= 36;
+            d.dobles = w >= 37;
+            d.listas = intento != 2;
+            d.enteroUnion = w != 31;
+            d.extras = w == 32 || w >= 37;
+            return d;
+        }
+        d.emisores = w == 30 ? 1 : (w >= 33 && w <= 35) ? 2 : 0;
+        d.goteros = w >= 34;
+        d.textosTramo = w > 34;
+        d.datosCurva = w >= 35;
+        d.presionVapor = w >= 35;
+        d.grupos = w >= 35;
+        return d;
+    }
+};
+
+// Smallest stored record of each section (bounds the counts by the bytes left).
+constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPresion = 41, kMinConsumo = 88,
+                      kMinHidrante = 104, kMinSinCond = 50, kMinDobleCond = 54, kMinEmisor = 18,
+                      kMinTubo = 141, kMinGotero = 48 + 74, kMinBomba = 66, kMinValvula = 68, kMinElesk = 64,
+                      kMinComentario = 32;
+
+template <class T> void Asegura(Arreglo1<T>& a, int n) {
+    if (a.Ultimo() < n) a.RedimensionaConservando(n);
+}
+
+class LectorRed {
+  public:
+    LectorRed(std::string_view datos, Red& r, Ajustes& a, const Disposicion& d)
+        : L(datos), r(r), aj(a), d(d) {}
+
+    void Lee() {
+        L.Single(); // the version, already known
+        LeeCabecera();
+        LeeNodos();
+        Desplaza();
+        LeeConducciones();
+        if (d.goteros) LeeGoteros();
+        LeeBombas();
+        LeeValvulas();
+        LeeElesks();
+        LeeParametros();
+        CompruebaReferencias();
+        if (!d.variante) {
+            if (!CompruebaRed(r, aj)) throw NoPlausible();
+            Tolerante([&] { LeeLeyendas(); });
+            LeeComentarios();
+            if (d.grupos) LeeGrupos();
+            LeeLeyEmisores();
+            r.Vista = vista;
+        } else {
+            ColaVariante();
+            AvisosVariante();
+            if (!CompruebaRed(r, aj)) throw NoPlausible();
+        }
+    }
+
+  private:
+    Lector L;
+    Red& r;
+    Ajustes& aj;
+    Disposicion d;
+    VistaMapa vista;
+    int extrasE = 0;
+    std::vector<int> posicionesExtra;
+    double dx = 0, dy = 0; // shift applied to the nodes, to apply to vertices too
+
+    float Coord() { return d.dobles ? ASingle(L.Doble()) : L.Single(); }
+
+    int CuentaLista() {
+        if (!d.listas) return 0;
+        const float c = L.Single();
+        if (std::isnan(c) || c > 32767.0f) throw ErrorLectura("lista de textos no válida");
+        const int n = c >= 1.0f ? static_cast<int>(std::floor(c)) : 0;
+        return L.Cuenta(n, 32767, 40);
+    }
+    void SaltaLista(int n) { L.Salta(static_cast<std::size_t>(n) * 40); }
+    void ListaFinal() { SaltaLista(CuentaLista()); }
+
+    template <class F> void Tolerante(F f) {
+        try {
+            f();
+        } catch (const ErrorLectura&) {
+        }
+    }
+
+    void LeeCabecera() {
+        vista = r.Vista;
+        vista.MapXMax = L.Single();
+        vista.MapYMax = L.Single();
+        vista.XVis = L.Single();
+        vista.YVis = L.Single();
+        // The zoom bar holds 1 … 100.
+        vista.Scr = std::clamp<std::int16_t>(L.Entero16(), 1, 100);
+        vista.ScaleTop = L.Single();
+        vista.ScaleHeight = L.Single();
+        vista.ScaleLeft = L.Single();
+        vista.ScaleWidth = L.Single();
+        // The scroll bars take whole values.
+        vista.PosicionVertical = std::nearbyint(L.Single());
+        vista.PosicionHorizontal = std::nearbyint(L.Single());
+        // Bounded by capacity here; by the bytes left at each section.
+        r.NumNodosUnion = L.Cuenta(L.Entero16(), r.MaxNodosUnion, 0);
+        r.NumEmbalses = L.Cuenta(L.Entero16(), r.MaxEmbalses, 0);
+        r.NumBalsas = L.Cuenta(L.Entero16(), r.MaxBalsas, 0);
+        r.NumNodosPresionRegulada = L.Cuenta(L.Entero16(), r.MaxNodosPresionRegulada, 0);
+        r.NumNodosConsumoConocido = L.Cuenta(L.Entero16(), r.MaxNodosConsumoConocido, 0);
+        r.NumHidrantes = L.Cuenta(L.Entero16(), r.MaxHidrantes, 0);
+        r.NumNodosSinCondicion = L.Cuenta(L.Entero16(), r.MaxNodosSinCondicion, 0);
+        r.NumNodosDobleCondicion = L.Cuenta(L.Entero16(), r.MaxNodosDobleCondicion, 0);
+        r.NumEmisores = L.Cuenta(L.Entero16(), r.MaxEmisores, 0);
+        if (d.extras) extrasE = L.Cuenta(L.Entero16(), 32767, 0);
+    }
+
+    void ChequeaBytes(int n, std::size_t minimo) { L.Cuenta(n, 32767, minimo); }
+
+    template <class T> void CierraNodo(T& n, int c) {
+        n.Id = L.Texto(AnchoId);
+        n.Comentario = L.Texto(AnchoComentario);
+        SaltaLista(c);
+    }
+
+    void LeeNodos() {
+        ChequeaBytes(r.NumNodosUnion, kMinUnion);
+        Asegura(r.NodosUnion, r.NumNodosUnion);
+        for (int i = 1; i <= r.NumNodosUnion; ++i) {
+            auto& n = r.NodosUnion[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.AlturaPiezomCalc = L.Single();
+            CierraNodo(n, CuentaLista());
+            if (d.listas && d.enteroUnion) L.Entero16();
+        }
+        ChequeaBytes(r.NumEmbalses, kMinEmbalse);
+        Asegura(r.Embalses, r.NumEmbalses);
+        for (int i = 1; i <= r.NumEmbalses; ++i) {
+            auto& n = r.Embalses[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Lámina = Coord();
+            n.ConsumoCalc = L.Single();
+            CierraNodo(n, CuentaLista());
+        }
+        ChequeaBytes(r.NumBalsas, kMinBalsa);
+        Asegura(r.Balsas, r.NumBalsas);
+        for (int i = 1; i <= r.NumBalsas; ++i) {
+            auto& n = r.Balsas[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.Sección = L.Single();
+            n.Pendiente = L.Single();
+            n.NivMax = L.Single();
+            n.NivMin = L.Single();
+            n.NivInicial = L.Single();
+            n.ConsumoCalc = L.Single();
+            CierraNodo(n, CuentaLista());
+            n.NivActual = n.NivInicial;
+        }
+        ChequeaBytes(r.NumNodosPresionRegulada, kMinPresion);
+        Asegura(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
+        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
+            auto& n = r.NodosPresionRegulada[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.AlturaPresión = L.Single();
+            n.ConsumoCalc = L.Single();
+            const int c = CuentaLista();
+            n.Id = L.Texto(d.variante ? AnchoId : 6);
+            n.Comentario = L.Texto(AnchoComentarioPresionRegulada);
+            SaltaLista(c);
+        }
+        ChequeaBytes(r.NumNodosConsumoConocido, kMinConsumo);
+        Asegura(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+            auto& n = r.NodosConsumoConocido[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.Dotación = L.Single();
+            n.Demanda = L.Single();
+            n.DemandaAnterior = L.Single();
+            n.Probabilidad = L.Single();
+            n.SuperfRegada = L.Single();
+            n.CaudalFicticio = L.Single();
+            n.Rendimiento = L.Single();
+            n.GradosLibertad = L.Single();
+            n.Regulación = L.Entero16();
+            n.PresiónConsigna = L.Single();
+            n.TipoSorteo = L.Entero16();
+            n.TipoProb = L.Entero16();
+            n.AltPiezCalc = L.Single();
+            CierraNodo(n, CuentaLista());
+        }
+        ChequeaBytes(r.NumHidrantes, kMinHidrante);
+        Asegura(r.Hidrantes, r.NumHidrantes);
+        for (int i = 1; i <= r.NumHidrantes; ++i) {
+            auto& n = r.Hidrantes[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.Dotación = L.Single();
+            n.Demanda = L.Single();
+            n.DemandaAnterior = L.Single();
+            n.PresiónConsigna = L.Single();
+            n.Ks = L.Single();
+            n.N = L.Single();
+            n.KsParc = L.Single();
+            n.Probabilidad = L.Single();
+            n.SuperficieRegada = L.Single();
+            n.CaudalFicticio = L.Single();
+            n.Rendimiento = L.Single();
+            n.GradosLibertad = L.Single();
+            n.Regulación = L.Entero16();
+            n.TipoSorteo = L.Entero16();
+            n.TipoProb = L.Entero16();
+            n.AltPiezCalc = L.Single();
+            n.ConsumoCalc = L.Single();
+            CierraNodo(n, CuentaLista());
+        }
+        ChequeaBytes(r.NumNodosSinCondicion, kMinSinCond);
+        Asegura(r.NodosSinCondicion, r.NumNodosSinCondicion);
+        for (int i = 1; i <= r.NumNodosSinCondicion; ++i) {
+            auto& n = r.NodosSinCondicion[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.AltPiezCalc = L.Single();
+            n.ConsumoCalc = L.Single();
+            CierraNodo(n, CuentaLista());
+        }
+        ChequeaBytes(r.NumNodosDobleCondicion, kMinDobleCond);
+        Asegura(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
+        for (int i = 1; i <= r.NumNodosDobleCondicion; ++i) {
+            auto& n = r.NodosDobleCondicion[i];
+            n.X = Coord();
+            n.Y = Coord();
+            n.Cota = Coord();
+            n.AlturaPresión = L.Single();
+            n.Dotación = L.Single();
+            n.Demanda = L.Single();
+            CierraNodo(n, CuentaLista());
+        }
+        if (d.emisores == 0) {
+            // A version this system never wrote: its emitter section cannot be
+            // placed, so what follows would be read out of step.
+            if (r.NumEmisores > 0) throw ErrorLectura("versión sin sección de emisores");
+        } else {
+            ChequeaBytes(r.NumEmisores, kMinEmisor);
+            Asegura(r.Emisores, r.NumEmisores);
+            for (int i = 1; i <= r.NumEmisores; ++i) {
+                auto& n = r.Emisores[i];
+                n.ConsumoCalc = L.Single();
+                n.IndConduccion = L.Entero16();
+                n.X = Coord();
+                n.Y = Coord();
+                n.Cota = Coord();
+                if (d.emisores == 2) {
+                    n.FabEmisor = L.Texto(20);
+                    n.TipoEmisor = L.Texto(20);
+                }
+                ListaFinal();
+            }
+        }
+        if (d.extras) {
+            ChequeaBytes(extrasE, 4 + 2 + 12 + 2);
+            posicionesExtra.clear();
+            for (int e = 1; e <= extrasE; ++e) {
+                L.Single();
+                posicionesExtra.push_back(L.Entero16());
+                Coord();
+                Coord();
+                Coord();
+                L.Entero16();
+                ListaFinal();
+            }
+        }
+    }
+
+    template <class F> void CadaNodo(F f) {
+        for (int i = 1; i <= r.NumNodosUnion; ++i)
+            f(r.NodosUnion[i].X, r.NodosUnion[i].Y);
+        for (int i = 1; i <= r.NumEmbalses; ++i)
+            f(r.Embalses[i].X, r.Embalses[i].Y);
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            f(r.Balsas[i].X, r.Balsas[i].Y);
+        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+            f(r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+            f(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
+        for (int i = 1; i <= r.NumHidrantes; ++i)
+            f(r.Hidrantes[i].X, r.Hidrantes[i].Y);
+        for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
+            f(r.NodosSinCondicion[i].X, r.NodosSinCondicion[i].Y);
+        for (int i = 1; i <= r.NumNodosDobleCondicion; ++i)
+            f(r.NodosDobleCondicion[i].X, r.NodosDobleCondicion[i].Y);
+        if (d.emisores != 0)
+            for (int i = 1; i <= r.NumEmisores; ++i)
+                f(r.Emisores[i].X, r.Emisores[i].Y);
+    }
+
+    void Desplaza() {
+        dx = dy = 0;
+        if (!d.desplaza) {
+            r.XMinimaLeida = r.YMinimaLeida = 0;
+            return;
+        }
+        const float xmin = MinimoX(r), ymin = MinimoY(r);
+        r.XMinimaLeida = xmin;
+        r.YMinimaLeida = ymin;
+        if (!d.variante) {
+            if (xmin < 0) {
+                vista.MapXMax -= xmin;
+                vista.XVis -= xmin;
+                dx = -xmin;
+            }
+            if (ymin < 0) {
+                vista.MapYMax -= ymin;
+                vista.YVis -= ymin;
+                dy = -ymin;
+            }
+        } else {
+            const float mx = (vista.MapXMax - xmin) / 10, my = (vista.MapYMax - ymin) / 10;
+            if (xmin < 0 || xmin < mx) {
+                dx = mx - xmin;
+                vista.MapXMax += static_cast<float>(dx);
+                vista.XVis -= xmin;
+            }
+            if (ymin < my) {
+                dy = my - ymin;
+                vista.MapYMax += static_cast<float>(dy);
+                vista.YVis -= ymin;
+            }
+        }
+        if (dx != 0 || dy != 0)
+            CadaNodo([&](float& x, float& y) {
+                x = static_cast<float>(x + dx);
+                y = static_cast<float>(y + dy);
+            });
+    }
+
+    void LeeTubo(RegConduccion& t) {
+        t.CaudalCalc = L.Single();
+        t.Cerrado = L.Entero16();
+        t.Comentario = L.Texto(AnchoComentario);
+        t.DiametroInterior = L.Single();
+        t.DiametroNominal = L.Single();
+        t.Id = L.Texto(AnchoId);
+        t.Fabricante = L.Texto(15);
+        t.Longitud = L.Single();
+        t.Material = L.Texto(15);
+        t.IndNodoFinal = L.Entero16();
+        t.IndNodoInicial = L.Entero16();
+        t.NumVertices = static_cast<std::int16_t>(L.Cuenta(L.Entero16(), 32767, d.dobles ? 16 : 8));
+        Asegura(t.Vertices, t.NumVertices);
+        for (int v = 1; v <= t.NumVertices; ++v) {
+            auto& p = t.Vertices[v];
+            p.X = static_cast<float>(Coord() + dx);
+            p.Y = static_cast<float>(Coord() + dy);
+        }
+        t.GrupoDiseñoInverso = L.Entero16();
+        t.Cerrado = L.Entero16();
+        t.ValvAntirretorno = L.Entero16();
+        t.TipoVálvula = L.Texto(15);
+        t.PorcentajeCierre = L.Single();
+        t.KsVálvula = L.Single();
+        t.NumAccesorios = L.Entero16();
+        t.NumPérdidas = L.Entero16();
+        L.Cuenta(t.NumAccesorios, 32767, 50);
+        Asegura(t.Accesorios, t.NumAccesorios);
+        for (int k = 1; k <= t.NumAccesorios; ++k) {
+            auto& c = t.Accesorios[k];
+            c.Ks = L.Single();
+            c.Num = L.Entero16();
+            c.Parámetro = L.Texto(15);
+            c.Tipo = L.Texto(25);
+            c.Valor = L.Single();
+        }
+        L.Cuenta(t.NumPérdidas, 32767, 10);
+        Asegura(t.Pérdidas, t.NumPérdidas);
+        for (int k = 1; k <= t.NumPérdidas; ++k) {
+            auto& c = t.Pérdidas[k];
+            c.Ks = L.Single();
+            c.Num = L.Entero16();
+            c.Nexp = L.Single();
+        }
+        t.PérdidaCarga = L.Single();
+        t.Rugosidad = L.Single();
+        t.TipoNodoFinal = L.Entero16();
+        t.Timbraje = L.Texto(8);
+        t.TipoNodoInicial = L.Entero16();
+        t.Velocidad = L.Single();
+        ListaFinal();
+    }
+
+    void LeeConducciones() {
+        const int guardados = L.Cuenta(L.Entero16(), 32767, kMinTubo);
+        std::sort(posicionesExtra.begin(), posicionesExtra.end());
+        if (guardados - extrasE > r.MaxConducciones) throw ErrorLectura("demasiadas conducciones");
+        int n = 0;
+        RegConduccion descarte;
+        for (int pos = 1; pos <= guardados; ++pos) {
+            if (std::binary_search(posicionesExtra.begin(), posicionesExtra.end(), pos)) {
+                LeeTubo(descarte);
+                continue;
+            }
+            if (++n > r.MaxConducciones) throw ErrorLectura("demasiadas conducciones");
+            Asegura(r.Conducciones, n);
+            auto& t = r.Conducciones[n];
+            auto vert = std::move(t.Vertices);
+            auto acc = std::move(t.Accesorios);
+            auto per = std::move(t.Pérdidas);
+            t = RegConduccion{};
+            t.Vertices = std::move(vert);
+            t.Accesorios = std::move(acc);
+            t.Pérdidas = std::move(per);
+            LeeTubo(t);
+        }
+        if (n != guardados - extrasE) throw ErrorLectura("conducciones de puntos adicionales");
+        r.NumConducciones = n;
+    }
+
+    void LeeGoteros() {
+        r.NumConsumosEnRuta = L.Cuenta(L.Entero16(), r.MaxConsumosEnRuta, kMinGotero);
+        Asegura(r.ConsumosEnRuta, r.NumConsumosEnRuta);
+        const std::size_t tramo = d.textosTramo ? 114 : 74;
+        for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+            auto& g = r.ConsumosEnRuta[i];
+            g.Comentario = L.Texto(AnchoComentario);
+            g.Id = L.Texto(AnchoId);
+            g.LongitudTotal = L.Single();
+            g.IndNodoFinal = L.Entero16();
+            g.IndNodoInicial = L.Entero16();
+            const int n = L.Entero16();
+            if (n < 0 || static_cast<std::size_t>(n) + 1 > L.Resta() / (20 + tramo))
+                throw ErrorLectura("número de subnodos no válido");
+            g.NumSubnodos = static_cast<std::int16_t>(n);
+            Asegura(g.Subnodos, n);
+            for (int k = 1; k <= n; ++k) {
+                auto& s = g.Subnodos[k];
+                s.X = static_cast<float>(L.Single() + dx);
+                s.Y = static_cast<float>(L.Single() + dy);
+                s.Cota = L.Single();
+                s.CaudalCalc = L.Single();
+                s.PresionCalc = L.Single();
+            }
+            g.Subelementos.Redimensiona(n + 1);
+            for (int k = 1; k <= n + 1; ++k) {
+                auto& s = g.Subelementos[k];
+                s.CoefEmisor = L.Single();
+                s.EspacioEmisores = L.Single();
+                s.ExpEmisor = L.Single();
+                s.DiametroInterior = L.Single();
+                s.Reservado = L.Single();
+                s.Longitud = L.Single();
+                s.Fabricante = L.Texto(15);
+                s.Material = L.Texto(15);
+                s.Rugosidad = L.Single();
+                s.DiametroNominal = L.Single();
+                s.PerdidaCargaCalc = L.Single();
+                s.CaudalSalida = L.Single();
+                s.CaudalEntrada = L.Single();
+                if (d.textosTramo) {
+                    s.FabEmisor = L.Texto(20);
+                    s.TipoEmisor = L.Texto(20);
+                }
+            }
+            g.TipoNodoFinal = L.Entero16();
+            g.TipoNodoInicial = L.Entero16();
+            g.PérdidaCarga = L.Single();
+        }
+    }
+
+    void LeeBombas() {
+        r.NumBombas = L.Cuenta(L.Entero16(), r.MaxBombas, kMinBomba);
+        Asegura(r.Bombas, r.NumBombas);
+        for (int i = 1; i <= r.NumBombas; ++i) {
+            auto& b = r.Bombas[i];
+            b = RegBomba{};
+            b.A = L.Single();
+            b.B = L.Single();
+            b.C = L.Single();
+            b.Caudal = L.Single();
+            b.Comentario = L.Texto(AnchoComentario);
+            b.Diámetro = L.Single();
+            b.Id = L.Texto(AnchoId);
+            b.IndNodoFinal = L.Entero16();
+            b.IndNodoInicial = L.Entero16();
+            b.PérdidaCarga = L.Single();
+            b.TipoNodoFinal = L.Entero16();
+            b.TipoNodoInicial = L.Entero16();
+            b.Velocidad = L.Single();
+            if (d.datosCurva) {
+                for (int k = 1; k <= 10; ++k)
+                    b.DatosCurva[k] = L.Single();
+            } else if (!d.variante) {
+                b.DatosCurva[4] = bomba::Solucion(b.A, b.B, b.C);
+            }
+            ListaFinal();
+        }
+    }
+
+    void LeeValvulas() {
+        r.NumValvulasRegulacion = L.Cuenta(L.Entero16(), r.MaxValvulasRegulacion, kMinValvula);
+        Asegura(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+            auto& v = r.ValvulasRegulacion[i];
+            v = RegValvulaRegulacion{};
+            v.CaudalLímite = L.Single();
+            v.Caudal = L.Single();
+            v.Comentario = L.Texto(AnchoComentario);
+            v.Diámetro = L.Single();
+            v.Id = L.Texto(AnchoId);
+            v.Ks = L.Single();
+            v.IndNodoFinal = L.Entero16();
+            v.IndNodoInicial = L.Entero16();
+            v.PérdidaCarga = L.Single();
+            v.PresiónConsigna = L.Single();
+            v.TipoNodoFinal = L.Entero16();
+            v.Tipo = L.Entero16();
+            v.TipoNodoInicial = L.Entero16();
+            v.Velocidad = L.Single();
+            ListaFinal();
+        }
+    }
+
+    void LeeElesks() {
+        r.NumElesks = L.Cuenta(L.Entero16(), r.MaxElesks, kMinElesk);
+        Asegura(r.Elesks, r.NumElesks);
+        for (int i = 1; i <= r.NumElesks; ++i) {
+            auto& e = r.Elesks[i];
+            e = RegElesk{};
+            e.Caudal = L.Single();
+            e.Comentario = L.Texto(AnchoComentario);
+            e.Diámetro = L.Single();
+            e.Id = L.Texto(AnchoId);
+            e.Longitud = L.Single();
+            e.IndNodoFinal = L.Entero16();
+            e.IndNodoInicial = L.Entero16();
+            e.PérdidaCarga = L.Single();
+            e.Rugosidad = L.Single();
+            e.TipoNodoFinal = L.Entero16();
+            e.Tipo = L.Entero16();
+            e.TipoNodoInicial = L.Entero16();
+            e.Velocidad = L.Single();
+            ListaFinal();
+        }
+    }
+
+    void LeeParametros() {
+        aj.maxiter = L.Single();
+        aj.tipoerror = L.Single();
+        aj.maxresiduo = L.Single();
+        aj.errordinam = L.Single();
+        aj.tipoini = L.Single();
+        aj.valorini = L.Single();
+        aj.relaja = L.Single();
+        aj.condicion = L.Single();
+        aj.viscosidad = L.Single();
+        aj.densidad = L.Single();
+        if (d.presionVapor) aj.presiondevapor = L.Single();
+        aj.tipoperdidas = L.Single();
+        if (d.variante && aj.tipoerror == 0) aj.tipoerror = 1;
+    }
+
+    int CuentaNodos(int tipo) const {
+        switch (tipo) {
+        case 0:
+            return r.NumNodosUnion;
+        case 1:
+            return r.NumEmbalses;
+        case 2:
+            return r.NumBalsas;
+        case 3:
+            return r.NumNodosPresionRegulada;
+        case 4:
+            return r.NumNodosConsumoConocido;
+        case 5:
+            return r.NumHidrantes;
+        case 6:
+            return r.NumNodosSinCondicion;
+        case 7:
+            return r.NumNodosDobleCondicion;
+        case 8:
+            return d.emisores != 0 ? r.NumEmisores : 0;
+        default:
+            return -1;
+        }
+    }
+
+    void Extremo(int tipo, int indice) const {
+        const int n = CuentaNodos(tipo);
+        if (n < 0 || indice < 1 || indice > n) throw ErrorLectura("referencia a un nodo inexistente");
+    }
+
+    template <class A> void Extremos(const A& arr, int n) const {
+        for (int i = 1; i <= n; ++i) {
+            Extremo(arr[i].TipoNodoInicial, arr[i].IndNodoInicial);
+            Extremo(arr[i].TipoNodoFinal, arr[i].IndNodoFinal);
+        }
+    }
+
+    void CompruebaReferencias() const {
+        for (int i = 1; i <= r.NumEmisores && d.emisores != 0; ++i) {
+            const int p = r.Emisores[i].IndConduccion;
+            if (p < 1 || p > r.NumConducciones) throw ErrorLectura("emisor sin conducción");
+        }
+        Extremos(r.Conducciones, r.NumConducciones);
+        Extremos(r.ConsumosEnRuta, d.goteros ? r.NumConsumosEnRuta : 0);
+        Extremos(r.Bombas, r.NumBombas);
+        Extremos(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+        Extremos(r.Elesks, r.NumElesks);
+    }
+
+    void LeeLeyendas() {
+        for (int v = 0; v < 4; ++v)
+            for (int f = 0; f < 7; ++f)
+                r.RangosNodos[f][v] = L.Single();
+        for (int v = 0; v < 4; ++v)
+            for (int f = 0; f < 7; ++f)
+                r.RangosElementos[f][v] = L.Single();
+        for (int v = 0; v < 4; ++v)
+            for (int c = 0; c < 5; ++c) {
+                r.ColoresLeyendaNodos[c][v] = L.Doble();
+                r.ColoresLeyendaElementos[c][v] = L.Doble();
+            }
+    }
+
+    void LeeComentarios() {
+        int n = 0;
+        try {
+            n = L.Entero16();
+        } catch (const ErrorLectura&) {
+            return;
+        }
+        if (n < 0 || n > MaxComentarios) return;
+        r.NumComentarios = n;
+        Asegura(r.TamanoComentarios, n);
+        Asegura(r.SubrayadoComentarios, n);
+        Asegura(r.TachadoComentarios, n);
+        Asegura(r.NegritaComentarios, n);
+        Asegura(r.ColorComentarios, n);
+        Asegura(r.FuenteComentarios, n);
+        Asegura(r.XComentarios, n);
+        Asegura(r.YComentarios, n);
+        Asegura(r.VisibleComentarios, n);
+        Asegura(r.TextoComentarios, n);
+        for (int i = 1; i <= n; ++i) {
+            Tolerante([&] { r.TamanoComentarios[i] = L.Entero16(); });
+            Tolerante([&] { r.SubrayadoComentarios[i] = L.Entero16(); });
+            Tolerante([&] { r.TachadoComentarios[i] = L.Entero16(); });
+            Tolerante([&] { r.NegritaComentarios[i] = L.Entero16(); });
+            r.ColorComentarios[i] = LeeVariante();
+            r.FuenteComentarios[i] = LeeVariante();
+            Tolerante([&] { r.XComentarios[i] = L.Single(); });
+            Tolerante([&] { r.YComentarios[i] = L.Single(); });
+            Tolerante([&] { r.VisibleComentarios[i] = L.Entero16(); });
+            Tolerante([&] { r.TextoComentarios[i] = L.Texto(25); });
+        }
+    }
+
+    // A value of unknown type has no known length: nothing after it can be read.
+    Variante LeeVariante() {
+        Variante v;
+        try {
+            auto b = L.LeeVariante();
+            v.Tipo = b.tipo;
+            v.Numero = b.numero;
+            v.Texto = b.texto;
+        } catch (const ErrorLectura&) {
+            L.Salta(L.Resta());
+        }
+        return v;
+    }
+
+    void LeeGrupos() {
+        Tolerante([&] {
+            const auto g = L.Entero32();
+            if (g >= 0 && g <= 32767) r.NumGruposDiametro = g;
+        });
+        Tolerante([&] {
+            const auto g = L.Entero32();
+            if (g >= 0 && g <= 32767) r.NumGruposRugosidad = g;
+        });
+    }
+
+    void LeeLeyEmisores() {
+        Tolerante([&] {
+            if (r.NumEmisores == 0 || L.Resta() < kAnchoEtiqueta + 2) return;
+            if (L.Texto(kAnchoEtiqueta) != kEtiquetaLeyEmisores) return;
+            if (L.Entero16() != r.NumEmisores) return;
+            if (L.Resta() < static_cast<std::size_t>(r.NumEmisores) * 8) return;
+            for (int i = 1; i <= r.NumEmisores; ++i) {
+                r.Emisores[i].KsEmisor = L.Single();
+                r.Emisores[i].NEmisor = L.Single();
+            }
+        });
+    }
+
+    void ColaVariante() {
+        const double w = d.version;
+        const int filas = w <= 32 ? 7 : 8;
+        Tolerante([&] {
+            L.Salta(2u * 4u * static_cast<std::size_t>(filas) * 4u);
+            for (int k = 0; k < 32; ++k)
+                L.LeeVariante();
+        });
+        if (d.grupos) LeeGrupos();
+        // What follows is read past; nothing of it is kept.
+        vista.ScaleLeft = r.XMinimaLeida;
+        vista.ScaleWidth = vista.MapXMax - r.XMinimaLeida;
+        vista.ScaleTop = vista.MapYMax;
+        vista.ScaleHeight = r.YMinimaLeida - vista.MapYMax;
+        r.Vista = vista;
+    }
+
+    void AvisosVariante() {
+        const char* aviso = "La red tiene alguna coordenada negativa.\r\n"
+                            "Se van a desplazar todas las coordenadas para evitar valores negativos.";
+        if (r.XMinimaLeida < 0) {
+            r.Vista.MapXMax -= r.XMinimaLeida;
+            r.XMinimaLeida = 0;
+            r.Vista.ScaleLeft = 0;
+            r.Vista.ScaleWidth = r.Vista.MapXMax;
+            MsgBox(aviso, Icono::Ninguno);
+        }
+        if (r.YMinimaLeida < 0) {
+            r.Vista.MapYMax -= r.YMinimaLeida;
+            r.YMinimaLeida = 0;
+            r.Vista.ScaleTop = r.Vista.MapYMax;
+            r.Vista.ScaleHeight = -r.Vista.MapYMax;
+            MsgBox(aviso, Icono::Ninguno);
+        }
+    }
+};
+
+// ---------------------------------------------------------------- writer
+
+class EscritorRed {
+  public:
+    EscritorRed(const Red& r, const Ajustes& a) : r(r), aj(a) {
+        sx = r.XMinimaLeida < 0 ? r.XMinimaLeida : 0.0f;
+        sy = r.YMinimaLeida < 0 ? r.YMinimaLeida : 0.0f;
+    }
+
+    std::string Escribe() {
+        const auto& v = r.Vista;
+        E.Single(VersionEscrita);
+        E.Single(v.MapXMax + sx);
+        E.Single(v.MapYMax + sy);
+        E.Single(v.XVis + sx);
+        E.Single(v.YVis + sy);
+        E.Entero16(v.Scr);
+        E.Single(v.ScaleTop);
+        E.Single(v.ScaleHeight);
+        E.Single(v.ScaleLeft);
+        E.Single(v.ScaleWidth);
+        E.Single(v.PosicionVertical);
+        E.Single(v.PosicionHorizontal);
+        for (int n : {r.NumNodosUnion, r.NumEmbalses, r.NumBalsas, r.NumNodosPresionRegulada,
+                      r.NumNodosConsumoConocido, r.NumHidrantes, r.NumNodosSinCondicion,
+                      r.NumNodosDobleCondicion, r.NumEmisores})
+            E.Entero16(static_cast<std::int16_t>(n));
+        EscribeNodos();
+        EscribeElementos();
+        EscribeParametros();
+        EscribeCola();
+        return std::move(E.Datos());
+    }
+
+  private:
+    const Red& r;
+    const Ajustes& aj;
+    Escritor E;
+    float sx = 0, sy = 0;
+
+    void XY(float x, float y) {
+        E.Single(x + sx);
+        E.Single(y + sy);
+    }
+
+    void EscribeNodos() {
+        for (int i = 1; i <= r.NumNodosUnion; ++i) {
+            const auto& n = r.NodosUnion[i];
+            XY(n.X, n.Y);
+            E.Single(n.Cota);
+            E.Single(n.AlturaPiezomCalc);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumEmbalses; ++i) {
+            const auto& n = r.Embalses[i];
+            XY(n.X, n.Y);
+            E.Single(n.Lámina);
+            E.Single(n.ConsumoCalc);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumBalsas; ++i) {
+            const auto& n = r.Balsas[i];
+            XY(n.X, n.Y);
+            for (float f : {n.Cota, n.Sección, n.Pendiente, n.NivMax, n.NivMin, n.NivInicial, n.ConsumoCalc})
+                E.Single(f);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
+            const auto& n = r.NodosPresionRegulada[i];
+            XY(n.X, n.Y);
+            for (float f : {n.Cota, n.AlturaPresión, n.ConsumoCalc})
+                E.Single(f);
+            E.Texto(n.Id.str(), 6);
+            E.Texto(n.Comentario.str(), AnchoComentarioPresionRegulada);
+        }
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+            const auto& n = r.NodosConsumoConocido[i];
+            XY(n.X, n.Y);
+            for (float f : {n.Cota, n.Dotación, n.Demanda, n.DemandaAnterior, n.Probabilidad, n.SuperfRegada,
+                            n.CaudalFicticio, n.Rendimiento, n.GradosLibertad})
+                E.Single(f);
+            E.Entero16(n.Regulación);
+            E.Single(n.PresiónConsigna);
+            E.Entero16(n.TipoSorteo);
+            E.Entero16(n.TipoProb);
+            E.Single(n.AltPiezCalc);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumHidrantes; ++i) {
+            const auto& n = r.Hidrantes[i];
+            XY(n.X, n.Y);
+            for (float f :
+                 {n.Cota, n.Dotación, n.Demanda, n.DemandaAnterior, n.PresiónConsigna, n.Ks, n.N, n.KsParc,
+                  n.Probabilidad, n.SuperficieRegada, n.CaudalFicticio, n.Rendimiento, n.GradosLibertad})
+                E.Single(f);
+            E.Entero16(n.Regulación);
+            E.Entero16(n.TipoSorteo);
+            E.Entero16(n.TipoProb);
+            E.Single(n.AltPiezCalc);
+            E.Single(n.ConsumoCalc);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumNodosSinCondicion; ++i) {
+            const auto& n = r.NodosSinCondicion[i];
+            XY(n.X, n.Y);
+            for (float f : {n.Cota, n.AltPiezCalc, n.ConsumoCalc})
+                E.Single(f);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumNodosDobleCondicion; ++i) {
+            const auto& n = r.NodosDobleCondicion[i];
+            XY(n.X, n.Y);
+            for (float f : {n.Cota, n.AlturaPresión, n.Dotación, n.Demanda})
+                E.Single(f);
+            E.Texto(n.Id.str(), AnchoId);
+            E.Texto(n.Comentario.str(), AnchoComentario);
+        }
+        for (int i = 1; i <= r.NumEmisores; ++i) {
+            const auto& n = r.Emisores[i];
+            E.Single(n.ConsumoCalc);
+            E.Entero16(n.IndConduccion);
+            XY(n.X, n.Y);
+            E.Single(n.Cota);
+            E.Texto(n.FabEmisor.str(), 20);
+            E.Texto(n.TipoEmisor.str(), 20);
+        }
+    }
+
+    void EscribeElementos() {
+        E.Entero16(static_cast<std::int16_t>(r.NumConducciones));
+        for (int i = 1; i <= r.NumConducciones; ++i) {
+            const auto& t = r.Conducciones[i];
+            E.Single(t.CaudalCalc);
+            E.Entero16(t.Cerrado);
+            E.Texto(t.Comentario.str(), AnchoComentario);
+            E.Single(t.DiametroInterior);
+            E.Single(t.DiametroNominal);
+            E.Texto(t.Id.str(), AnchoId);
+            E.Texto(t.Fabricante.str(), 15);
+            E.Single(t.Longitud);
+            E.Texto(t.Material.str(), 15);
+            E.Entero16(t.IndNodoFinal);
+            E.Entero16(t.IndNodoInicial);
+            E.Entero16(t.NumVertices);
+            for (int v = 1; v <= t.NumVertices; ++v)
+                XY(t.Vertices[v].X, t.Vertices[v].Y);
+            E.Entero16(t.GrupoDiseñoInverso);
+            E.Entero16(t.Cerrado);
+            E.Entero16(t.ValvAntirretorno);
+            E.Texto(t.TipoVálvula.str(), 15);
+            E.Single(t.PorcentajeCierre);
+            E.Single(t.KsVálvula);
+            E.Entero16(t.NumAccesorios);
+            E.Entero16(t.NumPérdidas);
+            for (int k = 1; k <= t.NumAccesorios; ++k) {
+                const auto& c = t.Accesorios[k];
+                E.Single(c.Ks);
+                E.Entero16(c.Num);
+                E.Texto(c.Parámetro.str(), 15);
+                E.Texto(c.Tipo.str(), 25);
+                E.Single(c.Valor);
+            }
+            for (int k = 1; k <= t.NumPérdidas; ++k) {
+                const auto& c = t.Pérdidas[k];
+                E.Single(c.Ks);
+                E.Entero16(c.Num);
+                E.Single(c.Nexp);
+            }
+            E.Single(t.PérdidaCarga);
+            E.Single(t.Rugosidad);
+            E.Entero16(t.TipoNodoFinal);
+            E.Texto(t.Timbraje.str(), 8);
+            E.Entero16(t.TipoNodoInicial);
+            E.Single(t.Velocidad);
+        }
+        E.Entero16(static_cast<std::int16_t>(r.NumConsumosEnRuta));
+        for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+            const auto& g = r.ConsumosEnRuta[i];
+            E.Texto(g.Comentario.str(), AnchoComentario);
+            E.Texto(g.Id.str(), AnchoId);
+            E.Single(g.LongitudTotal);
+            E.Entero16(g.IndNodoFinal);
+            E.Entero16(g.IndNodoInicial);
+            E.Entero16(g.NumSubnodos);
+            for (int k = 1; k <= g.NumSubnodos; ++k) {
+                const auto& s = g.Subnodos[k];
+                XY(s.X, s.Y);
+                E.Single(s.Cota);
+                E.Single(s.CaudalCalc);
+                E.Single(s.PresionCalc);
+            }
+            for (int k = 1; k <= g.NumSubnodos + 1; ++k) {
+                RegSubelementoRuta vacio;
+                const auto& s = g.Subelementos.Valido(k) ? g.Subelementos[k] : vacio;
+                for (float f : {s.CoefEmisor, s.EspacioEmisores, s.ExpEmisor, s.DiametroInterior, s.Reservado,
+                                s.Longitud})
+                    E.Single(f);
+                E.Texto(s.Fabricante.str(), 15);
+                E.Texto(s.Material.str(), 15);
+                for (float f :
+                     {s.Rugosidad, s.DiametroNominal, s.PerdidaCargaCalc, s.CaudalSalida, s.CaudalEntrada})
+                    E.Single(f);
+                E.Texto(s.FabEmisor.str(), 20);
+                E.Texto(s.TipoEmisor.str(), 20);
+            }
+            E.Entero16(g.TipoNodoFinal);
+            E.Entero16(g.TipoNodoInicial);
+            E.Single(g.PérdidaCarga);
+        }
+        E.Entero16(static_cast<std::int16_t>(r.NumBombas));
+        for (int i = 1; i <= r.NumBombas; ++i) {
+            const auto& b = r.Bombas[i];
+            for (float f : {b.A, b.B, b.C, b.Caudal})
+                E.Single(f);
+            E.Texto(b.Comentario.str(), AnchoComentario);
+            E.Single(b.Diámetro);
+            E.Texto(b.Id.str(), AnchoId);
+            E.Entero16(b.IndNodoFinal);
+            E.Entero16(b.IndNodoInicial);
+            E.Single(b.PérdidaCarga);
+            E.Entero16(b.TipoNodoFinal);
+            E.Entero16(b.TipoNodoInicial);
+            E.Single(b.Velocidad);
+            for (int k = 1; k <= 10; ++k)
+                E.Single(b.DatosCurva[k]);
+        }
+        E.Entero16(static_cast<std::int16_t>(r.NumValvulasRegulacion));
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+            const auto& v = r.ValvulasRegulacion[i];
+            E.Single(v.CaudalLímite);
+            E.Single(v.Caudal);
+            E.Texto(v.Comentario.str(), AnchoComentario);
+            E.Single(v.Diámetro);
+            E.Texto(v.Id.str(), AnchoId);
+            E.Single(v.Ks);
+            E.Entero16(v.IndNodoFinal);
+            E.Entero16(v.IndNodoInicial);
+            E.Single(v.PérdidaCarga);
+            E.Single(v.PresiónConsigna);
+            E.Entero16(v.TipoNodoFinal);
+            E.Entero16(v.Tipo);
+            E.Entero16(v.TipoNodoInicial);
+            E.Single(v.Velocidad);
+        }
+        E.Entero16(static_cast<std::int16_t>(r.NumElesks));
+        for (int i = 1; i <= r.NumElesks; ++i) {
+            const auto& e = r.Elesks[i];
+            E.Single(e.Caudal);
+            E.Texto(e.Comentario.str(), AnchoComentario);
+            E.Single(e.Diámetro);
+            E.Texto(e.Id.str(), AnchoId);
+            E.Single(e.Longitud);
+            E.Entero16(e.IndNodoFinal);
+            E.Entero16(e.IndNodoInicial);
+            E.Single(e.PérdidaCarga);
+            E.Single(e.Rugosidad);
+            E.Entero16(e.TipoNodoFinal);
+            E.Entero16(e.Tipo);
+            E.Entero16(e.TipoNodoInicial);
+            E.Single(e.Velocidad);
+        }
+    }
+
+    void EscribeParametros() {
+        for (float f :
+             {aj.maxiter, aj.tipoerror, aj.maxresiduo, aj.errordinam, aj.tipoini, aj.valorini, aj.relaja,
+              aj.condicion, aj.viscosidad, aj.densidad, aj.presiondevapor, aj.tipoperdidas})
+            E.Single(f);
+    }
+
+    void EscribeCola() {
+        for (int v = 0; v < 4; ++v)
+            for (int f = 0; f < 7; ++f)
+                E.Single(r.RangosNodos[f][v]);
+        for (int v = 0; v < 4; ++v)
+            for (int f = 0; f < 7; ++f)
+                E.Single(r.RangosElementos[f][v]);
+        for (int v = 0; v < 4; ++v)
+            for (int c = 0; c < 5; ++c) {
+                E.Doble(r.ColoresLeyendaNodos[c][v]);
+                E.Doble(r.ColoresLeyendaElementos[c][v]);
+            }
+        const int nc = std::min(r.NumComentarios, MaxComentarios);
+        E.Entero16(static_cast<std::int16_t>(nc));
+        for (int i = 1; i <= nc; ++i) {
+            auto val = [&](const auto& arr, auto defecto) { return arr.Valido(i) ? arr[i] : defecto; };
+            E.Entero16(val(r.TamanoComentarios, std::int16_t{0}));
+            E.Entero16(val(r.SubrayadoComentarios, std::int16_t{0}));
+            E.Entero16(val(r.TachadoComentarios, std::int16_t{0}));
+            E.Entero16(val(r.NegritaComentarios, std::int16_t{0}));
+            EscribeVariante(val(r.ColorComentarios, Variante{}));
+            EscribeVariante(val(r.FuenteComentarios, Variante{}));
+            E.Single(val(r.XComentarios, 0.0f));
+            E.Single(val(r.YComentarios, 0.0f));
+            E.Entero16(val(r.VisibleComentarios, std::int16_t{0}));
+            E.Texto(r.TextoComentarios.Valido(i) ? r.TextoComentarios[i].str() : std::string(), 25);
+        }
+        E.Entero32(r.NumGruposDiametro);
+        E.Entero32(r.NumGruposRugosidad);
+        EscribeLeyEmisores(E, r);
+    }
+
+    void EscribeVariante(const Variante& v) {
+        binario::Variante b;
+        b.tipo = v.Tipo;
+        b.numero = v.Numero;
+        b.texto = v.Texto;
+        E.EscribeVariante(b);
+    }
+
+  public:
+    static void EscribeLeyEmisores(Escritor& E, const Red& r) {
+        if (r.NumEmisores <= 0) return;
+        E.Texto(kEtiquetaLeyEmisores, kAnchoEtiqueta);
+        E.Entero16(static_cast<std::int16_t>(r.NumEmisores));
+        for (int i = 1; i <= r.NumEmisores; ++i) {
+            E.Single(r.Emisores[i].KsEmisor);
+            E.Single(r.Emisores[i].NEmisor);
+        }
+    }
+};
+
+// The read-only attribute: no write permission for anyone (the superuser
+// included, who passes every access test).
+bool SinPermisoDeEscritura(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(p, ec);
+    if (ec || !std::filesystem::is_regular_file(st)) return false;
+    using std::filesystem::perms;
+    return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) ==
+           perms::none;
+}
+
+void ReglaDotacion(float& dot, float dem, float& ant, float defecto) {
+    if (dot == 0) dot = defecto;
+    if (dem * ant == 0) ant = dot;
+}
+
+} // namespace
+
+bool ValorPlausible(double v) {
+    if (std::isnan(v)) return false;
+    if (v < 0) return false;
+    if (v > 1e-300 && v < 1e-10) return false;
+    if (v > 1e15) return false;
+    return true;
+}
+
+bool CompruebaRed(const Red& r, const Ajustes& a) {
+    if (!EsEntero(a.maxiter) || a.maxiter == 0 || a.maxiter > 99) return false;
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        if (!ValorPlausible(r.NodosUnion[i].Y)) return false;
+    if (r.NumConducciones > 0 && !ValorPlausible(r.Conducciones[r.NumConducciones].Longitud)) return false;
+    return true;
+}
+
+namespace {
+template <class F> void CadaPunto(const Red& r, F f) {
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        f(r.NodosUnion[i].X, r.NodosUnion[i].Y);
+    for (int i = 1; i <= r.NumEmbalses; ++i)
+        f(r.Embalses[i].X, r.Embalses[i].Y);
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        f(r.Balsas[i].X, r.Balsas[i].Y);
+    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+        f(r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        f(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        f(r.Hidrantes[i].X, r.Hidrantes[i].Y);
+    for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
+        f(r.NodosSinCondicion[i].X, r.NodosSinCondicion[i].Y);
+    for (int i = 1; i <= r.NumNodosDobleCondicion; ++i)
+        f(r.NodosDobleCondicion[i].X, r.NodosDobleCondicion[i].Y);
+    for (int i = 1; i <= r.NumEmisores; ++i)
+        f(r.Emisores[i].X, r.Emisores[i].Y);
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& t = r.Conducciones[i];
+        for (int v = 1; v <= t.NumVertices && t.Vertices.Valido(v); ++v)
+            f(t.Vertices[v].X, t.Vertices[v].Y);
+    }
+}
+} // namespace
+
+float MinimoX(const Red& r) {
+    float m = 1e9f;
+    CadaPunto(r, [&](float x, float) { m = std::min(m, x); });
+    return m;
+}
+float MinimoY(const Red& r) {
+    float m = 1e9f;
+    CadaPunto(r, [&](float, float y) { m = std::min(m, y); });
+    return m;
+}
+float MaximoX(const Red& r) {
+    float m = -1e9f;
+    CadaPunto(r, [&](float x, float) { m = std::max(m, x); });
+    return m;
+}
+float MaximoY(const Red& r) {
+    float m = -1e9f;
+    CadaPunto(r, [&](float, float y) { m = std::max(m, y); });
+    return m;
+}
+
+namespace {
+void VaciaCuentas(Red& r) {
+    for (int* n : {&r.NumNodosUnion, &r.NumEmbalses, &r.NumBalsas, &r.NumNodosPresionRegulada,
+                   &r.NumNodosConsumoConocido, &r.NumHidrantes, &r.NumEmisores, &r.NumNodosSinCondicion,
+                   &r.NumNodosDobleCondicion, &r.NumConducciones, &r.NumConsumosEnRuta,
+                   &r.NumValvulasRegulacion, &r.NumBombas, &r.NumElesks, &r.NumComentarios})
+        *n = 0;
+    r.XMinimaLeida = r.YMinimaLeida = 0;
+}
+} // namespace
+
+void VaciaParaLectura(Red& r) {
+    Module3::IniciaRed(r);
+    r.NumValvulasRegulacion = 0;
+    r.NumBombas = 0;
+    r.NumElesks = 0;
+    r.NumComentarios = 0;
+}
+
+void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, bool desplaza) {
+    if (datos.size() < 4) {
+        VaciaCuentas(r);
+        throw ErrorLectura("fichero vacío");
+    }
+    const float v = Lector(datos).Single();
+    if (version) *version = v;
+    if (!EsEntero(v)) {
+        VaciaCuentas(r);
+        throw ErrorLectura("no es un fichero de red");
+    }
+    for (int intento = 1;; ++intento) {
+        Ajustes leidos = a;
+        try {
+            auto disp = Disposicion::De(v, intento);
+            disp.desplaza = desplaza;
+            LectorRed lector(datos, r, leidos, disp);
+            lector.Lee();
+            a = leidos;
+            return;
+        } catch (const ErrorLectura&) {
+            // Never half a network: every record the attempt read is dropped.
+            VaciaCuentas(r);
+            if (intento == 2) throw;
+        }
+    }
+}
+
+namespace {
+
+// Far above any network the capacities allow; a larger file is not one.
+constexpr std::uintmax_t kTamanoMaximo = 512u << 20;
+
+bool LeeFichero(const std::filesystem::path& ruta, std::string& datos, std::string& error) {
+    std::error_code ec;
+    const auto tam = std::filesystem::file_size(ruta, ec);
+    if (!ec && tam > kTamanoMaximo) {
+        error = "fichero demasiado grande";
+        return false;
+    }
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) {
+        error = std::strerror(errno ? errno : ENOENT);
+        return false;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) {
+        error = "error de lectura";
+        return false;
+    }
+    datos = std::move(s).str();
+    return true;
+}
+
+void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion) {
+    Ui().Pita();
+    MsgBox("No se pudo abrir.\n Error " + std::to_string(numero) + " " + descripcion + "\n" + ruta.string());
+}
+
+} // namespace
+
+ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
+    ResultadoApertura res;
+    Ui().Ocupado(true);
+    std::string datos, error;
+    errno = 0;
+    if (!LeeFichero(ruta, datos, error)) {
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, errno ? errno : ENOENT, error);
+        return res;
+    }
+    Lector cab(datos);
+    float v = 0;
+    try {
+        v = cab.Single();
+    } catch (const ErrorLectura&) {
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo");
+        return res;
+    }
+    res.version = v;
+    if (!EsEntero(v)) {
+        Ui().Ocupado(false);
+        res.formato = Formato::VersionAnterior;
+        res.correcta = NETS::LeeRedVersionAnterior(ruta, r, a);
+        return res;
+    }
+    res.formato = Disposicion::De(v, 1).variante ? Formato::Variante : Formato::Principal;
+    VaciaParaLectura(r);
+    try {
+        LeeRedBytes(datos, r, a);
+        r.VersionRed = v;
+        estado().RedModificada = false;
+        res.correcta = true;
+        Ui().Ocupado(false);
+    } catch (const NoPlausible&) {
+        VaciaParaLectura(r);
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, 0, "");
+    } catch (const ErrorLectura&) {
+        VaciaParaLectura(r);
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo o no es válida");
+    } catch (const std::exception& e) {
+        VaciaParaLectura(r);
+        Ui().Ocupado(false);
+        MensajeNoSePudoAbrir(ruta, 0, e.what());
+    }
+    return res;
+}
+
+std::string BytesRed(Red& r, const Ajustes& a) {
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+        auto& n = r.NodosConsumoConocido[i];
+        ReglaDotacion(n.Dotación, n.Demanda, n.DemandaAnterior, a.DefDota);
+    }
+    for (int i = 1; i <= r.NumHidrantes; ++i) {
+        auto& n = r.Hidrantes[i];
+        ReglaDotacion(n.Dotación, n.Demanda, n.DemandaAnterior, a.DefDota);
+    }
+    return EscritorRed(r, a).Escribe();
+}
+
+bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
+    if (EsSoloLectura(ruta) || SinPermisoDeEscritura(ruta)) {
+        MsgBox(MensajeSoloLectura);
+        return false;
+    }
+    Ui().Ocupado(true);
+    std::string datos = BytesRed(r, a);
+    std::string error;
+    const bool ok = EscribeFicheroSeguro(ruta, datos, &error);
+    Ui().Ocupado(false);
+    if (!ok) {
+        MsgBox(MensajeErrorGuardar);
+        return false;
+    }
+    r.VersionRed = VersionEscrita;
+    return true;
+}
+
+} // namespace ombrex::ficheros

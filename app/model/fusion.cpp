@@ -1,0 +1,279 @@
+#include "fusion.h"
+
+#include "Ajustes.h"
+#include "FicheroSeguro.h"
+#include "InterfazUsuario.h"
+#include "Red.h"
+#include "Texto.h"
+#include "ficheros_binario.h"
+#include "ficheros_red.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace ombrex::proceso {
+namespace {
+
+const char* const kMensajeRutas =
+    "Ha ocurrido un error. Es posible que no haya introducido todas las rutas requeridas.";
+const char* const kMensajeVersion =
+    "Ha ocurrido un error. Esta aplicación sólo permite la unión de redes de la última versión.\n"
+    "Si ud. esta intentando unir redes anteriores a esta versión proceda como sigue:\n"
+    "Abra la red antigua con una versión nueva del programa Ombrex y guárdela.\n"
+    "Así, la red será guardada con el formato adecuado. Vuelva a esta aplicación\n"
+    "y pruebe ahora a unir las nuevas redes";
+const char* const kMensajeOtro = "Ha ocurrido un error no detectado.";
+const char* const kMensajePerdidas = " Atención!, el tipo de pérdidas es distinto en las dos redes.";
+const char* const kMensajeSalida =
+    "El fichero de la red resultante no puede ser uno de los ficheros de las redes a unir.";
+const char* const kMensajeCapacidad =
+    "La red resultante tendría más componentes de un tipo de los que puede guardar un fichero de red.";
+
+// A network read as stored, without capacities of its own.
+Red RedSinLimites() {
+    Red r;
+    r.MaxNodosUnion = r.MaxEmbalses = r.MaxBalsas = r.MaxNodosPresionRegulada = r.MaxNodosConsumoConocido =
+        r.MaxHidrantes = r.MaxEmisores = r.MaxNodosSinCondicion = r.MaxNodosDobleCondicion =
+            r.MaxConducciones = r.MaxConsumosEnRuta = r.MaxValvulasRegulacion = r.MaxBombas = r.MaxElesks =
+                CapacidadMaxima;
+    r.NumGruposDiametro = r.NumGruposRugosidad = 1;
+    return r;
+}
+
+enum class Lectura { Bien, NoEncontrada, Version, Otro };
+
+Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
+    std::error_code ec;
+    if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec)) return Lectura::NoEncontrada;
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return Lectura::NoEncontrada;
+    std::ostringstream s;
+    s << f.rdbuf();
+    const std::string datos = std::move(s).str();
+    try {
+        binario::Lector cab(datos);
+        if (cab.Single() != ficheros::VersionEscrita) return Lectura::Version;
+        ficheros::LeeRedBytes(datos, r, a, nullptr, false);
+    } catch (const binario::ErrorLectura&) {
+        return Lectura::Version;
+    } catch (const std::exception&) {
+        return Lectura::Otro;
+    }
+    return Lectura::Bien;
+}
+
+template <class T> void Prefija(T& reg, const std::string& prefijo) {
+    if (!prefijo.empty()) reg.Id = prefijo + reg.Id.str();
+}
+
+// Appends the records 1 … n of `b` to `a` (count na), applying `f` to each copy.
+template <class T, class F> void Junta(Arreglo1<T>& a, int& na, const Arreglo1<T>& b, int nb, F f) {
+    a.RedimensionaConservando(na + nb);
+    for (int i = 1; i <= nb; ++i) {
+        a[na + i] = b[i];
+        f(a[na + i]);
+    }
+    na += nb;
+}
+
+void DotacionFija(float& dot, float dem, float& ant) {
+    if (dot == 0) dot = 0.01f;
+    if (dem * ant == 0) ant = dot;
+}
+
+int Cuenta(const Red& r, int tipo) {
+    switch (tipo) {
+    case 0:
+        return r.NumNodosUnion;
+    case 1:
+        return r.NumEmbalses;
+    case 2:
+        return r.NumBalsas;
+    case 3:
+        return r.NumNodosPresionRegulada;
+    case 4:
+        return r.NumNodosConsumoConocido;
+    case 5:
+        return r.NumHidrantes;
+    case 6:
+        return r.NumNodosSinCondicion;
+    case 7:
+        return r.NumNodosDobleCondicion;
+    case 8:
+        return r.NumEmisores;
+    default:
+        return 0;
+    }
+}
+
+// Builds the merged network; the second network's references move past the first's records.
+void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::string& p2) {
+    auto nodos = [&](const Red& r, const std::string& p) {
+        Junta(m.NodosUnion, m.NumNodosUnion, r.NodosUnion, r.NumNodosUnion, [&](auto& n) { Prefija(n, p); });
+        Junta(m.Embalses, m.NumEmbalses, r.Embalses, r.NumEmbalses, [&](auto& n) { Prefija(n, p); });
+        Junta(m.Balsas, m.NumBalsas, r.Balsas, r.NumBalsas, [&](auto& n) { Prefija(n, p); });
+        Junta(m.NodosPresionRegulada, m.NumNodosPresionRegulada, r.NodosPresionRegulada,
+              r.NumNodosPresionRegulada, [&](auto& n) {
+                  // Six characters are stored: the prefix goes before those.
+                  if (!p.empty()) n.Id = p + texto::Izquierda(n.Id.str(), 6);
+              });
+        Junta(m.NodosConsumoConocido, m.NumNodosConsumoConocido, r.NodosConsumoConocido,
+              r.NumNodosConsumoConocido, [&](auto& n) {
+                  Prefija(n, p);
+                  DotacionFija(n.Dotación, n.Demanda, n.DemandaAnterior);
+              });
+        Junta(m.Hidrantes, m.NumHidrantes, r.Hidrantes, r.NumHidrantes, [&](auto& n) {
+            Prefija(n, p);
+            DotacionFija(n.Dotación, n.Demanda, n.DemandaAnterior);
+        });
+        Junta(m.NodosSinCondicion, m.NumNodosSinCondicion, r.NodosSinCondicion, r.NumNodosSinCondicion,
+              [&](auto& n) { Prefija(n, p); });
+        Junta(m.NodosDobleCondicion, m.NumNodosDobleCondicion, r.NodosDobleCondicion,
+              r.NumNodosDobleCondicion, [&](auto& n) { Prefija(n, p); });
+    };
+    nodos(uno, p1);
+    nodos(dos, p2);
+    const int tubos1 = uno.NumConducciones;
+    Junta(m.Emisores, m.NumEmisores, uno.Emisores, uno.NumEmisores, [](auto&) {});
+    Junta(m.Emisores, m.NumEmisores, dos.Emisores, dos.NumEmisores,
+          [&](auto& e) { e.IndConduccion = static_cast<std::int16_t>(e.IndConduccion + tubos1); });
+
+    auto sinCambio = [&](const std::string& p) { return [&p](auto& el) { Prefija(el, p); }; };
+    auto desplazado = [&](const std::string& p) {
+        return [&p, &uno](auto& el) {
+            Prefija(el, p);
+            if (el.TipoNodoInicial >= 0 && el.TipoNodoInicial <= 8)
+                el.IndNodoInicial =
+                    static_cast<std::int16_t>(el.IndNodoInicial + Cuenta(uno, el.TipoNodoInicial));
+            if (el.TipoNodoFinal >= 0 && el.TipoNodoFinal <= 8)
+                el.IndNodoFinal = static_cast<std::int16_t>(el.IndNodoFinal + Cuenta(uno, el.TipoNodoFinal));
+        };
+    };
+    Junta(m.Conducciones, m.NumConducciones, uno.Conducciones, uno.NumConducciones, sinCambio(p1));
+    Junta(m.Conducciones, m.NumConducciones, dos.Conducciones, dos.NumConducciones, desplazado(p2));
+    Junta(m.ConsumosEnRuta, m.NumConsumosEnRuta, uno.ConsumosEnRuta, uno.NumConsumosEnRuta, sinCambio(p1));
+    Junta(m.ConsumosEnRuta, m.NumConsumosEnRuta, dos.ConsumosEnRuta, dos.NumConsumosEnRuta, desplazado(p2));
+    Junta(m.Bombas, m.NumBombas, uno.Bombas, uno.NumBombas, sinCambio(p1));
+    Junta(m.Bombas, m.NumBombas, dos.Bombas, dos.NumBombas, desplazado(p2));
+    Junta(m.ValvulasRegulacion, m.NumValvulasRegulacion, uno.ValvulasRegulacion, uno.NumValvulasRegulacion,
+          sinCambio(p1));
+    Junta(m.ValvulasRegulacion, m.NumValvulasRegulacion, dos.ValvulasRegulacion, dos.NumValvulasRegulacion,
+          desplazado(p2));
+    Junta(m.Elesks, m.NumElesks, uno.Elesks, uno.NumElesks, sinCambio(p1));
+    Junta(m.Elesks, m.NumElesks, dos.Elesks, dos.NumElesks, desplazado(p2));
+
+    // Header: the larger extents, the whole map in view.
+    auto& v = m.Vista;
+    v.MapXMax = std::max(uno.Vista.MapXMax, dos.Vista.MapXMax);
+    v.MapYMax = std::max(uno.Vista.MapYMax, dos.Vista.MapYMax);
+    v.XVis = v.MapXMax;
+    v.YVis = v.MapYMax;
+    v.Scr = 100;
+    v.ScaleTop = v.MapYMax;
+    v.ScaleHeight = -v.MapYMax;
+    v.ScaleLeft = 0;
+    v.ScaleWidth = uno.Vista.MapYMax > dos.Vista.MapYMax ? uno.Vista.MapXMax : dos.Vista.MapXMax;
+    v.PosicionVertical = 0;
+    v.PosicionHorizontal = 0;
+
+    m.RangosNodos = dos.RangosNodos;
+    m.RangosElementos = dos.RangosElementos;
+    m.ColoresLeyendaNodos = dos.ColoresLeyendaNodos;
+    m.ColoresLeyendaElementos = dos.ColoresLeyendaElementos;
+
+    m.NumComentarios = 0;
+    for (const Red* r : {&uno, &dos})
+        for (int i = 1; i <= r->NumComentarios && m.NumComentarios < ficheros::MaxComentarios; ++i) {
+            const int k = ++m.NumComentarios;
+            auto pon = [&](auto& a, const auto& b) {
+                a.RedimensionaConservando(k);
+                a[k] = b[i];
+            };
+            pon(m.TamanoComentarios, r->TamanoComentarios);
+            pon(m.SubrayadoComentarios, r->SubrayadoComentarios);
+            pon(m.TachadoComentarios, r->TachadoComentarios);
+            pon(m.NegritaComentarios, r->NegritaComentarios);
+            pon(m.ColorComentarios, r->ColorComentarios);
+            pon(m.FuenteComentarios, r->FuenteComentarios);
+            pon(m.XComentarios, r->XComentarios);
+            pon(m.YComentarios, r->YComentarios);
+            pon(m.VisibleComentarios, r->VisibleComentarios);
+            pon(m.TextoComentarios, r->TextoComentarios);
+        }
+    // Equal group numbers of the two networks form one group.
+    m.NumGruposDiametro = std::max(uno.NumGruposDiametro, dos.NumGruposDiametro);
+    m.NumGruposRugosidad = std::max(uno.NumGruposRugosidad, dos.NumGruposRugosidad);
+}
+
+bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) {
+        const bool eq = std::filesystem::equivalent(a, b, ec);
+        if (!ec) return eq;
+    }
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
+} // namespace
+
+bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path& segunda,
+              const std::filesystem::path& salida, std::string_view prefijoUno, std::string_view prefijoDos) {
+    if (primera.empty() || segunda.empty() || salida.empty()) {
+        MsgBox(kMensajeRutas);
+        return false;
+    }
+    if (MismoFichero(salida, primera) || MismoFichero(salida, segunda)) {
+        MsgBox(kMensajeSalida);
+        return false;
+    }
+    Red uno = RedSinLimites(), dos = RedSinLimites();
+    Ajustes a1, a2;
+    for (auto [ruta, r, a] : {std::tuple{&primera, &uno, &a1}, std::tuple{&segunda, &dos, &a2}}) {
+        switch (LeeEntrada(*ruta, *r, *a)) {
+        case Lectura::Bien:
+            break;
+        case Lectura::NoEncontrada:
+            MsgBox(kMensajeRutas);
+            return false;
+        case Lectura::Version:
+            MsgBox(kMensajeVersion);
+            return false;
+        case Lectura::Otro:
+            MsgBox(kMensajeOtro);
+            return false;
+        }
+    }
+    for (int tipo = 0; tipo <= 8; ++tipo)
+        if (Cuenta(uno, tipo) + Cuenta(dos, tipo) > CapacidadMaxima) {
+            MsgBox(kMensajeCapacidad);
+            return false;
+        }
+    if (uno.NumConducciones + dos.NumConducciones > CapacidadMaxima ||
+        uno.NumConsumosEnRuta + dos.NumConsumosEnRuta > CapacidadMaxima ||
+        uno.NumBombas + dos.NumBombas > CapacidadMaxima ||
+        uno.NumValvulasRegulacion + dos.NumValvulasRegulacion > CapacidadMaxima ||
+        uno.NumElesks + dos.NumElesks > CapacidadMaxima) {
+        MsgBox(kMensajeCapacidad);
+        return false;
+    }
+    if (a1.tipoperdidas != a2.tipoperdidas) {
+        MsgBox(kMensajePerdidas);
+        return false;
+    }
+    Ajustes am = a2;
+    am.maxiter = std::max(a1.maxiter, a2.maxiter);
+    am.DefDota = 0.01f;
+
+    Red m = RedSinLimites();
+    Combina(m, uno, dos, texto::Izquierda(prefijoUno, 4), texto::Izquierda(prefijoDos, 4));
+    const std::string datos = ficheros::BytesRed(m, am);
+    if (!EscribeFicheroSeguro(salida, datos)) {
+        MsgBox(kMensajeOtro);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ombrex::proceso

@@ -1,0 +1,206 @@
+// Merging two network files into a third.
+#include "FicherosPrueba.h"
+#include "UiGuion.h"
+#include "ficheros_red.h"
+#include "fusion.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace ombrex {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Carpeta() {
+    fs::path p = fs::temp_directory_path() / ("ombrex_union_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+// 10 junctions, 4 hydrants, 3 emitters owning pipes 18 to 20, 1000 by 500.
+Red Primera() {
+    Red r;
+    prueba::Capacidades(r, 40);
+    r.NumNodosUnion = 10;
+    for (int i = 1; i <= 10; ++i) {
+        r.NodosUnion[i].X = static_cast<float>(10 * i);
+        r.NodosUnion[i].Y = 10;
+        r.NodosUnion[i].Id = "NU" + std::to_string(i);
+    }
+    r.NodosUnion[10].Id = "ABCDEFGHIJ";
+    r.NumHidrantes = 4;
+    for (int i = 1; i <= 4; ++i)
+        r.Hidrantes[i].Id = "HID" + std::to_string(i);
+    r.NumEmisores = 3;
+    r.NumConducciones = 20;
+    for (int i = 1; i <= 17; ++i)
+        r.Conducciones[i] = prueba::Extremos<RegConduccion>(0, 1, 0, 2, "T");
+    for (int e = 1; e <= 3; ++e) {
+        r.Emisores[e].IndConduccion = static_cast<std::int16_t>(17 + e);
+        r.Emisores[e].KsEmisor = static_cast<float>(e);
+        r.Emisores[e].NEmisor = 0.5f;
+        r.Conducciones[17 + e] = prueba::Extremos<RegConduccion>(0, e, 8, e, "EM");
+    }
+    r.Vista.MapXMax = 1000;
+    r.Vista.MapYMax = 500;
+    r.NumComentarios = 1;
+    r.TextoComentarios.Redimensiona(1);
+    r.TextoComentarios[1] = "uno";
+    return r;
+}
+
+// 3 junctions, 2 hydrants, a known-consumption node without allocation, a
+// regulated-pressure node PR1, an emitter owning pipe 5; 800 by 900.
+Red Segunda() {
+    Red r;
+    prueba::Capacidades(r, 40);
+    r.NumNodosUnion = 3;
+    for (int i = 1; i <= 3; ++i)
+        r.NodosUnion[i].Id = "NU" + std::to_string(i);
+    r.NumHidrantes = 2;
+    r.NumNodosConsumoConocido = 1;
+    r.NumNodosPresionRegulada = 1;
+    r.NodosPresionRegulada[1].Id = "PR1";
+    r.NumEmisores = 1;
+    r.Emisores[1].IndConduccion = 5;
+    r.Emisores[1].KsEmisor = 7.5f;
+    r.Emisores[1].NEmisor = 0.55f;
+    r.NumConducciones = 5;
+    r.Conducciones[1] = prueba::Extremos<RegConduccion>(0, 3, 5, 2, "S1");
+    for (int i = 2; i <= 4; ++i)
+        r.Conducciones[i] = prueba::Extremos<RegConduccion>(0, 1, 0, 2, "S");
+    r.Conducciones[5] = prueba::Extremos<RegConduccion>(0, 1, 8, 1, "EMS");
+    r.NumBombas = 1;
+    r.Bombas[1] = prueba::Extremos<RegBomba>(5, 1, 0, 2, "B1");
+    r.Vista.MapXMax = 800;
+    r.Vista.MapYMax = 900;
+    r.NumComentarios = 1;
+    r.TextoComentarios.Redimensiona(1);
+    r.TextoComentarios[1] = "dos";
+    r.NumGruposDiametro = 4;
+    return r;
+}
+
+struct Entradas {
+    fs::path dir, uno, dos, salida;
+};
+
+Entradas Escribe(float perdidasDos = 8) {
+    Entradas e;
+    e.dir = Carpeta();
+    e.uno = e.dir / "uno.red";
+    e.dos = e.dir / "dos.red";
+    e.salida = e.dir / "union.red";
+    Red r1 = Primera(), r2 = Segunda();
+    Ajustes a1, a2;
+    a1.maxiter = 50, a1.tipoperdidas = 8, a1.maxresiduo = 0.5f;
+    a2.maxiter = 80, a2.tipoperdidas = perdidasDos, a2.maxresiduo = 0.25f, a2.viscosidad = 0.002f;
+    prueba::EscribeFichero(e.uno, ficheros::BytesRed(r1, a1));
+    prueba::EscribeFichero(e.dos, ficheros::BytesRed(r2, a2));
+    return e;
+}
+
+TEST(UnionRedes, DesplazamientosPrefijosYExtension) {
+    const Entradas e = Escribe();
+    UiGuion ui;
+    ASSERT_TRUE(proceso::UneRedes(e.uno, e.dos, e.salida, "AB", "ABCD")) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty());
+
+    Red m = prueba::RedVacia(40);
+    Ajustes a;
+    ASSERT_TRUE(ficheros::AbreRed(e.salida, m, a).correcta) << ui.Ultimo();
+    EXPECT_EQ(m.NumNodosUnion, 13);
+    EXPECT_EQ(m.NumHidrantes, 6);
+    EXPECT_EQ(m.NumEmisores, 4);
+    EXPECT_EQ(m.NumConducciones, 25);
+    EXPECT_EQ(m.NodosUnion[1].Id.Recortado(), "ABNU1");
+    EXPECT_EQ(m.NodosUnion[10].Id.str(), "ABABCDEFGH");
+    EXPECT_EQ(m.NodosUnion[11].Id.Recortado(), "ABCDNU1");
+    EXPECT_EQ(m.NodosPresionRegulada[1].Id.Recortado(), "ABCDPR");
+    // A pipe of the second network from junction 3 to hydrant 2.
+    const auto& t = m.Conducciones[21];
+    EXPECT_EQ(t.Id.Recortado(), "ABCDS1");
+    EXPECT_EQ(t.IndNodoInicial, 13);
+    EXPECT_EQ(t.TipoNodoFinal, 5);
+    EXPECT_EQ(t.IndNodoFinal, 6);
+    EXPECT_EQ(m.Conducciones[1].IndNodoInicial, 1);
+    // The emitter of the second network and its own pipe.
+    EXPECT_EQ(m.Emisores[4].IndConduccion, 25);
+    EXPECT_EQ(m.Conducciones[25].TipoNodoFinal, 8);
+    EXPECT_EQ(m.Conducciones[25].IndNodoFinal, 4);
+    EXPECT_EQ(m.Bombas[1].IndNodoInicial, 5);
+    EXPECT_EQ(m.Bombas[1].IndNodoFinal, 12);
+    // Emitter laws survive.
+    EXPECT_EQ(m.Emisores[2].KsEmisor, 2);
+    EXPECT_EQ(m.Emisores[4].KsEmisor, 7.5f);
+    EXPECT_EQ(m.Emisores[4].NEmisor, 0.55f);
+    // Allocation 0 becomes 0.01, and so does the demand kept.
+    EXPECT_EQ(m.NodosConsumoConocido[1].Dotación, 0.01f);
+    EXPECT_EQ(m.NodosConsumoConocido[1].DemandaAnterior, 0.01f);
+    // Extents and view.
+    EXPECT_EQ(m.Vista.MapXMax, 1000);
+    EXPECT_EQ(m.Vista.MapYMax, 900);
+    EXPECT_EQ(m.Vista.XVis, 1000);
+    EXPECT_EQ(m.Vista.YVis, 900);
+    EXPECT_EQ(m.Vista.ScaleTop, 900);
+    EXPECT_EQ(m.Vista.ScaleHeight, -900);
+    EXPECT_EQ(m.Vista.ScaleLeft, 0);
+    EXPECT_EQ(m.Vista.ScaleWidth, 800);
+    EXPECT_EQ(m.Vista.Scr, 100);
+    // Parameters: the larger iteration limit, the rest from the second network.
+    EXPECT_EQ(a.maxiter, 80);
+    EXPECT_EQ(a.maxresiduo, 0.25f);
+    EXPECT_EQ(a.viscosidad, 0.002f);
+    ASSERT_EQ(m.NumComentarios, 2);
+    EXPECT_EQ(m.TextoComentarios[1].Recortado(), "uno");
+    EXPECT_EQ(m.TextoComentarios[2].Recortado(), "dos");
+    EXPECT_EQ(m.NumGruposDiametro, 4);
+}
+
+TEST(UnionRedes, SinPrefijosLasEtiquetasQuedanComoEstaban) {
+    const Entradas e = Escribe();
+    UiGuion ui;
+    ASSERT_TRUE(proceso::UneRedes(e.uno, e.dos, e.salida));
+    Red m = prueba::RedVacia(40);
+    Ajustes a;
+    ASSERT_TRUE(ficheros::AbreRed(e.salida, m, a).correcta);
+    EXPECT_EQ(m.NodosUnion[1].Id.Recortado(), "NU1");
+    EXPECT_EQ(m.NodosUnion[11].Id.Recortado(), "NU1");
+    EXPECT_EQ(m.NodosPresionRegulada[1].Id.Recortado(), "PR1");
+}
+
+TEST(UnionRedes, Rechazos) {
+    const Entradas e = Escribe(7);
+    const std::string uno = prueba::LeeFicheroEntero(e.uno), dos = prueba::LeeFicheroEntero(e.dos);
+    UiGuion ui;
+    // Different head-loss formulas.
+    EXPECT_FALSE(proceso::UneRedes(e.uno, e.dos, e.salida));
+    EXPECT_EQ(ui.Ultimo(), " Atención!, el tipo de pérdidas es distinto en las dos redes.");
+    EXPECT_FALSE(fs::exists(e.salida));
+    // An output that names an input.
+    EXPECT_FALSE(proceso::UneRedes(e.uno, e.dos, e.dos));
+    EXPECT_FALSE(proceso::UneRedes(e.uno, e.dos, e.dir / "." / "uno.red"));
+    EXPECT_EQ(prueba::LeeFicheroEntero(e.uno), uno);
+    EXPECT_EQ(prueba::LeeFicheroEntero(e.dos), dos);
+    // A missing input.
+    EXPECT_FALSE(proceso::UneRedes(e.dir / "no.red", e.dos, e.salida));
+    EXPECT_EQ(ui.Ultimo(),
+              "Ha ocurrido un error. Es posible que no haya introducido todas las rutas requeridas.");
+    // An input of another version.
+    Red r = Primera();
+    Ajustes a;
+    a.maxiter = 50;
+    prueba::EscribeFichero(e.dir / "v34.red", prueba::EscribeVersion(r, a, {34}));
+    EXPECT_FALSE(proceso::UneRedes(e.dir / "v34.red", e.dos, e.salida));
+    EXPECT_EQ(ui.Ultimo().rfind("Ha ocurrido un error. Esta aplicación sólo permite la unión de redes", 0),
+              0u);
+    EXPECT_FALSE(fs::exists(e.salida));
+    for (const auto& d : ui.dichos)
+        EXPECT_EQ(d.titulo, "Ombrex");
+}
+
+} // namespace
+} // namespace ombrex

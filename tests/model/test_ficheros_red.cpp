@@ -1,0 +1,509 @@
+// The network file: the written layout, reading every accepted version, the
+// coordinate shifts, the plausibility test, safe saving and damaged files.
+#include "FicherosPrueba.h"
+#include "UiGuion.h"
+#include "bomba_curva.h"
+#include "ficheros_red.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ombrex {
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::ComoLeida;
+using prueba::RedLlena;
+using prueba::RedVacia;
+
+fs::path Carpeta(const std::string& nombre) {
+    fs::path p = fs::temp_directory_path() / ("ombrex_red_" + nombre + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+template <class A> void IgualesHasta(const A& a, const A& b, int n, const char* que) {
+    for (int i = 1; i <= n; ++i)
+        EXPECT_TRUE(a[i] == b[i]) << que << " " << i;
+}
+
+void EsperaIguales(const Red& e, const Red& r) {
+    EXPECT_EQ(e.NumNodosUnion, r.NumNodosUnion);
+    EXPECT_EQ(e.NumEmbalses, r.NumEmbalses);
+    EXPECT_EQ(e.NumBalsas, r.NumBalsas);
+    EXPECT_EQ(e.NumNodosPresionRegulada, r.NumNodosPresionRegulada);
+    EXPECT_EQ(e.NumNodosConsumoConocido, r.NumNodosConsumoConocido);
+    EXPECT_EQ(e.NumHidrantes, r.NumHidrantes);
+    EXPECT_EQ(e.NumEmisores, r.NumEmisores);
+    EXPECT_EQ(e.NumNodosSinCondicion, r.NumNodosSinCondicion);
+    EXPECT_EQ(e.NumNodosDobleCondicion, r.NumNodosDobleCondicion);
+    EXPECT_EQ(e.NumConducciones, r.NumConducciones);
+    EXPECT_EQ(e.NumConsumosEnRuta, r.NumConsumosEnRuta);
+    EXPECT_EQ(e.NumBombas, r.NumBombas);
+    EXPECT_EQ(e.NumValvulasRegulacion, r.NumValvulasRegulacion);
+    EXPECT_EQ(e.NumElesks, r.NumElesks);
+    IgualesHasta(e.NodosUnion, r.NodosUnion, std::min(e.NumNodosUnion, r.NumNodosUnion), "unión");
+    IgualesHasta(e.Embalses, r.Embalses, std::min(e.NumEmbalses, r.NumEmbalses), "embalse");
+    IgualesHasta(e.Balsas, r.Balsas, std::min(e.NumBalsas, r.NumBalsas), "balsa");
+    IgualesHasta(e.NodosPresionRegulada, r.NodosPresionRegulada,
+                 std::min(e.NumNodosPresionRegulada, r.NumNodosPresionRegulada), "presión");
+    IgualesHasta(e.NodosConsumoConocido, r.NodosConsumoConocido,
+                 std::min(e.NumNodosConsumoConocido, r.NumNodosConsumoConocido), "consumo");
+    IgualesHasta(e.Hidrantes, r.Hidrantes, std::min(e.NumHidrantes, r.NumHidrantes), "hidrante");
+    IgualesHasta(e.Emisores, r.Emisores, std::min(e.NumEmisores, r.NumEmisores), "emisor");
+    IgualesHasta(e.NodosSinCondicion, r.NodosSinCondicion,
+                 std::min(e.NumNodosSinCondicion, r.NumNodosSinCondicion), "sin condición");
+    IgualesHasta(e.NodosDobleCondicion, r.NodosDobleCondicion,
+                 std::min(e.NumNodosDobleCondicion, r.NumNodosDobleCondicion), "doble condición");
+    IgualesHasta(e.Conducciones, r.Conducciones, std::min(e.NumConducciones, r.NumConducciones), "tubo");
+    IgualesHasta(e.ConsumosEnRuta, r.ConsumosEnRuta, std::min(e.NumConsumosEnRuta, r.NumConsumosEnRuta),
+                 "gotero");
+    IgualesHasta(e.Bombas, r.Bombas, std::min(e.NumBombas, r.NumBombas), "bomba");
+    IgualesHasta(e.ValvulasRegulacion, r.ValvulasRegulacion,
+                 std::min(e.NumValvulasRegulacion, r.NumValvulasRegulacion), "válvula");
+    IgualesHasta(e.Elesks, r.Elesks, std::min(e.NumElesks, r.NumElesks), "elesk");
+}
+
+Ajustes AjustesPrueba() {
+    Ajustes a;
+    a.maxiter = 40, a.tipoerror = 2, a.maxresiduo = 0.002f, a.errordinam = 0.02f, a.tipoini = 1,
+    a.valorini = 2;
+    a.relaja = 0.8f, a.condicion = 0.001f, a.viscosidad = 0.0011f, a.densidad = 999, a.presiondevapor = 0.3f;
+    a.tipoperdidas = 7;
+    return a;
+}
+
+TEST(FicheroRed, UnaRedCompletaVuelveIgualCampoACampo) {
+    Red original = RedLlena();
+    const Ajustes a = AjustesPrueba();
+    const std::string datos = ficheros::BytesRed(original, a);
+
+    Red leida = RedVacia();
+    Ajustes b;
+    float version = 0;
+    ficheros::LeeRedBytes(datos, leida, b, &version);
+    EXPECT_EQ(version, 35);
+    ComoLeida(original);
+    EsperaIguales(original, leida);
+    EXPECT_EQ(leida.Emisores[1].KsEmisor, 2.5f);
+    EXPECT_EQ(leida.Emisores[1].NEmisor, 0.5f);
+    EXPECT_EQ(leida.Vista, original.Vista);
+    EXPECT_EQ(leida.RangosNodos, original.RangosNodos);
+    EXPECT_EQ(leida.RangosElementos, original.RangosElementos);
+    EXPECT_EQ(leida.ColoresLeyendaNodos, original.ColoresLeyendaNodos);
+    EXPECT_EQ(leida.ColoresLeyendaElementos, original.ColoresLeyendaElementos);
+    ASSERT_EQ(leida.NumComentarios, 2);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(leida.TextoComentarios[i], original.TextoComentarios[i]);
+        EXPECT_EQ(leida.ColorComentarios[i], original.ColorComentarios[i]);
+        EXPECT_EQ(leida.FuenteComentarios[i], original.FuenteComentarios[i]);
+        EXPECT_EQ(leida.XComentarios[i], original.XComentarios[i]);
+        EXPECT_EQ(leida.TamanoComentarios[i], original.TamanoComentarios[i]);
+        EXPECT_EQ(leida.SubrayadoComentarios[i], original.SubrayadoComentarios[i]);
+        EXPECT_EQ(leida.VisibleComentarios[i], original.VisibleComentarios[i]);
+    }
+    EXPECT_EQ(leida.NumGruposDiametro, 3);
+    EXPECT_EQ(leida.NumGruposRugosidad, 2);
+    EXPECT_EQ(b.maxiter, a.maxiter);
+    EXPECT_EQ(b.presiondevapor, a.presiondevapor);
+    EXPECT_EQ(b.tipoperdidas, a.tipoperdidas);
+    // Written again, the file is the same byte for byte.
+    EXPECT_EQ(ficheros::BytesRed(leida, b), datos);
+}
+
+TEST(FicheroRed, TamanosDeLaDisposicion) {
+    Red vacia = RedVacia();
+    const std::string d0 = ficheros::BytesRed(vacia, Ajustes{});
+    EXPECT_EQ(d0.size(), 676u);
+
+    // A pipe with 2 vertices and 1 accessory: 207 bytes.
+    Red r = RedVacia();
+    r.NumNodosUnion = 2;
+    r.Conducciones[1] = prueba::Extremos<RegConduccion>(0, 1, 0, 2, "T");
+    r.Conducciones[1].NumVertices = 2;
+    r.Conducciones[1].Vertices.Redimensiona(2);
+    r.Conducciones[1].NumAccesorios = 1;
+    r.Conducciones[1].Accesorios.Redimensiona(1);
+    r.NumConducciones = 1;
+    EXPECT_EQ(ficheros::BytesRed(r, Ajustes{}).size() - d0.size(), 2u * 46 + 207);
+
+    // A drip lateral with 3 sub-nodes: 564 bytes.
+    Red g = RedVacia();
+    g.NumNodosUnion = 2;
+    g.ConsumosEnRuta[1] = prueba::Extremos<RegConsumoEnRuta>(0, 1, 0, 2, "G");
+    g.ConsumosEnRuta[1].NumSubnodos = 3;
+    g.ConsumosEnRuta[1].Subnodos.Redimensiona(3);
+    g.ConsumosEnRuta[1].Subelementos.Redimensiona(4);
+    g.NumConsumosEnRuta = 1;
+    EXPECT_EQ(ficheros::BytesRed(g, Ajustes{}).size() - d0.size(), 2u * 46 + 564);
+}
+
+TEST(FicheroRed, LaDotacionNulaTomaLaDeOmisionAlGuardar) {
+    Red r = RedVacia();
+    r.NumNodosConsumoConocido = 1;
+    r.NodosConsumoConocido[1].Demanda = 0;
+    r.NumHidrantes = 1;
+    r.Hidrantes[1].Dotación = 0.03f;
+    r.Hidrantes[1].Demanda = 0.02f;
+    r.Hidrantes[1].DemandaAnterior = 0.01f;
+    Ajustes a;
+    a.maxiter = 50;
+    a.DefDota = 0.02f;
+    const std::string d = ficheros::BytesRed(r, a);
+    // In memory as well as in the file.
+    EXPECT_EQ(r.NodosConsumoConocido[1].Dotación, 0.02f);
+    EXPECT_EQ(r.NodosConsumoConocido[1].DemandaAnterior, 0.02f);
+    EXPECT_EQ(r.Hidrantes[1].DemandaAnterior, 0.01f);
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(d, l, a);
+    EXPECT_EQ(l.NodosConsumoConocido[1].Dotación, 0.02f);
+    EXPECT_EQ(l.NodosConsumoConocido[1].DemandaAnterior, 0.02f);
+}
+
+TEST(FicheroRed, EtiquetaDePresionReguladaYValoresAutodescritos) {
+    Red r = RedVacia();
+    r.NumNodosPresionRegulada = 1;
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    r.NumComentarios = 1;
+    r.ColorComentarios.Redimensiona(1);
+    r.FuenteComentarios.Redimensiona(1);
+    r.ColorComentarios[1] = Variante{3, 65280, ""};
+    r.FuenteComentarios[1] = Variante{8, 0, "Arial"};
+    Ajustes a;
+    const std::string d = ficheros::BytesRed(r, a);
+    EXPECT_NE(d.find("PRESIO"), std::string::npos);
+    EXPECT_EQ(d.find("PRESION"), std::string::npos);
+    // code 3, the colour, code 8, length 5, the name.
+    const std::string esperado = std::string("\x03\x00\x00\xff\x00\x00\x08\x00\x05\x00", 10) + "Arial";
+    EXPECT_NE(d.find(esperado), std::string::npos);
+
+    Red l = RedVacia();
+    a.maxiter = 50;
+    ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a);
+    EXPECT_EQ(l.NodosPresionRegulada[1].Id.str(), "PRESIO    ");
+    EXPECT_EQ(l.FuenteComentarios[1].Texto, "Arial");
+}
+
+// Reading the versions the system accepts but does not write.
+TEST(FicheroRed, VersionesAnteriores) {
+    Red base = RedLlena();
+    const Ajustes a = AjustesPrueba();
+    struct Caso {
+        float version;
+        bool emisores, goteros, curva, vapor, grupos, leyendas;
+    };
+    for (const Caso& c :
+         {Caso{29, false, false, false, false, false, true}, Caso{30, true, false, false, false, false, true},
+          Caso{31, true, false, false, false, false, false},
+          Caso{32, true, false, false, false, false, false}, Caso{33, true, false, false, false, false, true},
+          Caso{34, true, true, false, false, false, true}, Caso{36, true, false, true, false, true, false},
+          Caso{37, true, false, false, true, true, false}, Caso{38, true, false, false, true, true, false}}) {
+        SCOPED_TRACE(c.version);
+        Red r = RedLlena();
+        // Coordinates that no reader moves (the variant layout keeps a margin).
+        if (!c.emisores) {
+            r.NumEmisores = 0;
+            r.NumConducciones = 2;
+        }
+        if (!c.goteros) r.NumConsumosEnRuta = 0;
+        const std::string datos = prueba::EscribeVersion(r, a, {c.version, true, 0});
+        Red l = RedVacia();
+        Ajustes b;
+        b.presiondevapor = 0.11f;
+        ficheros::LeeRedBytes(datos, l, b);
+        Red esperada = r;
+        ComoLeida(esperada);
+        for (int i = 1; i <= esperada.NumEmisores; ++i) {
+            esperada.Emisores[i].KsEmisor = esperada.Emisores[i].NEmisor = 0;
+            if (c.version == 30) esperada.Emisores[i].FabEmisor = esperada.Emisores[i].TipoEmisor = "";
+        }
+        if (c.version >= 31 && c.version != 33 && c.version != 34) {
+            // Ten-character labels in the variant layout.
+            for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+                esperada.NodosPresionRegulada[i].Id = r.NodosPresionRegulada[i].Id;
+        }
+        if (!c.curva) {
+            for (int i = 1; i <= esperada.NumBombas; ++i) {
+                auto& b2 = esperada.Bombas[i];
+                b2.DatosCurva = {};
+                const bool principal = c.version <= 35 && c.version != 31 && c.version != 32;
+                if (principal) b2.DatosCurva[4] = bomba::Solucion(b2.A, b2.B, b2.C);
+            }
+        }
+        if (c.goteros && c.version == 34)
+            for (int k = 1; k <= 3; ++k)
+                esperada.ConsumosEnRuta[1].Subelementos[k].FabEmisor =
+                    esperada.ConsumosEnRuta[1].Subelementos[k].TipoEmisor = "";
+        // The variant layout moves the nodes away from the edges: compare in place.
+        if (c.version == 31 || c.version == 32 || c.version >= 36) {
+            const float dx = l.NodosUnion[1].X - r.NodosUnion[1].X,
+                        dy = l.NodosUnion[1].Y - r.NodosUnion[1].Y;
+            EXPECT_GT(dx, 0);
+            auto mueve = [&](float& x, float& y) { x += dx, y += dy; };
+            for (int i = 1; i <= esperada.NumNodosUnion; ++i)
+                mueve(esperada.NodosUnion[i].X, esperada.NodosUnion[i].Y);
+            for (int i = 1; i <= esperada.NumEmbalses; ++i)
+                mueve(esperada.Embalses[i].X, esperada.Embalses[i].Y);
+            for (int i = 1; i <= esperada.NumBalsas; ++i)
+                mueve(esperada.Balsas[i].X, esperada.Balsas[i].Y);
+            for (int i = 1; i <= esperada.NumNodosPresionRegulada; ++i)
+                mueve(esperada.NodosPresionRegulada[i].X, esperada.NodosPresionRegulada[i].Y);
+            for (int i = 1; i <= esperada.NumNodosConsumoConocido; ++i)
+                mueve(esperada.NodosConsumoConocido[i].X, esperada.NodosConsumoConocido[i].Y);
+            for (int i = 1; i <= esperada.NumHidrantes; ++i)
+                mueve(esperada.Hidrantes[i].X, esperada.Hidrantes[i].Y);
+            for (int i = 1; i <= esperada.NumEmisores; ++i)
+                mueve(esperada.Emisores[i].X, esperada.Emisores[i].Y);
+            for (int i = 1; i <= esperada.NumNodosSinCondicion; ++i)
+                mueve(esperada.NodosSinCondicion[i].X, esperada.NodosSinCondicion[i].Y);
+            for (int i = 1; i <= esperada.NumNodosDobleCondicion; ++i)
+                mueve(esperada.NodosDobleCondicion[i].X, esperada.NodosDobleCondicion[i].Y);
+            for (int i = 1; i <= esperada.NumConducciones; ++i)
+                for (int v = 1; v <= esperada.Conducciones[i].NumVertices; ++v)
+                    mueve(esperada.Conducciones[i].Vertices[v].X, esperada.Conducciones[i].Vertices[v].Y);
+        }
+        EsperaIguales(esperada, l);
+        EXPECT_EQ(b.presiondevapor, c.vapor ? a.presiondevapor : 0.11f);
+        EXPECT_EQ(b.maxiter, a.maxiter);
+        EXPECT_EQ(l.NumGruposDiametro, c.grupos ? 3 : 1);
+        if (c.leyendas)
+            EXPECT_EQ(l.RangosNodos, r.RangosNodos);
+        else
+            EXPECT_NE(l.RangosNodos, r.RangosNodos);
+    }
+}
+
+TEST(FicheroRed, VarianteConPuntosAdicionalesYSinListas) {
+    Red r = RedLlena();
+    const Ajustes a = AjustesPrueba();
+    for (bool listas : {true, false}) {
+        SCOPED_TRACE(listas);
+        // The extra point's own pipe stands second in the pipe section and is read past.
+        const std::string datos = prueba::EscribeVersion(r, a, {37, listas, 2});
+        Red l = RedVacia();
+        Ajustes b;
+        ficheros::LeeRedBytes(datos, l, b);
+        ASSERT_EQ(l.NumConducciones, 3);
+        EXPECT_EQ(l.Conducciones[1].Id.Recortado(), "TU1");
+        EXPECT_EQ(l.Conducciones[2].Id.Recortado(), "TU2");
+        EXPECT_EQ(l.Conducciones[3].Id.Recortado(), "EMS1");
+        EXPECT_EQ(l.NumConsumosEnRuta, 0);
+        EXPECT_EQ(l.NumComentarios, 0);
+    }
+}
+
+TEST(FicheroRed, VersionSinEmisoresLeibleSoloSinEllos) {
+    Red r = RedLlena();
+    const Ajustes a = AjustesPrueba();
+    Red l = RedVacia();
+    Ajustes b;
+    // Version 29 declares one emitter whose section it cannot hold.
+    EXPECT_THROW(ficheros::LeeRedBytes(prueba::EscribeVersion(r, a, {29}), l, b), binario::ErrorLectura);
+}
+
+TEST(FicheroRed, DesplazamientoDeCoordenadasNegativas) {
+    Red r = RedVacia();
+    r.NumNodosUnion = 2;
+    r.NodosUnion[1].X = -100, r.NodosUnion[1].Y = 10;
+    r.NodosUnion[2].X = 900, r.NodosUnion[2].Y = 20;
+    r.Vista.MapXMax = 1000, r.Vista.XVis = 1000, r.Vista.MapYMax = 100;
+    r.Conducciones[1] = prueba::Extremos<RegConduccion>(0, 1, 0, 2, "T1");
+    r.Conducciones[1].NumVertices = 1;
+    r.Conducciones[1].Vertices.Redimensiona(1);
+    r.Conducciones[1].Vertices[1] = {-50, 15, 0};
+    r.NumConducciones = 1;
+    Ajustes a;
+    const std::string datos = ficheros::BytesRed(r, a);
+
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(datos, l, a);
+    EXPECT_EQ(l.NodosUnion[1].X, 0);
+    EXPECT_EQ(l.NodosUnion[2].X, 1000);
+    EXPECT_EQ(l.Conducciones[1].Vertices[1].X, 50);
+    EXPECT_EQ(l.Vista.MapXMax, 1100);
+    EXPECT_EQ(l.Vista.XVis, 1100);
+    EXPECT_EQ(l.XMinimaLeida, -100);
+    EXPECT_EQ(l.NodosUnion[1].Y, 10); // Y was not negative
+    // Saved again, the file keeps the network's own frame.
+    EXPECT_EQ(ficheros::BytesRed(l, a), datos);
+}
+
+TEST(FicheroRed, MargenDeLaVariante) {
+    Red r = RedVacia();
+    r.NumNodosUnion = 2;
+    r.NodosUnion[1].X = 50, r.NodosUnion[1].Y = 500;
+    r.NodosUnion[2].X = 1050, r.NodosUnion[2].Y = 600;
+    r.Vista.MapXMax = 1100, r.Vista.XVis = 1000, r.Vista.MapYMax = 700, r.Vista.YVis = 700;
+    Ajustes a;
+    a.maxiter = 30;
+    UiGuion ui;
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(prueba::EscribeVersion(r, a, {36}), l, a);
+    EXPECT_FLOAT_EQ(l.NodosUnion[1].X, 105);
+    EXPECT_FLOAT_EQ(l.NodosUnion[2].X, 1105);
+    EXPECT_FLOAT_EQ(l.Vista.MapXMax, 1155);
+    EXPECT_FLOAT_EQ(l.Vista.XVis, 950);
+    EXPECT_TRUE(ui.dichos.empty());
+
+    // A negative coordinate: moved, and told.
+    r.NodosUnion[1].X = -100;
+    Red n = RedVacia();
+    ficheros::LeeRedBytes(prueba::EscribeVersion(r, a, {36}), n, a);
+    EXPECT_GE(n.NodosUnion[1].X, 0);
+    EXPECT_EQ(n.XMinimaLeida, 0);
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_NE(ui.Ultimo().find("La red tiene alguna coordenada negativa."), std::string::npos);
+}
+
+TEST(FicheroRed, PruebaDePlausibilidad) {
+    EXPECT_TRUE(ficheros::ValorPlausible(0));
+    EXPECT_FALSE(ficheros::ValorPlausible(-1));
+    EXPECT_FALSE(ficheros::ValorPlausible(1e-20));
+    EXPECT_TRUE(ficheros::ValorPlausible(1e-5));
+    EXPECT_FALSE(ficheros::ValorPlausible(2e15));
+
+    const fs::path dir = Carpeta("plaus");
+    for (float maxiter : {0.0f, 12.5f, 100.0f}) {
+        Red r = RedVacia();
+        Ajustes a;
+        a.maxiter = maxiter;
+        prueba::EscribeFichero(dir / "p.red", ficheros::BytesRed(r, a));
+        UiGuion ui;
+        Red l = RedVacia();
+        Ajustes b;
+        EXPECT_FALSE(ficheros::AbreRed(dir / "p.red", l, b).correcta);
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error 0 \n" + (dir / "p.red").string());
+        EXPECT_EQ(ui.pitidos, 1);
+    }
+    Red r = RedVacia();
+    r.NumNodosUnion = 1;
+    r.NodosUnion[1].Y = 1e-20f;
+    Ajustes a;
+    Red l = RedVacia();
+    EXPECT_THROW(ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a), binario::ErrorLectura);
+    r.NodosUnion[1].Y = 0;
+    EXPECT_NO_THROW(ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a));
+}
+
+TEST(FicheroRed, PrimerValorNoEnteroEsLaRedAnterior) {
+    const fs::path dir = Carpeta("anterior");
+    prueba::EscribeFichero(dir / "v.red",
+                           "100.5 200 100 200 100\n0\n0\n50 1 0.001 0.01\n2 1 1 0.0001\n0.001 1000 8\n");
+    Red l = RedVacia();
+    Ajustes b;
+    UiGuion ui;
+    const auto res = ficheros::AbreRed(dir / "v.red", l, b);
+    EXPECT_EQ(res.formato, ficheros::Formato::VersionAnterior);
+    EXPECT_TRUE(res.correcta) << ui.Ultimo();
+}
+
+TEST(FicheroRed, CurvaDeLaBombaEnVersionesSinDatos) {
+    EXPECT_FLOAT_EQ(bomba::Solucion(-500, 0, 50), std::sqrt(0.1f));
+    EXPECT_FLOAT_EQ(bomba::Solucion(0, -10, 50), 5);
+    bomba::CurvaSinSolucion = 0;
+    EXPECT_EQ(bomba::Solucion(500, 0, 50), 0);
+    EXPECT_EQ(bomba::CurvaSinSolucion, -1);
+    // Both roots negative: 0.
+    EXPECT_EQ(bomba::Solucion(1, 3, 2), 0);
+    bomba::CurvaSinSolucion = 0;
+    EXPECT_EQ(bomba::Solucion(0, 0, 5), 0);
+}
+
+TEST(FicheroRed, GuardarSobreUnFicheroDeSoloLectura) {
+    const fs::path dir = Carpeta("ro");
+    const fs::path p = dir / "r.red";
+    prueba::EscribeFichero(p, "contenido anterior");
+    ::chmod(p.c_str(), 0444);
+    Red r = RedLlena();
+    UiGuion ui;
+    EXPECT_FALSE(ficheros::GuardaRed(p, r, Ajustes{}));
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeSoloLectura);
+    EXPECT_EQ(prueba::LeeFicheroEntero(p), "contenido anterior");
+}
+
+TEST(FicheroRed, GuardarYAbrirConservaPermisos) {
+    const fs::path dir = Carpeta("guarda");
+    const fs::path p = dir / "r.red";
+    prueba::EscribeFichero(p, "viejo");
+    ::chmod(p.c_str(), 0640);
+    Red r = RedLlena();
+    Ajustes a = AjustesPrueba();
+    UiGuion ui;
+    ASSERT_TRUE(ficheros::GuardaRed(p, r, a));
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    Red l = RedVacia();
+    Ajustes b;
+    ASSERT_TRUE(ficheros::AbreRed(p, l, b).correcta) << ui.Ultimo();
+    EXPECT_EQ(l.NumConducciones, 3);
+    // A folder that does not exist: reported, nothing written.
+    EXPECT_FALSE(ficheros::GuardaRed(dir / "no" / "r.red", r, a));
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeErrorGuardar);
+}
+
+// Every cut and every corrupted byte of a small valid file: never a crash, and
+// a cut before the legend tables leaves the network empty.
+TEST(FicheroRed, FicherosCortadosYCorruptos) {
+    Red r = RedLlena();
+    Ajustes a = AjustesPrueba();
+    const std::string datos = ficheros::BytesRed(r, a);
+    // Legend tables 544, the two comments 2 + 58 + 47, the group counts 8, the emitter law 18.
+    const std::size_t inicioLeyendas = datos.size() - (544 + 107 + 8 + 18);
+    Red l = RedVacia();
+    for (std::size_t n = 0; n < datos.size(); ++n) {
+        Ajustes b;
+        bool ok = true;
+        try {
+            ficheros::LeeRedBytes(std::string_view(datos).substr(0, n), l, b);
+        } catch (const binario::ErrorLectura&) {
+            ok = false;
+        }
+        if (n < inicioLeyendas) {
+            ASSERT_FALSE(ok) << n;
+            ASSERT_EQ(l.NumNodosUnion + l.NumConducciones + l.NumBombas + l.NumEmisores, 0) << n;
+        } else {
+            ASSERT_TRUE(ok) << n;
+            ASSERT_EQ(l.NumConducciones, 3) << n;
+        }
+    }
+    std::string c = datos;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const char antes = c[i];
+        c[i] = static_cast<char>(antes ^ (i % 2 ? 0xFF : 0x5A));
+        Ajustes b;
+        try {
+            ficheros::LeeRedBytes(c, l, b);
+            ASSERT_LE(l.NumConducciones, l.MaxConducciones);
+        } catch (const binario::ErrorLectura&) {
+            ASSERT_EQ(l.NumNodosUnion + l.NumConducciones, 0);
+        }
+        c[i] = antes;
+    }
+}
+
+TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
+    const fs::path dir = Carpeta("danado");
+    Red r = RedLlena();
+    std::string datos = ficheros::BytesRed(r, AjustesPrueba());
+    datos.resize(300);
+    prueba::EscribeFichero(dir / "d.red", datos);
+    UiGuion ui;
+    Red l = RedVacia();
+    Ajustes b;
+    EXPECT_FALSE(ficheros::AbreRed(dir / "d.red", l, b).correcta);
+    EXPECT_EQ(l.NumNodosUnion, 0);
+    EXPECT_EQ(l.NumBombas, 0);
+    EXPECT_EQ(ui.pitidos, 1);
+    EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir.\n Error ", 0), 0u);
+    EXPECT_FALSE(ficheros::AbreRed(dir / "no.red", l, b).correcta);
+}
+
+} // namespace
+} // namespace ombrex
