@@ -1,26 +1,17 @@
 #include "DialogosMapa.h"
 
 #include "InterfazUsuario.h"
+#include "NUMEROS.h"
 #include "Texto.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace ombrex::mapa {
 
 bool LeeNumeroMapa(const std::string& texto, float& valor) {
-    std::string s = texto::Recorta(texto);
-    if (s.empty()) return false;
-    for (char& c : s) {
-        if (c == ',') c = '.';
-        if (c == 'e') c = 'E';
-    }
-    if (s.front() == '+') s.erase(0, 1);
-    double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    valor = static_cast<float>(v);
-    return true;
+    int estado = 0;
+    NUMEROS::LeeNumero(texto, estado, valor);
+    return estado == 1;
 }
 
 bool ControlEscala::Abre() {

@@ -10,8 +10,7 @@
 
 namespace ombrex::mapa {
 
-// Reads a number typed by the user ("." or "," decimals, "E" exponent).
-// Stand-in for the model's parser until it is at hand: true when the whole text is a number.
+// Reads a number typed by the user through the one numeric parser: true when valid.
 bool LeeNumeroMapa(const std::string& texto, float& valor);
 
 // Hooks into the rest of the program; each does nothing until wired.

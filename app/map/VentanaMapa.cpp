@@ -41,6 +41,14 @@ class LienzoMapa : public QWidget {
         if (!v_->cache_.isNull()) p.drawImage(rect(), v_->cache_);
         // Rubber bands and the search circle complement what lies under them.
         p.setCompositionMode(QPainter::CompositionMode_Difference);
+        const auto& ep = estado();
+        if (ombrex::red().NumNodosSeleccionados > 0 && !v_->zoomEnCurso_) {
+            p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(Px(ep.XInicioRectangulo, ep.YInicioRectangulo),
+                              Px(ep.XFinRectangulo, ep.YFinRectangulo))
+                           .normalized());
+        }
         if (v_->zoomEnCurso_) {
             QPen pen(Qt::white, 1, Qt::DotLine);
             p.setPen(pen);
@@ -194,6 +202,10 @@ void VentanaMapa::SincronizaBarras() {
     sincronizando_ = false;
 }
 
+void VentanaMapa::MuestraVistaActual() {
+    SincronizaBarras();
+}
+
 void VentanaMapa::MuestraRed() {
     VistaDesdeModelo(vista, red().Vista);
     SincronizaBarras();
@@ -252,9 +264,18 @@ void VentanaMapa::DibujaMapa() {
         ev.ModoCalculo = 0;
         estado().ModoCalculo = 0;
     }
-    // The chained-draw view hides the four hideable node families.
-    AjustesMapa guardado = ajustes;
-    if (ev.ModoCalculo == 1) ajustes.MostrarNodos = 0;
+    // The chained-draw view hides the four hideable node families; the first
+    // redraw after it gives the user's choice back.
+    if (ev.ModoCalculo == 1) {
+        if (!enVistaSorteo_) MostrarNodosGuardado = ajustes.MostrarNodos;
+        enVistaSorteo_ = true;
+        ajustes.MostrarNodos = 0;
+        if (enlaces.MenuMostrarNodos) enlaces.MenuMostrarNodos(false, false);
+    } else if (enVistaSorteo_) {
+        enVistaSorteo_ = false;
+        ajustes.MostrarNodos = MostrarNodosGuardado;
+        if (enlaces.MenuMostrarNodos) enlaces.MenuMostrarNodos(true, MostrarNodosGuardado == -1);
+    }
     const QSize tam = lienzo_->size();
     if (cache_.size() != tam) cache_ = QImage(tam.isEmpty() ? QSize(1, 1) : tam, QImage::Format_RGB32);
     circulos_.clear();
@@ -264,7 +285,6 @@ void VentanaMapa::DibujaMapa() {
         const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
         Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height()), true);
     }
-    ajustes.MostrarNodos = guardado.MostrarNodos;
     if (ev.ModoResultados == 1) {
         if (enlaces.RestauraVisibilidadVentanas && !estado().CambioVariableLeyenda)
             enlaces.RestauraVisibilidadVentanas();

@@ -27,6 +27,7 @@ struct EnlacesMapa {
     std::function<void(bool)> MenuLeyenda;                // "Leyenda" enabled or not
     std::function<void()> QuitaSeleccionNodos;            // a scroll drops the node selection count
     std::function<void(const std::string&)> GuardaEstado; // undo point
+    std::function<void(bool activo, bool marcado)> MenuMostrarNodos; // "Mostrar nodos"
 };
 
 class LienzoMapa;
@@ -50,6 +51,9 @@ class VentanaMapa : public QWidget {
     void MuestraRed();
     // Full redraw.
     void DibujaMapa();
+    // After the view changed from outside (scale dialog, search): the scroll
+    // bars follow it.
+    void MuestraVistaActual();
     // The map drawn on an image of the given size, as the window would show it.
     QImage RenderizaImagen(QSize tamano);
     const QImage& Imagen() const { return cache_; }
@@ -110,6 +114,11 @@ class VentanaMapa : public QWidget {
     float xi_ = 0, yi_ = 0, xf_ = 0, yf_ = 0;
     std::vector<QPointF> circulos_;
     bool sincronizando_ = false;
+    bool enVistaSorteo_ = false;
+
+  public:
+    // The user's "Mostrar nodos" kept while the chained-draw view hides the node symbols.
+    int MostrarNodosGuardado = -1;
 };
 
 // The stored colours of the map window's load (black background, white pipes, …).

@@ -147,4 +147,18 @@ void CalculaRangosAutomaticos(Red& r, EstadoLeyenda& e, const EstadoPrograma& p)
     DevuelveTablas(e, r);
 }
 
+void CalculaRangosNodosRed() {
+    EstadoLeyenda& e = Leyenda();
+    SincronizaConRed(e, red());
+    CalculaRangosNodos(e, EntradaDesdeRed(red()), estado().EvolucionEnCurso);
+    DevuelveTablas(e, red());
+}
+
+void CalculaRangosElementosRed() {
+    EstadoLeyenda& e = Leyenda();
+    SincronizaConRed(e, red());
+    CalculaRangosElementos(e, EntradaDesdeRed(red()), estado().EvolucionEnCurso);
+    DevuelveTablas(e, red());
+}
+
 } // namespace ombrex::leyenda

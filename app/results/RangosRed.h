@@ -27,4 +27,8 @@ void ActivaLeyendaRedNueva(Red& r = red(), EstadoLeyenda& e = Leyenda());
 void CalculaRangosAutomaticos(Red& r = red(), EstadoLeyenda& e = Leyenda(),
                               const EstadoPrograma& p = estado());
 
+// The same per side, as the calculation's hooks call them.
+void CalculaRangosNodosRed();
+void CalculaRangosElementosRed();
+
 } // namespace ombrex::leyenda

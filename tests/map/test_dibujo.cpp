@@ -418,3 +418,26 @@ TEST(DibujoMapa, TamanoDeNodoSigueAGroscircuPeroNoLasImagenes) {
     }
     EXPECT_FLOAT_EQ(FactorDeTamano(7, 0.7f), 0.7f);
 }
+
+TEST(DibujoMapa, VistaDeSorteoPintaLosSimbolosBaseYDejaLoDemasALasEstadisticas) {
+    Escena e;
+    auto c = Nodo(100, 100, 0, "C");
+    c.Demanda = 0; // base symbol: blue whatever the demand
+    e.red.Nodos[ConsumoConocido] = {c};
+    e.red.Nodos[Hidrante] = {Nodo(200, 100, 0, "H")};
+    e.red.Nodos[SinCondicion] = {Nodo(300, 100, 0, "S")};
+    e.red.Tubos.push_back(Elem(ConsumoConocido, 1, Hidrante, 1, "T"));
+    e.red.Elesks.push_back(Elem(Hidrante, 1, SinCondicion, 1, "K"));
+    e.vista.ModoResultados = 1;
+    e.vista.ModoCalculo = 1;
+    e.aj.MostrarNodos = 0;
+    const auto z = e.Dibuja();
+    const auto circ = DeTipo(z, Trazo::Circulo);
+    ASSERT_EQ(circ.size(), 2u); // the consumer's base circle and the no-condition node's marker
+    EXPECT_EQ(circ[0].color, RGBc(0, 128, 255));
+    const auto llenas = DeTipo(z, Trazo::CajaLlena);
+    ASSERT_EQ(llenas.size(), 1u);
+    EXPECT_EQ(llenas[0].color, RGBc(0, 128, 255));
+    // The pipe goes to the statistics painter; the element without characteristic keeps its colour.
+    EXPECT_EQ(DeTipo(z, Trazo::Linea).size(), 1u);
+}

@@ -44,3 +44,124 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
             if (qGray(img.pixel(x, y)) > 200) ++claros;
     EXPECT_GT(claros, 200);
 }
+
+#include "ComandosMapa.h"
+#include "FormulariosMapa.h"
+#include "UiGuion.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <fstream>
+
+TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(900, 700);
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QDir::current().filePath("mapa.pdf");
+    QFile::remove(pdf);
+    impresora.setOutputFileName(pdf);
+    ASSERT_TRUE(ImprimeMapaEn(v, impresora, 3));
+    EXPECT_TRUE(ui.dichos.empty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray datos = f.readAll();
+    EXPECT_TRUE(datos.startsWith("%PDF"));
+    // Three copies, three pages.
+    EXPECT_EQ(datos.count("/Type /Page\n") + datos.count("/Type /Page\r") + datos.count("/Type /Page "), 3)
+        << datos.count("/Type /Page");
+}
+
+TEST(VentanaMapa, CapturaDeLaVentanaConLaRed) {
+    App();
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(1000, 850);
+    v.show();
+    QCoreApplication::processEvents();
+    v.DibujaMapa();
+    const QPixmap foto = v.grab();
+    EXPECT_TRUE(foto.save(QDir::current().filePath("ventana.png")));
+    // The window's picture and an image rendered offscreen at the same size agree.
+    const QImage a = v.Imagen();
+    const QImage b = v.RenderizaImagen(a.size());
+    EXPECT_EQ(a, b);
+}
+
+TEST(VentanaMapa, CajaDeZoomConElRaton) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(816, 616); // a picture of 800 × 600 pixels
+    v.show();
+    QCoreApplication::processEvents();
+    v.ModoZoom(true);
+    QWidget* l = v.Lienzo();
+    ASSERT_EQ(l->size(), QSize(800, 600));
+    auto raton = [&](QEvent::Type t, QPointF p, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(t, p, l->mapToGlobal(p), b, bs, Qt::NoModifier);
+        QCoreApplication::sendEvent(l, &e);
+    };
+    raton(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    raton(QEvent::MouseMove, {300, 250}, Qt::NoButton, Qt::LeftButton);
+    raton(QEvent::MouseButtonRelease, {300, 250}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_LT(v.vista.Scr, 100);
+    EXPECT_TRUE(v.vista.BarrasActivas);
+    EXPECT_NE(ui.estado.find("Tamaño seleccionado: "), std::string::npos);
+}
+
+TEST(VentanaMapa, FondoYBusquedaConCirculo) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(600, 500);
+    QImage fondo(100, 100, QImage::Format_RGB32);
+    fondo.fill(QColor(0, 80, 0));
+    const QString f = QDir::current().filePath("fondo.bmp");
+    ASSERT_TRUE(fondo.save(f));
+    QString caption;
+    EXPECT_TRUE(v.PonFondo(f));
+    EXPECT_EQ(v.Imagen().pixel(5, 5), QColor(0, 80, 0).rgb());
+    AlternaFondo(v, [&](const QString& c) { caption = c; });
+    EXPECT_EQ(caption, "Insertar &fondo");
+    EXPECT_FALSE(v.HayFondo());
+    EXPECT_EQ(v.Imagen().pixel(5, 5), QColor(0, 0, 0).rgb());
+    // A search marks the node with a circle over the picture.
+    v.show();
+    QCoreApplication::processEvents();
+    RedMapa red = prueba::RedDeEjemplo();
+    ControlBusqueda c(v.vista, red);
+    DialogoBusqueda dlg(v, c);
+    dlg.cualo->setText("nu3");
+    dlg.Buscar();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    const QImage foto = v.Lienzo()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    foto.save(QDir::current().filePath("busqueda.png"));
+    EXPECT_NE(foto, v.Imagen().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(VentanaMapa, VisorDeFicheros) {
+    App();
+    {
+        std::ofstream f("informe.ifa", std::ios::binary);
+        f << "Pase 1 : alarma\nPase 2 : otra\r\n";
+    }
+    bool ok = false;
+    EXPECT_EQ(LeeTextoVisor("informe.ifa", &ok), "Pase 1 : alarma\r\nPase 2 : otra\r\n");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(LeeTextoVisor("no_existe.ifa", &ok), "");
+    EXPECT_FALSE(ok);
+    MuestraEnVisor("Resultados a.sal", "uno\r\ndos");
+    MuestraEnVisor("Informe de alarmas b.ifa", "tres");
+    ASSERT_TRUE(Visor());
+    EXPECT_EQ(Visor()->windowTitle(), "Informe de alarmas b.ifa");
+    EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres");
+    Visor()->close();
+}
