@@ -57,7 +57,7 @@ void EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUM
 
 // Reads a step file. Every count is checked before it sizes anything and the
 // reading never goes past the end of the text; on failure returns false with
-// a message for the user in `error` and leaves `paso` unspecified.
+// a message for the user in `error` and leaves `paso` half filled.
 bool LeeVepalla(std::istream& is, PasoVepalla& paso, std::string& error);
 
 // Writes the results file of a replayed step.

@@ -366,3 +366,30 @@ TEST(PasoTemporal, APondFilledFromAReservoirStopsAtItsLevel) {
     EXPECT_NEAR(r.Balsa(1, 1), 101.0f, 0.01f);
     EXPECT_EQ(r.Balsa(1, 2), 0.0f);
 }
+
+TEST(PasoTemporal, TwoPondsExchangeWaterAndKeepTheVolume) {
+    // An upper pond drains into a lower one through a long pipe beside a
+    // junction drawing 5 l/s: what one loses is what the other and the
+    // consumption gain, and the levels move towards each other.
+    RedPaso r({{2, 0, 0.005f, 0}}, {Tubo(2, 1, 0.15f, 400), Tubo(1, 3, 0.15f, 400)},
+              {{110.0f, 0, 0, 2.0f, 105.0f}, {100.0f, 0, 0, 2.0f, 97.0f}});
+    r.INCT = 600.0f;
+    r.A[0] = 4; // turbulent pipes (Blasius)
+    r.Paso();
+    ASSERT_EQ(r.MS, 0) << r.INFMS;
+    EXPECT_EQ(r.ITERACIONES, 1);
+    EXPECT_LT(r.Balsa(1, 1), 110.0f);
+    EXPECT_GT(r.Balsa(2, 1), 100.0f);
+    EXPECT_LT(r.Balsa(1, 3), 0.0f);
+    EXPECT_GT(r.Balsa(2, 3), 0.0f);
+    EXPECT_NEAR(r.Balsa(1, 3) + r.Balsa(2, 3) + r.Nodo(1, 4), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(r.Nodo(1, 4), 0.005f * 600.0f);
+    // Each new level holds its pond's volume change.
+    for (int k = 1; k <= 2; ++k) {
+        const float z0 = k == 1 ? 5.0f : 3.0f;
+        const float z1 = r.Balsa(k, 1) - r.Balsa(k, 5);
+        EXPECT_NEAR(3.1416f / 3.0f * 4.0f * (z1 * z1 * z1 - z0 * z0 * z0), r.Balsa(k, 3),
+                    1e-3f * std::fabs(r.Balsa(k, 3)) + 0.01f)
+            << k;
+    }
+}
