@@ -1,5 +1,7 @@
 #include "RedEjemplo.h"
 
+#include "RangosRed.h"
+
 #include <algorithm>
 #include <string>
 
@@ -60,6 +62,7 @@ struct Constructor {
         c.Fabricante = "Genérico";
         c.Material = "PE 100";
         c.Timbraje = timbraje;
+        c.TipoVálvula = "<Ninguna>";
         return r.NumConducciones;
     }
     int Emisor(const std::string& id, int ti, int ii, float x, float y, float cota) {
@@ -68,9 +71,9 @@ struct Constructor {
         em.X = x;
         em.Y = y;
         em.Cota = cota;
-        // A big sprinkler: about 4 l/s at 40 m.
-        em.KsEmisor = 0.00063f;
-        em.NEmisor = 0.5f;
+        // A big sprinkler: about 3 l/s at 40 m.
+        em.KsEmisor = 4.4e6f; // h = Ks·Q^N
+        em.NEmisor = 2.0f;
         em.FabEmisor = "Genérico";
         em.TipoEmisor = "Cañón";
         em.IndConduccion = static_cast<std::int16_t>(Tubo(id, ti, ii, T::Emisor, e, 25.0f, 0.05f, 0.0452f));
@@ -132,8 +135,8 @@ void ConstruyeRedEjemplo(Red& r) {
                 // One hydrant in four is closed at the start.
                 const bool abierto = (h % 4) != 3;
                 const int hi = c.Hidrante("H" + std::to_string(++h), x, ys[k] - 40.0f, cota, 0.006f, abierto);
-                const float dn = j == 1 ? 0.16f : (j == 2 ? 0.125f : 0.09f);
-                const float di = j == 1 ? 0.1416f : (j == 2 ? 0.1106f : 0.0796f);
+                const float dn = j == 1 ? 0.16f : (j == 2 ? 0.125f : 0.11f);
+                const float di = j == 1 ? 0.1416f : (j == 2 ? 0.1106f : 0.0968f);
                 c.Tubo("P" + std::to_string(++t), ti, ii, T::Hidrante, hi, 200, dn, di);
                 ti = T::Hidrante;
                 ii = hi;
@@ -162,15 +165,18 @@ void ConstruyeRedEjemplo(Red& r) {
     }
 
     // Known consumptions: a farmstead and a cattle trough.
-    const int cc1 = c.Consumo("GRANJA", 0, 1250, 94.0f, 0.0015f);
+    const int cc1 = c.Consumo("GRANJA", 40, 1250, 94.0f, 0.0015f);
     c.Tubo("P" + std::to_string(++t), T::Hidrante, 3, T::NodoConsumoConocido, cc1, 180, 0.063f, 0.0554f);
     const int cc2 = c.Consumo("ABREV", 1450, 950, 91.0f, 0.001f);
     c.Tubo("P" + std::to_string(++t), T::Hidrante, 12, T::NodoConsumoConocido, cc2, 150, 0.063f, 0.0554f);
 
     // Sprinkler guns at the end of three branches.
     c.Emisor("CAN1", T::Hidrante, 6, 1450, 1250, 94.0f);
-    c.Emisor("CAN2", T::Hidrante, 15, 0, 560, 86.5f);
+    c.Emisor("CAN2", T::Hidrante, 15, 40, 560, 86.5f);
     c.Emisor("CAN3", T::Hidrante, 24, 1450, 330, 86.0f);
+
+    // Automatic legend ranges and the default class colours, as a new network has.
+    leyenda::ActivaLeyendaRedNueva(r);
 
     // Map view: the whole network with a margin.
     float xMax = 0, yMax = 0;

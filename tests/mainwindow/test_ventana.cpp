@@ -304,17 +304,3 @@ TEST_F(Programa, SaveOfADatabasePathAsksForANameWhateverTheCase) {
     EXPECT_EQ(dialogos.back(), "Guardar red");
     EXPECT_FALSE(std::filesystem::exists(carpeta / "red.MDB"));
 }
-TEST_F(Programa, DepuraTemporal) {
-    ASSERT_EQ(Arranca(""), -1);
-    Red& r = red();
-    auto& e = r.Embalses[++r.NumEmbalses]; e.Id = "E"; e.Lámina = 100; e.X = 0; e.Y = 0;
-    auto& n = r.NodosUnion[++r.NumNodosUnion]; n.Id = "N"; n.Cota = 50; n.X = 100; n.Y = 0;
-    auto& h = r.Hidrantes[++r.NumHidrantes]; h.Id = "H"; h.Cota = 40; h.X = 200; h.Y = 0; h.Demanda = h.Dotación = 0.01f; h.PresiónConsigna = 20;
-    auto tubo = [&](int ti, int ii, int tf, int fi) { auto& c = r.Conducciones[++r.NumConducciones]; c.Id = "T" + std::to_string(r.NumConducciones); c.TipoNodoInicial = ti; c.IndNodoInicial = ii; c.TipoNodoFinal = tf; c.IndNodoFinal = fi; c.Longitud = 100; c.DiametroInterior = 0.1f; c.Rugosidad = 0.0001f; };
-    tubo(1, 1, 0, 1); tubo(0, 1, 5, 1);
-    estado().EstaRedAbierta = true;
-    printf("tipoperdidas=%g maxiter=%g visc=%g dens=%g\n", ajustes().tipoperdidas, ajustes().maxiter, ajustes().viscosidad, ajustes().densidad);
-    p.ventana->Calcular();
-    printf("MS=%d ModoRes=%d  %s\n", EstadoCalc().MS, estado().ModoResultados, ui.Ultimo().c_str());
-    printf("N h=%g H h=%g q=%g  T1 q=%g hf=%g\n", r.NodosUnion[1].AlturaPiezomCalc, r.Hidrantes[1].AltPiezCalc, r.Hidrantes[1].ConsumoCalc, r.Conducciones[1].CaudalCalc, r.Conducciones[1].PérdidaCarga);
-}
