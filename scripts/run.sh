@@ -11,4 +11,4 @@ if [ ! -x "$prog" ]; then
 fi
 # The program insists on a decimal comma in the regional settings.
 export LC_NUMERIC=es_ES.UTF-8
-exec "$prog" "$here/data/ejemplos/ejemplo.red"
+exec "$prog" "$here/build/share/ombrex/ejemplos/ejemplo.red"

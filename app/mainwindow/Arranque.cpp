@@ -22,7 +22,9 @@ bool ConvierteRegional(const std::string& t, double& v) {
 }
 } // namespace
 
-bool SeparadorDecimalEsComa() { return VENTANA::SeparadorDecimalEsComa(&ConvierteRegional); }
+bool SeparadorDecimalEsComa() {
+    return VENTANA::SeparadorDecimalEsComa(&ConvierteRegional);
+}
 
 int Inicia(Programa& p, const QStringList& argumentos) {
     if (!SeparadorDecimalEsComa()) {

@@ -109,8 +109,10 @@ bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string&
     QDialog d(padre);
     d.setWindowTitle("Texto para etiquetas");
     auto* l = new QVBoxLayout(&d);
-    l->addWidget(new QLabel(QString::fromUtf8(
-        "Introduzca el texto que precederá a las etiquetas de los componentes de las redes a unir"), &d));
+    l->addWidget(new QLabel(
+        QString::fromUtf8(
+            "Introduzca el texto que precederá a las etiquetas de los componentes de las redes a unir"),
+        &d));
     l->addWidget(new QLabel(QString::fromUtf8("(4 caracteres como máximo)"), &d));
     auto* f = new QFormLayout;
     auto* a = new QLineEdit(&d);
@@ -135,10 +137,11 @@ void PrefijoPegar(QWidget* padre, EstadoPrograma& e) {
     QDialog d(padre);
     d.setWindowTitle("Texto para etiquetas");
     auto* l = new QVBoxLayout(&d);
-    auto* rotulo = new QLabel(QString::fromUtf8("Introduzca el texto que precederá a las etiquetas asignadas a "
-                                                "los elementos de la selección que va a ser pegada (2 caracteres "
-                                                "como máximo)"),
-                              &d);
+    auto* rotulo =
+        new QLabel(QString::fromUtf8("Introduzca el texto que precederá a las etiquetas asignadas a "
+                                     "los elementos de la selección que va a ser pegada (2 caracteres "
+                                     "como máximo)"),
+                   &d);
     rotulo->setWordWrap(true);
     l->addWidget(rotulo);
     auto* t = new QLineEdit(&d);

@@ -149,12 +149,14 @@ void Dibuja(QPainter& p, const QString& k) {
     } else if (k == "dimensionar") {
         p.setBrush(QColor(250, 220, 120));
         p.drawRect(QRectF(3, 11, 26, 10));
-        for (int x = 6; x < 28; x += 4) p.drawLine(QPointF(x, 11), QPointF(x, x % 8 == 2 ? 17 : 15));
+        for (int x = 6; x < 28; x += 4)
+            p.drawLine(QPointF(x, 11), QPointF(x, x % 8 == 2 ? 17 : 15));
     } else if (k == "dado") {
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(5, 5, 22, 22), 4, 4);
         p.setBrush(Qt::black);
-        for (QPointF c : {QPointF(10, 10), QPointF(16, 16), QPointF(22, 22), QPointF(22, 10), QPointF(10, 22)})
+        for (QPointF c :
+             {QPointF(10, 10), QPointF(16, 16), QPointF(22, 22), QPointF(22, 10), QPointF(10, 22)})
             p.drawEllipse(c, 2, 2);
     } else if (k == "reloj") {
         p.setBrush(Qt::white);
@@ -169,7 +171,8 @@ void Dibuja(QPainter& p, const QString& k) {
         p.drawRect(QRectF(9, 6, 14, 6));
         p.setBrush(Qt::white);
         for (int f = 0; f < 3; ++f)
-            for (int c = 0; c < 3; ++c) p.drawRect(QRectF(9 + c * 5, 15 + f * 4.5, 3.5, 3));
+            for (int c = 0; c < 3; ++c)
+                p.drawRect(QRectF(9 + c * 5, 15 + f * 4.5, 3.5, 3));
     } else if (k == "leyco" || k == "QuitLeyCo") {
         const QColor cs[] = {Qt::yellow, Qt::green, Qt::cyan, Qt::magenta, Qt::red};
         for (int i = 0; i < 5; ++i) {
@@ -183,7 +186,8 @@ void Dibuja(QPainter& p, const QString& k) {
     } else if (k == "TabRes" || k == "TabResEvolucion") {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3, 5, 26, 22));
-        for (int y = 11; y < 27; y += 5) p.drawLine(QPointF(3, y), QPointF(29, y));
+        for (int y = 11; y < 27; y += 5)
+            p.drawLine(QPointF(3, y), QPointF(29, y));
         p.drawLine(QPointF(12, 5), QPointF(12, 27));
         if (k == "TabResEvolucion") {
             p.setPen(QPen(Qt::red, 2));

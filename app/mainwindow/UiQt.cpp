@@ -7,8 +7,12 @@
 
 namespace ombrex {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string S(const QString& s) {
+    return s.toUtf8().toStdString();
+}
 
 namespace {
 QMessageBox::Icon IconoQt(Icono i) {
@@ -68,7 +72,9 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
     }
 }
 
-void UiQt::Pita() { QApplication::beep(); }
+void UiQt::Pita() {
+    QApplication::beep();
+}
 
 void UiQt::TextoEstado(const std::string& texto) {
     if (estado) estado->setText(Q(texto));

@@ -44,7 +44,8 @@ namespace {
 QString FiltroQt(const std::string& f) {
     const QStringList partes = Q(f).split('|', Qt::SkipEmptyParts);
     QStringList r;
-    for (int i = 0; i + 1 < partes.size(); i += 2) r << partes[i];
+    for (int i = 0; i + 1 < partes.size(); i += 2)
+        r << partes[i];
     return r.join(";;");
 }
 
@@ -79,9 +80,9 @@ constexpr Modo Modos[] = {
 };
 
 // Main-bar keys at positions 13 to 33.
-const char* const BarraRed[] = {"busca", "zoommas", "zoommenos", "dimensionar", "dado", "reloj",
-                                "calcu", "leyco", "QuitLeyCo", "TabRes", "TabResEvolucion", "alarmas",
-                                "vvn", "vve"};
+const char* const BarraRed[] = {"busca",           "zoommas", "zoommenos", "dimensionar", "dado",
+                                "reloj",           "calcu",   "leyco",     "QuitLeyCo",   "TabRes",
+                                "TabResEvolucion", "alarmas", "vvn",       "vve"};
 
 } // namespace
 
@@ -129,10 +130,12 @@ VentanaPrincipal::~VentanaPrincipal() {
     KORBA::VentanasKorba() = {};
 }
 
-QAction* VentanaPrincipal::Accion(const QString& nombre) const { return acciones_.value(nombre, nullptr); }
+QAction* VentanaPrincipal::Accion(const QString& nombre) const {
+    return acciones_.value(nombre, nullptr);
+}
 
-QAction* VentanaPrincipal::Item(QMenu* m, const QString& nombre, const QString& texto, const QKeySequence& atajo,
-                                std::function<void()> accion) {
+QAction* VentanaPrincipal::Item(QMenu* m, const QString& nombre, const QString& texto,
+                                const QKeySequence& atajo, std::function<void()> accion) {
     QAction* a = m->addAction(texto);
     a->setObjectName(nombre);
     if (!atajo.isEmpty()) a->setShortcut(atajo);
@@ -240,7 +243,8 @@ void VentanaPrincipal::CreaBarras() {
     combo1_ = new QComboBox(barra1_);
     combo1_->setObjectName("Combo1");
     combo1_->addItems({"Ident.", "Cota", "Altura", "Dotación", "Consumo", "Presión", "Probabilidad",
-                       "Superficie", "Caudal ficticio", "Presión consigna", "Exceso de presión", "Comentario"});
+                       "Superficie", "Caudal ficticio", "Presión consigna", "Exceso de presión",
+                       "Comentario"});
     combo1_->setMinimumWidth(100);
     barra1_->addWidget(combo1_);
     QAction* vve = pb("vve", "Ver valores en elementos (F8)", [this] {
@@ -309,7 +313,8 @@ void VentanaPrincipal::SueltaBotones(bool principal, bool edicion) {
         for (QAction* a : barra1_->actions())
             if (a->isCheckable() && a != Accion("tb:vvn") && a != Accion("tb:vve")) a->setChecked(false);
     if (edicion)
-        for (QAction* a : barra2_->actions()) a->setChecked(false);
+        for (QAction* a : barra2_->actions())
+            a->setChecked(false);
 }
 
 void VentanaPrincipal::BotonPrincipal(const QString& clave) {
@@ -470,7 +475,8 @@ void VentanaPrincipal::CreaMenus() {
 
     QMenu* cal = menu("&Cálculos");
     Item(cal, "calcula", "Calcular", QKeySequence("Ctrl+E"), [this] { Calcular(); });
-    QAction* rec = Item(cal, "recalcula", "Recalcular", QKeySequence("Ctrl+R"), [] { MDIMain::recalcula_Click(); });
+    QAction* rec =
+        Item(cal, "recalcula", "Recalcular", QKeySequence("Ctrl+R"), [] { MDIMain::recalcula_Click(); });
     rec->setCheckable(true);
     QAction* aut = Item(cal, "aut", QString::fromUtf8("Automático"), QKeySequence("Ctrl+A"),
                         [] { MDIMain::aut_Click(); });
@@ -515,7 +521,8 @@ void VentanaPrincipal::Enlaza() {
     };
     l.DialogoGuardar = [this](const DialogoFichero& d) {
         return S(QFileDialog::getSaveFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
-                                              FiltroQt(d.filtro), nullptr, QFileDialog::DontConfirmOverwrite));
+                                              FiltroQt(d.filtro), nullptr,
+                                              QFileDialog::DontConfirmOverwrite));
     };
     l.Titulo = [this](const std::string& t) { setWindowTitle(Q(t)); };
     l.MuestraMapa = [this] {
@@ -560,7 +567,8 @@ void VentanaPrincipal::Enlaza() {
     c.Titulo = l.Titulo;
     c.PideFichero = [this] {
         return comandos.enlaces.DialogoGuardar
-                   ? comandos.enlaces.DialogoGuardar({"Guardar red", FiltroGuardarRed, "", estado().UltimoDirectorio})
+                   ? comandos.enlaces.DialogoGuardar(
+                         {"Guardar red", FiltroGuardarRed, "", estado().UltimoDirectorio})
                    : std::string();
     };
     c.Existe = [](const std::string& p) { return QFile::exists(Q(p)); };
@@ -615,7 +623,8 @@ void VentanaPrincipal::AplicaMenus() {
         if (QAction* a = Accion(n)) a->setEnabled(si && construidos_.count(n) > 0);
     };
     const bool red13 = m.Habilitado(menus::clave::BarraRed);
-    for (const char* k : BarraRed) pon(QString("tb:") + k, red13);
+    for (const char* k : BarraRed)
+        pon(QString("tb:") + k, red13);
     static const QMap<QString, QStringList> destinos = {
         {menus::clave::NuevaRed, {"nuevared", "tb:nuevo"}},
         {menus::clave::AbrirRed, {"openred", "tb:abre"}},
@@ -655,7 +664,8 @@ void VentanaPrincipal::AplicaMenus() {
             combo2_->setEnabled(v);
             continue;
         }
-        for (const QString& n : destinos.value(Q(k))) pon(n, v);
+        for (const QString& n : destinos.value(Q(k)))
+            pon(n, v);
     }
     // Items whose commands are not built yet stay disabled.
     for (auto it = acciones_.begin(); it != acciones_.end(); ++it)
@@ -727,16 +737,17 @@ void VentanaPrincipal::AcercaDe() {
 }
 
 void VentanaPrincipal::Novedades() {
-    dialogos::Texto(this, "Novedades de Ombrex 1.2",
-                    QString::fromUtf8("Novedades de OMBREX 1.2:\n\n"
-                                      "Incorporación de Elementos con Consumo en Ruta.\n"
-                                      "Elemento Bomba: Cálculo de las curvas de NPSHR, rendimiento y potencia.\n"
-                                      "Evolución Temporal: Cálculo del consumo energético total de los Elementos "
-                                      "Bomba\n"
-                                      "Alarmas: Incorporación de Alarma por Cavitación de Bombas.\n"
-                                      "Unión de ficheros de red\n"
-                                      "Bases de Datos: Cálculo directo de redes en formato de base de datos\n"
-                                      "Predimensionado VANDREL"));
+    dialogos::Texto(
+        this, "Novedades de Ombrex 1.2",
+        QString::fromUtf8("Novedades de OMBREX 1.2:\n\n"
+                          "Incorporación de Elementos con Consumo en Ruta.\n"
+                          "Elemento Bomba: Cálculo de las curvas de NPSHR, rendimiento y potencia.\n"
+                          "Evolución Temporal: Cálculo del consumo energético total de los Elementos "
+                          "Bomba\n"
+                          "Alarmas: Incorporación de Alarma por Cavitación de Bombas.\n"
+                          "Unión de ficheros de red\n"
+                          "Bases de Datos: Cálculo directo de redes en formato de base de datos\n"
+                          "Predimensionado VANDREL"));
 }
 
 } // namespace ombrex

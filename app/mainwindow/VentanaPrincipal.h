@@ -60,7 +60,8 @@ class VentanaPrincipal : public QMainWindow {
   private:
     QAction* Item(QMenu* m, const QString& nombre, const QString& texto, const QKeySequence& atajo = {},
                   std::function<void()> accion = {});
-    QAction* Boton(QToolBar* b, const QString& clave, const QString& ayuda, std::function<void()> accion = {});
+    QAction* Boton(QToolBar* b, const QString& clave, const QString& ayuda,
+                   std::function<void()> accion = {});
     void CreaMenus();
     void CreaBarras();
     void Enlaza();

@@ -159,8 +159,8 @@ void ConstruyeRedEjemplo(Red& r) {
     v.Diámetro = 0.15f;
     v.Ks = 2.0f;
     for (int lado : {-1, 1}) {
-        const int hi = c.Hidrante("H" + std::to_string(++h), 700.0f + static_cast<float>(lado * 250), 120, 84.0f,
-                                  0.008f, true);
+        const int hi = c.Hidrante("H" + std::to_string(++h), 700.0f + static_cast<float>(lado * 250), 120,
+                                  84.0f, 0.008f, true);
         c.Tubo("P" + std::to_string(++t), T::NodoUnion, ns, T::Hidrante, hi, 260, 0.125f, 0.1106f);
     }
 
@@ -184,9 +184,12 @@ void ConstruyeRedEjemplo(Red& r) {
         xMax = std::max(xMax, x);
         yMax = std::max(yMax, y);
     };
-    for (int i = 1; i <= r.NumNodosUnion; ++i) extiende(r.NodosUnion[i].X, r.NodosUnion[i].Y);
-    for (int i = 1; i <= r.NumHidrantes; ++i) extiende(r.Hidrantes[i].X, r.Hidrantes[i].Y);
-    for (int i = 1; i <= r.NumEmisores; ++i) extiende(r.Emisores[i].X, r.Emisores[i].Y);
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        extiende(r.NodosUnion[i].X, r.NodosUnion[i].Y);
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        extiende(r.Hidrantes[i].X, r.Hidrantes[i].Y);
+    for (int i = 1; i <= r.NumEmisores; ++i)
+        extiende(r.Emisores[i].X, r.Emisores[i].Y);
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
         extiende(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
     extiende(r.Balsas[1].X, r.Balsas[1].Y);

@@ -35,6 +35,8 @@ inline std::filesystem::path CarpetaNueva(const std::string& nombre) {
     return p;
 }
 
-inline std::string Ejemplo() { return OMBREX_EJEMPLO_RED; }
+inline std::string Ejemplo() {
+    return OMBREX_EJEMPLO_RED;
+}
 
 } // namespace ombrex::prueba

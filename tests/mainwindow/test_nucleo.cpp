@@ -7,8 +7,8 @@
 #include "Menus.h"
 #include "Prefijos.h"
 #include "RegistraFichero.h"
-#include "VENTANA.h"
 #include "Texto.h"
+#include "VENTANA.h"
 #include "ficheros.h"
 
 #include <filesystem>
@@ -22,10 +22,11 @@ TEST(Ventana, EsFicheroRedLooksAtTheLastThreeCharacters) {
     struct Caso {
         const char* nombre;
         bool es;
-    } casos[] = {{"a.red", true},  {"A.RED", true},  {"mired", true},    {"a.Red", false},
-                 {"a.txt", false}, {"a.red ", false}, {"red", true},     {"re", false},
-                 {"", false},      {"  red", true},  {"ñandú.red", true}, {"a.rEd", false}};
-    for (const auto& c : casos) EXPECT_EQ(VENTANA::EsFicheroRed(c.nombre), c.es) << c.nombre;
+    } casos[] = {{"a.red", true},  {"A.RED", true},   {"mired", true},     {"a.Red", false},
+                 {"a.txt", false}, {"a.red ", false}, {"red", true},       {"re", false},
+                 {"", false},      {"  red", true},   {"ñandú.red", true}, {"a.rEd", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(VENTANA::EsFicheroRed(c.nombre), c.es) << c.nombre;
 }
 
 TEST(Ventana, PathPieces) {
@@ -112,9 +113,11 @@ TEST(Alfabetico, IndexQuicksortAndSelectionSort) {
     NETS::OrdenaIndice(indice, {0, 3, 1, 2}, 3);
     EXPECT_EQ(indice, (std::vector<int>{0, 2, 3, 1}));
     std::vector<float> claves(41);
-    for (int i = 1; i <= 40; ++i) claves[i] = static_cast<float>((i * 17) % 41);
+    for (int i = 1; i <= 40; ++i)
+        claves[i] = static_cast<float>((i * 17) % 41);
     NETS::OrdenaIndice(indice, claves, 40);
-    for (int i = 2; i <= 40; ++i) EXPECT_LE(claves[indice[i - 1]], claves[indice[i]]);
+    for (int i = 2; i <= 40; ++i)
+        EXPECT_LE(claves[indice[i - 1]], claves[indice[i]]);
     std::vector<float> v{0, 2.5f, -1, 2};
     NETS::OrdenaSeleccion(v, 3);
     EXPECT_EQ(v, (std::vector<float>{0, -1, 2, 2.5f}));
@@ -239,7 +242,8 @@ TEST(Menus, RulesByState) {
     using namespace menus::clave;
     menus::EstadoMenus m;
     menus::CargaVentana(m);
-    for (const char* k : {NuevaRed, AbrirRed, Digitalizacion, AbrirResultados}) EXPECT_TRUE(m.Habilitado(k)) << k;
+    for (const char* k : {NuevaRed, AbrirRed, Digitalizacion, AbrirResultados})
+        EXPECT_TRUE(m.Habilitado(k)) << k;
     for (const char* k : {GuardarRed, GuardarComo, Exportar, CerrarRed, Calcular, Recalcular, Automatico,
                           MenuOpciones, MenuVer, MenuCalculos, BarraRed, TabRes, Deshacer})
         EXPECT_FALSE(m.Habilitado(k)) << k;
@@ -254,11 +258,13 @@ TEST(Menus, RulesByState) {
         EXPECT_FALSE(m.Habilitado(k)) << k;
 
     menus::Activa(m, true, true, false, 1); // results valid, evolution tables available
-    for (const char* k : {TabRes, Leyco, QuitLeyCo, TabResEvolucion}) EXPECT_TRUE(m.Habilitado(k)) << k;
+    for (const char* k : {TabRes, Leyco, QuitLeyCo, TabResEvolucion})
+        EXPECT_TRUE(m.Habilitado(k)) << k;
 
     menus::MenusRedCerrada(m);
     menus::Activa(m, false, true, true, 1);
-    for (const char* k : {TabRes, Leyco, BarraRed, MenuCalculos, Calcular}) EXPECT_FALSE(m.Habilitado(k)) << k;
+    for (const char* k : {TabRes, Leyco, BarraRed, MenuCalculos, Calcular})
+        EXPECT_FALSE(m.Habilitado(k)) << k;
     EXPECT_TRUE(m.Habilitado(NuevaRed));
 }
 
@@ -280,7 +286,8 @@ TEST(RegistraFichero, WritesADesktopEntryAndAMimeType) {
     std::ifstream d(datos / "applications" / "ombrex.desktop");
     std::stringstream sd;
     sd << d.rdbuf();
-    EXPECT_NE(sd.str().find("Exec=env LC_NUMERIC=es_ES.UTF-8 \"/opt/mi ombrex/bin/ombrex\" %f"), std::string::npos)
+    EXPECT_NE(sd.str().find("Exec=env LC_NUMERIC=es_ES.UTF-8 \"/opt/mi ombrex/bin/ombrex\" %f"),
+              std::string::npos)
         << sd.str();
     EXPECT_NE(sd.str().find("MimeType=application/x-ombrex-red;"), std::string::npos);
     std::ifstream x(datos / "mime" / "packages" / "ombrex-red.xml");

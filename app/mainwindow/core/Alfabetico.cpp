@@ -33,7 +33,9 @@ void OrdenaVector(std::vector<Celda>& v, int n) {
     }
 }
 
-void IntercambiaElementos(std::vector<Celda>& v, int a, int b) { std::swap(v[a], v[b]); }
+void IntercambiaElementos(std::vector<Celda>& v, int a, int b) {
+    std::swap(v[a], v[b]);
+}
 
 void OrdenaVectorSeleccion(std::vector<Celda>& v, int n) {
     for (int a = 1; a < n; ++a) {
@@ -59,17 +61,20 @@ int BuscaEnColumna(const Tabla& t, int m, const Celda& valor) {
 }
 
 void IntercambiaColumnas(Tabla& t, int m, int j1, int j2) {
-    for (int i = 1; i <= m; ++i) std::swap(t(i, j1), t(i, j2));
+    for (int i = 1; i <= m; ++i)
+        std::swap(t(i, j1), t(i, j2));
 }
 
 void IntercambiaFilas(Tabla& t, int n, int i1, int i2) {
-    for (int j = 1; j <= n; ++j) std::swap(t(i1, j), t(i2, j));
+    for (int j = 1; j <= n; ++j)
+        std::swap(t(i1, j), t(i2, j));
 }
 
 void OrdenaTabla(Tabla& t, int n, int m, bool porSegundoIndice) {
     const int lineas = porSegundoIndice ? n : m;
     std::vector<Celda> clave(static_cast<std::size_t>(lineas) + 1);
-    for (int k = 1; k <= lineas; ++k) clave[k] = porSegundoIndice ? t(1, k) : t(k, 1);
+    for (int k = 1; k <= lineas; ++k)
+        clave[k] = porSegundoIndice ? t(1, k) : t(k, 1);
     OrdenaVector(clave, lineas);
     for (int k = 1; k <= lineas; ++k) {
         if (porSegundoIndice) {
@@ -91,8 +96,10 @@ int OrdenaRapido(std::vector<int>& k, int bajo, int alto, std::vector<int>& indi
     const int pivote = k[bajo];
     int i = bajo + 1, j = alto;
     while (i <= j) {
-        while (i <= j && k[i] <= pivote) ++i;
-        while (j > bajo && k[j] > pivote) --j;
+        while (i <= j && k[i] <= pivote)
+            ++i;
+        while (j > bajo && k[j] > pivote)
+            --j;
         if (i <= j) {
             std::swap(k[i], k[j]);
             std::swap(indice[i], indice[j]);

@@ -20,9 +20,7 @@ class Tabla {
     const Celda& operator()(int i, int j) const { return c_[Pos(i, j)]; }
 
   private:
-    std::size_t Pos(int i, int j) const {
-        return static_cast<std::size_t>((i - 1) * n_ + (j - 1));
-    }
+    std::size_t Pos(int i, int j) const { return static_cast<std::size_t>((i - 1) * n_ + (j - 1)); }
     int m_, n_;
     std::vector<Celda> c_;
 };

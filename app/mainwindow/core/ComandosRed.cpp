@@ -23,10 +23,12 @@ const char* const FiltroAbrirRed =
     "Ficheros de Red (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
 const char* const FiltroGuardarRed = "Ficheros de red (*.red)|*.red|Ficheros de mapa (*.map)|*.map|Ficheros "
                                      "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
-const char* const FiltroEpanet = "Ficheros de Epanet (*.inp)|*.inp|Ficheros de mapa (*.map)|*.map|Ficheros de "
-                                 "texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
-const char* const FiltroMapaEpanet = "Ficheros de mapa (*.map)|*.map|Ficheros de Epanet (*.inp)|*.inp|Ficheros "
-                                     "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+const char* const FiltroEpanet =
+    "Ficheros de Epanet (*.inp)|*.inp|Ficheros de mapa (*.map)|*.map|Ficheros de "
+    "texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+const char* const FiltroMapaEpanet =
+    "Ficheros de mapa (*.map)|*.map|Ficheros de Epanet (*.inp)|*.inp|Ficheros "
+    "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
 
 namespace {
 
@@ -63,14 +65,18 @@ void ActivaMenusRedModelo() {
 
 } // namespace
 
-ComandosRed::ComandosRed() { menus::CargaVentana(menus); }
+ComandosRed::ComandosRed() {
+    menus::CargaVentana(menus);
+}
 
 void ComandosRed::Titulo(const std::string& t) {
     titulo = t;
     Llama(enlaces.Titulo, t);
 }
 
-void ComandosRed::Menus() { Llama(enlaces.MenusCambiados); }
+void ComandosRed::Menus() {
+    Llama(enlaces.MenusCambiados);
+}
 
 void ComandosRed::Activa() {
     const EstadoPrograma& e = estado();
@@ -104,8 +110,8 @@ void ComandosRed::RedNueva() {
     VaciaElementosRestantes(red());
     FicheroGuardado.clear();
     e.RedModificada = false;
-    e.ColorTextoNodos = 255;           // red
-    e.ColorTextoElementos = 0xFFFF00;  // cyan (BGR)
+    e.ColorTextoNodos = 255;          // red
+    e.ColorTextoElementos = 0xFFFF00; // cyan (BGR)
     e.FuenteNodos = e.FuenteElementos = "Arial";
     e.TamanoFuenteNodos = 10;
     e.TamanoFuenteElementos = 9;
@@ -207,9 +213,8 @@ bool ComandosRed::GuardaComo() {
     const std::string ruta = Pide(true, {"Guardar red", FiltroGuardarRed, "", e.UltimoDirectorio});
     if (ruta.empty()) return false;
     Ui().TextoEstado("Guardando red...");
-    if (VENTANA::ExisteFichero(ruta) &&
-        Ui().Pregunta("La red " + ruta + " ya existe. ¿Desea reemplazarla?", "Ombrex", Botones::SiNo,
-                      Icono::Aviso) != Respuesta::Si)
+    if (VENTANA::ExisteFichero(ruta) && Ui().Pregunta("La red " + ruta + " ya existe. ¿Desea reemplazarla?",
+                                                      "Ombrex", Botones::SiNo, Icono::Aviso) != Respuesta::Si)
         return false;
     if (!GuardaRedEn(ruta)) return false;
     FicheroGuardado = RutaRedActual = ruta;
@@ -274,10 +279,11 @@ bool ComandosRed::Salir() {
 bool ComandosRed::AbreDigitalizacion() {
     EstadoPrograma& e = estado();
     Ui().TextoEstado("Especificar un fichero de entrada...");
-    const std::string ruta = Pide(false, {"Abrir mapa",
-                                          "Ficheros de mapa (*.dig)|*.dig|Ficheros de texto (*.txt)|*.txt|Todos "
-                                          "los ficheros (*.*)|*.*|",
-                                          TituloFicheroEntrada, e.UltimoDirectorio});
+    const std::string ruta =
+        Pide(false, {"Abrir mapa",
+                     "Ficheros de mapa (*.dig)|*.dig|Ficheros de texto (*.txt)|*.txt|Todos "
+                     "los ficheros (*.*)|*.*|",
+                     TituloFicheroEntrada, e.UltimoDirectorio});
     if (ruta.empty()) return false;
     menus.habilitado[menus::clave::MenuLeyenda] = false;
     FicheroEntrada = ruta;
@@ -324,9 +330,9 @@ bool ComandosRed::AbreDigitalizacion() {
     menus.Pon({menus::clave::MenuOpciones, menus::clave::MenuVer, menus::clave::MenuEdicion,
                menus::clave::GuardarComo, menus::clave::Exportar, menus::clave::CerrarRed},
               true);
-    menus.Pon({menus::clave::AbrirRed, menus::clave::Digitalizacion, menus::clave::GuardarRed,
-               menus::clave::Fondo},
-              false);
+    menus.Pon(
+        {menus::clave::AbrirRed, menus::clave::Digitalizacion, menus::clave::GuardarRed, menus::clave::Fondo},
+        false);
     menus.barraEdicionVisible = true;
     Llama(enlaces.VistaRedNueva, false);
     Llama(enlaces.MuestraMapa);
@@ -342,15 +348,16 @@ bool ComandosRed::UneRedes() {
     EstadoPrograma& e = estado();
     MsgBox("Las redes unidas tomarán el fluido y los parámetros de cálculo de la segunda red.",
            Icono::Informacion);
-    const std::string primera =
-        Pide(false, {"RUTA DE LA PRIMERA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
+    const std::string primera = Pide(
+        false, {"RUTA DE LA PRIMERA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
     if (primera.empty()) return false;
-    const std::string segunda =
-        Pide(false, {"RUTA DE LA SEGUNDA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
+    const std::string segunda = Pide(
+        false, {"RUTA DE LA SEGUNDA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
     if (segunda.empty()) return false;
     std::string uno, dos;
-    if (Ui().Pregunta("¿Desea anteponer un texto a los identificativos de los componentes de las redes a unir?",
-                      "Ombrex", Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
+    if (Ui().Pregunta(
+            "¿Desea anteponer un texto a los identificativos de los componentes de las redes a unir?",
+            "Ombrex", Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
         enlaces.DialogoPrefijosUnir) {
         std::string a, b;
         if (enlaces.DialogoPrefijosUnir(primera, segunda, a, b)) {
@@ -364,8 +371,8 @@ bool ComandosRed::UneRedes() {
                              VENTANA::CarpetaDeRuta(segunda)});
         if (salida.empty()) return false;
         if (VENTANA::ExisteFichero(salida) &&
-            Ui().Pregunta("El fichero " + salida + " ya existe. ¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
-                          Icono::Pregunta) != Respuesta::Si)
+            Ui().Pregunta("El fichero " + salida + " ya existe. ¿Desea reemplazarlo?", "Ombrex",
+                          Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
             continue;
         break;
     }
@@ -391,7 +398,8 @@ bool ComandosRed::ExportaEpanet() {
     if (!reemplaza(inp)) return false;
     Ui().TextoEstado("Guardando fichero Epanet...");
     Ui().TextoEstado("Especificar un fichero de mapa para Epanet...");
-    const std::string map = Pide(true, {"Guardar mapa para Epanet", FiltroMapaEpanet, "", e.UltimoDirectorio});
+    const std::string map =
+        Pide(true, {"Guardar mapa para Epanet", FiltroMapaEpanet, "", e.UltimoDirectorio});
     if (map.empty()) return false;
     if (!reemplaza(map)) return false;
     Ui().TextoEstado("Guardando fichero Epanet...");

@@ -3,6 +3,7 @@
 #include "FormatoNumero.h"
 #include "Texto.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -24,12 +25,22 @@ std::string IdTexto(const std::string& id) {
     return texto::Rellena(texto::Recorta(s), AnchoId);
 }
 
-std::string Numero(float v) {
-    std::string t = formato::Corto(v, '.');
+// The general format of a single: at most seven significant digits. Scaled
+// values (l/s, mm) are scaled in double first, so 0.1 mm stays 0.1.
+std::string General(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    return std::string(buf, r.ptr);
+}
+
+std::string Numero(double v) {
+    std::string t = General(v);
     return (v < 0 ? "" : " ") + t + " ";
 }
 
-std::string Entero(int v) { return (v < 0 ? "" : " ") + formato::Entero(v) + " "; }
+std::string Entero(int v) {
+    return (v < 0 ? "" : " ") + formato::Entero(v) + " ";
+}
 
 class Lineas {
   public:
@@ -40,7 +51,7 @@ class Lineas {
         l_ += IdTexto(id);
         return *this;
     }
-    Lineas& Num(float v) {
+    Lineas& Num(double v) {
         if (!l_.empty() && l_.back() != ' ' && v < 0) l_ += ' ';
         l_ += Numero(v);
         return *this;
@@ -77,10 +88,10 @@ std::string IdNodoExportado(const Red& r, int tipo, int indice) {
         return indice >= 1 && indice <= r.NumBalsas ? r.Balsas[indice].Id.str() : "";
     case CodigoTipoNodo::NodoPresionRegulada:
         return indice >= 1 && indice <= r.NumNodosPresionRegulada ? r.NodosPresionRegulada[indice].Id.str()
-                                                                   : "";
+                                                                  : "";
     case CodigoTipoNodo::NodoConsumoConocido:
         return indice >= 1 && indice <= r.NumNodosConsumoConocido ? r.NodosConsumoConocido[indice].Id.str()
-                                                                   : "";
+                                                                  : "";
     case CodigoTipoNodo::Hidrante:
         return indice >= 1 && indice <= r.NumHidrantes ? r.Hidrantes[indice].Id.str() : "";
     case CodigoTipoNodo::Emisor:
@@ -94,14 +105,21 @@ std::string IdNodoExportado(const Red& r, int tipo, int indice) {
     }
 }
 
-bool Positivo(float v) { return std::isfinite(v) && v > 0; }
+bool Positivo(float v) {
+    return std::isfinite(v) && v > 0;
+}
 
 } // namespace
 
-bool EsHazenWilliams(int ley) { return ley == 2 || ley == 3; }
-bool EsDarcyWeisbach(int ley) { return ley == 8 || ley == 9; }
+bool EsHazenWilliams(int ley) {
+    return ley == 2 || ley == 3;
+}
+bool EsDarcyWeisbach(int ley) {
+    return ley == 8 || ley == 9;
+}
 
-Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa, const std::string& fechaHora) {
+Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
+                   const std::string& fechaHora) {
     Exportacion e;
     const int ley = static_cast<int>(std::lround(a.tipoperdidas));
     const bool hw = EsHazenWilliams(ley);
@@ -121,12 +139,12 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa, 
     }
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
-        l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0f).Ent(1);
+        l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumHidrantes; ++i) {
         const auto& n = r.Hidrantes[i];
-        l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0f).Ent(1);
+        l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
         l.Fin(s);
     }
     Linea(s, "");
@@ -166,7 +184,7 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa, 
             continue;
         }
         l.Id(c.Id).Id(ini).Id(fin).Num(c.Longitud).Num(c.DiametroInterior * 1000.0f);
-        l.Num(hw ? c.Rugosidad : c.Rugosidad * 1000.0f);
+        l.Num(hw ? static_cast<double>(c.Rugosidad) : c.Rugosidad * 1000.0);
         l.Fin(s);
     }
     Linea(s, "");
@@ -254,7 +272,8 @@ std::string Aviso(const Exportacion& e) {
     if (!e.omitidas.empty()) {
         t += "No se han exportado estas conducciones, pues Epanet no las admitiría (nodo extremo no "
              "exportado o longitud, diámetro o rugosidad no positivos):\n";
-        for (std::size_t i = 0; i < e.omitidas.size(); ++i) t += (i ? ", " : "") + e.omitidas[i];
+        for (std::size_t i = 0; i < e.omitidas.size(); ++i)
+            t += (i ? ", " : "") + e.omitidas[i];
     }
     if (e.leyNoAdmitida) {
         if (!t.empty()) t += "\n\n";

@@ -13,11 +13,11 @@
 namespace ombrex::Epanet {
 
 struct Exportacion {
-    std::string inp;                      // input file text, CR LF lines
-    std::string map;                      // map file text
-    std::vector<std::string> omitidas;    // pipes left out, trimmed Ids
-    bool leyNoAdmitida = false;           // the friction law has no EPANET equivalent
-    std::string perdidas;                 // "H-W" or "D-W"
+    std::string inp;                   // input file text, CR LF lines
+    std::string map;                   // map file text
+    std::vector<std::string> omitidas; // pipes left out, trimmed Ids
+    bool leyNoAdmitida = false;        // the friction law has no EPANET equivalent
+    std::string perdidas;              // "H-W" or "D-W"
 };
 
 // Both texts for the network. `rutaMapa` is written in the MAP option between

@@ -10,7 +10,9 @@ namespace ombrex {
 
 const char* const MensajeOtraInstancia = "Ombrex ya está abierto!";
 
-BloqueoInstancia::~BloqueoInstancia() { Libera(); }
+BloqueoInstancia::~BloqueoInstancia() {
+    Libera();
+}
 
 bool BloqueoInstancia::Adquiere(const std::filesystem::path& fichero) {
     if (fd_ >= 0) return true;
@@ -31,6 +33,8 @@ void BloqueoInstancia::Libera() {
     fd_ = -1;
 }
 
-std::filesystem::path BloqueoInstancia::FicheroPrograma() { return carpetas::Trabajo() / "ombrex.lock"; }
+std::filesystem::path BloqueoInstancia::FicheroPrograma() {
+    return carpetas::Trabajo() / "ombrex.lock";
+}
 
 } // namespace ombrex

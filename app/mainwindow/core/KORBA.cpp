@@ -24,7 +24,9 @@ Visibilidad& VisibilidadVentanas() {
     return v;
 }
 
-bool ContieneGuion(const std::string& t) { return t.find('-') != std::string::npos; }
+bool ContieneGuion(const std::string& t) {
+    return t.find('-') != std::string::npos;
+}
 
 std::string QuitaSufijoGuion(const std::string& t) {
     const auto p = t.rfind('-');
@@ -40,11 +42,15 @@ template <class A> int BuscaPorId(std::string& t, const A& arr, int n) {
 }
 } // namespace
 
-int BuscaConduccionPorId(std::string& t, const Red& r) { return BuscaPorId(t, r.Conducciones, r.NumConducciones); }
+int BuscaConduccionPorId(std::string& t, const Red& r) {
+    return BuscaPorId(t, r.Conducciones, r.NumConducciones);
+}
 int BuscaConsumoConocidoPorId(std::string& t, const Red& r) {
     return BuscaPorId(t, r.NodosConsumoConocido, r.NumNodosConsumoConocido);
 }
-int BuscaHidrantePorId(std::string& t, const Red& r) { return BuscaPorId(t, r.Hidrantes, r.NumHidrantes); }
+int BuscaHidrantePorId(std::string& t, const Red& r) {
+    return BuscaPorId(t, r.Hidrantes, r.NumHidrantes);
+}
 
 std::string IdConduccionQueLlegaANodo(int numero, const Red& r) {
     auto coincide = [&](const std::string& id) {

@@ -26,15 +26,15 @@ std::string IdConduccionQueLlegaANodo(int numero, const Red& r = red());
 
 // What the routines below need of the windows.
 struct Ventanas {
-    std::function<void()> CursorNormal;             // the map's default mouse pointer
-    std::function<void()> DibujaMapa;               // full redraw
-    std::function<bool()> LeyendaVisible;           // the colour-code window
-    std::function<void()> CodigoColores;            // runs the colour-code command (fills and shows it)
-    std::function<void()> MuestraLeyenda;           // makes the colour-code window visible
+    std::function<void()> CursorNormal;   // the map's default mouse pointer
+    std::function<void()> DibujaMapa;     // full redraw
+    std::function<bool()> LeyendaVisible; // the colour-code window
+    std::function<void()> CodigoColores;  // runs the colour-code command (fills and shows it)
+    std::function<void()> MuestraLeyenda; // makes the colour-code window visible
     std::function<void()> OcultaLeyenda;
-    std::function<void()> MuestraLeyendaNodos;      // refreshes and shows the node legend window
+    std::function<void()> MuestraLeyendaNodos; // refreshes and shows the node legend window
     std::function<void()> MuestraLeyendaElementos;
-    std::function<void()> MuestraResultados;        // refills and shows the results window
+    std::function<void()> MuestraResultados; // refills and shows the results window
 };
 Ventanas& VentanasKorba();
 

@@ -10,18 +10,18 @@ namespace ombrex::menus {
 
 // Keys of the menu items and buttons whose enabling follows the program state.
 namespace clave {
-inline constexpr const char* NuevaRed = "nuevared";       // "Red &Nueva" and the button "nuevo"
-inline constexpr const char* AbrirRed = "openred";        // "Abrir &Red..." and the button "abre"
+inline constexpr const char* NuevaRed = "nuevared";         // "Red &Nueva" and the button "nuevo"
+inline constexpr const char* AbrirRed = "openred";          // "Abrir &Red..." and the button "abre"
 inline constexpr const char* Digitalizacion = "digitaliza"; // "Abrir &Digitalización..."
 inline constexpr const char* AbrirResultados = "abreresul"; // "Abrir R&esultados..."
-inline constexpr const char* GuardarRed = "guardared";    // "G&uardar red"
-inline constexpr const char* GuardarComo = "salvared";    // "&Guardar como..."
-inline constexpr const char* Exportar = "export";         // "E&xportar"
-inline constexpr const char* CerrarRed = "cierrared";     // "Cerr&ar red"
-inline constexpr const char* Calcular = "calcula";        // "Calcular"
-inline constexpr const char* Recalcular = "recalcula";    // "Recalcular"
-inline constexpr const char* Automatico = "aut";          // "Automático"
-inline constexpr const char* Fondo = "fondo";             // "Insertar &fondo..."
+inline constexpr const char* GuardarRed = "guardared";      // "G&uardar red"
+inline constexpr const char* GuardarComo = "salvared";      // "&Guardar como..."
+inline constexpr const char* Exportar = "export";           // "E&xportar"
+inline constexpr const char* CerrarRed = "cierrared";       // "Cerr&ar red"
+inline constexpr const char* Calcular = "calcula";          // "Calcular"
+inline constexpr const char* Recalcular = "recalcula";      // "Recalcular"
+inline constexpr const char* Automatico = "aut";            // "Automático"
+inline constexpr const char* Fondo = "fondo";               // "Insertar &fondo..."
 inline constexpr const char* MenuOpciones = "&Opciones";
 inline constexpr const char* MenuVer = "&Ver";
 inline constexpr const char* MenuCalculos = "&Cálculos";
@@ -29,10 +29,10 @@ inline constexpr const char* MenuAlarmas = "&Alarmas";
 inline constexpr const char* MenuResultados = "&Resultados";
 inline constexpr const char* MenuEdicion = "&Edición";
 inline constexpr const char* MenuLeyenda = "Leyenda";
-inline constexpr const char* Listas = "Combo";            // both label value lists
-inline constexpr const char* Guarda = "guarda";           // main bar "guarda"
-inline constexpr const char* Imprime = "impr";            // main bar "impr"
-inline constexpr const char* BarraRed = "barra13a33";     // main bar positions 13 to 33
+inline constexpr const char* Listas = "Combo";        // both label value lists
+inline constexpr const char* Guarda = "guarda";       // main bar "guarda"
+inline constexpr const char* Imprime = "impr";        // main bar "impr"
+inline constexpr const char* BarraRed = "barra13a33"; // main bar positions 13 to 33
 inline constexpr const char* TabRes = "TabRes";
 inline constexpr const char* TabResEvolucion = "TabResEvolucion";
 inline constexpr const char* Leyco = "leyco";
@@ -48,7 +48,7 @@ inline constexpr const char* BarraEdicion = "Toolbar2"; // visible, not enabled
 struct EstadoMenus {
     std::map<std::string, bool> habilitado;
     bool barraEdicionVisible = false;
-    bool flechasMarcadas = false;       // "Ver flechas de sentido"
+    bool flechasMarcadas = false; // "Ver flechas de sentido"
     std::string textoDeshacer = "Imposible Deshacer";
     std::string textoRehacer = "Imposible Rehacer";
 
@@ -57,7 +57,8 @@ struct EstadoMenus {
         return it != habilitado.end() && it->second;
     }
     void Pon(const std::vector<std::string>& ks, bool si) {
-        for (const auto& k : ks) habilitado[k] = si;
+        for (const auto& k : ks)
+            habilitado[k] = si;
     }
 };
 

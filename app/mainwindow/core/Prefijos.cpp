@@ -37,6 +37,8 @@ void AceptaPegar(EstadoPrograma& e, const std::string& t) {
     e.PrefijoPegar = texto::Rellena(s, MaxPrefijoPegar);
 }
 
-void CancelaPegar(EstadoPrograma& e) { e.PegarConPrefijo = false; }
+void CancelaPegar(EstadoPrograma& e) {
+    e.PegarConPrefijo = false;
+}
 
 } // namespace ombrex::prefijos

@@ -9,7 +9,8 @@
 
 namespace ombrex::RegistraFichero {
 
-const char* const MensajeFallo = "Es posible que no se hayan podido registrar en el sistema los ficheros *.red.";
+const char* const MensajeFallo =
+    "Es posible que no se hayan podido registrar en el sistema los ficheros *.red.";
 
 std::filesystem::path CarpetaDatosUsuario() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return x;

@@ -1,6 +1,7 @@
 // Loads an EPANET input file with EPANET's own engine, solves the hydraulics
 // and prints one line per node: its Id, a tab and its head in metres.
-// Exit code 2 when the engine refuses the file.
+// Exit code 2 when the engine refuses the file, 3 when it reads it but
+// finds no hydraulic solution.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -20,11 +21,18 @@ const model = new Project(ws);
 ws.writeFile('red.inp', fs.readFileSync(entrada, 'utf8'));
 try {
   model.open('red.inp', 'red.rpt', 'red.out');
-  model.solveH();
 } catch (e) {
   console.error('EPANET: ' + (e && e.message ? e.message : e));
   try { console.error(ws.readFile('red.rpt')); } catch (_) { /* no report */ }
   process.exit(2);
+}
+try {
+  model.solveH();
+} catch (e) {
+  // The file was read; the network has no hydraulic solution (for instance a
+  // part fed only through an element EPANET did not receive).
+  console.error('EPANET sin solución: ' + (e && e.message ? e.message : e));
+  process.exit(3);
 }
 const n = model.getCount(0);
 for (let i = 1; i <= n; ++i) {
