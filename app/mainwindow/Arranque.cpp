@@ -1,6 +1,7 @@
 #include "Arranque.h"
 
 #include "Carpetas.h"
+#include "Dialogos.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
 #include "RegistraFichero.h"
@@ -65,6 +66,8 @@ int Inicia(Programa& p, const QStringList& argumentos) {
     if (!redInicial.empty()) {
         p.ventana->comandos.RedInicial = redInicial;
         p.ventana->comandos.AbreRed();
+    } else if (p.mostrar && dialogos::MostrarInformacionInicio()) {
+        dialogos::InformacionInicio(p.ventana.get());
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include "Prefijos.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
+#include "VarMdb.h"
 #include "VentanaMapa.h"
 
 #include <QCheckBox>
@@ -153,6 +154,65 @@ void PrefijoPegar(QWidget* padre, EstadoPrograma& e) {
         prefijos::AceptaPegar(e, S(t->text()));
     else
         prefijos::CancelaPegar(e);
+}
+
+namespace {
+std::string LeeOtraVariable(const char* clave) {
+    namespace B = BaseDatosInicializacion;
+    try {
+        B::AbreVar();
+        const std::string v = B::LeeVariableTabla("OtrasVariables", clave);
+        B::CierraVar();
+        return v;
+    } catch (...) {
+        if (B::EstaAbiertaVar()) B::CierraVar();
+        return "";
+    }
+}
+
+void EscribeOtraVariable(const char* clave, const char* valor) {
+    namespace B = BaseDatosInicializacion;
+    try {
+        B::AbreVar();
+        B::EscribeVariableTabla("OtrasVariables", clave, valor);
+        B::CierraVar();
+    } catch (...) {
+        if (B::EstaAbiertaVar()) B::CierraVar();
+    }
+}
+} // namespace
+
+bool MostrarInformacionInicio() {
+    return LeeOtraVariable("MostrarAbout2") == "si";
+}
+
+void InformacionInicio(QWidget* padre) {
+    auto* d = new QDialog(padre);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle("Ombrex");
+    auto* l = new QVBoxLayout(d);
+    auto* t =
+        new QLabel(QString::fromUtf8(
+                       "Este software de simulación hidráulica y gestión ha sido desarrollado con la "
+                       "colaboración de las siguientes entidades:\n\n"
+                       "El número máximo de cada tipo de nodos y elementos se puede consultar y modificar en "
+                       "el archivo OMBREX.INI, que se suministra junto con la aplicación\n\n"
+                       "Consulte en el menú Ayuda / Información las características generales del paquete, y "
+                       "en el archivo LEAME.TXT los cambios no incluidos en la última edición del Manual.  "
+                       "Para cualquier aclaración o sugerencia dirigirse a:"),
+                   d);
+    t->setWordWrap(true);
+    l->addWidget(t);
+    auto* c = new QCheckBox("&Mostrar este cuadro al empezar", d);
+    c->setChecked(MostrarInformacionInicio());
+    QObject::connect(c, &QCheckBox::toggled, d,
+                     [](bool si) { EscribeOtraVariable("MostrarAbout2", si ? "si" : "no"); });
+    l->addWidget(c);
+    auto* b = new QDialogButtonBox(d);
+    b->addButton("Continuar", QDialogButtonBox::AcceptRole);
+    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::close);
+    l->addWidget(b);
+    d->show();
 }
 
 void Texto(QWidget* padre, const QString& titulo, const QString& texto) {

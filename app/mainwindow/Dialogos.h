@@ -24,6 +24,11 @@ bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string&
                   std::string& dos);
 // "Texto para etiquetas" of a paste.
 void PrefijoPegar(QWidget* padre, EstadoPrograma& e = estado());
+// The information window "about2", modeless; its check box writes
+// "MostrarAbout2" of the settings database at once.
+void InformacionInicio(QWidget* padre);
+// "MostrarAbout2" is "si".
+bool MostrarInformacionInicio();
 // A read-only text window.
 void Texto(QWidget* padre, const QString& titulo, const QString& texto);
 

@@ -541,6 +541,7 @@ void VentanaPrincipal::Enlaza() {
     l.AntesDeGuardar = [this] { mapa::VistaAModelo(mapa_->vista, red().Vista); };
     l.EscalaRedNueva = [this] { dialogos::EscalaRedNueva(this, *mapa_); };
     l.MenusCambiados = [this] { AplicaMenus(); };
+    l.Redibuja = [this] { Redibuja(); };
     l.VistaRedNueva = [this](bool verValores) {
         mapa_->ajustes.MostrarNodos = -1;
         mapa_->ajustes.MostrarElementos = -1;

@@ -50,8 +50,16 @@ void VaciaElementosRestantes(Red& r) {
     r.NumElesks = 0;
 }
 
-// NETS.ActivaMenusRed: the model and the legend of a network about to be filled.
-void ActivaMenusRedModelo() {
+} // namespace
+} // namespace ombrex
+
+namespace ombrex::NETS {
+
+void MuestraEstado(const std::string& texto) {
+    Ui().TextoEstado(texto);
+}
+
+void ActivaMenusRed(menus::EstadoMenus& m) {
     Module3::IniciaRed();
     VaciaElementosRestantes(red());
     EstadoPrograma& e = estado();
@@ -61,9 +69,12 @@ void ActivaMenusRedModelo() {
     e.VariableLeyendaElementos = 1;
     ajustes().Flechicas = 1;
     leyenda::ActivaLeyendaRedNueva();
+    menus::ActivaMenusRed(m);
 }
 
-} // namespace
+} // namespace ombrex::NETS
+
+namespace ombrex {
 
 ComandosRed::ComandosRed() {
     menus::CargaVentana(menus);
@@ -118,8 +129,7 @@ void ComandosRed::RedNueva() {
     e.ColorSelectorComentarios = 255;
     menus.habilitado[menus::clave::MenuLeyenda] = false;
     e.ModoResultados = 0;
-    ActivaMenusRedModelo();
-    menus::ActivaMenusRed(menus);
+    NETS::ActivaMenusRed(menus);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;
     Llama(enlaces.VistaRedNueva, true);
@@ -160,8 +170,7 @@ bool ComandosRed::AbreRed() {
     Ui().Ocupado(true);
     e.EstaRedAbierta = true;
     Ui().TextoEstado("Leyendo fichero de entrada...");
-    ActivaMenusRedModelo();
-    menus::ActivaMenusRed(menus);
+    NETS::ActivaMenusRed(menus);
     FicheroGuardado = FicheroEntrada = RutaRedActual = ruta;
     TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
     RedInicial.clear();
@@ -249,6 +258,10 @@ bool ComandosRed::CierraRed() {
 
 bool ComandosRed::Salir() {
     EstadoPrograma& e = estado();
+    if (e.VistaSorteoEncadenado || e.EvolucionEnCurso) {
+        e.ModoResultados = 0;
+        Llama(enlaces.Redibuja);
+    }
     if (e.RedModificada) {
         Ui().Pita();
         const Respuesta r = Ui().Pregunta("¿Desea guardar los cambios antes de cerrar?", "Ombrex",
@@ -307,8 +320,7 @@ bool ComandosRed::AbreDigitalizacion() {
     if (!enlaces.DialogoDigitalizacion || !enlaces.DialogoDigitalizacion(mostrado, op)) return false;
     e.ModoResultados = 0;
     Ui().TextoEstado("Leyendo fichero de entrada...");
-    ActivaMenusRedModelo();
-    menus::ActivaMenusRed(menus);
+    NETS::ActivaMenusRed(menus);
     TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
     RutaRedActual.clear();
     FicheroGuardado.clear();

@@ -9,6 +9,15 @@
 #include <functional>
 #include <string>
 
+namespace ombrex::NETS {
+// The status line.
+void MuestraEstado(const std::string& texto);
+// A network is about to be created, opened or imported: the model emptied,
+// automatic legend ranges with the default colours, no results, arrows on,
+// and the menus of an open network.
+void ActivaMenusRed(menus::EstadoMenus& m);
+} // namespace ombrex::NETS
+
 namespace ombrex {
 
 struct DialogoFichero {
@@ -42,6 +51,8 @@ struct EnlacesComandos {
     std::function<bool(const std::string& primera, const std::string& segunda, std::string& uno,
                        std::string& dos)>
         DialogoPrefijosUnir;
+    // Full redraw of the map.
+    std::function<void()> Redibuja;
     // The map window's view into the model, before the model is written.
     std::function<void()> AntesDeGuardar;
     // Date and time of the EPANET title line.

@@ -14,7 +14,11 @@ int main(int argc, char** argv) {
     int codigo = 0;
     {
         ombrex::arranque::Programa p;
-        const int r = ombrex::arranque::Inicia(p, QApplication::arguments());
+        // The arguments Qt leaves once it has taken its own.
+        QStringList argumentos;
+        for (int i = 0; i < argc; ++i)
+            argumentos << QString::fromLocal8Bit(argv[i]);
+        const int r = ombrex::arranque::Inicia(p, argumentos);
         if (r >= 0) {
             codigo = r;
         } else {
