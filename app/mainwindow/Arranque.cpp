@@ -18,7 +18,8 @@ namespace ombrex::arranque {
 namespace {
 bool ConvierteRegional(const std::string& t, double& v) {
     bool ok = false;
-    v = QLocale::system().toDouble(Q(t), &ok);
+    // The default locale is the process's numeric locale as Qt read it at start.
+    v = QLocale().toDouble(Q(t), &ok);
     return ok;
 }
 } // namespace

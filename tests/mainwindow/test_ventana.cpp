@@ -5,6 +5,7 @@
 #include "Comun.h"
 #include "EstadoCalculo.h"
 #include "Module3.h"
+#include "Texto.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
 #include "ficheros_red.h"
@@ -153,14 +154,19 @@ TEST_F(Programa, ASecondInstanceIsRefused) {
 }
 
 TEST_F(Programa, ADotDecimalSeparatorStopsTheStart) {
-    setenv("LC_NUMERIC", "C", 1);
-    setenv("LC_ALL", "C", 1);
-    // Qt takes the system locale once; ask it again.
-    QLocale::setDefault(QLocale::c());
-    if (arranque::SeparadorDecimalEsComa()) GTEST_SKIP() << "Qt keeps the locale it read at start";
+    // The fixture's process runs with a Spanish numeric locale.
+    EXPECT_TRUE(arranque::SeparadorDecimalEsComa());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_FALSE(arranque::SeparadorDecimalEsComa());
     EXPECT_EQ(Arranca(red_.string()), 1);
+    QLocale::setDefault(QLocale::system());
     EXPECT_EQ(p.ventana, nullptr);
-    EXPECT_NE(ui.Ultimo().find("Su Sistema Operativo tiene asignado el punto (.)"), std::string::npos);
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(
+        ui.Ultimo().rfind("Su Sistema Operativo tiene asignado el punto (.) como separador decimal.", 0), 0u)
+        << ui.Ultimo();
+    // Nothing was touched: no lock, no databases in the work folder.
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "trabajo" / "Var.mdb"));
 }
 
 TEST_F(Programa, MenusFollowTheState) {
@@ -303,4 +309,72 @@ TEST_F(Programa, SaveOfADatabasePathAsksForANameWhateverTheCase) {
     ASSERT_FALSE(dialogos.empty());
     EXPECT_EQ(dialogos.back(), "Guardar red");
     EXPECT_FALSE(std::filesystem::exists(carpeta / "red.MDB"));
+}
+
+TEST_F(Programa, DigitisationImportOpensAnUnnamedNetwork) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const std::string dig = std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion.dig";
+    std::string mostrado;
+    bool acepta = false;
+    v.comandos.enlaces.DialogoDigitalizacion = [&](const std::string& t, NETS::OpcionesDigitalizacion&) {
+        mostrado = t;
+        return acepta;
+    };
+    // "Cancelar" resets nothing.
+    abrir = {dig};
+    EXPECT_FALSE(v.comandos.AbreDigitalizacion());
+    EXPECT_EQ(mostrado.substr(0, 20), "N1   100   50   10\r\n"); // the first three commas as three blanks
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_TRUE(Habilitada("M1OpenInput"));
+
+    acepta = true;
+    abrir = {dig};
+    ASSERT_TRUE(v.comandos.AbreDigitalizacion()) << ui.Ultimo();
+    EXPECT_TRUE(estado().EstaRedAbierta);
+    EXPECT_EQ(red().NumNodosUnion, 3);
+    EXPECT_EQ(v.windowTitle().toStdString(), "OMBREX 1.2 - digitalizacion.dig");
+    EXPECT_TRUE(v.comandos.RutaRedActual.empty());
+    EXPECT_TRUE(v.comandos.FicheroGuardado.empty());
+    EXPECT_FALSE(Habilitada("guardared"));
+    EXPECT_TRUE(Habilitada("salvared"));
+    EXPECT_FALSE(Habilitada("M1OpenInput"));
+    EXPECT_TRUE(Habilitada("cierrared"));
+    ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+
+    // Repeated labels: the reader refuses the file and nothing stays open.
+    abrir = {std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion_repetidos.dig"};
+    EXPECT_FALSE(v.comandos.AbreDigitalizacion());
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(Module3::NumNodos(), 0);
+    EXPECT_TRUE(Habilitada("openred"));
+}
+
+TEST_F(Programa, MergeWizardJoinsTwoNetworksWithPrefixes) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto segunda = carpeta / "segunda.red";
+    std::filesystem::copy_file(red_, segunda);
+    const auto unida = carpeta / "unida.red";
+    v.comandos.enlaces.DialogoPrefijosUnir = [](const std::string&, const std::string&, std::string& a,
+                                                std::string& b) {
+        a = "A";
+        b = "B";
+        return true;
+    };
+    abrir = {red_.string(), segunda.string()};
+    guardar = {unida.string()};
+    ui.respuestas = {Respuesta::Si}; // "prefixes?"
+    ASSERT_TRUE(v.comandos.UneRedes()) << ui.Ultimo();
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u);
+    EXPECT_EQ(dialogos, (std::vector<std::string>{"RUTA DE LA PRIMERA RED A UNIR",
+                                                  "RUTA DE LA SEGUNDA RED A UNIR", "Red resultante"}));
+    // The open network is not touched; the merged one opens with both halves.
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    abrir = {unida.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    EXPECT_EQ(red().NumHidrantes, 52);
+    EXPECT_EQ(texto::Recorta(red().Hidrantes[1].Id.str()), "AH1");
+    EXPECT_EQ(texto::Recorta(red().Hidrantes[27].Id.str()), "BH1");
 }
