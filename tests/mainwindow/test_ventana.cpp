@@ -5,6 +5,7 @@
 #include "Comun.h"
 #include "EstadoCalculo.h"
 #include "Module3.h"
+#include "ParametrosCalculo.h"
 #include "Texto.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
@@ -377,4 +378,36 @@ TEST_F(Programa, MergeWizardJoinsTwoNetworksWithPrefixes) {
     EXPECT_EQ(red().NumHidrantes, 52);
     EXPECT_EQ(texto::Recorta(red().Hidrantes[1].Id.str()), "AH1");
     EXPECT_EQ(texto::Recorta(red().Hidrantes[27].Id.str()), "BH1");
+}
+
+TEST_F(Programa, EditBarModesAndCalculationSwitches) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    QAction* nu = v.Accion("tb:nu");
+    nu->trigger();
+    EXPECT_EQ(estado().ModoMapa, 5);
+    EXPECT_TRUE(nu->isChecked());
+    EXPECT_EQ(ui.estado, "Nodo de unión.");
+    nu->trigger();
+    EXPECT_EQ(estado().ModoMapa, 0);
+    EXPECT_FALSE(nu->isChecked());
+    QAction* hireg = v.Accion("tb:hireg");
+    hireg->trigger();
+    EXPECT_EQ(estado().ModoMapa, 50);
+    hireg->trigger(); // stays in its mode while the button shows released
+    EXPECT_EQ(estado().ModoMapa, 50);
+    EXPECT_FALSE(hireg->isChecked());
+    v.Accion("tb:etubo")->trigger();
+    EXPECT_EQ(estado().ModoMapa, 1);
+    EXPECT_FALSE(hireg->isChecked());
+
+    EXPECT_FALSE(v.Accion("recalcula")->isChecked());
+    v.Accion("recalcula")->trigger();
+    EXPECT_TRUE(Opciones().Recalcular);
+    EXPECT_TRUE(v.Accion("recalcula")->isChecked());
+    v.Accion("aut")->trigger();
+    EXPECT_TRUE(Opciones().Automatico);
+    EXPECT_TRUE(v.Accion("aut")->isChecked());
+    v.Accion("aut")->trigger();
+    EXPECT_FALSE(Opciones().Automatico);
 }
