@@ -34,6 +34,8 @@ struct Datos {
     double rcondFresca = 0.0;
     int analisis = 0, frescas = 0, refactorizaciones = 0;
 
+    // Block triangular form on (the default): independent blocks are solved
+    // apart, so a block with a zero right-hand side gets exact zeros.
     Datos() { klu_defaults(&comun); }
     ~Datos() { LiberaFactores(); }
 
@@ -137,14 +139,24 @@ bool MismoPatron(const Datos& d, int n, int nz, const int* irn, const int* icn) 
            std::memcmp(d.irn.data(), irn, bytes) == 0 && std::memcmp(d.icn.data(), icn, bytes) == 0;
 }
 
+// Structurally singular (no matching of all rows to columns) or only numerically.
+int FlagDeSingular(Datos& d) {
+    const auto n = static_cast<std::size_t>(d.n);
+    std::vector<int> pareja(n), trabajo(5 * n);
+    double hecho = 0.0;
+    const int rango =
+        btf_maxtrans(d.n, d.n, d.ap.data(), d.ai.data(), 0.0, &hecho, pareja.data(), trabajo.data());
+    return rango < d.n ? ESTRUCTURAL_SINGULAR : NUMERICA_SINGULAR;
+}
+
 int FactorizaFresca(Datos& d) {
     d.LiberaNumerico();
     ++d.frescas;
     d.numerico = klu_factor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico, &d.comun);
-    if (!d.numerico) return FlagDeEstado(d.comun.status);
+    if (!d.numerico) return d.comun.status == KLU_SINGULAR ? FlagDeSingular(d) : FlagDeEstado(d.comun.status);
     if (PivoteMinimo(d) <= PIVOTE_NULO) {
         d.LiberaNumerico();
-        return NUMERICA_SINGULAR;
+        return FlagDeSingular(d);
     }
     klu_rcond(d.simbolico, d.numerico, &d.comun);
     d.rcondFresca = d.comun.rcond;
@@ -256,7 +268,9 @@ int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, con
             d.comun.status == KLU_OK && PivoteMinimo(d) > PIVOTE_NULO &&
             klu_rcond(d.simbolico, d.numerico, &d.comun) && d.comun.rcond >= CAIDA_RCOND * d.rcondFresca)
             return 0;
-        // Poor or failed refactor: a fresh factorisation on exactly these entries decides.
+        // Poor or failed refactor: fresh pivots on the kept analysis; when that
+        // fails too, a fresh factorisation on exactly these entries decides the flag.
+        if (FactorizaFresca(d) == 0) return 0;
         d.LiberaFactores();
         return Fresca(d, n, nz, a, irn, icn, false);
     }

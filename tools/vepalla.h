@@ -49,8 +49,9 @@ struct PasoVepalla {
 std::string TextoReal(float x);
 
 // Writes the step file from the caller's arrays (the dump's 15 arguments;
-// the outputs are not read). A negative row count writes no rows.
-void EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUMBALSAS,
+// the outputs are not read). A negative row count writes no rows. False, with
+// nothing worth keeping in `os`, when a matrix that has rows has no address.
+bool EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUMBALSAS,
                     const std::int32_t* PARAM_A, const float* PARAM_B, const float* NODOS,
                     const float* HIDR_REG, const float* LOS_TUBOS, const float* LAS_BOMBAS,
                     const float* LAS_VALVULAS, const float* BALSAS, const float* PSING);
