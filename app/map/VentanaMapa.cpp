@@ -7,6 +7,10 @@
 #include "RangosRed.h"
 #include "Red.h"
 #include "RedMapaModelo.h"
+#include "ficheros_red.h"
+
+#include <QFileDialog>
+#include <filesystem>
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -156,6 +160,24 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
     a.colordeelesk = static_cast<long>(ajustes.colordeelesk);
     estado().ColorTextoNodos = static_cast<long>(ajustes.ColorTextoNodos);
     estado().ColorTextoElementos = static_cast<long>(ajustes.ColorTextoElementos);
+    // The save question writes through the network file writer, with the view
+    // of this window stored in the network.
+    enlacesCierre.GuardaRed = [this](const std::string& ruta) {
+        VistaAModelo(vista, ombrex::red().Vista);
+        return ficheros::GuardaRed(std::filesystem::path(ruta));
+    };
+    enlacesCierre.Existe = [](const std::string& ruta) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::path(ruta), ec);
+    };
+    enlacesCierre.PideFichero = [this] {
+        return QFileDialog::getSaveFileName(
+                   this, "Guardar red", QString(),
+                   "Ficheros de red (*.red);;Ficheros de mapa (*.map);;Ficheros de texto "
+                   "(*.txt);;Todos los ficheros (*.*)",
+                   nullptr, QFileDialog::DontConfirmOverwrite)
+            .toStdString();
+    };
     resize(800, 600);
     Coloca();
 }
