@@ -165,3 +165,21 @@ TEST(VentanaMapa, VisorDeFicheros) {
     EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres");
     Visor()->close();
 }
+
+TEST(VentanaMapa, ImpresoraQueFallaSeAvisa) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    QPrinter impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName("/carpeta_que_no_existe/mapa.pdf");
+    EXPECT_FALSE(ImprimeMapaEn(v, impresora, 1));
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(
+        ui.dichos[0].texto.rfind("Ocurrió un error durante la impresión.\n\rVerifique que la impresora está "
+                                 "encendida y bien conectada al ordenador.\n\r",
+                                 0),
+        0u);
+    EXPECT_FALSE(ui.ocupado);
+}
