@@ -160,6 +160,8 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
     a.colordeelesk = static_cast<long>(ajustes.colordeelesk);
     estado().ColorTextoNodos = static_cast<long>(ajustes.ColorTextoNodos);
     estado().ColorTextoElementos = static_cast<long>(ajustes.ColorTextoElementos);
+    flechicasVisto_ = a.Flechicas;
+    ajustes.Flechicas = a.Flechicas;
     // The save question writes through the network file writer, with the view
     // of this window stored in the network.
     enlacesCierre.GuardaRed = [this](const std::string& ruta) {
@@ -246,7 +248,12 @@ void VentanaMapa::Pinta(Pintor& p, const RedMapa& rm, const EstadoVista& ev, Twi
     ajustes.ColordeSeleccion = static_cast<Color>(a.ColordeSeleccion);
     ajustes.groslin = a.groslin;
     ajustes.groscircu = a.groscircu;
-    ajustes.Flechicas = a.Flechicas;
+    // The arrows switch has two writers: the preferences (the setting) and the
+    // menu entry (this window's switch); the latest change wins.
+    if (a.Flechicas != flechicasVisto_) {
+        flechicasVisto_ = a.Flechicas;
+        ajustes.Flechicas = a.Flechicas;
+    }
     const auto& e = estado();
     ajustes.ColorTextoNodos = static_cast<Color>(e.ColorTextoNodos);
     ajustes.ColorTextoElementos = static_cast<Color>(e.ColorTextoElementos);
