@@ -168,6 +168,7 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
         VistaAModelo(vista, ombrex::red().Vista);
         return ficheros::GuardaRed(std::filesystem::path(ruta));
     };
+    enlacesCierre.iniciamatrices = [] { iniciamatrices(); };
     enlacesCierre.Existe = [](const std::string& ruta) {
         std::error_code ec;
         return std::filesystem::exists(std::filesystem::path(ruta), ec);

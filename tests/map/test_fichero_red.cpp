@@ -92,3 +92,23 @@ TEST(FicheroRed, UnaRedGuardadaSeAbreYSeDibujaEnUnaImagen) {
     const QImage img = v.RenderizaImagen(QSize(900, 700));
     EXPECT_TRUE(img.save(QDir::current().filePath("red_abierta.png")));
 }
+
+TEST(FicheroRed, LineaXYEsImparEIniciamatrices) {
+    Red& r = red();
+    Capacidades(r);
+    r.NumNodosUnion = 2;
+    r.NodosUnion[2].X = 7, r.NodosUnion[2].Y = 8;
+    r.NumEmisores = 1;
+    r.TipoNodoActual = T::NodoUnion;
+    EXPECT_EQ(lineaX(2), 7);
+    EXPECT_EQ(lineaY(2), 8);
+    EXPECT_FALSE(lineaX(3));
+    r.TipoNodoActual = T::Emisor;
+    EXPECT_FALSE(lineaX(1));
+    EXPECT_TRUE(EsImpar(3));
+    EXPECT_FALSE(EsImpar(-3));
+    EXPECT_FALSE(EsImpar(4));
+    iniciamatrices();
+    EXPECT_EQ(r.NumNodosUnion, 0);
+    EXPECT_EQ(r.NumEmisores, 1); // left to the next reset
+}
