@@ -1,6 +1,8 @@
 #include "FormulariosMapa.h"
 
 #include "InterfazUsuario.h"
+#include "Red.h"
+#include "RedMapaModelo.h"
 #include "VentanaMapa.h"
 
 #include <QButtonGroup>
@@ -31,8 +33,24 @@ QString Texto(float v) {
 // 15 twips a pixel: the preview area is 3000 twips square at (3500, 360).
 constexpr int PxPrevia = 200, XPrevia = 3500 / 15, YPrevia = 360 / 15;
 
-DialogoEscala::DialogoEscala(VentanaMapa& mapa, ControlEscala& control, QWidget* padre)
-    : QDialog(padre), mapa_(mapa), c_(control) {
+EnlacesDialogos EnlacesDelModelo() {
+    EnlacesDialogos e;
+    e.DesplazaRed = [](float dx, float dy) { DesplazaModelo(dx, dy); };
+    e.MarcaModificada = [] { estado().RedModificada = true; };
+    return e;
+}
+
+void MenuEscala(VentanaMapa& mapa, int nodosSeleccionados, EnlacesDialogos enlaces, QWidget* padre) {
+    if (nodosSeleccionados > 0) return;
+    estado().ModoResultados = 0;
+    mapa.DibujaMapa();
+    DialogoEscala dlg(mapa, std::move(enlaces), padre);
+    dlg.exec();
+}
+
+DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget* padre)
+    : QDialog(padre), mapa_(mapa), enlaces_(enlaces), red_(mapa.FuenteRed ? mapa.FuenteRed() : RedMapa{}),
+      c_(mapa.vista, red_, enlaces) {
     setWindowTitle("Escala");
     setObjectName("escala");
     auto* marco = new QGroupBox("Tamaño máximo del mapa", this);
@@ -77,6 +95,12 @@ DialogoEscala::DialogoEscala(VentanaMapa& mapa, ControlEscala& control, QWidget*
     connect(can, &QPushButton::clicked, this, [this] {
         c_.Cancelar();
         reject();
+    });
+    connect(despla, &QPushButton::clicked, this, [this] {
+        c_.DesplazamientoPendiente = 0;
+        ControlDesplaza control(c_, red_, enlaces_);
+        DialogoDesplaza d(control, this);
+        d.exec();
     });
     if (!c_.Abre()) despla->setEnabled(false);
     Previa();
@@ -155,8 +179,8 @@ bool DialogoDesplaza::Aceptar() {
     return true;
 }
 
-DialogoBusqueda::DialogoBusqueda(VentanaMapa& mapa, ControlBusqueda& control, QWidget* padre)
-    : QDialog(padre), mapa_(mapa), c_(control) {
+DialogoBusqueda::DialogoBusqueda(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget* padre)
+    : QDialog(padre), mapa_(mapa), enlaces_(std::move(enlaces)) {
     setWindowTitle("Búsqueda");
     setObjectName("bus");
     auto* l = new QVBoxLayout(this);
@@ -192,7 +216,9 @@ DialogoBusqueda::DialogoBusqueda(VentanaMapa& mapa, ControlBusqueda& control, QW
 
 void DialogoBusqueda::Buscar() {
     if (cualo->text().trimmed().isEmpty()) cualo->setFocus();
-    auto h = c_.Buscar(cualo->text().toStdString(), nodo->isChecked(), senalar->isChecked());
+    const RedMapa red = mapa_.FuenteRed ? mapa_.FuenteRed() : RedMapa{};
+    ControlBusqueda c(mapa_.vista, red, enlaces_);
+    auto h = c.Buscar(cualo->text().toStdString(), nodo->isChecked(), senalar->isChecked());
     if (!h) return;
     hide();
     mapa_.MuestraVistaActual();

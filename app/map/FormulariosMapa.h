@@ -15,10 +15,17 @@ namespace ombrex::mapa {
 
 class VentanaMapa;
 
+// The hooks of the view dialogs over the network model: the origin shift moves
+// the model's nodes, vertices and sub-nodes, an accepted extent marks the
+// network modified; the undo point and the data windows stay for the caller.
+EnlacesDialogos EnlacesDelModelo();
+
 class DialogoEscala : public QDialog {
     Q_OBJECT
   public:
-    DialogoEscala(VentanaMapa& mapa, ControlEscala& control, QWidget* padre = nullptr);
+    // The dialog works on the network as it is when opened.
+    DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces = EnlacesDelModelo(), QWidget* padre = nullptr);
+    ControlEscala& Control() { return c_; }
     QLineEdit* Text1;
     QLineEdit* Text2;
     QSlider* sca;
@@ -32,7 +39,9 @@ class DialogoEscala : public QDialog {
 
   private:
     VentanaMapa& mapa_;
-    ControlEscala& c_;
+    EnlacesDialogos enlaces_;
+    RedMapa red_;
+    ControlEscala c_;
     QLabel* porcentaje_;
     std::optional<ControlEscala::Previa> previa_;
 };
@@ -52,7 +61,8 @@ class DialogoDesplaza : public QDialog {
 class DialogoBusqueda : public QDialog {
     Q_OBJECT
   public:
-    DialogoBusqueda(VentanaMapa& mapa, ControlBusqueda& control, QWidget* padre = nullptr);
+    // Modeless: every search looks at the network as it is then.
+    DialogoBusqueda(VentanaMapa& mapa, EnlacesDialogos enlaces = {}, QWidget* padre = nullptr);
     QLineEdit* cualo;
     QRadioButton* nodo;
     QRadioButton* elemento;
@@ -62,7 +72,13 @@ class DialogoBusqueda : public QDialog {
 
   private:
     VentanaMapa& mapa_;
-    ControlBusqueda& c_;
+    EnlacesDialogos enlaces_;
 };
+
+// "Escala...": nothing while nodes are selected; otherwise the results are
+// dropped, the map redrawn and the dialog shown modal. `nodosSeleccionados`
+// is the selection count; the model's state is used for the rest.
+void MenuEscala(VentanaMapa& mapa, int nodosSeleccionados, EnlacesDialogos enlaces = EnlacesDelModelo(),
+                QWidget* padre = nullptr);
 
 } // namespace ombrex::mapa

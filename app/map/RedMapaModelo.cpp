@@ -280,6 +280,51 @@ void VistaAModelo(const VistaMapa& v, ombrex::VistaMapa& m) {
     m.PosicionVertical = static_cast<float>(v.ValorV());
 }
 
+namespace {
+std::optional<PuntoMapa> NodoActual(int i, const Red& r) {
+    const int t = r.TipoNodoActual;
+    if (t < 0 || t > 7) return std::nullopt;
+    auto p = [&](const auto& arr, int n) -> std::optional<PuntoMapa> {
+        if (i < 1 || i > n || !arr.Valido(i)) return std::nullopt;
+        return PuntoMapa{arr[i].X, arr[i].Y};
+    };
+    switch (t) {
+    case Union:
+        return p(r.NodosUnion, r.NumNodosUnion);
+    case Embalse:
+        return p(r.Embalses, r.NumEmbalses);
+    case Balsa:
+        return p(r.Balsas, r.NumBalsas);
+    case PresionRegulada:
+        return p(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
+    case ConsumoConocido:
+        return p(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+    case Hidrante:
+        return p(r.Hidrantes, r.NumHidrantes);
+    case SinCondicion:
+        return p(r.NodosSinCondicion, r.NumNodosSinCondicion);
+    default:
+        return p(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
+    }
+}
+} // namespace
+
+std::optional<float> lineaX(int i, const Red& r) {
+    auto p = NodoActual(i, r);
+    return p ? std::optional<float>(p->X) : std::nullopt;
+}
+
+std::optional<float> lineaY(int i, const Red& r) {
+    auto p = NodoActual(i, r);
+    return p ? std::optional<float>(p->Y) : std::nullopt;
+}
+
+void iniciamatrices(Red& r) {
+    r.NumNodosUnion = r.NumEmbalses = r.NumBalsas = r.NumNodosPresionRegulada = 0;
+    r.NumNodosConsumoConocido = r.NumHidrantes = r.NumNodosSinCondicion = r.NumNodosDobleCondicion = 0;
+    r.NumConducciones = r.NumValvulasRegulacion = r.NumBombas = r.NumElesks = 0;
+}
+
 void DesplazaModelo(float dx, float dy, Red& r) {
     auto mueve = [&](auto& arr, int n) {
         for (int i = 1; i <= n; ++i) {

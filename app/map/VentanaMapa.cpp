@@ -7,6 +7,10 @@
 #include "RangosRed.h"
 #include "Red.h"
 #include "RedMapaModelo.h"
+#include "ficheros_red.h"
+
+#include <QFileDialog>
+#include <filesystem>
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -156,6 +160,27 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
     a.colordeelesk = static_cast<long>(ajustes.colordeelesk);
     estado().ColorTextoNodos = static_cast<long>(ajustes.ColorTextoNodos);
     estado().ColorTextoElementos = static_cast<long>(ajustes.ColorTextoElementos);
+    flechicasVisto_ = a.Flechicas;
+    ajustes.Flechicas = a.Flechicas;
+    // The save question writes through the network file writer, with the view
+    // of this window stored in the network.
+    enlacesCierre.GuardaRed = [this](const std::string& ruta) {
+        VistaAModelo(vista, ombrex::red().Vista);
+        return ficheros::GuardaRed(std::filesystem::path(ruta));
+    };
+    enlacesCierre.iniciamatrices = [] { iniciamatrices(); };
+    enlacesCierre.Existe = [](const std::string& ruta) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::path(ruta), ec);
+    };
+    enlacesCierre.PideFichero = [this] {
+        return QFileDialog::getSaveFileName(
+                   this, "Guardar red", QString(),
+                   "Ficheros de red (*.red);;Ficheros de mapa (*.map);;Ficheros de texto "
+                   "(*.txt);;Todos los ficheros (*.*)",
+                   nullptr, QFileDialog::DontConfirmOverwrite)
+            .toStdString();
+    };
     resize(800, 600);
     Coloca();
 }
@@ -224,7 +249,12 @@ void VentanaMapa::Pinta(Pintor& p, const RedMapa& rm, const EstadoVista& ev, Twi
     ajustes.ColordeSeleccion = static_cast<Color>(a.ColordeSeleccion);
     ajustes.groslin = a.groslin;
     ajustes.groscircu = a.groscircu;
-    ajustes.Flechicas = a.Flechicas;
+    // The arrows switch has two writers: the preferences (the setting) and the
+    // menu entry (this window's switch); the latest change wins.
+    if (a.Flechicas != flechicasVisto_) {
+        flechicasVisto_ = a.Flechicas;
+        ajustes.Flechicas = a.Flechicas;
+    }
     const auto& e = estado();
     ajustes.ColorTextoNodos = static_cast<Color>(e.ColorTextoNodos);
     ajustes.ColorTextoElementos = static_cast<Color>(e.ColorTextoElementos);

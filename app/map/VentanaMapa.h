@@ -115,6 +115,7 @@ class VentanaMapa : public QWidget {
     std::vector<QPointF> circulos_;
     bool sincronizando_ = false;
     bool enVistaSorteo_ = false;
+    int flechicasVisto_ = -99;
 
   public:
     // The user's "Mostrar nodos" kept while the chained-draw view hides the node symbols.

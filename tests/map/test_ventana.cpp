@@ -53,6 +53,8 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <fstream>
 
 TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
@@ -136,15 +138,39 @@ TEST(VentanaMapa, FondoYBusquedaConCirculo) {
     // A search marks the node with a circle over the picture.
     v.show();
     QCoreApplication::processEvents();
-    RedMapa red = prueba::RedDeEjemplo();
-    ControlBusqueda c(v.vista, red);
-    DialogoBusqueda dlg(v, c);
+    DialogoBusqueda dlg(v);
     dlg.cualo->setText("nu3");
     dlg.Buscar();
     EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
     const QImage foto = v.Lienzo()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     foto.save(QDir::current().filePath("busqueda.png"));
     EXPECT_NE(foto, v.Imagen().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(VentanaMapa, DialogoDeEscalaSobreLaRed) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    float dx = 0, dy = 0;
+    EnlacesDialogos l;
+    l.DesplazaRed = [&](float x, float y) { dx = x, dy = y; };
+    DialogoEscala dlg(v, l);
+    EXPECT_TRUE(dlg.despla->isEnabled());
+    dlg.Control().DesplazamientoX = 10;
+    dlg.Control().DesplazamientoY = 20;
+    dlg.Control().DesplazamientoPendiente = -1;
+    dlg.Text1->setText("1000");
+    dlg.Text2->setText("900,5");
+    dlg.sca->setValue(50);
+    ASSERT_TRUE(dlg.Aceptar()) << ui.Ultimo();
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 20);
+    EXPECT_FLOAT_EQ(v.vista.MapYMax, 900.5f);
+    EXPECT_EQ(v.vista.Scr, 50);
+    dlg.Text2->setText("x");
+    EXPECT_FALSE(dlg.Aceptar());
+    EXPECT_EQ(ui.Ultimo(), "Máximo valor de la Coordenada Y no válido");
 }
 
 TEST(VentanaMapa, VisorDeFicheros) {
@@ -164,4 +190,22 @@ TEST(VentanaMapa, VisorDeFicheros) {
     EXPECT_EQ(Visor()->windowTitle(), "Informe de alarmas b.ifa");
     EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres");
     Visor()->close();
+}
+
+TEST(VentanaMapa, ImpresoraQueFallaSeAvisa) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    QPrinter impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName("/carpeta_que_no_existe/mapa.pdf");
+    EXPECT_FALSE(ImprimeMapaEn(v, impresora, 1));
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(
+        ui.dichos[0].texto.rfind("Ocurrió un error durante la impresión.\n\rVerifique que la impresora está "
+                                 "encendida y bien conectada al ordenador.\n\r",
+                                 0),
+        0u);
+    EXPECT_FALSE(ui.ocupado);
 }

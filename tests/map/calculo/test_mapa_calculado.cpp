@@ -126,19 +126,20 @@ TEST(MapaCalculado, UnCalculoTerminaEnUnMapaColoreadoConFlechas) {
     mapa.resize(900, 900);
     mapa.MuestraRed();
     ConectaCalculo(&mapa);
+    ajustes().Flechicas = 1; // "Ver flechas de sentido"
+    ajustes().groslin = 2;
     estado().ModoCalculo = 0;
     Calculo::CalculaRegimenPermanente();
     ASSERT_TRUE(ui.dichos.empty()) << ui.Ultimo();
     ASSERT_EQ(estado().ModoResultados, 1);
-    // The automatic bounds run from the lowest to the highest velocity of the
-    // pipes (the stand-in solver gives pipe i the velocity i).
+    // The automatic bounds run from the lowest to the highest velocity of the pipes.
     float vmin = 1e9f, vmax = 0;
     for (int i = 1; i <= red().NumConducciones; ++i) {
         vmin = std::min(vmin, std::fabs(red().Conducciones[i].Velocidad));
         vmax = std::max(vmax, std::fabs(red().Conducciones[i].Velocidad));
     }
-    EXPECT_EQ(vmin, 1);
-    EXPECT_EQ(vmax, 6);
+    EXPECT_GT(vmin, 0.1f); // every pipe carries flow
+    EXPECT_GT(vmax, vmin);
     // The map shows it: the recorded drawing has class colours and arrow strokes.
     PintorGrabador p(900, 900);
     p.EstableceEscala(mapa.vista.EscalaMapa());
@@ -161,6 +162,13 @@ TEST(MapaCalculado, UnCalculoTerminaEnUnMapaColoreadoConFlechas) {
         }
     EXPECT_EQ(lineas, 6 * 3); // every pipe: its line and the two strokes of its arrow
     EXPECT_EQ(clases, lineas);
+    // The slowest pipe (the main, TU1) is in the lowest class, the fastest (TU3) in the highest.
+    EXPECT_EQ(p.trazos[1].color, leyenda::ColoresPorDefecto[0]);
+    int i = 0;
+    for (const auto& t : p.trazos)
+        if (t.tipo == Trazo::Linea && ++i == 7) {
+            EXPECT_EQ(t.color, leyenda::ColoresPorDefecto[4]);
+        }
     // And the window's own picture is no longer the plain view: a class colour is on it.
     const QImage img = mapa.Imagen();
     img.save(QDir::current().filePath("mapa_resultados.png"));
