@@ -542,6 +542,10 @@ void VentanaPrincipal::Enlaza() {
     l.EscalaRedNueva = [this] { dialogos::EscalaRedNueva(this, *mapa_); };
     l.MenusCambiados = [this] { AplicaMenus(); };
     l.Redibuja = [this] { Redibuja(); };
+    l.SwitchesCalculo = [this] {
+        Accion("recalcula")->setChecked(Opciones().Recalcular);
+        Accion("aut")->setChecked(Opciones().Automatico);
+    };
     l.VistaRedNueva = [this](bool verValores) {
         mapa_->ajustes.MostrarNodos = -1;
         mapa_->ajustes.MostrarElementos = -1;

@@ -411,3 +411,44 @@ TEST_F(Programa, EditBarModesAndCalculationSwitches) {
     v.Accion("aut")->trigger();
     EXPECT_FALSE(Opciones().Automatico);
 }
+
+TEST_F(Programa, SaveAsDeclinedKeepsThePreviousTarget) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto otra = carpeta / "otra.red";
+    std::ofstream(otra) << "no tocar";
+    guardar = {otra.string()};
+    ui.respuestas = {Respuesta::No};
+    EXPECT_FALSE(v.comandos.GuardaComo());
+    EXPECT_EQ(ui.dichos.back().texto, "La red " + otra.string() + " ya existe. ¿Desea reemplazarla?");
+    EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
+    EXPECT_EQ(std::filesystem::file_size(otra), 8u);
+    const auto antes = std::filesystem::last_write_time(red_);
+    EXPECT_TRUE(v.comandos.GuardaRed()); // to the previous file
+    EXPECT_EQ(std::filesystem::file_size(otra), 8u);
+    EXPECT_GE(std::filesystem::last_write_time(red_), antes);
+    EXPECT_EQ(ui.estado, "Guardando red");
+}
+
+TEST_F(Programa, EpanetCommandWritesBothFilesAndSaysWhatWasLeftOut) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto inp = carpeta / "ejemplo.inp", map = carpeta / "ejemplo.map";
+    std::ofstream(inp) << "viejo";
+    // Cancelling the map dialog after accepting to replace the input file leaves the old file.
+    guardar = {inp.string()};
+    ui.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(v.comandos.ExportaEpanet());
+    EXPECT_EQ(ui.dichos[ui.dichos.size() - 2].titulo, "Recuerda");
+    EXPECT_EQ(std::filesystem::file_size(inp), 5u);
+
+    guardar = {inp.string(), map.string()};
+    ui.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(v.comandos.ExportaEpanet()) << ui.Ultimo();
+    EXPECT_EQ(dialogos[dialogos.size() - 2], "Guardar red");
+    EXPECT_EQ(dialogos.back(), "Guardar mapa para Epanet");
+    EXPECT_GT(std::filesystem::file_size(inp), 1000u);
+    EXPECT_GT(std::filesystem::file_size(map), 500u);
+    // The network file's save targets are not changed.
+    EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
+}

@@ -4,6 +4,7 @@
 #include "EstadoCalculo.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
+#include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "Red.h"
 #include "Texto.h"
@@ -241,6 +242,10 @@ bool ComandosRed::CierraRed() {
     Llama(enlaces.CierraVentanasRed);
     bool cerrada = true;
     if (enlaces.CierraMapa) cerrada = enlaces.CierraMapa();
+    // The calculation switches are unchecked with the network.
+    Opciones().Recalcular = false;
+    Opciones().Automatico = false;
+    Llama(enlaces.SwitchesCalculo);
     menus::VaciaEdicion(menus);
     e.XFinRectangulo = e.XInicioRectangulo;
     e.YFinRectangulo = e.YInicioRectangulo;

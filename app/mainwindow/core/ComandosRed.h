@@ -51,6 +51,8 @@ struct EnlacesComandos {
     std::function<bool(const std::string& primera, const std::string& segunda, std::string& uno,
                        std::string& dos)>
         DialogoPrefijosUnir;
+    // "Recalcular" and "Automático" changed by a command: their check marks.
+    std::function<void()> SwitchesCalculo;
     // Full redraw of the map.
     std::function<void()> Redibuja;
     // The map window's view into the model, before the model is written.
