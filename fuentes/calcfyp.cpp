@@ -3,6 +3,7 @@
 #include "global2.h"
 
 #include <cmath>
+#include <limits>
 
 namespace solver::CALCFYP {
 
@@ -119,6 +120,11 @@ void MOODY(float& FRICCION, float& LAMIN) {
     const float A = 2.51f / re;
     const float B = RUG() / (3.71f * DIAM());
     float x = std::fabs(DOS_SOBRE_LN10 * std::log(B + 5.74f * std::pow(re, -0.9f)));
+    // In single precision the step seldom falls to 1e-7: the iterate ends up
+    // swinging between two neighbouring values. Once it is back where it was
+    // two steps before, the remaining steps only repeat the swing, so the
+    // tenth iterate is known without taking them.
+    float hace2 = std::numeric_limits<float>::quiet_NaN(), hace1 = x;
     for (int i = 0; i < 10; ++i) {
         const float t = A * x + B;
         const float phi = x + DOS_SOBRE_LN10 * std::log(std::fabs(t));
@@ -126,6 +132,12 @@ void MOODY(float& FRICCION, float& LAMIN) {
         const float paso = phi / dphi;
         x = x - paso;
         if (std::fabs(paso) <= 1e-7f) break;
+        if (x == hace2) {
+            if ((9 - i) % 2 == 1) x = hace1;
+            break;
+        }
+        hace2 = hace1;
+        hace1 = x;
     }
     FRICCION = 1.0f / (std::fabs(x) * std::fabs(x));
     const float d = -2.1801584f / (A * x + B);

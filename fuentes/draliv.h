@@ -16,7 +16,7 @@ namespace solver::DRALIVMOD {
 // π as the pond geometry takes it.
 inline constexpr float PI_BALSA = 3.1416f;
 // Most passes of the level iteration before the step is given up (-35).
-inline constexpr std::int32_t MAX_PASADAS = 500;
+inline constexpr std::int32_t MAX_PASADAS = 200;
 // Level tolerance between two passes (m).
 inline constexpr float TOL_NIVEL = 0.001f;
 

@@ -260,6 +260,9 @@ TP_INCOG_MELES* NuevoGrupo() {
 }
 
 template <class T> void Libera(std::vector<T>& v) {
+    v.clear();
+}
+template <class T> void Devuelve(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
@@ -1126,6 +1129,21 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
         }
     }
     PELEMT_ACTUAL = nullptr;
+}
+
+void DEVOLVER_MEMORIA() {
+    LIBERAR_GRAFO();
+    Devuelve(trabajo);
+    Devuelve(celdas);
+    Devuelve(tes);
+    Devuelve(grupos);
+    NODOS_GRAFO.Devuelve();
+    ELEMENTOS_GRAFO.Devuelve();
+    PPERD.Devuelve();
+    LUGAR_INCOGNITA.Devuelve();
+    AUX_INCOGNITA.Devuelve();
+    PNODOS_CR.Devuelve();
+    PELEM_CR.Devuelve();
 }
 
 void LIBERAR_GRAFO() {

@@ -34,17 +34,23 @@ struct TP_VISTA {
     float* base = nullptr;
     std::int32_t paso = 0;
     std::int32_t largo = 0;
-    float& operator()(int k) const {
-        CompruebaIndice(k, 1, largo);
+    float& operator()(int k, const std::source_location& d = std::source_location::current()) const {
+        CompruebaIndice(k, 1, largo, d);
         return base[static_cast<std::ptrdiff_t>(k - 1) * paso];
     }
 };
 
-// A solver-owned 1-based array.
+// A solver-owned 1-based array. Emptying it keeps its storage for the next
+// run: a solver called thousands of times on the same network would otherwise
+// spend more time having fresh pages mapped than solving.
 template <class T> class Vector1 {
   public:
-    void Crea(int n) { v_.assign(n > 0 ? static_cast<std::size_t>(n) : 0, T{}); }
-    void Libera() { std::vector<T>().swap(v_); }
+    void Crea(int n) {
+        v_.clear();
+        v_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    void Libera() { v_.clear(); }
+    void Devuelve() { std::vector<T>().swap(v_); }
     int Tamano() const { return static_cast<int>(v_.size()); }
     T& operator[](int i) {
         CompruebaIndice(i, 1, Tamano());
@@ -226,9 +232,12 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
                            float* LOS_CRUTA, float* NODOS_CR, float* ELEM_CR, float* PSING, std::int32_t& MS,
                            std::int32_t& INFMS);
 
-// Frees everything the graph owns and empties heads, cursors and counts. Safe
-// on a graph built only in part, or not at all, and on one already freed.
+// Empties everything the graph holds, heads, cursors and counts. Safe on a
+// graph built only in part, or not at all, and on one already emptied. The
+// storage itself is kept for the next run (memory stays flat over any number
+// of runs); DEVOLVER_MEMORIA gives it back to the system.
 void LIBERAR_GRAFO();
+void DEVOLVER_MEMORIA();
 
 // ---- Cursor positioning -----------------------------------------------------
 inline void APUNTAR_AL_ELEMT(int I, const std::source_location& d = std::source_location::current()) {

@@ -29,10 +29,13 @@ struct Datos {
     std::vector<int> ap, ai;
     std::vector<double> ax;
     std::vector<int> trabajo;
+    std::vector<char> marca;
     bool patron = false;
     double rcondFresca = 0.0;
     int analisis = 0, frescas = 0, refactorizaciones = 0;
 
+    // Block triangular form on (the default): independent blocks are solved
+    // apart, so a block with a zero right-hand side gets exact zeros.
     Datos() { klu_defaults(&comun); }
     ~Datos() { LiberaFactores(); }
 
@@ -125,7 +128,7 @@ int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
 }
 
 void CargaValores(Datos& d, int nz, const double* a) {
-    d.ax.resize(static_cast<std::size_t>(nz));
+    d.ax.assign(static_cast<std::size_t>(d.ap.back()), 0.0);
     for (int k = 0; k < nz; ++k)
         d.ax[static_cast<std::size_t>(d.destino[static_cast<std::size_t>(k)])] = a[k];
 }
@@ -136,18 +139,109 @@ bool MismoPatron(const Datos& d, int n, int nz, const int* irn, const int* icn) 
            std::memcmp(d.irn.data(), irn, bytes) == 0 && std::memcmp(d.icn.data(), icn, bytes) == 0;
 }
 
+// Structurally singular (no matching of all rows to columns) or only numerically.
+int FlagDeSingular(Datos& d) {
+    const auto n = static_cast<std::size_t>(d.n);
+    std::vector<int> pareja(n), trabajo(5 * n);
+    double hecho = 0.0;
+    const int rango =
+        btf_maxtrans(d.n, d.n, d.ap.data(), d.ai.data(), 0.0, &hecho, pareja.data(), trabajo.data());
+    return rango < d.n ? ESTRUCTURAL_SINGULAR : NUMERICA_SINGULAR;
+}
+
 int FactorizaFresca(Datos& d) {
     d.LiberaNumerico();
     ++d.frescas;
     d.numerico = klu_factor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico, &d.comun);
-    if (!d.numerico) return FlagDeEstado(d.comun.status);
+    if (!d.numerico) return d.comun.status == KLU_SINGULAR ? FlagDeSingular(d) : FlagDeEstado(d.comun.status);
     if (PivoteMinimo(d) <= PIVOTE_NULO) {
         d.LiberaNumerico();
-        return NUMERICA_SINGULAR;
+        return FlagDeSingular(d);
     }
     klu_rcond(d.simbolico, d.numerico, &d.comun);
     d.rcondFresca = d.comun.rcond;
     return 0;
+}
+
+// Maps the entries into the kept pattern; false when one is not in it or two
+// fall on the same place (then the call is not a refactor of the kept order).
+bool Subpatron(Datos& d, int nz, const int* irn, const int* icn) {
+    const auto bytes = static_cast<std::size_t>(d.ap.back());
+    d.marca.assign(bytes, 0);
+    std::vector<int> destino(static_cast<std::size_t>(nz));
+    for (int k = 0; k < nz; ++k) {
+        if (irn[k] < 1 || irn[k] > d.n || icn[k] < 1 || icn[k] > d.n) return false;
+        const auto c = static_cast<std::size_t>(icn[k] - 1);
+        const auto ini = d.ai.begin() + d.ap[c], fin = d.ai.begin() + d.ap[c + 1];
+        const auto it = std::lower_bound(ini, fin, irn[k] - 1);
+        if (it == fin || *it != irn[k] - 1) return false;
+        const auto p = static_cast<std::size_t>(it - d.ai.begin());
+        if (d.marca[p]) return false;
+        d.marca[p] = 1;
+        destino[static_cast<std::size_t>(k)] = static_cast<int>(p);
+    }
+    d.destino.swap(destino);
+    d.irn.assign(irn, irn + nz);
+    d.icn.assign(icn, icn + nz);
+    return true;
+}
+
+// Adds the kept pattern's entries to the new one (as zeros).
+void UnePatron(Datos& d, const std::vector<int>& apViejo, const std::vector<int>& aiViejo) {
+    const std::size_t n = static_cast<std::size_t>(d.n);
+    std::vector<int> ap(n + 1, 0), ai;
+    ai.reserve(d.ai.size() + aiViejo.size());
+    std::vector<int> nuevoDe(d.ai.size());
+    for (std::size_t c = 0; c < n; ++c) {
+        int p = d.ap[c], q = apViejo[c];
+        const int pf = d.ap[c + 1], qf = apViejo[c + 1];
+        while (p < pf || q < qf) {
+            if (q >= qf ||
+                (p < pf && d.ai[static_cast<std::size_t>(p)] <= aiViejo[static_cast<std::size_t>(q)])) {
+                if (q < qf && d.ai[static_cast<std::size_t>(p)] == aiViejo[static_cast<std::size_t>(q)]) ++q;
+                nuevoDe[static_cast<std::size_t>(p)] = static_cast<int>(ai.size());
+                ai.push_back(d.ai[static_cast<std::size_t>(p++)]);
+            } else {
+                ai.push_back(aiViejo[static_cast<std::size_t>(q++)]);
+            }
+        }
+        ap[c + 1] = static_cast<int>(ai.size());
+    }
+    for (int& x : d.destino)
+        x = nuevoDe[static_cast<std::size_t>(x)];
+    d.ap.swap(ap);
+    d.ai.swap(ai);
+}
+
+// A fresh analysis and factorisation of these entries (with the kept pattern
+// added when `union_`; if that fails, again on the entries alone, whose flag decides).
+int Fresca(Datos& d, int n, int nz, const double* a, const int* irn, const int* icn, bool union_) {
+    std::vector<int> apViejo, aiViejo;
+    if (union_) {
+        apViejo = d.ap;
+        aiViejo = d.ai;
+    }
+    d.LiberaFactores();
+    if (const int r = ConstruyePatron(d, n, nz, irn, icn); r != 0) return r;
+    if (union_ && apViejo.size() == d.ap.size())
+        UnePatron(d, apViejo, aiViejo);
+    else
+        union_ = false;
+    CargaValores(d, nz, a);
+    ++d.analisis;
+    d.simbolico = klu_analyze(n, d.ap.data(), d.ai.data(), &d.comun);
+    if (!d.simbolico) return FlagDeEstado(d.comun.status);
+    if (d.simbolico->structural_rank >= 0 && d.simbolico->structural_rank < n) {
+        d.LiberaFactores();
+        return union_ ? Fresca(d, n, nz, a, irn, icn, false) : ESTRUCTURAL_SINGULAR;
+    }
+    d.patron = true;
+    const int r = FactorizaFresca(d);
+    if (r != 0) {
+        d.LiberaFactores();
+        if (union_) return Fresca(d, n, nz, a, irn, icn, false);
+    }
+    return r;
 }
 
 } // namespace
@@ -163,30 +257,25 @@ int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, con
         d.LiberaFactores();
         return SIN_ENTRADAS;
     }
-    if (MismoPatron(d, n, nz, irn, icn)) {
+    // The kept order serves when the entries are those of the last call, or
+    // any subset of the kept pattern (entries whose value fell to zero are not
+    // passed, and come back later).
+    if (MismoPatron(d, n, nz, irn, icn) ||
+        (d.patron && d.numerico && d.n == n && Subpatron(d, nz, irn, icn))) {
         CargaValores(d, nz, a);
         ++d.refactorizaciones;
         if (klu_refactor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico, d.numerico, &d.comun) &&
             d.comun.status == KLU_OK && PivoteMinimo(d) > PIVOTE_NULO &&
             klu_rcond(d.simbolico, d.numerico, &d.comun) && d.comun.rcond >= CAIDA_RCOND * d.rcondFresca)
             return 0;
-        // Poor or failed refactor: the same pattern, fresh pivots.
-        return FactorizaFresca(d);
-    }
-    d.LiberaFactores();
-    if (const int r = ConstruyePatron(d, n, nz, irn, icn); r != 0) return r;
-    CargaValores(d, nz, a);
-    ++d.analisis;
-    d.simbolico = klu_analyze(n, d.ap.data(), d.ai.data(), &d.comun);
-    if (!d.simbolico) return FlagDeEstado(d.comun.status);
-    if (d.simbolico->structural_rank >= 0 && d.simbolico->structural_rank < n) {
+        // Poor or failed refactor: a fresh factorisation on exactly these entries decides.
         d.LiberaFactores();
-        return ESTRUCTURAL_SINGULAR;
+        return Fresca(d, n, nz, a, irn, icn, false);
     }
-    d.patron = true;
-    const int r = FactorizaFresca(d);
-    if (r != 0) d.LiberaFactores();
-    return r;
+    // A new pattern: analysed together with the kept one, so that the
+    // iterations that drop and regain entries keep one order.
+    const bool union_ = d.patron && d.n == n;
+    return Fresca(d, n, nz, a, irn, icn, union_);
 }
 
 void MA28CD(Factorizacion& f, double* rhs, int mtype) {

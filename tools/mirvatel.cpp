@@ -15,9 +15,9 @@ mirvatel(const float* INCT, const std::int32_t* NUMBALSAS, const std::int32_t* P
     if (INCT == nullptr || NUMBALSAS == nullptr || PARAM_A == nullptr || PARAM_B == nullptr) return;
     try {
         std::ostringstream os;
-        herramientas::EscribeVepalla(os, INCT, NUMBALSAS, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS,
-                                     LAS_BOMBAS, LAS_VALVULAS, BALSAS, PSING);
-        herramientas::EscribeFicheroSeguro("vepalla.txt", os.str());
+        if (herramientas::EscribeVepalla(os, INCT, NUMBALSAS, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS,
+                                         LAS_BOMBAS, LAS_VALVULAS, BALSAS, PSING))
+            herramientas::EscribeFicheroSeguro("vepalla.txt", os.str());
     } catch (...) {
     }
 }

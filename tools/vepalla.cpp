@@ -10,6 +10,7 @@
 #include <istream>
 #include <ostream>
 #include <system_error>
+#include <utility>
 
 namespace herramientas {
 
@@ -19,7 +20,7 @@ constexpr const char* kFinLinea = "\r\n";
 
 // Rows of a column-major matrix of `filas` rows, columns 1..`cols` of `total`.
 void EscribeFilas(std::ostream& os, const float* m, std::int32_t filas, int total, int cols) {
-    if (filas <= 0 || m == nullptr) return;
+    if (filas <= 0) return;
     const auto r = static_cast<std::size_t>(filas);
     for (std::size_t i = 0; i < r; ++i) {
         for (int k = 0; k < cols && k < total; ++k)
@@ -218,10 +219,16 @@ std::string TextoReal(float x) {
     return s.substr(0, pe) + "E" + (e < 0 ? "-" : "+") + exp;
 }
 
-void EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUMBALSAS,
+bool EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUMBALSAS,
                     const std::int32_t* PARAM_A, const float* PARAM_B, const float* NODOS,
                     const float* HIDR_REG, const float* LOS_TUBOS, const float* LAS_BOMBAS,
                     const float* LAS_VALVULAS, const float* BALSAS, const float* PSING) {
+    const std::pair<const float*, std::int32_t> matrices[] = {
+        {NODOS, PARAM_A[7]},       {HIDR_REG, PARAM_A[8]},      {LOS_TUBOS, PARAM_A[10]},
+        {LAS_BOMBAS, PARAM_A[11]}, {LAS_VALVULAS, PARAM_A[12]}, {BALSAS, *NUMBALSAS},
+        {PSING, PARAM_A[16]}};
+    for (const auto& [m, filas] : matrices)
+        if (filas > 0 && m == nullptr) return false;
     os << ' ' << TextoReal(*INCT) << kFinLinea;
     os << ' ' << *NUMBALSAS << kFinLinea;
     for (int k = 0; k < kNumParamA; ++k)
@@ -235,6 +242,7 @@ void EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUM
     EscribeFilas(os, LAS_VALVULAS, PARAM_A[12], kColsValvulas, kColsValvulas);
     EscribeFilas(os, BALSAS, *NUMBALSAS, kColsBalsas, kColsBalsas);
     EscribeFilas(os, PSING, PARAM_A[16], kColsPsing, kColsPsing);
+    return true;
 }
 
 bool LeeVepalla(std::istream& is, PasoVepalla& paso, std::string& error) {

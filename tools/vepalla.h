@@ -49,15 +49,16 @@ struct PasoVepalla {
 std::string TextoReal(float x);
 
 // Writes the step file from the caller's arrays (the dump's 15 arguments;
-// the outputs are not read). A negative row count writes no rows.
-void EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUMBALSAS,
+// the outputs are not read). A negative row count writes no rows. False, with
+// nothing worth keeping in `os`, when a matrix that has rows has no address.
+bool EscribeVepalla(std::ostream& os, const float* INCT, const std::int32_t* NUMBALSAS,
                     const std::int32_t* PARAM_A, const float* PARAM_B, const float* NODOS,
                     const float* HIDR_REG, const float* LOS_TUBOS, const float* LAS_BOMBAS,
                     const float* LAS_VALVULAS, const float* BALSAS, const float* PSING);
 
 // Reads a step file. Every count is checked before it sizes anything and the
 // reading never goes past the end of the text; on failure returns false with
-// a message for the user in `error` and leaves `paso` unspecified.
+// a message for the user in `error` and leaves `paso` half filled.
 bool LeeVepalla(std::istream& is, PasoVepalla& paso, std::string& error);
 
 // Writes the results file of a replayed step.

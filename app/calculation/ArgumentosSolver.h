@@ -5,6 +5,7 @@
 #include "Arreglo1.h"
 #include "MatrizF.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct ArgumentosSolver {
     std::int16_t& NumeracionNodos(int tipo, int indice);
     std::int16_t NumeracionNodos(int tipo, int indice) const;
     void RedimensionaNumeracion(int maxIndice);
+
+  private:
+    std::size_t PosicionNumeracion(int tipo, int indice) const;
 };
 
 // The program-wide arguments.

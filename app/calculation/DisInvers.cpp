@@ -28,7 +28,8 @@ void DisInvers::Inicializar() {
     GruposDiametro = r.NumGruposDiametro;
     GruposRugosidad = r.NumGruposRugosidad;
     GrupoDiametro = GrupoRugosidad = 1;
-    Text1 = Text2 = "1";
+    Text1 = std::to_string(GrupoDiametro);
+    Text2 = std::to_string(GrupoRugosidad);
     GrupoTubo.Redimensiona(r.NumConducciones);
     for (int i = 1; i <= r.NumConducciones; ++i)
         GrupoTubo[i] = r.Conducciones[i].GrupoDiseñoInverso;

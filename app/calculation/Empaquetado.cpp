@@ -21,16 +21,20 @@ void ArgumentosSolver::RedimensionaNumeracion(int maxIndice) {
     Numeracion.assign(static_cast<std::size_t>(9) * static_cast<std::size_t>(MaxIndiceNumeracion), 0);
 }
 
-std::int16_t& ArgumentosSolver::NumeracionNodos(int tipo, int indice) {
+std::size_t ArgumentosSolver::PosicionNumeracion(int tipo, int indice) const {
     if (tipo < 0 || tipo > 8 || indice < 1 || indice > MaxIndiceNumeracion)
         throw std::out_of_range("NumeracionNodos(" + std::to_string(tipo) + ", " + std::to_string(indice) +
                                 ")");
-    return Numeracion[static_cast<std::size_t>(tipo) * static_cast<std::size_t>(MaxIndiceNumeracion) +
-                      static_cast<std::size_t>(indice - 1)];
+    return static_cast<std::size_t>(tipo) * static_cast<std::size_t>(MaxIndiceNumeracion) +
+           static_cast<std::size_t>(indice - 1);
+}
+
+std::int16_t& ArgumentosSolver::NumeracionNodos(int tipo, int indice) {
+    return Numeracion[PosicionNumeracion(tipo, indice)];
 }
 
 std::int16_t ArgumentosSolver::NumeracionNodos(int tipo, int indice) const {
-    return const_cast<ArgumentosSolver*>(this)->NumeracionNodos(tipo, indice);
+    return Numeracion[PosicionNumeracion(tipo, indice)];
 }
 
 } // namespace ombrex
@@ -368,10 +372,12 @@ void EmpaquetaElementos() {
         mat(i, 13) = s.Tipo;
     }
     int fe = 0;
+    int siguiente = 1; // first NODOS_CR row of the next lateral
     for (int i = 1; i <= m.NumConsumosEnRuta; ++i) {
         const auto& r = m.ConsumosEnRuta[i];
         const int n = r.NumSubnodos;
-        const int f = PrimerSubnodoRuta(i), l = UltimoSubnodoRuta(i);
+        const int f = siguiente, l = f + n + 1;
+        siguiente = l + 1;
         MatrizF& mat = a.LOS_CRUTA;
         extremos(mat, i, r);
         mat(i, 3) = static_cast<float>(f - i + 1);
@@ -471,10 +477,12 @@ void RecogeResultadosElementos() {
         Desprecia(s.Velocidad);
         Desprecia(s.PérdidaCarga);
     }
+    int siguiente = 1; // first NODOS_CR row of the next lateral
     for (int i = 1; i <= m.NumConsumosEnRuta; ++i) {
         auto& r = m.ConsumosEnRuta[i];
         const int n = r.NumSubnodos;
-        const int f = PrimerSubnodoRuta(i);
+        const int f = siguiente;
+        siguiente += n + 2;
         const float hs = AlturaNodo(r.TipoNodoInicial, r.IndNodoInicial);
         const float he = AlturaNodo(r.TipoNodoFinal, r.IndNodoFinal);
         for (int j = 1; j <= n; ++j) {

@@ -77,11 +77,13 @@ void Refactor(benchmark::State& st, bool mallada) {
     solver::ma28::MA28AD(f, s.n, static_cast<int>(s.a.size()), s.a.data(), s.irn.data(), s.icn.data(),
                          solver::ma28::UMA28);
     std::vector<double> x;
+    const std::vector<double> base = s.a;
     double escala = 1.0;
     for (auto _ : st) {
+        // New values on the same pattern, as a Newton iteration brings them.
         escala = escala > 1.5 ? 1.0 : escala * 1.01;
-        for (double& v : s.a)
-            v *= escala;
+        for (std::size_t k = 0; k < s.a.size(); ++k)
+            s.a[k] = base[k] * (k % 3 == 0 ? escala : 1.0 / escala);
         const int flag = solver::ma28::MA28AD(f, s.n, static_cast<int>(s.a.size()), s.a.data(), s.irn.data(),
                                               s.icn.data(), solver::ma28::UMA28);
         if (flag < 0) {

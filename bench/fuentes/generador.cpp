@@ -62,9 +62,9 @@ class Constructor {
         int ntub = 0, nval = 0, nbom = 0;
         for (const auto& t : tramos)
             (t.clase == 0 ? ntub : t.clase == 1 ? nval : nbom) += 1;
-        r.PARAM_A = {pa1, 60, 1, 2, 0, 1, 0, nn, nh, ntub + nval + nbom, ntub, nbom, nval,
+        r.PARAM_A = {pa1, 60, 2, 2, 0, 1, 0, nn, nh, ntub + nval + nbom, ntub, nbom, nval,
                      0,   0,  0, 0, 0, 0, 0, 0,  0};
-        r.PARAM_B = {1.0e-3f, 1000.0f, 9.81f, 1.0e-3f, 1.0e-3f, 1.0f, 1.0f, 1000.0f};
+        r.PARAM_B = {1.0e-3f, 1000.0f, 9.81f, 1.0e-2f, 1.0e-2f, 1.0f, 1.0f, 1000.0f};
         r.NODOS.assign(static_cast<std::size_t>(std::max(nn, 1)) * 3, 0.0f);
         for (int i = 0; i < nn; ++i) {
             const auto& n = nodos[static_cast<std::size_t>(i)];
@@ -259,11 +259,10 @@ Red Ramificada(int nodos, std::uint64_t semilla, const Opciones& op) {
     int cuenta = 0;
     for (std::size_t i = 0; op.valvulas >= 0 && i < cabecerasSubramal.size(); i += paso) {
         auto& t = c.tramos[cabecerasSubramal[i]];
-        const double zf = c.nodos[static_cast<std::size_t>(t.nf - 1)].z;
         const double hAguas = H0 - perdida[slot(t.ni)];
         t.clase = 1;
         t.kdv = 5.0 / (2.0 * G * std::pow(PI * t.d * t.d / 4.0, 2.0));
-        t.alreg = (cuenta++ % 2 == 0) ? std::min(hAguas - 3.0, zf + 35.0) : hAguas + 50.0;
+        t.alreg = (cuenta++ % 2 == 0) ? hAguas - 3.0 : hAguas + 50.0;
     }
     return c.Cierra(9);
 }

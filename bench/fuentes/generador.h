@@ -14,6 +14,7 @@ struct Red {
     std::array<std::int32_t, 22> PARAM_A{};
     std::array<float, 8> PARAM_B{};
     std::vector<float> NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, PSING;
+    // Convergence by flows (TIPOERROR 2), 1 % on the mean residual and on the flow change.
     // Arrays the networks do not use: an address to pass all the same.
     std::vector<float> vacio = std::vector<float>(16, 0.0f);
     std::vector<std::int32_t> vacioEntero = std::vector<std::int32_t>(4, 0);

@@ -19,8 +19,8 @@ class Grupos : public ::testing::Test {
         Ganchos().DibujaMapa = [this] { ++dibujos; };
         const int e = Embalse("E1", 60);
         const int j = Union("N1", 0);
-        for (int i = 1; i <= 5; ++i)
-            Tubo("T" + std::to_string(i), T::Embalse, e, T::NodoUnion, j);
+        for (const char* id : {"T1", "T2", "T3", "T4", "T5"})
+            Tubo(id, T::Embalse, e, T::NodoUnion, j);
     }
     std::vector<int> Grupo() const {
         std::vector<int> g;

@@ -113,6 +113,15 @@ TEST_F(Vorsol, NetworkComputesAndResultsLandInTheirRecords) {
     PerdidasPropias();
 }
 
+TEST_F(Vorsol, IterationLogGoesIntoTheWorkFolder) {
+    Red();
+    std::filesystem::remove("iterac.dat");
+    Opciones().CrearFicheroIteraciones = true;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0);
+    EXPECT_GT(std::filesystem::file_size("iterac.dat"), 0u);
+}
+
 TEST_F(Vorsol, UnconnectedNodeIsNamed) {
     Red();
     Union("NU9", 5);
@@ -194,6 +203,76 @@ TEST_F(Vorsol, UnlistedStatusGetsTheGeneralMessage) {
     ASSERT_EQ(EstadoCalc().MS, -34);
     ASSERT_FALSE(ui.dichos.empty());
     EXPECT_EQ(ui.dichos[0].texto, "Error en la rutina de cálculo") << EstadoCalc().MS;
+}
+
+TEST_F(Vorsol, RecalculationStartsFromTheResultsAndEndsThere) {
+    Red();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0);
+    const float h3 = red().NodosUnion[3].AlturaPiezomCalc, q1 = red().Conducciones[1].CaudalCalc;
+    Opciones().Recalcular = true;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 0);
+    EXPECT_NEAR(red().NodosUnion[3].AlturaPiezomCalc, h3, 0.01f);
+    EXPECT_NEAR(red().Conducciones[1].CaudalCalc, q1, 1e-5f);
+    PerdidasPropias();
+}
+
+TEST_F(Vorsol, DiameterGroupIsSolvedForAndComesBackToItsPipes) {
+    const int e = Embalse("EMB1", 50);
+    const int j = Union("NU1", 30);
+    auto& dc = red().NodosDobleCondicion[++red().NumNodosDobleCondicion];
+    dc.Id = "DC1";
+    dc.Cota = 20;
+    dc.AlturaPresión = 20; // head 40: the group must lose 10 m at 20 l/s
+    dc.Demanda = 0.02f;
+    Tubo("TU1", T::Embalse, e, T::NodoUnion, j, 300, 0.2f);
+    Tubo("TU2", T::NodoUnion, j, T::NodoDobleCondicion, 1, 300, 0.2f);
+    red().Conducciones[1].GrupoDiseñoInverso = 1;
+    red().Conducciones[2].GrupoDiseñoInverso = 1;
+    red().NumGruposDiametro = 1;
+    red().NumGruposRugosidad = 0;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const auto &t1 = red().Conducciones[1], &t2 = red().Conducciones[2];
+    EXPECT_EQ(t1.DiametroInterior, t2.DiametroInterior);
+    EXPECT_GT(t1.DiametroInterior, 0.05f);
+    EXPECT_LT(t1.DiametroInterior, 0.3f);
+    EXPECT_NEAR(t1.PérdidaCarga + t2.PérdidaCarga, 10.0f, 0.01f);
+    EXPECT_NEAR(t1.CaudalCalc, 0.02f, 1e-5f);
+}
+
+TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
+    // Fed by a regulated-pressure node at 15 m (a lateral's start takes the
+    // elevation of its node, which for a reservoir is its water surface).
+    auto& pr = red().NodosPresionRegulada[++red().NumNodosPresionRegulada];
+    pr.Id = "PRG1";
+    pr.Cota = 0;
+    pr.AlturaPresión = 15;
+    const int c = ConsumoConocido("CC1", 0, 0.00001f);
+    Gotero("GOT1", T::NodoPresionRegulada, 1, T::NodoConsumoConocido, c, 3, 40);
+    auto& g = red().ConsumosEnRuta[1];
+    for (int k = 1; k <= 3; ++k)
+        g.Subnodos[k].Cota = 0;
+    for (int k = 1; k <= 4; ++k)
+        g.Subelementos[k].CoefEmisor = 3.0e-7f;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    // 80 emitters at about 15 m: 3e-7 * sqrt(15) m3/s each.
+    EXPECT_NEAR(g.CaudalEmitido, 80 * 3.0e-7f * std::sqrt(15.0f), 1.0e-5f);
+    EXPECT_NEAR(g.Subelementos[4].CaudalSalida, 0.00001f, 1e-7f); // the dead end's consumption
+    EXPECT_NEAR(g.Subelementos[1].CaudalEntrada, g.CaudalEmitido + 0.00001f, 1e-7f);
+    EXPECT_NEAR(-red().NodosPresionRegulada[1].ConsumoCalc, g.Subelementos[1].CaudalEntrada, 1e-7f);
+    // Pressure falls along the lateral and each stretch's loss matches.
+    EXPECT_GT(g.Subnodos[1].PresionCalc, g.Subnodos[2].PresionCalc);
+    EXPECT_GT(g.Subnodos[2].PresionCalc, g.Subnodos[3].PresionCalc);
+    EXPECT_NEAR(g.Subelementos[2].PerdidaCargaCalc, g.Subnodos[1].PresionCalc - g.Subnodos[2].PresionCalc,
+                1e-4f);
+    EXPECT_NEAR(g.Subelementos[2].CaudalEntrada, g.Subnodos[1].CaudalCalc, 1e-9f);
+    const float hFinal = red().NodosConsumoConocido[1].AltPiezCalc;
+    EXPECT_NEAR(g.PérdidaCarga, 15.0f - hFinal, 1e-4f);
+    EXPECT_NEAR(g.Subelementos[4].PerdidaCargaCalc, g.Subnodos[3].PresionCalc - hFinal, 1e-4f);
 }
 
 } // namespace

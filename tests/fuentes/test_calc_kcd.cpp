@@ -437,3 +437,60 @@ TEST(Coeficientes, LineasDelRegistroDeIteraciones) {
               std::string::npos)
         << texto;
 }
+
+TEST_F(Bomba, ReaperturaConCurvaRecta) {
+    // A = 0: the head gain C + B·Q equals a rise of 50 m at Q = 2.
+    r.LAS_BOMBAS(1, 9) = 0.0f;
+    r.LAS_BOMBAS(1, 4) = -0.01f;
+    CALC_KD(4);
+    ASSERT_EQ(ELEMENTOS_GRAFO[1].TIPO_ELEMT, 16);
+    r.LAS_BOMBAS(1, 6) = -50.0f;
+    CALC_KD(5);
+    EXPECT_EQ(ELEMENTOS_GRAFO[1].TIPO_ELEMT, 2);
+    EXPECT_FLOAT_EQ(r.LAS_BOMBAS(1, 4), 2.0f);
+    EXPECT_FLOAT_EQ(Kc(), -5.0f);
+    // A rising straight curve never reopens.
+    r.LAS_BOMBAS(1, 10) = 5.0f;
+    r.LAS_BOMBAS(1, 4) = -0.01f;
+    CALC_KD(6);
+    ASSERT_EQ(ELEMENTOS_GRAFO[1].TIPO_ELEMT, 16);
+    CALC_KD(7);
+    EXPECT_EQ(ELEMENTOS_GRAFO[1].TIPO_ELEMT, 16);
+    EXPECT_TRUE(std::isfinite(Kc()));
+}
+
+TEST(Coeficientes, DerivadasDeGrupoConReynoldsQueSeAnula) {
+    Red r;
+    r.A[0] = 8;
+    r.Nodo(1, 100.0f);
+    r.Nodo(3, 90.0f, 0.01f);
+    r.Nodo(3, 90.0f, 0.01f);
+    for (int i = 0; i < 2; ++i)
+        r.LOS_MELESD.Fila({1, 2, 0.2f, 0.02f, 0, 0, 0, 0, 100, 1e-4f, 0, -1});
+    r.SGELESD = {1};
+    r.LOS_MELESR.Fila({1, 3, 0.2f, 0.02f, 0, 0, 0, 0, 100, 1e-4f, 0, -1});
+    r.SGELESR = {1};
+    ASSERT_EQ(r.Crea(), 0);
+    // Element 1: an ordinary head loss; element 2: so small that the Reynolds
+    // number found vanishes, yet DH·F is not zero.
+    r.LOS_MELESD(1, 6) = 0.5f;
+    r.LOS_MELESD(1, 7) = 5e4f;
+    r.LOS_MELESD(1, 4) = 0.05f;
+    r.LOS_MELESD(2, 6) = 1e-25f;
+    r.LOS_MELESD(2, 7) = 5e4f;
+    r.LOS_MELESD(2, 4) = 0.003f;
+    r.LOS_MELESR(1, 6) = 1e-25f;
+    r.LOS_MELESR(1, 7) = 5e4f;
+    r.LOS_MELESR(1, 4) = 0.003f;
+    CALC_KD(1);
+    const float d = r.LOS_MELESD(2, 3);
+    EXPECT_LT(r.LOS_MELESD(2, 7), REYNOLDS_BAJO);
+    EXPECT_GT(ELEMENTOS_GRAFO[2].OTROS_DATOS[0], 0.0f);                    // turbulent conductance
+    EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], 4.0f * 0.003f / d); // its own laminar derivative
+    EXPECT_NE(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], ELEMENTOS_GRAFO[1].OTROS_DATOS[4]);
+    EXPECT_EQ(ELEMENTOS_GRAFO[3].OTROS_DATOS[4], 0.0f);
+    // The ordinary one: ∂Q/∂D = 5·Q/(D·(P + 2)).
+    const float p = ELEMENTOS_GRAFO[1].OTROS_DATOS[1];
+    EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[1].OTROS_DATOS[4], 5.0f * 0.05f / (d * (p + 2.0f)));
+    Libera();
+}

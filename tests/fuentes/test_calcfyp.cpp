@@ -315,3 +315,38 @@ TEST_F(Te, CaudalNuloOTodosDelMismoSigno) {
             EXPECT_EQ(KS(j), 0.0) << j;
     }
 }
+
+namespace {
+
+// The Newton iteration on Colebrook-White taken step by step, ten steps at most.
+void MoodyPasoAPaso(float re, float rug, float d, float& f, float& lamin) {
+    const float A = 2.51f / re;
+    const float B = rug / (3.71f * d);
+    float x = std::fabs(0.8685890f * std::log(B + 5.74f * std::pow(re, -0.9f)));
+    for (int i = 0; i < 10; ++i) {
+        const float t = A * x + B;
+        const float paso = (x + 0.8685890f * std::log(std::fabs(t))) / (1.0f + 0.8685890f * A / t);
+        x = x - paso;
+        if (std::fabs(paso) <= 1e-7f) break;
+    }
+    f = 1.0f / (std::fabs(x) * std::fabs(x));
+    const float dd = -2.1801584f / (A * x + B);
+    lamin = 2.0f * dd / (re - dd);
+}
+
+} // namespace
+
+TEST_F(UnTubo, MoodyIgualAlPasoAPaso) {
+    int n = 0;
+    for (float re = 2000.0f; re < 2e7f; re *= 1.37f)
+        for (float rug : {0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 5e-3f}) {
+            Fija(8, re, rug);
+            float f = 0, p = 0, fr = 0, pr = 0;
+            MOODY(f, p);
+            MoodyPasoAPaso(re, rug, 0.2f, fr, pr);
+            ASSERT_EQ(f, fr) << re << " " << rug;
+            ASSERT_EQ(p, pr) << re << " " << rug;
+            ++n;
+        }
+    EXPECT_GT(n, 100);
+}

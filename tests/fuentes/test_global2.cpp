@@ -677,3 +677,24 @@ TEST(Grafo, CeldasArbitrariasNoRompenNada) {
     }
     EXPECT_GT(aceptadas, 0);
 }
+
+namespace {
+int liberaciones = 0;
+void CuentaLiberacion() {
+    ++liberaciones;
+}
+} // namespace
+
+TEST(Terminar, CadaModuloRegistradoSeLiberaUnaVezPorSalida) {
+    solver::TERMINAR::AL_SALIR(&CuentaLiberacion);
+    solver::TERMINAR::AL_SALIR(&CuentaLiberacion);
+    solver::TERMINAR::AL_SALIR(nullptr);
+    const int antes = liberaciones;
+    Red r = Basica();
+    r.Crea();
+    Libera();
+    EXPECT_EQ(liberaciones, antes + 1);
+    EXPECT_EQ(NODOS_GRAFO.Tamano(), 0);
+    Libera(); // nothing built: still safe
+    EXPECT_EQ(liberaciones, antes + 2);
+}

@@ -183,3 +183,34 @@ TEST(Ma28, RefactorThatMeetsAZeroPivotIsRedoneFresh) {
     c.a = {2.0, 1.0, 1.0, 1.0};
     EXPECT_EQ(Factoriza(f, 2, c), 0);
 }
+
+TEST(Ma28, EntriesThatDropOutAndComeBackKeepTheOrder) {
+    const int n = 50;
+    Coord c = Cadena(n, 2.0);
+    ma28::Factorizacion f;
+    ASSERT_EQ(Factoriza(f, n, c), 0);
+    // The entries of one link fall to zero and are not passed: a subset of the kept pattern.
+    Coord sub;
+    for (int k = 0; k < c.nz(); ++k)
+        if (!((c.irn[k] == 10 && c.icn[k] == 11) || (c.irn[k] == 11 && c.icn[k] == 10)))
+            sub.Pon(c.irn[k], c.icn[k], c.a[k]);
+    ASSERT_EQ(Factoriza(f, n, sub), 0);
+    EXPECT_EQ(f.Analisis(), 1);
+    std::vector<double> x(static_cast<std::size_t>(n), 1.0);
+    auto b = Producto(n, sub, x);
+    ma28::MA28CD(f, b.data());
+    for (double v : b)
+        EXPECT_NEAR(v, 1.0, 1e-10);
+    // A new entry makes a new analysis, of both patterns together: the old one then refactors.
+    Coord mas = c;
+    mas.Pon(1, n, 0.25);
+    ASSERT_EQ(Factoriza(f, n, mas), 0);
+    EXPECT_EQ(f.Analisis(), 2);
+    ASSERT_EQ(Factoriza(f, n, sub), 0);
+    EXPECT_EQ(f.Analisis(), 2);
+    // A subset that is singular gets the flag of a fresh factorisation on its own entries.
+    Coord singular;
+    for (int k = 0; k < c.nz(); ++k)
+        if (c.icn[k] != 7) singular.Pon(c.irn[k], c.icn[k], c.a[k]);
+    EXPECT_EQ(Factoriza(f, n, singular), -1);
+}

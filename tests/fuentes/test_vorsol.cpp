@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -116,7 +117,6 @@ Red DosTubos(int pa1, float rug) {
     r.Tubo(2, 3, 0.2f, 1000.0f, rug);
     return r;
 }
-
 
 } // namespace
 
@@ -259,4 +259,156 @@ TEST(Vorsol, LoopedNetworkMatchesAnIndependentNewton) {
         EXPECT_NEAR(r.H(i), H[static_cast<std::size_t>(i - 1)], 1e-3) << "nodo " << i;
     for (std::size_t e = 0; e < tubos.size(); ++e)
         EXPECT_NEAR(r.Tub(static_cast<int>(e) + 1, 4), caudal(e, H), 2e-5) << "tubo " << e + 1;
+}
+
+namespace {
+
+// Blasius loss of the 0.2 m × 1000 m pipes of these networks at 0.01 m³/s.
+constexpr double HF = 0.514290;
+
+} // namespace
+
+TEST(Vorsol, PressureReducingValveActiveAndPassive) {
+    for (const float consigna : {80.0f, 120.0f}) {
+        Red r(4);
+        r.Nodo(1, 100.0f, 0.0f);
+        r.Nodo(2, 0.0f, 0.0f);
+        r.Nodo(2, 0.0f, 0.0f);
+        r.Nodo(2, 0.0f, 0.01f);
+        r.Tubo(1, 2, 0.2f, 1000.0f);
+        r.Valvula(2, 3, 0.2f, 100.0f, consigna, 0);
+        r.Tubo(3, 4, 0.2f, 1000.0f);
+        r.Calcula();
+        ASSERT_EQ(r.MS, 0) << consigna;
+        EXPECT_NEAR(r.H(2), 100.0 - HF, 1e-3);
+        EXPECT_NEAR(r.Val(1, 4), 0.01f, 1e-5);
+        if (consigna < 100.0f) {
+            EXPECT_EQ(r.Val(1, 11), 1.0f); // controlling
+            EXPECT_NEAR(r.H(3), 80.0f, 1e-4);
+            EXPECT_GE(r.ITERACION, 4); // a valve changes state from the fourth iteration on
+        } else {
+            EXPECT_EQ(r.Val(1, 11), 2.0f); // passive: fully open
+            EXPECT_NEAR(r.H(2) - r.H(3), 100.0f * 0.01f * 0.01f, 1e-4);
+        }
+        EXPECT_NEAR(r.H(3) - r.H(4), HF, 1e-3);
+    }
+}
+
+TEST(Vorsol, PumpWorksOnItsCurve) {
+    // Suction reservoir at 10 m, delivery reservoir at 50 m through a pipe.
+    Red r(4);
+    r.Nodo(1, 10.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(1, 50.0f, 0.0f);
+    const float A = -2.0e4f, C = 60.0f;
+    r.Bomba(1, 2, 0.2f, A, 0.0f, C);
+    r.Tubo(2, 3, 0.2f, 1000.0f);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    // 10 + C + A·Q² − hf(Q) = 50, solved here by bisection.
+    const Blasius ley{0.2, 1000.0};
+    double lo = 1e-6, hi = 0.05;
+    for (int k = 0; k < 200; ++k) {
+        const double q = 0.5 * (lo + hi);
+        (10.0 + C + A * q * q - ley.h(q) - 50.0 > 0 ? lo : hi) = q;
+    }
+    const double q = 0.5 * (lo + hi);
+    EXPECT_NEAR(r.Bom(1, 4), q, 2e-5);
+    EXPECT_NEAR(r.H(2), 10.0 + C + A * q * q, 2e-3);
+    EXPECT_NEAR(r.Q(1), -q, 2e-5);
+}
+
+TEST(Vorsol, CheckValveClosesOnReverseFlow) {
+    // Reservoir 1 (50 m) behind a check valve, reservoir 4 (60 m) higher: the
+    // consumption at 2 comes from reservoir 4 alone.
+    Red r(4);
+    r.Nodo(1, 50.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Nodo(1, 60.0f, 0.0f);
+    const int fila = r.Perdida(3, 0.0f, 2.0f);
+    r.Tubo(1, 2, 0.2f, 1000.0f, 1e-4f, fila, fila);
+    r.Tubo(3, 2, 0.2f, 1000.0f);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    EXPECT_EQ(r.Tub(1, 4), 0.0f);
+    EXPECT_NEAR(r.Tub(2, 4), 0.01f, 1e-5);
+    EXPECT_NEAR(r.H(2), 60.0 - HF, 1e-3);
+}
+
+TEST(Vorsol, RegulatedHydrantsDeliverTheirDemandOrWhatTheHeadGives) {
+    // Hydrant 1 with head to spare delivers its demand; hydrant 2, high up,
+    // falls short and discharges by its law H − z = a·Q²; hydrant 3 asks for nothing.
+    Red r(4);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    const int h1 = r.Hidrante(0.0f, 0.005f, 1.0e5f, 50.0f);
+    const int h2 = r.Hidrante(0.0f, 0.005f, 1.0e5f, 98.0f);
+    const int h3 = r.Hidrante(0.0f, 0.0f, 1.0e5f, 50.0f);
+    r.Tubo(1, 2, 0.2f, 1000.0f);
+    r.Tubo(2, r.NodoHidrante(h1), 0.1f, 10.0f);
+    r.Tubo(2, r.NodoHidrante(h2), 0.1f, 10.0f);
+    r.Tubo(2, r.NodoHidrante(h3), 0.1f, 10.0f);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    EXPECT_NEAR(r.Hid(h1, 2), 0.005f, 1e-6);
+    const float q2 = r.Hid(h2, 2);
+    EXPECT_LT(q2, 0.005f);
+    EXPECT_GT(q2, 0.0f);
+    EXPECT_NEAR(r.Hid(h2, 1) - 98.0f, 1.0e5f * q2 * q2, 2e-3);
+    EXPECT_NEAR(r.Hid(h3, 2), 0.0f, 1e-7);
+    EXPECT_NEAR(r.Hid(h3, 1), r.H(2), 1e-3);
+}
+
+TEST(Vorsol, ElementOfUnknownKIsFoundFromADoubleConditionNode) {
+    Red r(4);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(3, 90.0f, 0.01f);
+    r.Tubo(1, 2, 0.2f, 1000.0f);
+    r.Elesk(2, 3, 0.2f, 10.0f, 1e-4f, 1);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    EXPECT_NEAR(r.Sk(1, 4), 0.01f, 1e-5);
+    EXPECT_EQ(r.Sk(1, 11), 0.0f); // passive
+    EXPECT_NEAR(r.Sk(1, 12), (100.0 - HF - 90.0) / 1e-4, 20.0);
+}
+
+TEST(Vorsol, JunctionBehindAClosedValveIsReportedIsolated) {
+    std::remove("aislados.txt");
+    Red r(4);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Nodo(2, 0.0f, 0.0f);
+    const int cerrada = r.Perdida(2, 0.0f, 2.0f);
+    r.Tubo(1, 2, 0.2f, 1000.0f);
+    r.Tubo(2, 3, 0.2f, 100.0f, 1e-4f, cerrada, cerrada);
+    r.Calcula();
+    EXPECT_EQ(r.MS, -24);
+    std::ifstream f("aislados.txt");
+    ASSERT_TRUE(f.good());
+    std::vector<int> nodos;
+    for (int n; f >> n;)
+        nodos.push_back(n);
+    EXPECT_EQ(nodos, std::vector<int>{3});
+}
+
+TEST(Vorsol, SetIsolatedOnlyByARegulatedHydrantIsConvertedAndSolves) {
+    std::remove("aislados.txt");
+    Red r(4);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Nodo(2, 0.0f, 0.0f);
+    const int h = r.Hidrante(0.0f, 0.005f, 1.0e5f, 40.0f);
+    const int cerrada = r.Perdida(2, 0.0f, 2.0f);
+    r.Tubo(1, 2, 0.2f, 1000.0f);
+    r.Tubo(2, 3, 0.2f, 100.0f, 1e-4f, cerrada, cerrada);
+    r.Tubo(3, r.NodoHidrante(h), 0.1f, 10.0f);
+    r.Calcula();
+    EXPECT_EQ(r.MS, 0);
+    EXPECT_FALSE(std::ifstream("aislados.txt").good());
+    // Nothing reaches the hydrant: it stands at its elevation and delivers nothing.
+    EXPECT_NEAR(r.Hid(h, 2), 0.0f, 1e-6);
+    EXPECT_NEAR(r.Hid(h, 1), 40.0f, 1e-3);
+    EXPECT_NEAR(r.H(3), 40.0f, 1e-3);
+    EXPECT_NEAR(r.H(2), 100.0 - HF, 1e-3);
 }

@@ -240,6 +240,17 @@ TEST_F(CarpetaTemporal, MirvatelKeepsTheOldFileWhenItCannotWrite) {
     Argumentos a;
     Llama(f, a);
     EXPECT_TRUE(fs::is_directory("vepalla.txt"));
+    fs::remove("vepalla.txt");
+
+    // A block that has rows but no address: no file that would misalign the
+    // rows after it; the step written before stays.
+    Llama(f, a);
+    const std::string antes = Lee("vepalla.txt");
+    a.INCT = 1.0f;
+    f(&a.INCT, &a.NUMBALSAS, a.PARAM_A, a.PARAM_B, a.NODOS.data(), a.HIDR_REG.data(), nullptr,
+      a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), a.BALSAS.data(), a.PSING.data(), &a.TIEMPO, &a.ITERACIONES,
+      &a.MS, &a.INFMS);
+    EXPECT_EQ(Lee("vepalla.txt"), antes);
 }
 
 TEST(LeeVepalla, RecordsMaySpanLinesAndIgnoreTheRestOfTheirLastLine) {
