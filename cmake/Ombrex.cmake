@@ -22,7 +22,7 @@ endfunction()
 # One GoogleTest executable from every test_*.cpp of the current folder.
 #   ombrex_add_gtest(NAME test_model LIBS ombrex_model [QT])
 # Tests run with the offscreen platform, a Spanish numeric locale, and a
-# private work folder so they never touch the user's files.
+# private work folder so they never touch the user's files (cmake/entorno_prueba.cpp).
 function(ombrex_add_gtest)
   cmake_parse_arguments(T "" "NAME" "LIBS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -30,17 +30,17 @@ function(ombrex_add_gtest)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${T_NAME} ${srcs})
+  set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
+  file(MAKE_DIRECTORY ${workdir})
+  add_executable(${T_NAME} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/entorno_prueba.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     OMBREX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    OMBREX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
-  file(MAKE_DIRECTORY ${workdir})
+    OMBREX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    OMBREX_TEST_WORK_DIR="${workdir}"
+    OMBREX_TEST_PROGRAM_DIR="${OMBREX_PROGRAM_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${workdir}
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;LC_NUMERIC=es_ES.UTF-8;OMBREX_WORK_DIR=${workdir};OMBREX_PROGRAM_DIR=${OMBREX_PROGRAM_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+    WORKING_DIRECTORY ${workdir})
 endfunction()

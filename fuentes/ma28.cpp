@@ -268,7 +268,9 @@ int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, con
             d.comun.status == KLU_OK && PivoteMinimo(d) > PIVOTE_NULO &&
             klu_rcond(d.simbolico, d.numerico, &d.comun) && d.comun.rcond >= CAIDA_RCOND * d.rcondFresca)
             return 0;
-        // Poor or failed refactor: a fresh factorisation on exactly these entries decides.
+        // Poor or failed refactor: fresh pivots on the kept analysis; when that
+        // fails too, a fresh factorisation on exactly these entries decides the flag.
+        if (FactorizaFresca(d) == 0) return 0;
         d.LiberaFactores();
         return Fresca(d, n, nz, a, irn, icn, false);
     }

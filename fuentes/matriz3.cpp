@@ -2,7 +2,9 @@
 
 #include "global2.h"
 #include "ma28.h"
+#include "vorsol16.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -277,19 +279,20 @@ void CREAR_MATRICES_CON_DATOS_KC() {
     LIBERAR_MATRICES();
     Modulo& m = M();
     m.creado = true;
-    const auto ncol = static_cast<std::size_t>(G::NN + G::NK) + 1;
+    // Room for every branch number the graph may hand out (at most one per element).
+    const auto ncol = static_cast<std::size_t>(G::NN + std::max(G::NK, G::NET)) + 1;
     m.COL_ORIGINAL.assign(ncol, nullptr);
     m.COLUMNA_KCD.assign(ncol, nullptr);
     m.COL_GELESD.assign(static_cast<std::size_t>(G::NGELESD) + 1, nullptr);
     m.COL_GELESR.assign(static_cast<std::size_t>(G::NGELESR) + 1, nullptr);
     m.COL_AC.assign(static_cast<std::size_t>(G::NN) + 1, nullptr);
     m.COEF_NK.assign(static_cast<std::size_t>(G::NK) + 1, Enlaces4{});
-    m.COEF_NBR.assign(static_cast<std::size_t>(G::NK) + 1, Enlaces5{});
+    m.COEF_NBR.assign(ncol - static_cast<std::size_t>(G::NN), Enlaces5{});
     m.COEF_GD.clear();
     m.COEF_GR.clear();
     m.aBorrar.clear();
     m.aBorrar.reserve(static_cast<std::size_t>(G::NK) * 8);
-    const std::size_t nti = static_cast<std::size_t>(G::NN + G::NK + G::NTHIDREG + G::NUMVALV) + 1;
+    const std::size_t nti = ncol + static_cast<std::size_t>(G::NTHIDREG + G::NUMVALV);
     Dimensiona(TI_ENSAMBLAJE, nti);
     Dimensiona(TI_PRODUCTO, nti);
     Dimensiona(RESIDUO, nti);
@@ -548,6 +551,10 @@ float KValvula() {
 void Resuelve(bool newton, std::int32_t& MS) {
     Modulo& m = M();
     const std::int32_t nnb = G::NN + G::NBR;
+    if (m.COLUMNA_KCD.empty() || static_cast<std::size_t>(nnb) >= m.COLUMNA_KCD.size()) {
+        MS = estado::ENTRADA_NO_VALIDA; // branch numbers beyond the elements: nothing to solve
+        return;
+    }
     const std::int32_t nvp = CuentaPasivas();
     G::NVALVPAS = nvp;
     const std::int32_t n = nnb + G::NHIDSREG + nvp;
@@ -652,6 +659,7 @@ void HALLAR_TI_PRODUCTO() {
         RESIDUO.resize(need, 0.0f);
         TI_ENSAMBLAJE.resize(need, 0.0f);
     }
+    if (static_cast<std::size_t>(nnb) >= m.COLUMNA_KCD.size()) return; // the solution refuses such a system
     std::fill(TI_PRODUCTO.begin(), TI_PRODUCTO.begin() + nnb + 1, 0.0f);
     for (std::int32_t c = 1; c <= nnb; ++c) {
         const float x = *G::LUGAR_INCOGNITA[c].DATO;
@@ -670,6 +678,7 @@ void HALLAR_TI_PRODUCTO() {
 
 void HALLAR_RESIDUO() {
     const std::int32_t nnb = G::NN + G::NBR;
+    if (static_cast<std::size_t>(nnb) >= M().COLUMNA_KCD.size()) return;
     for (std::int32_t i = 1; i <= nnb; ++i)
         RESIDUO[static_cast<std::size_t>(i)] =
             TI_ENSAMBLAJE[static_cast<std::size_t>(i)] - TI_PRODUCTO[static_cast<std::size_t>(i)];

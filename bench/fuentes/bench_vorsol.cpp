@@ -71,6 +71,7 @@ void BM_Mallada(benchmark::State& st) {
 } // namespace
 
 BENCHMARK(BM_Ramificada)
+    ->MinTime(1.0)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(3000)
@@ -81,6 +82,7 @@ BENCHMARK(BM_Ramificada)
 BENCHMARK(BM_RamificadaBombeo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RamificadaConsumos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mallada)
+    ->MinTime(1.0)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(10000)

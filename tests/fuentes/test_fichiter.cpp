@@ -2,6 +2,8 @@
 #include "fichiter.h"
 #include "vorsol16.h"
 
+#include "carpeta_propia.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,6 +106,7 @@ TEST(Fichiter, BlockByWhereTheLargestValuesLie) {
 }
 
 TEST(Fichiter, ARunWritesOneBlockPerIterationOnlyWhenAsked) {
+    const CarpetaPropia carpeta;
     // Reservoir – pipe – consumption, Blasius: a few iterations.
     std::int32_t A[22] = {4, 50, 1, 2, 1, 1, 0, 2, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     float B[8] = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-4f, 1.0f, 1.0f, 1e6f};

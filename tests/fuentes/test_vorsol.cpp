@@ -2,6 +2,8 @@
 // independent Newton solution written here in double precision.
 #include "vorsol16.h"
 
+#include "carpeta_propia.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -374,6 +376,7 @@ TEST(Vorsol, ElementOfUnknownKIsFoundFromADoubleConditionNode) {
 }
 
 TEST(Vorsol, JunctionBehindAClosedValveIsReportedIsolated) {
+    const CarpetaPropia carpeta;
     std::remove("aislados.txt");
     Red r(4);
     r.Nodo(1, 100.0f, 0.0f);
@@ -393,6 +396,7 @@ TEST(Vorsol, JunctionBehindAClosedValveIsReportedIsolated) {
 }
 
 TEST(Vorsol, SetIsolatedOnlyByARegulatedHydrantIsConvertedAndSolves) {
+    const CarpetaPropia carpeta;
     std::remove("aislados.txt");
     Red r(4);
     r.Nodo(1, 100.0f, 0.0f);
@@ -411,4 +415,43 @@ TEST(Vorsol, SetIsolatedOnlyByARegulatedHydrantIsConvertedAndSolves) {
     EXPECT_NEAR(r.Hid(h, 1), 40.0f, 1e-3);
     EXPECT_NEAR(r.H(3), 40.0f, 1e-3);
     EXPECT_NEAR(r.H(2), 100.0 - HF, 1e-3);
+}
+
+TEST(Vorsol, FlowLimitingValveHoldsItsLimit) {
+    // Two reservoirs 10 m apart: without the valve far more than 5 l/s would flow.
+    Red r(4);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(1, 90.0f, 0.0f);
+    r.Tubo(1, 2, 0.2f, 1000.0f);
+    r.Valvula(2, 3, 0.2f, 100.0f, 0.005f, 2);
+    r.Tubo(3, 4, 0.2f, 1000.0f);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    EXPECT_EQ(r.Val(1, 11), 1.0f); // controlling
+    EXPECT_NEAR(r.Val(1, 4), 0.005f, 1e-6);
+    const Blasius ley{0.2, 1000.0};
+    EXPECT_NEAR(r.H(2), 100.0 - ley.h(0.005), 1e-3);
+    EXPECT_NEAR(r.H(3), 90.0 + ley.h(0.005), 1e-3);
+    EXPECT_NEAR(r.Q(1), -0.005f, 1e-6);
+}
+
+TEST(Vorsol, SustainingValveThatMayNotCloseStaysOpen) {
+    // Its set head is above what the upstream side can hold, but closing it
+    // would leave the consumption without a reference head.
+    Red r(4);
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Tubo(1, 2, 0.2f, 1000.0f);
+    r.Valvula(2, 3, 0.2f, 100.0f, 99.8f, 1);
+    r.Tubo(3, 4, 0.2f, 1000.0f);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0);
+    EXPECT_EQ(r.Val(1, 11), 2.0f); // passive: fully open
+    EXPECT_NEAR(r.Val(1, 4), 0.01f, 1e-5);
+    EXPECT_NEAR(r.H(2) - r.H(3), 100.0f * 0.01f * 0.01f, 1e-4);
+    EXPECT_NEAR(r.H(4), 100.0 - 2.0 * HF - 0.01, 2e-3);
 }

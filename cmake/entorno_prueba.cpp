@@ -1,0 +1,24 @@
+// Linked into every test program: gives each one a private work folder, the
+// build's program folder, a Spanish numeric locale and the offscreen platform,
+// whatever the environment of the runner (ctest, a debugger, a shell).
+#include <cstdlib>
+
+namespace {
+
+struct EntornoPrueba {
+    EntornoPrueba() {
+        ::setenv("OMBREX_WORK_DIR", OMBREX_TEST_WORK_DIR, 0);
+        ::setenv("OMBREX_PROGRAM_DIR", OMBREX_TEST_PROGRAM_DIR, 0);
+        ::setenv("LC_NUMERIC", "es_ES.UTF-8", 0);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+};
+
+const EntornoPrueba entorno;
+
+} // namespace
+
+// Leaks inside system libraries the program does not own.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libQt6\nleak:libglib\nleak:libdbus\nleak:libEGL\nleak:libGLX\n";
+}
