@@ -56,6 +56,7 @@ ControlEscala::Resultado ControlEscala::Aceptar(const std::string& tx, const std
     if (DesplazamientoPendiente == -1) {
         DesplazamientoPendiente = 0;
         if (e_.DesplazaRed) e_.DesplazaRed(DesplazamientoX, DesplazamientoY);
+        DesplazaRedMapa(red_, DesplazamientoX, DesplazamientoY);
         vista_.MapXMax -= DesplazamientoX;
         vista_.MapYMax -= DesplazamientoY;
     }

@@ -24,8 +24,11 @@ struct EnlacesDialogos {
 
 class ControlEscala {
   public:
-    ControlEscala(VistaMapa& vista, const RedMapa& red, EnlacesDialogos enlaces = {})
-        : vista_(vista), red_(red), e_(std::move(enlaces)) {}
+    // Works on its own copy of the network, which a pending origin shift moves
+    // too, so that the extent check sees the shifted nodes.
+    ControlEscala(VistaMapa& vista, RedMapa red, EnlacesDialogos enlaces = {})
+        : vista_(vista), red_(std::move(red)), e_(std::move(enlaces)) {}
+    const RedMapa& Red() const { return red_; }
 
     int EscalaInicial = 0;
     float DesplazamientoX = 0, DesplazamientoY = 0;
@@ -51,7 +54,7 @@ class ControlEscala {
 
   private:
     VistaMapa& vista_;
-    const RedMapa& red_;
+    RedMapa red_;
     EnlacesDialogos e_;
     float xVisPrevio_ = 0, yVisPrevio_ = 0;
 };

@@ -98,7 +98,7 @@ DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget
     });
     connect(despla, &QPushButton::clicked, this, [this] {
         c_.DesplazamientoPendiente = 0;
-        ControlDesplaza control(c_, red_, enlaces_);
+        ControlDesplaza control(c_, c_.Red(), enlaces_);
         DialogoDesplaza d(control, this);
         d.exec();
     });

@@ -33,7 +33,10 @@ std::string General(float v) {
 }
 
 std::string Impreso(float v) {
-    return (v < 0 ? "" : " ") + General(v) + " ";
+    std::string g = General(v);
+    g.push_back(' ');
+    if (!(v < 0)) g.insert(g.begin(), ' ');
+    return g;
 }
 
 } // namespace ombrex::mascara

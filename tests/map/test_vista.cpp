@@ -244,6 +244,20 @@ TEST(DialogoDesplaza, SeAplicaUnaVezAlAceptarLaEscala) {
     EXPECT_EQ(veces, 1);
     EXPECT_EQ(red.Nodos[Union][0].X, 100);
     EXPECT_EQ(red.Nodos[Union][0].Y, 250);
+    EXPECT_EQ(esc.Red().Nodos[Union][0].X, 100);
+}
+
+TEST(DialogoDesplaza, LaComprobacionDeExtensionVeLaRedDesplazada) {
+    UiGuion ui;
+    RedMapa red;
+    red.Nodos[Union] = {Nodo(900, 300, 0, "A")};
+    VistaMapa v = Vista();
+    ControlEscala esc(v, red);
+    ControlDesplaza d(esc, esc.Red());
+    ASSERT_EQ(d.Aceptar("200", "0"), ControlDesplaza::Resultado::Aceptado);
+    // The node ends at X = 700: an extent of 800 no longer cuts it.
+    EXPECT_EQ(esc.Aceptar("800", "800", 100), ControlEscala::Resultado::Aceptado);
+    EXPECT_EQ(v.MapXMax, 800);
 }
 
 TEST(DialogoBusqueda, SenalaElNodoYElElemento) {

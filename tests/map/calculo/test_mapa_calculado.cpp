@@ -102,13 +102,24 @@ void RedRamificada() {
     r.Vista.MapXMax = 1100, r.Vista.MapYMax = 1100, r.Vista.XVis = 1100, r.Vista.YVis = 1100;
 }
 
+// Sets an environment variable for the life of the object.
 class Entorno {
   public:
-    Entorno(const char* n, const std::string& v) : n_(n) { setenv(n, v.c_str(), 1); }
-    ~Entorno() { unsetenv(n_); }
+    Entorno(const char* n, const std::string& v) : n_(n) {
+        if (const char* p = std::getenv(n)) previo_ = p, tenia_ = true;
+        setenv(n, v.c_str(), 1);
+    }
+    ~Entorno() {
+        if (tenia_)
+            setenv(n_, previo_.c_str(), 1);
+        else
+            unsetenv(n_);
+    }
 
   private:
     const char* n_;
+    std::string previo_;
+    bool tenia_ = false;
 };
 
 } // namespace
