@@ -1,6 +1,7 @@
 #include "Dialogos.h"
 
 #include "DialogosMapa.h"
+#include "FormulariosMapa.h"
 #include "Prefijos.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
@@ -34,33 +35,15 @@ QDialogButtonBox* Botones(QDialog& d, const char* aceptar = "Aceptar", const cha
 } // namespace
 
 void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa) {
-    QDialog d(padre);
-    d.setWindowTitle("Escala");
-    auto* l = new QVBoxLayout(&d);
-    auto* g = new QGroupBox(QString::fromUtf8("Tamaño máximo del mapa"), &d);
-    auto* f = new QFormLayout(g);
-    auto* x = new QLineEdit("1000", g);
-    auto* y = new QLineEdit("1000", g);
-    f->addRow("X (m)", x);
-    f->addRow("Y (m)", y);
-    l->addWidget(g);
-    auto* aviso = new QLabel(&d);
-    l->addWidget(aviso);
-    l->addWidget(Botones(d, "Aceptar", "Cancelar", false));
-    const mapa::RedMapa rm = mapa::DesdeModelo();
-    mapa::ControlEscala c(mapa.vista, rm);
-    c.EscalaInicial = 1;
-    c.Abre();
-    for (;;) {
-        if (d.exec() != QDialog::Accepted) {
-            // No cancel for a new network: the default size stands.
-            c.Aceptar("1000", "1000", 100);
-            break;
-        }
-        const auto r = c.Aceptar(S(x->text()), S(y->text()), 100);
-        if (r == mapa::ControlEscala::Resultado::Aceptado) break;
-        aviso->setText(QString::fromUtf8("Introduzca un tamaño válido."));
-    }
+    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre);
+    d.Control().EscalaInicial = 1;
+    d.Text1->setText("1000");
+    d.Text2->setText("1000");
+    d.can->setEnabled(false);
+    d.despla->setEnabled(false);
+    d.exec();
+    // Closed by its window box: the proposed size stands.
+    if (d.Control().EscalaInicial == 1) d.Control().Aceptar("1000", "1000", 100);
     mapa.DibujaMapa();
 }
 

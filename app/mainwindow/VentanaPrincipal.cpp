@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "FormulariosMapa.h"
 #include "Iconos.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -193,7 +195,10 @@ void VentanaPrincipal::CreaBarras() {
     pb("Deshacer", "Imposible Deshacer");
     pb("Rehacer", "Imposible Rehacer");
     barra1_->addSeparator();
-    pb("busca", "Buscar nodo/elemento (Ctrl + F)");
+    pb("busca", "Buscar nodo/elemento (Ctrl + F)", [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        Buscar();
+    });
     QAction* zm = pb("zoommas", "Aumentar", [this] {
         QAction* a = Accion("tb:zoommas");
         if (Module3::NumNodos() == 0) {
@@ -410,8 +415,13 @@ void VentanaPrincipal::CreaMenus() {
     Item(ed, "Pegar", "Pegar", QKeySequence("Ctrl+V"));
 
     QMenu* ver = menu("&Ver");
-    Item(ver, "Buscar", "Buscar", QKeySequence("Ctrl+F"));
-    Item(ver, "Escala", "Escala...");
+    Item(ver, "Buscar", "Buscar", QKeySequence("Ctrl+F"), [this] { Buscar(); });
+    Item(ver, "Escala", "Escala...", {}, [this] {
+        mapa::MenuEscala(*mapa_, 0, mapa::EnlacesDelModelo(), this);
+        if (estado().ModoResultados == 0)
+            comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
+        AplicaMenus();
+    });
     QMenu* zoom = ver->addMenu("Zoom");
     acciones_["Zoom"] = zoom->menuAction();
     construidos_.insert("Zoom");
@@ -705,6 +715,13 @@ void VentanaPrincipal::closeEvent(QCloseEvent* e) {
     } else {
         e->ignore();
     }
+}
+
+void VentanaPrincipal::Buscar() {
+    if (!busqueda_) busqueda_ = new mapa::DialogoBusqueda(*mapa_, {}, this);
+    busqueda_->cualo->clear();
+    busqueda_->show();
+    busqueda_->raise();
 }
 
 void VentanaPrincipal::Imprimir() {

@@ -22,7 +22,8 @@ namespace ombrex {
 
 namespace mapa {
 class VentanaMapa;
-}
+class DialogoBusqueda;
+} // namespace mapa
 
 class VentanaPrincipal : public QMainWindow {
     Q_OBJECT
@@ -75,6 +76,7 @@ class VentanaPrincipal : public QMainWindow {
     void AcercaDe();
     void Novedades();
     void Imprimir();
+    void Buscar();
     void InsertaFondo();
 
     QMap<QString, QAction*> acciones_;
@@ -89,6 +91,7 @@ class VentanaPrincipal : public QMainWindow {
     QProgressBar* progreso_ = nullptr;
     QStackedWidget* centro_ = nullptr;
     mapa::VentanaMapa* mapa_ = nullptr;
+    mapa::DialogoBusqueda* busqueda_ = nullptr;
     bool saliendo_ = false;
 };
 
