@@ -11,7 +11,9 @@
 #include "ZZtRAVEN.h"
 #include "ficheros.h"
 
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 
 namespace ombrex::arranque {
 
@@ -63,7 +65,13 @@ int Inicia(Programa& p, const QStringList& argumentos) {
         if (!ZZtRAVEN::GuardaCopiaBasesDatos(bloqueo->Tenido(), &error))
             MsgBox("No se pudo guardar la copia de las bases de datos: " + error, Icono::Aviso);
     };
-    if (p.mostrar) p.ventana->showMaximized();
+    if (p.mostrar) {
+        // Without a window manager (or before it answers) "maximised" is only
+        // a wish: give the frame the screen's size so the map has room anyway.
+        if (QScreen* pantalla = QGuiApplication::primaryScreen())
+            p.ventana->setGeometry(pantalla->availableGeometry());
+        p.ventana->showMaximized();
+    }
     if (!redInicial.empty()) {
         p.ventana->comandos.RedInicial = redInicial;
         p.ventana->comandos.AbreRed();
