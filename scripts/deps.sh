@@ -16,3 +16,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# EPANET's own engine (npm package epanet-js, pinned by its lockfile) for the
+# test that loads exported files; node and npm come from apt when missing.
+epanet="$(cd "$(dirname "$0")/.." && pwd)/tests/mainwindow/epanet"
+if [ -f "$epanet/package-lock.json" ]; then
+  if ! command -v npm >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq || true
+    $SUDO apt-get install -y -qq --no-install-recommends nodejs npm || true
+  fi
+  if command -v npm >/dev/null 2>&1 && command -v node >/dev/null 2>&1; then
+    if [ ! -d "$epanet/node_modules/epanet-js" ] || [ "$epanet/package-lock.json" -nt "$epanet/node_modules/.package-lock.json" ]; then
+      (cd "$epanet" && npm ci --no-audit --no-fund --loglevel=error) || echo "Aviso: no se pudo instalar epanet-js; su prueba se omitirá."
+    fi
+  fi
+fi

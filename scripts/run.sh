@@ -9,6 +9,6 @@ if [ ! -x "$prog" ]; then
   echo "Construido. El programa principal aún no existe en esta versión."
   exit 0
 fi
-# The program insists on a decimal comma in the regional settings.
-export LC_NUMERIC=es_ES.UTF-8
-exec "$prog" "$here/data/ejemplos/ejemplo.red"
+# The program insists on a decimal comma in the regional settings (Qt reads
+# the variable; the C library's own locale need not be installed).
+exec env LC_NUMERIC=es_ES.UTF-8 "$prog" "$here/build/share/ombrex/ejemplos/ejemplo.red"

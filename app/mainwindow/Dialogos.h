@@ -1,0 +1,35 @@
+#pragma once
+// Thin forms of the main window's small dialogs; what their buttons store is
+// core code (Prefijos.h, the digitisation reader, the map's scale control).
+#include "Red.h"
+#include "digitaliza.h"
+
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace ombrex::mapa {
+class VentanaMapa;
+}
+
+namespace ombrex::dialogos {
+
+// The scale dialog of a new network: the map's greatest size in metres.
+void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa);
+// "Digitalización": shows the file and asks which columns it has; false on "Cancelar".
+bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigitalizacion& op);
+// "Texto para etiquetas" of a merge; false on "&Cancelar".
+bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string& segunda, std::string& uno,
+                  std::string& dos);
+// "Texto para etiquetas" of a paste.
+void PrefijoPegar(QWidget* padre, EstadoPrograma& e = estado());
+// The information window "about2", modeless; its check box writes
+// "MostrarAbout2" of the settings database at once.
+void InformacionInicio(QWidget* padre);
+// "MostrarAbout2" is "si".
+bool MostrarInformacionInicio();
+// A read-only text window.
+void Texto(QWidget* padre, const QString& titulo, const QString& texto);
+
+} // namespace ombrex::dialogos

@@ -1,0 +1,103 @@
+#include "UiQt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+
+namespace ombrex {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string S(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+namespace {
+QMessageBox::Icon IconoQt(Icono i) {
+    switch (i) {
+    case Icono::Informacion:
+        return QMessageBox::Information;
+    case Icono::Aviso:
+        return QMessageBox::Warning;
+    case Icono::Error:
+        return QMessageBox::Critical;
+    case Icono::Pregunta:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Message texts break lines with LF CR or CR LF pairs; a dialog wants one LF.
+QString Lineas(const std::string& t) {
+    QString s = Q(t);
+    s.replace("\n\r", "\n").replace("\r\n", "\n").replace('\r', '\n');
+    return s;
+}
+} // namespace
+
+void UiQt::Mensaje(const std::string& texto, const std::string& titulo, Icono icono) {
+    QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), QMessageBox::Ok, padre);
+    b.exec();
+}
+
+Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono) {
+    QMessageBox::StandardButtons bs;
+    switch (botones) {
+    case Botones::Aceptar:
+        bs = QMessageBox::Ok;
+        break;
+    case Botones::SiNo:
+        bs = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Botones::SiNoCancelar:
+        bs = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case Botones::AceptarCancelar:
+        bs = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), bs, padre);
+    switch (b.exec()) {
+    case QMessageBox::Yes:
+        return Respuesta::Si;
+    case QMessageBox::No:
+        return Respuesta::No;
+    case QMessageBox::Ok:
+        return Respuesta::Aceptar;
+    default:
+        return Respuesta::Cancelar;
+    }
+}
+
+void UiQt::Pita() {
+    QApplication::beep();
+}
+
+void UiQt::TextoEstado(const std::string& texto) {
+    if (estado) estado->setText(Q(texto));
+}
+
+void UiQt::Progreso(int valor, int maximo) {
+    if (!progreso) return;
+    progreso->setVisible(maximo > 0);
+    progreso->setMaximum(maximo > 0 ? maximo : 1);
+    progreso->setValue(valor);
+}
+
+void UiQt::Ocupado(bool si) {
+    if (si) {
+        if (ocupado_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (ocupado_ > 0 && --ocupado_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool UiQt::ProcesaEventos() {
+    QApplication::processEvents();
+    return false;
+}
+
+} // namespace ombrex

@@ -1,0 +1,775 @@
+#include "VentanaPrincipal.h"
+
+#include "Calculo.h"
+#include "Carpetas.h"
+#include "Dialogos.h"
+#include "Enganches.h"
+#include "EstadoCalculo.h"
+#include "FormulariosMapa.h"
+#include "Iconos.h"
+#include "InterfazUsuario.h"
+#include "KORBA.h"
+#include "Module3.h"
+#include "ParametrosCalculo.h"
+#include "RangosRed.h"
+#include "RedMapaModelo.h"
+#include "UiQt.h"
+#include "VentanaMapa.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QToolBar>
+#include <QUrl>
+
+namespace ombrex {
+
+namespace {
+
+// "Descripción (*.red)|*.red|..." as a Qt filter list.
+QString FiltroQt(const std::string& f) {
+    const QStringList partes = Q(f).split('|', Qt::SkipEmptyParts);
+    QStringList r;
+    for (int i = 0; i + 1 < partes.size(); i += 2)
+        r << partes[i];
+    return r.join(";;");
+}
+
+// The map modes the edit bar sets, with their status texts.
+struct Modo {
+    const char* clave;
+    int codigo;
+    const char* estado;
+};
+constexpr Modo Modos[] = {
+    {"etubo", 1, "Conducción. Seleccione nodo inicial."},
+    {"npres", 2, "Nodo de presión regulada."},
+    {"ebomba", 3, "Bomba. Seleccione nodo inicial."},
+    {"ncc", 4, "Nodo de consumo conocido."},
+    {"nu", 5, "Nodo de unión."},
+    {"ndc", 6, "Nodo de altura y consumo conocidos."},
+    {"nsc", 7, "Nodo de altura y consumo desconocidos."},
+    {"borra", 9, "Borrar nodo o elemento."},
+    {"nemis", 10, "Nodo emisor."},
+    {"evalv", 11, "Válvula de regulación. Seleccione nodo inicial."},
+    {"esk", 12, "Elemento sin característica pasiva. Seleccione nodo inicial."},
+    {"grifo", 13, "Abrir / cerrar hidrantes."},
+    {"texto", 15, "Comentarios."},
+    {"egoteo", 17, "Conducción. Seleccione nodo inicial."},
+    {"hireg", 50, "Hidrante regulador."},
+    {"balsa", 51, "Balsa."},
+    {"embalse", 52, "Embalse."},
+    {"CambiaProb", 66, "Cambio de probabilidad."},
+    {"SeleccionIndividual", 100, "Selección individual."},
+    {"sele", 100, "Selección rectangular."},
+    {"sele2", 101, "Selección irregular."},
+};
+
+// Main-bar keys at positions 13 to 33.
+const char* const BarraRed[] = {"busca",           "zoommas", "zoommenos", "dimensionar", "dado",
+                                "reloj",           "calcu",   "leyco",     "QuitLeyCo",   "TabRes",
+                                "TabResEvolucion", "alarmas", "vvn",       "vve"};
+
+} // namespace
+
+VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MDIMain");
+    setWindowTitle("OMBREX");
+    centro_ = new QStackedWidget(this);
+    auto* vacio = new QWidget(centro_);
+    vacio->setAutoFillBackground(true);
+    QPalette pal = vacio->palette();
+    pal.setColor(QPalette::Window, QColor(128, 128, 128));
+    vacio->setPalette(pal);
+    centro_->addWidget(vacio);
+    mapa_ = new mapa::VentanaMapa(centro_);
+    centro_->addWidget(mapa_);
+    setCentralWidget(centro_);
+
+    estado_ = new QLabel(" ", this);
+    QFont f = estado_->font();
+    f.setPointSize(10);
+    estado_->setFont(f);
+    estado_->setObjectName("statuspanel");
+    icono_ = new QLabel(this);
+    progreso_ = new QProgressBar(this);
+    progreso_->setMaximumWidth(100);
+    progreso_->setVisible(false);
+    statusBar()->addWidget(estado_, 1);
+    statusBar()->addPermanentWidget(progreso_);
+    statusBar()->addPermanentWidget(icono_);
+
+    CreaBarras();
+    CreaMenus();
+    Enlaza();
+    AplicaMenus();
+}
+
+VentanaPrincipal::~VentanaPrincipal() {
+    // The hooks point into this window.
+    Ganchos().DibujaMapa = nullptr;
+    Ganchos().SueltaZoomMas = nullptr;
+    Ganchos().ActivaMenusResultados = nullptr;
+    Ganchos().MuestraIconoCalculo = nullptr;
+    Ganchos().RecalcularCambiado = nullptr;
+    Ganchos().AutomaticoCambiado = nullptr;
+    KORBA::VentanasKorba() = {};
+}
+
+QAction* VentanaPrincipal::Accion(const QString& nombre) const {
+    return acciones_.value(nombre, nullptr);
+}
+
+QAction* VentanaPrincipal::Item(QMenu* m, const QString& nombre, const QString& texto,
+                                const QKeySequence& atajo, std::function<void()> accion) {
+    QAction* a = m->addAction(texto);
+    a->setObjectName(nombre);
+    if (!atajo.isEmpty()) a->setShortcut(atajo);
+    acciones_[nombre] = a;
+    if (accion) {
+        construidos_.insert(nombre);
+        connect(a, &QAction::triggered, this, [accion] { accion(); });
+    }
+    return a;
+}
+
+QAction* VentanaPrincipal::Boton(QToolBar* b, const QString& clave, const QString& ayuda,
+                                 std::function<void()> accion) {
+    QAction* a = b->addAction(IconoBoton(clave), ayuda);
+    a->setObjectName("tb:" + clave);
+    a->setToolTip(ayuda);
+    acciones_["tb:" + clave] = a;
+    if (accion) {
+        construidos_.insert("tb:" + clave);
+        connect(a, &QAction::triggered, this, [accion] { accion(); });
+    }
+    return a;
+}
+
+void VentanaPrincipal::CreaBarras() {
+    barra1_ = addToolBar("Toolbar1");
+    barra1_->setObjectName("Toolbar1");
+    barra1_->setMovable(false);
+    barra1_->setIconSize(QSize(24, 24));
+    auto pb = [this](const char* k, const char* ayuda, std::function<void()> f = {}) {
+        QAction* a = Boton(barra1_, k, QString::fromUtf8(ayuda), f ? [this, k, f] {
+            BotonPrincipal(k);
+            f();
+        } : std::function<void()>());
+        return a;
+    };
+    pb("nuevo", "Nueva red (Ctrl + N)", [this] { comandos.RedNueva(); });
+    pb("abre", "Abrir red (Ctrl + O)", [this] { comandos.AbreRed(); });
+    pb("guarda", "Guardar red (Ctrl + S)", [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        if (comandos.menus.Habilitado(menus::clave::GuardarRed))
+            comandos.GuardaRed();
+        else
+            comandos.GuardaComo();
+    });
+    pb("impr", "Imprimir", [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        Imprimir();
+    });
+    barra1_->addSeparator();
+    pb("corta", "Cortar (Ctrl + X)");
+    pb("copia", "Copiar (Ctrl + C)");
+    pb("pega", "Pegar (Ctrl + V)");
+    barra1_->addSeparator();
+    pb("Deshacer", "Imposible Deshacer");
+    pb("Rehacer", "Imposible Rehacer");
+    barra1_->addSeparator();
+    pb("busca", "Buscar nodo/elemento (Ctrl + F)", [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        Buscar();
+    });
+    QAction* zm = pb("zoommas", "Aumentar", [this] {
+        QAction* a = Accion("tb:zoommas");
+        if (Module3::NumNodos() == 0) {
+            a->setChecked(false);
+            return Ui().Pita();
+        }
+        const bool si = estado().ModoMapa != 14;
+        estado().ModoMapa = si ? 14 : 0;
+        mapa_->ModoZoom(si);
+        a->setChecked(si);
+    });
+    zm->setCheckable(true);
+    pb("zoommenos", "Disminuir", [this] {
+        Accion("tb:zoommas")->setChecked(false);
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        mapa_->ZoomMenos();
+    });
+    barra1_->addSeparator();
+    pb("dimensionar", "Dimensionar Red");
+    barra1_->addSeparator();
+    pb("dado", "Sorteo");
+    pb("reloj", "Evolución temporal");
+    pb("calcu", "Calcular", [this] { Calcular(); });
+    barra1_->addSeparator();
+    pb("leyco", "Leyenda de colores (Ctrl + L)");
+    pb("QuitLeyCo", "Quitar colores", [this] {
+        if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
+        EstadoCalc().CierreLeyendaPorPrograma = true;
+        estado().ModoResultados = 0;
+        Redibuja();
+        comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
+        AplicaMenus();
+    });
+    barra1_->addSeparator();
+    pb("TabRes", "Resultados");
+    pb("TabResEvolucion", "Resultados en evolución");
+    barra1_->addSeparator();
+    pb("alarmas", "Alarmas");
+    barra1_->addSeparator();
+    QAction* vvn = pb("vvn", "Ver valores en nodos (F7)", [this] {
+        const bool si = Accion("tb:vvn")->isChecked();
+        mapa_->ajustes.VerValoresNodos = si;
+        Accion("vvnodos")->setChecked(si);
+        if (Module3::NumNodos() > 0) Redibuja();
+    });
+    vvn->setCheckable(true);
+    combo1_ = new QComboBox(barra1_);
+    combo1_->setObjectName("Combo1");
+    combo1_->addItems({"Ident.", "Cota", "Altura", "Dotación", "Consumo", "Presión", "Probabilidad",
+                       "Superficie", "Caudal ficticio", "Presión consigna", "Exceso de presión",
+                       "Comentario"});
+    combo1_->setMinimumWidth(100);
+    barra1_->addWidget(combo1_);
+    QAction* vve = pb("vve", "Ver valores en elementos (F8)", [this] {
+        const bool si = Accion("tb:vve")->isChecked();
+        mapa_->ajustes.VerValoresElementos = si;
+        Accion("vvelementos")->setChecked(si);
+        if (Module3::NumNodos() > 0) Redibuja();
+    });
+    vve->setCheckable(true);
+    combo2_ = new QComboBox(barra1_);
+    combo2_->setObjectName("Combo2");
+    combo2_->addItems({"Ident.", "Longitud", "Diámetro", "Rugosidad", "Material", "Timbraje", "Caudal",
+                       "Velocidad", "Pérd.Carga", "Pérd.C/Long", "Comentario", "DN+Mat+Tim"});
+    combo2_->setMinimumWidth(100);
+    barra1_->addWidget(combo2_);
+    connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        mapa_->ajustes.IndiceEtiquetaNodos = i;
+        if (Module3::NumNodos() > 0 && Accion("tb:vvn")->isChecked()) Redibuja();
+    });
+    connect(combo2_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        mapa_->ajustes.IndiceEtiquetaElementos = i;
+        if (Module3::NumNodos() > 0 && Accion("tb:vve")->isChecked()) Redibuja();
+    });
+
+    addToolBarBreak();
+    barra2_ = addToolBar("Toolbar2");
+    barra2_->setObjectName("Toolbar2");
+    barra2_->setMovable(false);
+    barra2_->setIconSize(QSize(24, 24));
+    const std::pair<const char*, const char*> edicion[] = {
+        {"SeleccionIndividual", "Selección Individual"},
+        {"sele", "Selección Rectangular"},
+        {"sele2", "Selección Irregular"},
+        {"texto", "Comentarios"},
+        {"borra", "Eliminar nodo/elemento"},
+        {"grifo", "Abrir/cerrar hidrantes"},
+        {"CambiaProb", "Abrir/cerrar incondicional"},
+        {"nu", "Nodo de unión"},
+        {"embalse", "Embalse"},
+        {"balsa", "Balsa"},
+        {"npres", "Nodo de presión regulada"},
+        {"ncc", "Nodo de consumo conocido"},
+        {"hireg", "Hidrante regulador"},
+        {"ndc", "Nodo de doble condición"},
+        {"nsc", "Nodo sin condición"},
+        {"nemis", "Nodo emisor"},
+        {"etubo", "Conducción"},
+        {"egoteo", "Ramal Goteo"},
+        {"ebomba", "Bomba"},
+        {"evalv", "Válvula de regulación"},
+        {"esk", "Elemento sin característica pasiva"},
+        {"GrupDisInv", "Grupos de diseño inverso"},
+    };
+    for (const auto& [k, ayuda] : edicion) {
+        const QString clave = k;
+        QAction* a = Boton(barra2_, clave, QString::fromUtf8(ayuda));
+        a->setCheckable(clave != "GrupDisInv");
+        construidos_.insert("tb:" + clave);
+        connect(a, &QAction::triggered, this, [this, clave, a] { BotonEdicion(clave, a); });
+    }
+    barra2_->setVisible(false);
+}
+
+void VentanaPrincipal::SueltaBotones(bool principal, bool edicion) {
+    if (principal)
+        for (QAction* a : barra1_->actions())
+            if (a->isCheckable() && a != Accion("tb:vvn") && a != Accion("tb:vve")) a->setChecked(false);
+    if (edicion)
+        for (QAction* a : barra2_->actions())
+            a->setChecked(false);
+}
+
+void VentanaPrincipal::BotonPrincipal(const QString& clave) {
+    // Every main-bar button releases the others (not the value buttons) and
+    // cancels a half-drawn element.
+    for (QAction* a : barra1_->actions())
+        if (a->isCheckable() && a != Accion("tb:vvn") && a != Accion("tb:vve") && a != Accion("tb:" + clave))
+            a->setChecked(false);
+    KORBA::CancelaCreacionEnCurso();
+}
+
+void VentanaPrincipal::BotonEdicion(const QString& clave, QAction* a) {
+    const bool pulsado = a->isChecked();
+    SueltaBotones(false, true);
+    KORBA::CancelaCreacionEnCurso();
+    EstadoPrograma& e = estado();
+    if (clave == "GrupDisInv") {
+        if (red().NumConducciones == 0) {
+            Ui().Pita();
+            MsgBox("No hay conducciones en esta red");
+        }
+        return;
+    }
+    if (clave == "nemis" && e.EstaEmisorPendiente == 1) return;
+    for (const Modo& m : Modos) {
+        if (clave != m.clave) continue;
+        const bool fijo = m.codigo >= 50 && m.codigo <= 52;
+        if (e.ModoMapa == m.codigo && !fijo && !pulsado) {
+            e.ModoMapa = 0;
+            Ui().TextoEstado(" ");
+            return;
+        }
+        e.ModoMapa = m.codigo;
+        // Modes 50 to 52 stay on when their button is pressed again, while the button shows released.
+        a->setChecked(!fijo || pulsado);
+        Ui().TextoEstado(m.estado);
+        return;
+    }
+}
+
+void VentanaPrincipal::CreaMenus() {
+    QMenuBar* mb = menuBar();
+    auto menu = [&](const char* t) {
+        QMenu* m = mb->addMenu(QString::fromUtf8(t));
+        menusBarra_[QString::fromUtf8(t)] = m;
+        connect(m, &QMenu::aboutToShow, this, [] {
+            if (estado().EstaEmisorPendiente == 1) MsgBox("Debe seleccionar el nodo inicial del emisor.");
+        });
+        return m;
+    };
+    QMenu* fic = menu("&Fichero");
+    Item(fic, "nuevared", "Red &Nueva", QKeySequence("Ctrl+N"), [this] { comandos.RedNueva(); });
+    Item(fic, "openred", "Abrir &Red...", QKeySequence("Ctrl+O"), [this] { comandos.AbreRed(); });
+    Item(fic, "M1OpenInput", QString::fromUtf8("Abrir &Digitalización..."), {},
+         [this] { comandos.AbreDigitalizacion(); });
+    Item(fic, "abreresul", "Abrir R&esultados...");
+    Item(fic, "AbrirInforme", "Abrir &Informe de Alarmas...");
+    Item(fic, "fondo", "Insertar &fondo...", {}, [this] { InsertaFondo(); });
+    fic->addSeparator();
+    Item(fic, "cierrared", "Cerr&ar red", {}, [this] { comandos.CierraRed(); });
+    Item(fic, "guardared", "G&uardar red", QKeySequence("Ctrl+S"), [this] { comandos.GuardaRed(); });
+    Item(fic, "salvared", "&Guardar como...", {}, [this] { comandos.GuardaComo(); });
+    fic->addSeparator();
+    QMenu* imp = fic->addMenu("I&mportar");
+    acciones_["import"] = imp->menuAction();
+    Item(imp, "ImporDBAccess", "&Base de datos Access...");
+    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...");
+    Item(fic, "CalcularBaseDeDatos", "&Calcular Base De Datos...");
+    QMenu* exp = fic->addMenu("E&xportar");
+    acciones_["export"] = exp->menuAction();
+    construidos_.insert("export");
+    Item(exp, "dbAccess", "&Base de datos Access...");
+    Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
+    Item(exp, "ExporKel", "&Predimensionado Kelvora...");
+    Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
+    Item(fic, "BaseDatos", "M&odificar bases de datos");
+    Item(fic, "Dimensionar", "Di&mensionar Red");
+    fic->addSeparator();
+    Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."));
+    Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"), [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        Imprimir();
+    });
+    fic->addSeparator();
+    Item(fic, "M1Exit", "&Salir", {}, [this] { close(); });
+
+    QMenu* ed = menu("&Edición");
+    Item(ed, "Deshacer", "Imposible Deshacer", QKeySequence("Ctrl+Z"));
+    Item(ed, "Rehacer", "Imposible Rehacer", QKeySequence("Ctrl+Y"));
+    ed->addSeparator();
+    Item(ed, "Cortar", "Cortar", QKeySequence("Ctrl+X"));
+    Item(ed, "Copiar", "Copiar", QKeySequence("Ctrl+C"));
+    Item(ed, "Pegar", "Pegar", QKeySequence("Ctrl+V"));
+
+    QMenu* ver = menu("&Ver");
+    Item(ver, "Buscar", "Buscar", QKeySequence("Ctrl+F"), [this] { Buscar(); });
+    Item(ver, "Escala", "Escala...", {}, [this] {
+        mapa::MenuEscala(*mapa_, 0, mapa::EnlacesDelModelo(), this);
+        if (estado().ModoResultados == 0)
+            comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
+        AplicaMenus();
+    });
+    QMenu* zoom = ver->addMenu("Zoom");
+    acciones_["Zoom"] = zoom->menuAction();
+    construidos_.insert("Zoom");
+    Item(zoom, "ZoomIn", "In", QKeySequence("Shift+F1"), [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        mapa_->ZoomMas();
+    });
+    Item(zoom, "ZoomOut", "Out", QKeySequence("Shift+F2"), [this] {
+        Accion("tb:zoommas")->setChecked(false);
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        mapa_->ZoomMenos();
+    });
+    Item(ver, "Visualizacion", QString::fromUtf8("Visualización"));
+    Item(ver, "Etiquetas", "Etiquetas");
+    ver->addSeparator();
+    auto marca = [&](const char* n, const char* t, const char* atajo, std::function<void(bool)> f) {
+        QAction* a = Item(ver, n, QString::fromUtf8(t), QKeySequence(atajo));
+        a->setCheckable(true);
+        construidos_.insert(n);
+        connect(a, &QAction::triggered, this, [f](bool si) { f(si); });
+        return a;
+    };
+    marca("flechas", "Ver flechas de sentido", "F4", [this](bool si) {
+        ajustes().Flechicas = si ? 1 : 0;
+        mapa_->ajustes.Flechicas = si ? 1 : 0;
+        if (Module3::NumNodos() > 0) Redibuja();
+    });
+    marca("MostrarNodos", "Mostrar nodos", "F5", [this](bool si) {
+        mapa_->ajustes.MostrarNodos = si ? -1 : 0;
+        Redibuja();
+    });
+    marca("MostrarElementos", "Mostrar elementos", "F6", [this](bool si) {
+        mapa_->ajustes.MostrarElementos = si ? -1 : 0;
+        Redibuja();
+    });
+    marca("vvnodos", "Ver valores en nodos", "F7", [this](bool si) {
+        mapa_->ajustes.VerValoresNodos = si;
+        Accion("tb:vvn")->setChecked(si);
+        Redibuja();
+    });
+    marca("vvelementos", "Ver valores en elementos", "F8", [this](bool si) {
+        mapa_->ajustes.VerValoresElementos = si;
+        Accion("tb:vve")->setChecked(si);
+        Redibuja();
+    });
+    marca("SenalarNumeros", "Señalar números nodos y elementos", "F9", [](bool) {});
+    QMenu* ley = ver->addMenu("Leyenda");
+    acciones_["Leyenda"] = ley->menuAction();
+    Item(ley, "LeyendaNodos", "Nodos...", QKeySequence("F11"));
+    Item(ley, "LeyendaElementos", "Elementos...", QKeySequence("F12"));
+
+    QMenu* op = menu("&Opciones");
+    Item(op, "Preferencias", "Preferencias");
+    QMenu* defecto = op->addMenu("Valores por defecto");
+    Item(defecto, "DefNodos", "Nodos...");
+    Item(defecto, "DefElementos", "Elementos...");
+    Item(op, "DemandaAleatoria", "Demanda aleatoria...");
+    Item(op, "Modular", "Modular consumos...");
+    Item(op, "AbrirCerrar", "Abrir/Cerrar hidrantes...");
+    Item(op, "Comentarios", "Editar comentarios...");
+
+    QMenu* cal = menu("&Cálculos");
+    Item(cal, "calcula", "Calcular", QKeySequence("Ctrl+E"), [this] { Calcular(); });
+    QAction* rec =
+        Item(cal, "recalcula", "Recalcular", QKeySequence("Ctrl+R"), [] { MDIMain::recalcula_Click(); });
+    rec->setCheckable(true);
+    QAction* aut = Item(cal, "aut", QString::fromUtf8("Automático"), QKeySequence("Ctrl+A"),
+                        [] { MDIMain::aut_Click(); });
+    aut->setCheckable(true);
+    cal->addSeparator();
+    Item(cal, "Parametros", QString::fromUtf8("Parámetros..."));
+    Item(cal, "Caracteristicas", QString::fromUtf8("Características..."));
+    Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."));
+
+    QMenu* res = menu("&Resultados");
+    Item(res, "Listado", QString::fromUtf8("Listado numérico..."));
+    Item(res, "ResEvolucion", QString::fromUtf8("Resultados en evolución..."));
+    Item(res, "CodigoColores", QString::fromUtf8("Código de colores"), QKeySequence("Ctrl+L"));
+
+    QMenu* al = menu("&Alarmas");
+    Item(al, "Configuracion", QString::fromUtf8("Configuración..."));
+    Item(al, "InformeAlarmas", "Informe de Alarmas...");
+    Item(al, "NivelesBalsas", "Niveles en Balsas");
+    Item(al, "CasosCriticos", QString::fromUtf8("Guardar Casos Críticos"));
+    Item(al, "Desbordados", "Hidrantes Desbordados");
+    Item(al, "Cavitacion", QString::fromUtf8("Cavitación en Bombas"));
+
+    QMenu* ay = menu("A&yuda");
+    Item(ay, "ayuda", "Ayuda", QKeySequence("F1"), [this] { Ayuda(); });
+    Item(ay, "acerca", "Acerca de OMBREX...", {}, [this] { AcercaDe(); });
+    Item(ay, "Info", QString::fromUtf8("Información..."), {}, [this] { Informacion(); });
+    Item(ay, "notast", "Novedades...", {}, [this] { Novedades(); });
+
+    for (auto it = menusBarra_.begin(); it != menusBarra_.end(); ++it) {
+        acciones_[it.key()] = it.value()->menuAction();
+        construidos_.insert(it.key());
+    }
+    construidos_.insert("Leyenda");
+    construidos_.insert("import");
+}
+
+void VentanaPrincipal::Enlaza() {
+    EnlacesComandos& l = comandos.enlaces;
+    l.DialogoAbrir = [this](const DialogoFichero& d) {
+        return S(QFileDialog::getOpenFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
+                                              FiltroQt(d.filtro)));
+    };
+    l.DialogoGuardar = [this](const DialogoFichero& d) {
+        return S(QFileDialog::getSaveFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
+                                              FiltroQt(d.filtro), nullptr,
+                                              QFileDialog::DontConfirmOverwrite));
+    };
+    l.Titulo = [this](const std::string& t) { setWindowTitle(Q(t)); };
+    l.MuestraMapa = [this] {
+        centro_->setCurrentWidget(mapa_);
+        mapa_->show();
+        mapa_->ficheroGuardado = comandos.FicheroGuardado;
+        mapa_->MuestraRed();
+    };
+    l.CierraMapa = [this] {
+        mapa_->ficheroGuardado = comandos.FicheroGuardado;
+        const bool cerrado = mapa_->close();
+        comandos.FicheroGuardado = mapa_->ficheroGuardado;
+        if (cerrado) centro_->setCurrentIndex(0);
+        return cerrado;
+    };
+    l.AntesDeGuardar = [this] { mapa::VistaAModelo(mapa_->vista, red().Vista); };
+    l.EscalaRedNueva = [this] { dialogos::EscalaRedNueva(this, *mapa_); };
+    l.MenusCambiados = [this] { AplicaMenus(); };
+    l.Redibuja = [this] { Redibuja(); };
+    l.SwitchesCalculo = [this] {
+        Accion("recalcula")->setChecked(Opciones().Recalcular);
+        Accion("aut")->setChecked(Opciones().Automatico);
+    };
+    l.VistaRedNueva = [this](bool verValores) {
+        mapa_->ajustes.MostrarNodos = -1;
+        mapa_->ajustes.MostrarElementos = -1;
+        mapa_->ajustes.VerValoresNodos = verValores;
+        mapa_->ajustes.Flechicas = 1;
+        Accion("MostrarNodos")->setChecked(true);
+        Accion("MostrarElementos")->setChecked(true);
+        Accion("vvnodos")->setChecked(verValores);
+        Accion("tb:vvn")->setChecked(verValores);
+        Accion("flechas")->setChecked(true);
+    };
+    l.DialogoDigitalizacion = [this](const std::string& t, NETS::OpcionesDigitalizacion& op) {
+        return dialogos::Digitalizacion(this, t, op);
+    };
+    l.DialogoPrefijosUnir = [this](const std::string& a, const std::string& b, std::string& uno,
+                                   std::string& dos) { return dialogos::PrefijosUnir(this, a, b, uno, dos); };
+    l.FechaHora = [] {
+        const QDateTime ahora = QDateTime::currentDateTime();
+        return S(QLocale::system().toString(ahora.date(), QLocale::ShortFormat) +
+                 QLocale::system().toString(ahora.time(), QLocale::LongFormat));
+    };
+
+    mapa::EnlacesCierre& c = mapa_->enlacesCierre;
+    c.Titulo = l.Titulo;
+    c.PideFichero = [this] {
+        return comandos.enlaces.DialogoGuardar
+                   ? comandos.enlaces.DialogoGuardar(
+                         {"Guardar red", FiltroGuardarRed, "", estado().UltimoDirectorio})
+                   : std::string();
+    };
+    c.Existe = [](const std::string& p) { return QFile::exists(Q(p)); };
+    c.GuardaRed = [this](const std::string& p) { return comandos.GuardaRedEn(p); };
+    c.MenusRedCerrada = [this] { menus::MenusRedCerrada(comandos.menus); };
+    c.iniciamatrices = [] {
+        Module3::IniciaRed();
+        red().NumValvulasRegulacion = red().NumBombas = red().NumElesks = 0;
+    };
+
+    Enganches& g = Ganchos();
+    g.DibujaMapa = [this] { Redibuja(); };
+    g.CalculaRangosNodos = [] { leyenda::CalculaRangosAutomaticos(); };
+    g.CalculaRangosElementos = nullptr; // the call above takes both
+    g.SueltaZoomMas = [this] {
+        Accion("tb:zoommas")->setChecked(false);
+        if (estado().ModoMapa == 14) estado().ModoMapa = 0;
+        mapa_->ModoZoom(false);
+    };
+    g.ActivaMenusResultados = [this](bool si) {
+        comandos.menus.Pon({menus::clave::MenuResultados, menus::clave::MenuLeyenda}, si);
+        AplicaMenus();
+    };
+    g.MuestraIconoCalculo = [this] { icono_->setText(QString::fromUtf8("✓")); };
+    g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
+    g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
+
+    KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
+    KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
+}
+
+void VentanaPrincipal::Carga() {
+    comandos.CargaVentana();
+    combo1_->setCurrentIndex(0);
+    combo2_->setCurrentIndex(0);
+    mapa_->ajustes.MostrarNodos = -1;
+    mapa_->ajustes.MostrarElementos = -1;
+    mapa_->ajustes.VerValoresNodos = false;
+    Accion("vvnodos")->setChecked(false);
+    Accion("MostrarNodos")->setChecked(true);
+    Accion("MostrarElementos")->setChecked(true);
+    Accion("SenalarNumeros")->setChecked(true);
+    Accion("flechas")->setChecked(ajustes().Flechicas == 1);
+    Accion("recalcula")->setChecked(Opciones().Recalcular);
+    Accion("aut")->setChecked(Opciones().Automatico);
+    AplicaMenus();
+}
+
+void VentanaPrincipal::AplicaMenus() {
+    const menus::EstadoMenus& m = comandos.menus;
+    auto pon = [this](const QString& n, bool si) {
+        if (QAction* a = Accion(n)) a->setEnabled(si && construidos_.count(n) > 0);
+    };
+    const bool red13 = m.Habilitado(menus::clave::BarraRed);
+    for (const char* k : BarraRed)
+        pon(QString("tb:") + k, red13);
+    static const QMap<QString, QStringList> destinos = {
+        {menus::clave::NuevaRed, {"nuevared", "tb:nuevo"}},
+        {menus::clave::AbrirRed, {"openred", "tb:abre"}},
+        {menus::clave::Digitalizacion, {"M1OpenInput"}},
+        {menus::clave::AbrirResultados, {"abreresul"}},
+        {menus::clave::GuardarRed, {"guardared"}},
+        {menus::clave::GuardarComo, {"salvared"}},
+        {menus::clave::Exportar, {"export"}},
+        {menus::clave::CerrarRed, {"cierrared"}},
+        {menus::clave::Calcular, {"calcula"}},
+        {menus::clave::Recalcular, {"recalcula"}},
+        {menus::clave::Automatico, {"aut"}},
+        {menus::clave::Fondo, {"fondo"}},
+        {QString::fromUtf8(menus::clave::MenuOpciones), {QString::fromUtf8("&Opciones")}},
+        {QString::fromUtf8(menus::clave::MenuVer), {"&Ver"}},
+        {QString::fromUtf8(menus::clave::MenuCalculos), {QString::fromUtf8("&Cálculos")}},
+        {QString::fromUtf8(menus::clave::MenuAlarmas), {"&Alarmas"}},
+        {QString::fromUtf8(menus::clave::MenuResultados), {"&Resultados"}},
+        {QString::fromUtf8(menus::clave::MenuEdicion), {QString::fromUtf8("&Edición")}},
+        {menus::clave::MenuLeyenda, {"Leyenda"}},
+        {menus::clave::Guarda, {"tb:guarda"}},
+        {menus::clave::Imprime, {"tb:impr"}},
+        {menus::clave::TabRes, {"tb:TabRes"}},
+        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion"}},
+        {menus::clave::Leyco, {"tb:leyco"}},
+        {menus::clave::QuitLeyCo, {"tb:QuitLeyCo"}},
+        {menus::clave::Deshacer, {"Deshacer", "tb:Deshacer"}},
+        {menus::clave::Rehacer, {"Rehacer", "tb:Rehacer"}},
+        {menus::clave::Copiar, {"Copiar", "tb:copia"}},
+        {menus::clave::Cortar, {"Cortar", "tb:corta"}},
+        {menus::clave::Pegar, {"Pegar", "tb:pega"}},
+    };
+    for (const auto& [k, v] : m.habilitado) {
+        if (k == menus::clave::BarraRed) continue;
+        if (k == menus::clave::Listas) {
+            combo1_->setEnabled(v);
+            combo2_->setEnabled(v);
+            continue;
+        }
+        for (const QString& n : destinos.value(Q(k)))
+            pon(n, v);
+    }
+    // Items whose commands are not built yet stay disabled.
+    for (auto it = acciones_.begin(); it != acciones_.end(); ++it)
+        if (!construidos_.count(it.key())) it.value()->setEnabled(false);
+    Accion("Deshacer")->setText(Q(m.textoDeshacer));
+    Accion("Rehacer")->setText(Q(m.textoRehacer));
+    Accion("tb:Deshacer")->setToolTip(Q(m.textoDeshacer));
+    Accion("tb:Rehacer")->setToolTip(Q(m.textoRehacer));
+    barra2_->setVisible(m.barraEdicionVisible);
+}
+
+void VentanaPrincipal::Redibuja() {
+    if (centro_->currentWidget() == mapa_) mapa_->DibujaMapa();
+}
+
+void VentanaPrincipal::Calcular() {
+    MDIMain::calcula_Click();
+    menus::TrasCalculo(comandos.menus, estado().ModoResultados);
+    AplicaMenus();
+}
+
+bool VentanaPrincipal::Salir() {
+    if (!comandos.Salir()) return false;
+    saliendo_ = true;
+    if (AlSalir) AlSalir();
+    return true;
+}
+
+void VentanaPrincipal::closeEvent(QCloseEvent* e) {
+    if (saliendo_ || Salir()) {
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void VentanaPrincipal::Buscar() {
+    if (!busqueda_) busqueda_ = new mapa::DialogoBusqueda(*mapa_, {}, this);
+    busqueda_->cualo->clear();
+    busqueda_->show();
+    busqueda_->raise();
+}
+
+void VentanaPrincipal::Imprimir() {
+    QPrinter impresora(QPrinter::HighResolution);
+    QPrintDialog d(&impresora, this);
+    d.setWindowTitle(QString::fromUtf8("Imprimir"));
+    if (d.exec() != QDialog::Accepted) return;
+    mapa_->Imprime(impresora, impresora.copyCount());
+}
+
+void VentanaPrincipal::InsertaFondo() {
+    const QString f = QFileDialog::getOpenFileName(this, "Insertar fondo", Q(estado().UltimoDirectorio),
+                                                   QString::fromUtf8("Imágenes (*.bmp *.png *.jpg *.jpeg)"));
+    if (f.isEmpty()) return;
+    if (!mapa_->PonFondo(f)) MsgBox("No se pudo leer la imagen de fondo.", Icono::Aviso);
+}
+
+void VentanaPrincipal::Ayuda() {
+    const QString f = Q((carpetas::Programa() / "ayuda" / "ombrex.html").string());
+    if (!QFile::exists(f) || !QDesktopServices::openUrl(QUrl::fromLocalFile(f)))
+        MsgBox("No se pudo abrir la ayuda " + S(f), Icono::Aviso);
+}
+
+void VentanaPrincipal::Informacion() {
+    QFile f(Q((carpetas::Programa() / "info.txt").string()));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return; // silently, as a missing file
+    const QString t = QString::fromUtf8(f.readAll());
+    dialogos::Texto(this, QString::fromUtf8("Información"), t);
+}
+
+void VentanaPrincipal::AcercaDe() {
+    QMessageBox::about(this, "Acerca de OMBREX",
+                       QString::fromUtf8("<h2>OMBREX</h2><p>Redes a Presión</p><p>Versión 1.2</p>"
+                                         "<p>Cálculo y diseño de redes de riego a presión.</p>"));
+}
+
+void VentanaPrincipal::Novedades() {
+    dialogos::Texto(
+        this, "Novedades de Ombrex 1.2",
+        QString::fromUtf8("Novedades de OMBREX 1.2:\n\n"
+                          "Incorporación de Elementos con Consumo en Ruta.\n"
+                          "Elemento Bomba: Cálculo de las curvas de NPSHR, rendimiento y potencia.\n"
+                          "Evolución Temporal: Cálculo del consumo energético total de los Elementos "
+                          "Bomba\n"
+                          "Alarmas: Incorporación de Alarma por Cavitación de Bombas.\n"
+                          "Unión de ficheros de red\n"
+                          "Bases de Datos: Cálculo directo de redes en formato de base de datos\n"
+                          "Predimensionado VANDREL"));
+}
+
+} // namespace ombrex

@@ -1,0 +1,98 @@
+#pragma once
+// The main window (MDIMain): menus, the two tool bars, the label value lists,
+// the status strip and the map window. The commands themselves live in
+// ComandosRed and the calculation driver; this class wires them to widgets.
+#include "ComandosRed.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <set>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QToolBar;
+class QStackedWidget;
+
+namespace ombrex {
+
+namespace mapa {
+class VentanaMapa;
+class DialogoBusqueda;
+} // namespace mapa
+
+class VentanaPrincipal : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit VentanaPrincipal(QWidget* parent = nullptr);
+    ~VentanaPrincipal() override;
+
+    ComandosRed comandos;
+    // Run when the exit command ends the program (the catalogue backup).
+    std::function<void()> AlSalir;
+
+    mapa::VentanaMapa* Mapa() const { return mapa_; }
+    // A menu item by its control name ("nuevared", "calcula", ...) or a
+    // tool-bar button by "tb:" + its key ("tb:calcu"); nullptr when none.
+    QAction* Accion(const QString& nombre) const;
+    QToolBar* BarraPrincipal() const { return barra1_; }
+    QToolBar* BarraEdicion() const { return barra2_; }
+    QLabel* Estado() const { return estado_; }
+    QProgressBar* Progreso() const { return progreso_; }
+    QComboBox* ListaNodos() const { return combo1_; }
+    QComboBox* ListaElementos() const { return combo2_; }
+
+    // The main window's load (after the initialisation file has been read).
+    void Carga();
+    // Copies the menu state onto the actions.
+    void AplicaMenus();
+
+    // Commands that tests and the start-up call directly.
+    void Calcular();
+    bool Salir();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    QAction* Item(QMenu* m, const QString& nombre, const QString& texto, const QKeySequence& atajo = {},
+                  std::function<void()> accion = {});
+    QAction* Boton(QToolBar* b, const QString& clave, const QString& ayuda,
+                   std::function<void()> accion = {});
+    void CreaMenus();
+    void CreaBarras();
+    void Enlaza();
+    void BotonPrincipal(const QString& clave);
+    void BotonEdicion(const QString& clave, QAction* a);
+    void SueltaBotones(bool principal, bool edicion);
+    void Redibuja();
+    void CambiaVista(const QString& item);
+    void Ayuda();
+    void Informacion();
+    void AcercaDe();
+    void Novedades();
+    void Imprimir();
+    void Buscar();
+    void InsertaFondo();
+
+    QMap<QString, QAction*> acciones_;
+    QMap<QString, QMenu*> menusBarra_;
+    std::set<QString> construidos_; // items whose commands exist; the others stay disabled
+    QToolBar* barra1_ = nullptr;
+    QToolBar* barra2_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QLabel* estado_ = nullptr;
+    QLabel* icono_ = nullptr;
+    QProgressBar* progreso_ = nullptr;
+    QStackedWidget* centro_ = nullptr;
+    mapa::VentanaMapa* mapa_ = nullptr;
+    mapa::DialogoBusqueda* busqueda_ = nullptr;
+    bool saliendo_ = false;
+};
+
+} // namespace ombrex

@@ -1,0 +1,435 @@
+#include "ComandosRed.h"
+
+#include "Epanet.h"
+#include "EstadoCalculo.h"
+#include "InterfazUsuario.h"
+#include "Module3.h"
+#include "ParametrosCalculo.h"
+#include "RangosRed.h"
+#include "Red.h"
+#include "Texto.h"
+#include "VENTANA.h"
+#include "ficheros_red.h"
+#include "fusion.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <algorithm>
+#include <cctype>
+
+namespace ombrex {
+
+const char* const FiltroAbrirRed =
+    "Ficheros de Red (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+const char* const FiltroGuardarRed = "Ficheros de red (*.red)|*.red|Ficheros de mapa (*.map)|*.map|Ficheros "
+                                     "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+const char* const FiltroEpanet =
+    "Ficheros de Epanet (*.inp)|*.inp|Ficheros de mapa (*.map)|*.map|Ficheros de "
+    "texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+const char* const FiltroMapaEpanet =
+    "Ficheros de mapa (*.map)|*.map|Ficheros de Epanet (*.inp)|*.inp|Ficheros "
+    "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+
+namespace {
+
+template <class F, class... A> void Llama(const F& f, A&&... a) {
+    if (f) f(std::forward<A>(a)...);
+}
+
+// A network database path is never written as a network file.
+bool EsRutaBaseDatos(const std::string& ruta) {
+    std::string s = ruta;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s.find(".mdb") != std::string::npos;
+}
+
+// Valves, pumps and elements without characteristic are not emptied by the reset.
+void VaciaElementosRestantes(Red& r) {
+    r.NumValvulasRegulacion = 0;
+    r.NumBombas = 0;
+    r.NumElesks = 0;
+}
+
+} // namespace
+} // namespace ombrex
+
+namespace ombrex::NETS {
+
+void MuestraEstado(const std::string& texto) {
+    Ui().TextoEstado(texto);
+}
+
+void ActivaMenusRed(menus::EstadoMenus& m) {
+    Module3::IniciaRed();
+    VaciaElementosRestantes(red());
+    EstadoPrograma& e = estado();
+    e.ModoResultados = 0;
+    e.TipoResultados = 0;
+    e.VariableLeyendaNodos = 2;
+    e.VariableLeyendaElementos = 1;
+    ajustes().Flechicas = 1;
+    leyenda::ActivaLeyendaRedNueva();
+    menus::ActivaMenusRed(m);
+}
+
+} // namespace ombrex::NETS
+
+namespace ombrex {
+
+ComandosRed::ComandosRed() {
+    menus::CargaVentana(menus);
+}
+
+void ComandosRed::Titulo(const std::string& t) {
+    titulo = t;
+    Llama(enlaces.Titulo, t);
+}
+
+void ComandosRed::Menus() {
+    Llama(enlaces.MenusCambiados);
+}
+
+void ComandosRed::Activa() {
+    const EstadoPrograma& e = estado();
+    menus::Activa(menus, e.EstaRedAbierta, false, EstadoCalc().TablaResultadosDisponible, e.ModoResultados);
+    Menus();
+}
+
+std::string ComandosRed::Pide(bool guardar, const DialogoFichero& d) {
+    const auto& f = guardar ? enlaces.DialogoGuardar : enlaces.DialogoAbrir;
+    std::string r = f ? f(d) : std::string();
+    if (!r.empty()) estado().UltimoDirectorio = VENTANA::CarpetaDeRuta(r);
+    return r;
+}
+
+void ComandosRed::CargaVentana() {
+    menus::CargaVentana(menus);
+    FicheroEntrada.clear();
+    TituloFicheroEntrada.clear();
+    RutaRedActual.clear();
+    Titulo("OMBREX 1.2 ");
+    Ui().TextoEstado(" ");
+    Menus();
+}
+
+void ComandosRed::RedNueva() {
+    EstadoPrograma& e = estado();
+    e.EstaRedAbierta = true;
+    menus.habilitado[menus::clave::Fondo] = true;
+    menus.barraEdicionVisible = true;
+    Module3::IniciaRed();
+    VaciaElementosRestantes(red());
+    FicheroGuardado.clear();
+    e.RedModificada = false;
+    e.ColorTextoNodos = 255;          // red
+    e.ColorTextoElementos = 0xFFFF00; // cyan (BGR)
+    e.FuenteNodos = e.FuenteElementos = "Arial";
+    e.TamanoFuenteNodos = 10;
+    e.TamanoFuenteElementos = 9;
+    e.ColorSelectorComentarios = 255;
+    menus.habilitado[menus::clave::MenuLeyenda] = false;
+    e.ModoResultados = 0;
+    NETS::ActivaMenusRed(menus);
+    Ui().TextoEstado("Listo");
+    hayEstado_ = true;
+    Llama(enlaces.VistaRedNueva, true);
+    Llama(enlaces.MuestraMapa);
+    Llama(enlaces.EscalaRedNueva);
+    menus.Pon({menus::clave::GuardarComo, menus::clave::Exportar}, true);
+    Activa();
+}
+
+bool ComandosRed::AbreRed() {
+    EstadoPrograma& e = estado();
+    menus.habilitado[menus::clave::Fondo] = true;
+    e.ModoResultados = 0;
+    Ui().TextoEstado("Especificar un fichero de entrada...");
+    DialogoFichero d{"Abrir red", FiltroAbrirRed, TituloFicheroEntrada, e.UltimoDirectorio};
+    std::string ruta;
+    const bool inicial = !RedInicial.empty();
+    if (inicial) {
+        // The command line is only ever a path to open; no name test.
+        ruta = RedInicial;
+        e.UltimoDirectorio = VENTANA::CarpetaDeRuta(ruta);
+    } else {
+        ruta = Pide(false, d);
+        Ui().ProcesaEventos();
+    }
+    if (ruta.empty()) {
+        Ui().TextoEstado(hayEstado_ ? "Listo" : "");
+        menus.habilitado[menus::clave::Fondo] = false;
+        Menus();
+        return false;
+    }
+    if (!inicial && !VENTANA::EsFicheroRed(VENTANA::TituloDeRuta(ruta))) {
+        Ui().Pita();
+        MsgBox("La red seleccionada no se puede abrir. Elija una red con formato .red ", Icono::Aviso);
+        Menus();
+        return false;
+    }
+    Ui().Ocupado(true);
+    e.EstaRedAbierta = true;
+    Ui().TextoEstado("Leyendo fichero de entrada...");
+    NETS::ActivaMenusRed(menus);
+    FicheroGuardado = FicheroEntrada = RutaRedActual = ruta;
+    TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
+    RedInicial.clear();
+    Module3::IniciaRed();
+    VaciaElementosRestantes(red());
+    const ficheros::ResultadoApertura res = ficheros::AbreRed(ruta);
+    Ui().Ocupado(false);
+    if (!res.correcta) {
+        // The reader has said why; nothing stays open.
+        e.EstaRedAbierta = false;
+        e.RedModificada = false;
+        FicheroGuardado.clear();
+        RutaRedActual.clear();
+        menus::MenusRedCerrada(menus);
+        menus.habilitado[menus::clave::Fondo] = false;
+        Titulo("OMBREX");
+        Ui().TextoEstado("No se ha abierto ninguna red");
+        Activa();
+        return false;
+    }
+    e.RedModificada = false;
+    menus.habilitado[menus::clave::GuardarRed] = true;
+    menus.barraEdicionVisible = true;
+    Llama(enlaces.VistaRedNueva, false);
+    Llama(enlaces.MuestraMapa);
+    Titulo(TituloVersion + TituloFicheroEntrada);
+    Ui().TextoEstado("Listo");
+    hayEstado_ = true;
+    Activa();
+    return true;
+}
+
+bool ComandosRed::GuardaRedEn(const std::string& ruta) {
+    Llama(enlaces.AntesDeGuardar);
+    if (!ficheros::GuardaRed(ruta)) return false; // reported by the writer
+    estado().RedModificada = false;
+    return true;
+}
+
+bool ComandosRed::GuardaRed() {
+    if (RutaRedActual.empty() || EsRutaBaseDatos(RutaRedActual)) return GuardaComo();
+    Ui().TextoEstado("Guardando red");
+    return GuardaRedEn(RutaRedActual);
+}
+
+bool ComandosRed::GuardaComo() {
+    EstadoPrograma& e = estado();
+    Ui().TextoEstado("Especificar un fichero de salida...");
+    const std::string ruta = Pide(true, {"Guardar red", FiltroGuardarRed, "", e.UltimoDirectorio});
+    if (ruta.empty()) return false;
+    Ui().TextoEstado("Guardando red...");
+    if (VENTANA::ExisteFichero(ruta) && Ui().Pregunta("La red " + ruta + " ya existe. ¿Desea reemplazarla?",
+                                                      "Ombrex", Botones::SiNo, Icono::Aviso) != Respuesta::Si)
+        return false;
+    if (!GuardaRedEn(ruta)) return false;
+    FicheroGuardado = RutaRedActual = ruta;
+    Titulo(TituloVersion + ruta);
+    menus.habilitado[menus::clave::GuardarRed] = true;
+    Menus();
+    return true;
+}
+
+bool ComandosRed::CierraRed() {
+    EstadoPrograma& e = estado();
+    Ui().Progreso(0, 0);
+    menus.habilitado[menus::clave::Fondo] = false;
+    Ui().TextoEstado("");
+    Llama(enlaces.CierraVentanasRed);
+    bool cerrada = true;
+    if (enlaces.CierraMapa) cerrada = enlaces.CierraMapa();
+    // The calculation switches are unchecked with the network.
+    Opciones().Recalcular = false;
+    Opciones().Automatico = false;
+    Llama(enlaces.SwitchesCalculo);
+    menus::VaciaEdicion(menus);
+    e.XFinRectangulo = e.XInicioRectangulo;
+    e.YFinRectangulo = e.YInicioRectangulo;
+    if (cerrada) {
+        e.EstaRedAbierta = false;
+        e.ModoResultados = 0;
+        menus::MenusRedCerrada(menus);
+        Titulo("OMBREX");
+    } else {
+        e.EstaRedAbierta = true;
+    }
+    Activa();
+    return cerrada;
+}
+
+bool ComandosRed::Salir() {
+    EstadoPrograma& e = estado();
+    if (e.VistaSorteoEncadenado || e.EvolucionEnCurso) {
+        e.ModoResultados = 0;
+        Llama(enlaces.Redibuja);
+    }
+    if (e.RedModificada) {
+        Ui().Pita();
+        const Respuesta r = Ui().Pregunta("¿Desea guardar los cambios antes de cerrar?", "Ombrex",
+                                          Botones::SiNoCancelar, Icono::Pregunta);
+        if (r == Respuesta::Cancelar) return false;
+        if (r == Respuesta::Si) {
+            std::string destino = FicheroGuardado;
+            if (destino.empty()) {
+                Ui().TextoEstado("Especificar un fichero de salida...");
+                destino = Pide(true, {"Guardar red", FiltroGuardarRed, "", e.UltimoDirectorio});
+                if (destino.empty()) return false;
+                FicheroGuardado = destino;
+            }
+            // A failed save keeps the program running with the network: the
+            // user's work must not be lost by the exit that asked for it.
+            if (!GuardaRedEn(destino)) return false;
+        } else {
+            e.RedModificada = false;
+        }
+        Titulo("OMBREX");
+    }
+    menus::MenusRedCerrada(menus);
+    Llama(enlaces.CierraVentanasRed);
+    Menus();
+    return true;
+}
+
+bool ComandosRed::AbreDigitalizacion() {
+    EstadoPrograma& e = estado();
+    Ui().TextoEstado("Especificar un fichero de entrada...");
+    const std::string ruta =
+        Pide(false, {"Abrir mapa",
+                     "Ficheros de mapa (*.dig)|*.dig|Ficheros de texto (*.txt)|*.txt|Todos "
+                     "los ficheros (*.*)|*.*|",
+                     TituloFicheroEntrada, e.UltimoDirectorio});
+    if (ruta.empty()) return false;
+    menus.habilitado[menus::clave::MenuLeyenda] = false;
+    FicheroEntrada = ruta;
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) {
+        Ui().Mensaje("No se pudo abrir el fichero de digitalización", "Ombrex", Icono::Ninguno);
+        return false;
+    }
+    // The dialog shows each line with its first three commas as three blanks.
+    std::string linea, mostrado;
+    while (std::getline(f, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        for (int k = 0; k < 3; ++k) {
+            const auto p = linea.find(',');
+            if (p == std::string::npos) break;
+            linea.replace(p, 1, "   ");
+        }
+        mostrado += linea + "\r\n";
+    }
+    NETS::OpcionesDigitalizacion op;
+    if (!enlaces.DialogoDigitalizacion || !enlaces.DialogoDigitalizacion(mostrado, op)) return false;
+    e.ModoResultados = 0;
+    Ui().TextoEstado("Leyendo fichero de entrada...");
+    NETS::ActivaMenusRed(menus);
+    TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
+    RutaRedActual.clear();
+    FicheroGuardado.clear();
+    Ui().Ocupado(true);
+    Module3::IniciaRed();
+    VaciaElementosRestantes(red());
+    const NETS::ResultadoDigitalizacion res = NETS::ImportaNodosTexto(ruta, op);
+    Ui().Ocupado(false);
+    if (!res.correcta) {
+        // The reader has said why; no network stays open.
+        e.EstaRedAbierta = false;
+        menus::MenusRedCerrada(menus);
+        Titulo("OMBREX");
+        Activa();
+        return false;
+    }
+    e.EstaRedAbierta = true;
+    e.RedModificada = true;
+    menus.Pon({menus::clave::MenuOpciones, menus::clave::MenuVer, menus::clave::MenuEdicion,
+               menus::clave::GuardarComo, menus::clave::Exportar, menus::clave::CerrarRed},
+              true);
+    menus.Pon(
+        {menus::clave::AbrirRed, menus::clave::Digitalizacion, menus::clave::GuardarRed, menus::clave::Fondo},
+        false);
+    menus.barraEdicionVisible = true;
+    Llama(enlaces.VistaRedNueva, false);
+    Llama(enlaces.MuestraMapa);
+    Llama(enlaces.EscalaRedNueva);
+    Titulo(TituloVersion + TituloFicheroEntrada);
+    Ui().TextoEstado("Listo");
+    hayEstado_ = true;
+    Activa();
+    return true;
+}
+
+bool ComandosRed::UneRedes() {
+    EstadoPrograma& e = estado();
+    MsgBox("Las redes unidas tomarán el fluido y los parámetros de cálculo de la segunda red.",
+           Icono::Informacion);
+    const std::string primera = Pide(
+        false, {"RUTA DE LA PRIMERA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
+    if (primera.empty()) return false;
+    const std::string segunda = Pide(
+        false, {"RUTA DE LA SEGUNDA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
+    if (segunda.empty()) return false;
+    std::string uno, dos;
+    if (Ui().Pregunta(
+            "¿Desea anteponer un texto a los identificativos de los componentes de las redes a unir?",
+            "Ombrex", Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
+        enlaces.DialogoPrefijosUnir) {
+        std::string a, b;
+        if (enlaces.DialogoPrefijosUnir(primera, segunda, a, b)) {
+            uno = a;
+            dos = b;
+        }
+    }
+    std::string salida;
+    for (;;) {
+        salida = Pide(true, {"Red resultante", FiltroGuardarRed, VENTANA::TituloDeRuta(segunda),
+                             VENTANA::CarpetaDeRuta(segunda)});
+        if (salida.empty()) return false;
+        if (VENTANA::ExisteFichero(salida) &&
+            Ui().Pregunta("El fichero " + salida + " ya existe. ¿Desea reemplazarlo?", "Ombrex",
+                          Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+            continue;
+        break;
+    }
+    // The old output is replaced only by a complete merge.
+    if (!proceso::UneRedes(primera, segunda, salida, uno, dos)) return false;
+    Ui().Mensaje("Se han unido las redes \n" + primera + "\n" + segunda + "\nen la red\n" + salida, "Ombrex",
+                 Icono::Informacion);
+    return true;
+}
+
+bool ComandosRed::ExportaEpanet() {
+    EstadoPrograma& e = estado();
+    Ui().Mensaje("Epanet sólo admite identificadores numéricos\rpara nodos y elementos", "Recuerda",
+                 Icono::Ninguno);
+    Ui().TextoEstado("Especificar un fichero de salida para Epanet...");
+    const std::string inp = Pide(true, {"Guardar red", FiltroEpanet, "", e.UltimoDirectorio});
+    if (inp.empty()) return false;
+    auto reemplaza = [](const std::string& p) {
+        return !VENTANA::ExisteFichero(p) ||
+               Ui().Pregunta("El fichero " + p + " ya existe.¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
+                             Icono::Pregunta) == Respuesta::Si;
+    };
+    if (!reemplaza(inp)) return false;
+    Ui().TextoEstado("Guardando fichero Epanet...");
+    Ui().TextoEstado("Especificar un fichero de mapa para Epanet...");
+    const std::string map =
+        Pide(true, {"Guardar mapa para Epanet", FiltroMapaEpanet, "", e.UltimoDirectorio});
+    if (map.empty()) return false;
+    if (!reemplaza(map)) return false;
+    Ui().TextoEstado("Guardando fichero Epanet...");
+    const Epanet::Exportacion ex =
+        Epanet::Genera(red(), ajustes(), map, enlaces.FechaHora ? enlaces.FechaHora() : std::string());
+    std::string fallo;
+    if (!Epanet::Escribe(ex, inp, map, &fallo)) {
+        MsgBox("No se pudo escribir el fichero " + fallo, Icono::Error);
+        return false;
+    }
+    const std::string aviso = Epanet::Aviso(ex);
+    if (!aviso.empty()) MsgBox(aviso, Icono::Aviso);
+    return true;
+}
+
+} // namespace ombrex

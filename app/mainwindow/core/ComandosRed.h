@@ -1,0 +1,115 @@
+#pragma once
+// The network file commands of the main window ("Red &Nueva", "Abrir &Red...",
+// "G&uardar red", "&Guardar como...", "Cerr&ar red", "&Salir") and the EPANET
+// export, without widgets: dialogs, the map window and the caption are reached
+// through hooks, questions and messages through Ui().
+#include "Menus.h"
+#include "digitaliza.h"
+
+#include <functional>
+#include <string>
+
+namespace ombrex::NETS {
+// The status line.
+void MuestraEstado(const std::string& texto);
+// A network is about to be created, opened or imported: the model emptied,
+// automatic legend ranges with the default colours, no results, arrows on,
+// and the menus of an open network.
+void ActivaMenusRed(menus::EstadoMenus& m);
+} // namespace ombrex::NETS
+
+namespace ombrex {
+
+struct DialogoFichero {
+    std::string titulo;
+    std::string filtro; // "Descripción (*.ext)|*.ext|..."
+    std::string nombre; // proposed file name
+    std::string carpeta;
+};
+
+struct EnlacesComandos {
+    // The window system's file dialogs; "" when cancelled.
+    std::function<std::string(const DialogoFichero&)> DialogoAbrir, DialogoGuardar;
+    std::function<void(const std::string&)> Titulo;
+    // Shows the map window maximised and draws the network.
+    std::function<void()> MuestraMapa;
+    // The map window's close with its save question (the hooks of the close
+    // command write the network through GuardaRedEn); true when it closed.
+    std::function<bool()> CierraMapa;
+    // The scale dialog of a new network.
+    std::function<void()> EscalaRedNueva;
+    // The menu state changed: copy it onto the actions.
+    std::function<void()> MenusCambiados;
+    // Map display switches of a new or opened network (node values shown or not).
+    std::function<void(bool verValoresNodos)> VistaRedNueva;
+    // Windows of an open network closed by "Cerr&ar red" and by the exit.
+    std::function<void()> CierraVentanasRed;
+    // The digitisation dialog "Digitalización": shows the file's text, sets
+    // the options; false when cancelled.
+    std::function<bool(const std::string& texto, NETS::OpcionesDigitalizacion&)> DialogoDigitalizacion;
+    // The label-prefix dialog of a merge, for the two chosen networks; false when cancelled.
+    std::function<bool(const std::string& primera, const std::string& segunda, std::string& uno,
+                       std::string& dos)>
+        DialogoPrefijosUnir;
+    // "Recalcular" and "Automático" changed by a command: their check marks.
+    std::function<void()> SwitchesCalculo;
+    // Full redraw of the map.
+    std::function<void()> Redibuja;
+    // The map window's view into the model, before the model is written.
+    std::function<void()> AntesDeGuardar;
+    // Date and time of the EPANET title line.
+    std::function<std::string()> FechaHora;
+};
+
+class ComandosRed {
+  public:
+    ComandosRed();
+
+    EnlacesComandos enlaces;
+    menus::EstadoMenus menus;
+
+    // Main-window file state.
+    std::string FicheroEntrada, TituloFicheroEntrada, RutaRedActual;
+    std::string FicheroGuardado; // where the save question writes without asking
+    std::string RedInicial;      // the command-line path, used once
+    std::string titulo = "OMBREX";
+
+    void CargaVentana();
+    void RedNueva();
+    // False when nothing was opened (cancelled, refused or unreadable).
+    bool AbreRed();
+    // False when nothing was written.
+    bool GuardaRed();
+    bool GuardaComo();
+    // False when the user cancelled the map window's save question.
+    bool CierraRed();
+    // The exit command; false when the program must keep running.
+    bool Salir();
+    // "Abrir &Digitalización...".
+    bool AbreDigitalizacion();
+    // "&Unir Redes...": the two networks, the prefixes and the result.
+    bool UneRedes();
+    // "E&xportar" > "&Fichero Epanet...".
+    bool ExportaEpanet();
+
+    // Writes the network to `ruta`; clears the unsaved-changes flag only
+    // after a successful write. Used by the save question of the map window.
+    bool GuardaRedEn(const std::string& ruta);
+
+    void Activa();
+
+  private:
+    void Titulo(const std::string& t);
+    void Menus();
+    std::string Pide(bool guardar, const DialogoFichero& d);
+    bool hayEstado_ = false; // some new, open or import command has completed
+};
+
+// The filters of the dialogs.
+extern const char* const FiltroAbrirRed;
+extern const char* const FiltroGuardarRed;
+extern const char* const FiltroEpanet;
+extern const char* const FiltroMapaEpanet;
+inline constexpr const char* TituloVersion = "OMBREX 1.2 - ";
+
+} // namespace ombrex

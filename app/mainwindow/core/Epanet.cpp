@@ -1,0 +1,286 @@
+#include "Epanet.h"
+
+#include "FormatoNumero.h"
+#include "Texto.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+namespace ombrex::Epanet {
+
+namespace {
+
+constexpr const char* FinLinea = "\r\n";
+
+// EPANET splits items on blanks and reads numbers with a point: a comma in an
+// Id would be taken for a decimal separator by the user's eye, so it becomes a
+// point as well.
+std::string IdTexto(const std::string& id) {
+    std::string s = id;
+    for (char& c : s)
+        if (c == ',') c = '.';
+    // The stored field is blank padded to 10 characters; keep that layout.
+    return texto::Rellena(texto::Recorta(s), AnchoId);
+}
+
+// The general format of a single: at most seven significant digits. Scaled
+// values (l/s, mm) are scaled in double first, so 0.1 mm stays 0.1.
+std::string General(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    return std::string(buf, r.ptr);
+}
+
+std::string Numero(double v) {
+    std::string t = General(v);
+    return (v < 0 ? "" : " ") + t + " ";
+}
+
+std::string Entero(int v) {
+    return (v < 0 ? "" : " ") + formato::Entero(v) + " ";
+}
+
+class Lineas {
+  public:
+    Lineas& Id(const std::string& id) {
+        // Every item is separated from the next by a blank, also when an Id
+        // fills its 10 characters.
+        if (!l_.empty() && l_.back() != ' ') l_ += ' ';
+        l_ += IdTexto(id);
+        return *this;
+    }
+    Lineas& Num(double v) {
+        if (!l_.empty() && l_.back() != ' ' && v < 0) l_ += ' ';
+        l_ += Numero(v);
+        return *this;
+    }
+    Lineas& Ent(int v) {
+        if (!l_.empty() && l_.back() != ' ' && v < 0) l_ += ' ';
+        l_ += Entero(v);
+        return *this;
+    }
+    void Fin(std::string& salida) {
+        salida += l_;
+        salida += FinLinea;
+        l_.clear();
+    }
+
+  private:
+    std::string l_;
+};
+
+void Linea(std::string& s, const std::string& t) {
+    s += t;
+    s += FinLinea;
+}
+
+// The Id under which a node appears in the export; empty when the node is
+// left out (no-condition and double-condition nodes, a reference that does not hold).
+std::string IdNodoExportado(const Red& r, int tipo, int indice) {
+    switch (tipo) {
+    case CodigoTipoNodo::NodoUnion:
+        return indice >= 1 && indice <= r.NumNodosUnion ? r.NodosUnion[indice].Id.str() : "";
+    case CodigoTipoNodo::Embalse:
+        return indice >= 1 && indice <= r.NumEmbalses ? r.Embalses[indice].Id.str() : "";
+    case CodigoTipoNodo::Balsa:
+        return indice >= 1 && indice <= r.NumBalsas ? r.Balsas[indice].Id.str() : "";
+    case CodigoTipoNodo::NodoPresionRegulada:
+        return indice >= 1 && indice <= r.NumNodosPresionRegulada ? r.NodosPresionRegulada[indice].Id.str()
+                                                                  : "";
+    case CodigoTipoNodo::NodoConsumoConocido:
+        return indice >= 1 && indice <= r.NumNodosConsumoConocido ? r.NodosConsumoConocido[indice].Id.str()
+                                                                  : "";
+    case CodigoTipoNodo::Hidrante:
+        return indice >= 1 && indice <= r.NumHidrantes ? r.Hidrantes[indice].Id.str() : "";
+    case CodigoTipoNodo::Emisor:
+        if (indice >= 1 && indice <= r.NumEmisores) {
+            const int c = r.Emisores[indice].IndConduccion;
+            if (c >= 1 && c <= r.NumConducciones) return r.Conducciones[c].Id.str();
+        }
+        return "";
+    default:
+        return "";
+    }
+}
+
+bool Positivo(float v) {
+    return std::isfinite(v) && v > 0;
+}
+
+} // namespace
+
+bool EsHazenWilliams(int ley) {
+    return ley == 2 || ley == 3;
+}
+bool EsDarcyWeisbach(int ley) {
+    return ley == 8 || ley == 9;
+}
+
+Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
+                   const std::string& fechaHora) {
+    Exportacion e;
+    const int ley = static_cast<int>(std::lround(a.tipoperdidas));
+    const bool hw = EsHazenWilliams(ley);
+    e.leyNoAdmitida = !hw && !EsDarcyWeisbach(ley);
+    e.perdidas = hw ? "H-W" : "D-W";
+    std::string& s = e.inp;
+    Lineas l;
+
+    Linea(s, "[TITLE]");
+    Linea(s, fechaHora);
+    Linea(s, "");
+
+    Linea(s, "[JUNCTIONS]");
+    for (int i = 1; i <= r.NumNodosUnion; ++i) {
+        l.Id(r.NodosUnion[i].Id).Num(r.NodosUnion[i].Cota).Ent(0).Ent(1);
+        l.Fin(s);
+    }
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+        const auto& n = r.NodosConsumoConocido[i];
+        l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
+        l.Fin(s);
+    }
+    for (int i = 1; i <= r.NumHidrantes; ++i) {
+        const auto& n = r.Hidrantes[i];
+        l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
+        l.Fin(s);
+    }
+    Linea(s, "");
+
+    Linea(s, "[TANKS]");
+    for (int i = 1; i <= r.NumBalsas; ++i) {
+        l.Id(r.Balsas[i].Id).Num(r.Balsas[i].Cota + r.Balsas[i].NivInicial);
+        l.Fin(s);
+    }
+    for (int i = 1; i <= r.NumEmbalses; ++i) {
+        l.Id(r.Embalses[i].Id).Num(r.Embalses[i].Lámina);
+        l.Fin(s);
+    }
+    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
+        const auto& n = r.NodosPresionRegulada[i];
+        l.Id(n.Id).Num(n.Cota + n.AlturaPresión);
+        l.Fin(s);
+    }
+    for (int i = 1; i <= r.NumEmisores; ++i) {
+        const std::string id = IdNodoExportado(r, CodigoTipoNodo::Emisor, i);
+        if (id.empty()) continue;
+        l.Id(id).Num(r.Emisores[i].Cota);
+        l.Fin(s);
+    }
+    Linea(s, "");
+
+    Linea(s, "[PIPES]");
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& c = r.Conducciones[i];
+        const std::string ini = IdNodoExportado(r, c.TipoNodoInicial, c.IndNodoInicial);
+        const std::string fin = IdNodoExportado(r, c.TipoNodoFinal, c.IndNodoFinal);
+        // EPANET refuses the whole file for one pipe that names a missing node
+        // or has no length, diameter or roughness.
+        if (ini.empty() || fin.empty() || !Positivo(c.Longitud) || !Positivo(c.DiametroInterior) ||
+            !Positivo(c.Rugosidad)) {
+            e.omitidas.push_back(texto::Recorta(c.Id.str()));
+            continue;
+        }
+        l.Id(c.Id).Id(ini).Id(fin).Num(c.Longitud).Num(c.DiametroInterior * 1000.0f);
+        l.Num(hw ? static_cast<double>(c.Rugosidad) : c.Rugosidad * 1000.0);
+        l.Fin(s);
+    }
+    Linea(s, "");
+
+    // Every junction names pattern 1: a constant one.
+    Linea(s, "[PATTERNS]");
+    Linea(s, "1 1");
+    Linea(s, "");
+
+    Linea(s, "[OPTIONS]");
+    Linea(s, "UNITS SI");
+    Linea(s, "HEADLOSS " + e.perdidas);
+    Linea(s, "MAP \"" + rutaMapa + "\"");
+    Linea(s, "");
+    Linea(s, "[END]");
+
+    std::string& m = e.map;
+    Linea(m, "[COORDINATES]");
+    Linea(m, "");
+    auto coord = [&](const std::string& id, float x, float y) {
+        if (id.empty()) return;
+        l.Id(id).Num(x).Num(y);
+        l.Fin(m);
+    };
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        coord(r.NodosUnion[i].Id, r.NodosUnion[i].X, r.NodosUnion[i].Y);
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        coord(r.NodosConsumoConocido[i].Id, r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        coord(r.Hidrantes[i].Id, r.Hidrantes[i].X, r.Hidrantes[i].Y);
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        coord(r.Balsas[i].Id, r.Balsas[i].X, r.Balsas[i].Y);
+    for (int i = 1; i <= r.NumEmbalses; ++i)
+        coord(r.Embalses[i].Id, r.Embalses[i].X, r.Embalses[i].Y);
+    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+        coord(r.NodosPresionRegulada[i].Id, r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
+    for (int i = 1; i <= r.NumEmisores; ++i)
+        coord(IdNodoExportado(r, CodigoTipoNodo::Emisor, i), r.Emisores[i].X, r.Emisores[i].Y);
+    Linea(m, "[END]");
+    return e;
+}
+
+bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::filesystem::path& map,
+             std::string* error) {
+    namespace fs = std::filesystem;
+    auto temporal = [](const fs::path& p) { return fs::path(p.string() + ".ombrex-tmp"); };
+    auto escribe = [](const fs::path& p, const std::string& t) {
+        std::ofstream f(p, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f.write(t.data(), static_cast<std::streamsize>(t.size()));
+        f.close();
+        return static_cast<bool>(f);
+    };
+    const fs::path ti = temporal(inp), tm = temporal(map);
+    std::error_code ec;
+    if (!escribe(ti, e.inp)) {
+        fs::remove(ti, ec);
+        if (error) *error = inp.string();
+        return false;
+    }
+    if (!escribe(tm, e.map)) {
+        fs::remove(ti, ec);
+        fs::remove(tm, ec);
+        if (error) *error = map.string();
+        return false;
+    }
+    fs::rename(ti, inp, ec);
+    if (ec) {
+        fs::remove(ti, ec);
+        fs::remove(tm, ec);
+        if (error) *error = inp.string();
+        return false;
+    }
+    fs::rename(tm, map, ec);
+    if (ec) {
+        fs::remove(tm, ec);
+        if (error) *error = map.string();
+        return false;
+    }
+    return true;
+}
+
+std::string Aviso(const Exportacion& e) {
+    std::string t;
+    if (!e.omitidas.empty()) {
+        t += "No se han exportado estas conducciones, pues Epanet no las admitiría (nodo extremo no "
+             "exportado o longitud, diámetro o rugosidad no positivos):\n";
+        for (std::size_t i = 0; i < e.omitidas.size(); ++i)
+            t += (i ? ", " : "") + e.omitidas[i];
+    }
+    if (e.leyNoAdmitida) {
+        if (!t.empty()) t += "\n\n";
+        t += "Epanet no dispone de la ley de pérdidas de esta red; el fichero se ha exportado con "
+             "Darcy-Weisbach.";
+    }
+    return t;
+}
+
+} // namespace ombrex::Epanet

@@ -1,0 +1,40 @@
+#include "Instancia.h"
+
+#include "Carpetas.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace ombrex {
+
+const char* const MensajeOtraInstancia = "Ombrex ya está abierto!";
+
+BloqueoInstancia::~BloqueoInstancia() {
+    Libera();
+}
+
+bool BloqueoInstancia::Adquiere(const std::filesystem::path& fichero) {
+    if (fd_ >= 0) return true;
+    const int fd = ::open(fichero.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void BloqueoInstancia::Libera() {
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+std::filesystem::path BloqueoInstancia::FicheroPrograma() {
+    return carpetas::Trabajo() / "ombrex.lock";
+}
+
+} // namespace ombrex

@@ -1,0 +1,159 @@
+#include "KORBA.h"
+
+#include "Texto.h"
+
+#include <cmath>
+
+namespace ombrex::KORBA {
+
+namespace {
+TablaRangos copiaRangosNodos{}, copiaRangosElementos{};
+
+template <class F> void Llama(const F& f) {
+    if (f) f();
+}
+} // namespace
+
+Ventanas& VentanasKorba() {
+    static Ventanas v;
+    return v;
+}
+
+Visibilidad& VisibilidadVentanas() {
+    static Visibilidad v;
+    return v;
+}
+
+bool ContieneGuion(const std::string& t) {
+    return t.find('-') != std::string::npos;
+}
+
+std::string QuitaSufijoGuion(const std::string& t) {
+    const auto p = t.rfind('-');
+    return p == std::string::npos ? t : t.substr(0, p);
+}
+
+namespace {
+template <class A> int BuscaPorId(std::string& t, const A& arr, int n) {
+    t = QuitaSufijoGuion(t);
+    for (int i = 1; i <= n && arr.Valido(i); ++i)
+        if (arr[i].Id.str() == t) return i;
+    return 0;
+}
+} // namespace
+
+int BuscaConduccionPorId(std::string& t, const Red& r) {
+    return BuscaPorId(t, r.Conducciones, r.NumConducciones);
+}
+int BuscaConsumoConocidoPorId(std::string& t, const Red& r) {
+    return BuscaPorId(t, r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+}
+int BuscaHidrantePorId(std::string& t, const Red& r) {
+    return BuscaPorId(t, r.Hidrantes, r.NumHidrantes);
+}
+
+std::string IdConduccionQueLlegaANodo(int numero, const Red& r) {
+    auto coincide = [&](const std::string& id) {
+        const std::string s = texto::Recorta(id);
+        if (s.empty()) return false;
+        // The whole trimmed Id must read as that number.
+        std::size_t usados = 0;
+        double v = 0;
+        try {
+            v = std::stod(s, &usados);
+        } catch (...) {
+            return false;
+        }
+        return usados == s.size() && std::isfinite(v) && v == static_cast<double>(numero);
+    };
+    for (int i = 1; i <= r.NumConducciones && r.Conducciones.Valido(i); ++i) {
+        const auto& c = r.Conducciones[i];
+        const int k = c.IndNodoFinal;
+        bool ok = false;
+        switch (c.TipoNodoFinal) {
+        case CodigoTipoNodo::NodoUnion:
+            ok = k >= 1 && k <= r.NumNodosUnion && coincide(r.NodosUnion[k].Id);
+            break;
+        case CodigoTipoNodo::NodoConsumoConocido:
+            ok = k >= 1 && k <= r.NumNodosConsumoConocido && coincide(r.NodosConsumoConocido[k].Id);
+            break;
+        case CodigoTipoNodo::Hidrante:
+            ok = k >= 1 && k <= r.NumHidrantes && coincide(r.Hidrantes[k].Id);
+            break;
+        default:
+            break;
+        }
+        if (ok) return texto::Recorta(c.Id.str());
+    }
+    return "";
+}
+
+void GuardaVisibilidadVentanas() {
+    const auto& v = VentanasKorba();
+    VisibilidadVentanas().EstaLeyendaOculta = !(v.LeyendaVisible && v.LeyendaVisible());
+}
+
+void RestauraVisibilidadVentanas() {
+    auto& f = VisibilidadVentanas();
+    const auto& v = VentanasKorba();
+    const bool evolucion = estado().EvolucionEnCurso;
+    if (f.LeyendaVisible) {
+        Llama(v.CodigoColores);
+        Llama(v.MuestraLeyenda);
+    }
+    auto conLeyendaOculta = [&] {
+        if ((v.LeyendaVisible && v.LeyendaVisible()) || !evolucion) return;
+        const bool antes = f.EstaLeyendaOculta;
+        f.EstaLeyendaOculta = true;
+        Llama(v.CodigoColores);
+        f.EstaLeyendaOculta = antes;
+        Llama(v.OcultaLeyenda);
+    };
+    if (f.LeyendaNodosVisible) {
+        conLeyendaOculta();
+        Llama(v.MuestraLeyendaNodos);
+    }
+    if (f.LeyendaElementosVisible) {
+        conLeyendaOculta();
+        Llama(v.MuestraLeyendaElementos);
+    }
+    if (f.ResultadosVisible) Llama(v.MuestraResultados);
+}
+
+void CancelaCreacionEnCurso(Red& r, EstadoPrograma& e) {
+    if (!e.EstaElementoIniciado) return;
+    e.EstaElementoIniciado = false;
+    Llama(VentanasKorba().CursorNormal);
+    if (e.EstaEmisorPendiente) {
+        e.EstaEmisorPendiente = 0;
+        if (r.NumEmisores > 0) --r.NumEmisores;
+        r.TipoElementoActual = -1;
+        r.TipoNodoActual = -8;
+    } else {
+        e.NumVerticesNuevos = 0;
+        e.NumSubNodosNuevos = 0;
+    }
+    Llama(VentanasKorba().DibujaMapa);
+}
+
+void GuardaRangosLeyenda(const Red& r) {
+    copiaRangosNodos = r.RangosNodos;
+    copiaRangosElementos = r.RangosElementos;
+}
+
+void RestauraRangosLeyenda(Red& r) {
+    r.RangosNodos = copiaRangosNodos;
+    r.RangosElementos = copiaRangosElementos;
+}
+
+void LimpiaComentariosExclamacion(Red& r) {
+    auto limpia = [](auto& arr, int n) {
+        for (int i = 1; i <= n && arr.Valido(i); ++i)
+            if (texto::Recorta(arr[i].Comentario.str()) == "!") arr[i].Comentario = "";
+    };
+    limpia(r.NodosUnion, r.NumNodosUnion);
+    limpia(r.Hidrantes, r.NumHidrantes);
+    limpia(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+}
+
+} // namespace ombrex::KORBA

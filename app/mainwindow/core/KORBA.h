@@ -1,0 +1,65 @@
+#pragma once
+// Small routines that several windows share: Id look-ups from the list
+// entries of the sizing dialogs, the cancelling of a half-drawn element, the
+// windows kept open around a map redraw and a copy of the legend tables.
+#include "Red.h"
+
+#include <functional>
+#include <string>
+
+namespace ombrex::KORBA {
+
+bool ContieneGuion(const std::string& t);
+// The text up to its last "-"; a text without "-" comes back whole.
+std::string QuitaSufijoGuion(const std::string& t);
+
+// Each first cuts the caller's text at its last "-", then answers the first
+// record whose stored 10-character Id equals it exactly (blanks and case
+// included), or 0.
+int BuscaConduccionPorId(std::string& t, const Red& r = red());
+int BuscaConsumoConocidoPorId(std::string& t, const Red& r = red());
+int BuscaHidrantePorId(std::string& t, const Red& r = red());
+
+// The trimmed Id of the first pipe whose end node is a junction, a
+// known-consumption node or a hydrant whose trimmed Id reads as `numero`; "" when none.
+std::string IdConduccionQueLlegaANodo(int numero, const Red& r = red());
+
+// What the routines below need of the windows.
+struct Ventanas {
+    std::function<void()> CursorNormal;   // the map's default mouse pointer
+    std::function<void()> DibujaMapa;     // full redraw
+    std::function<bool()> LeyendaVisible; // the colour-code window
+    std::function<void()> CodigoColores;  // runs the colour-code command (fills and shows it)
+    std::function<void()> MuestraLeyenda; // makes the colour-code window visible
+    std::function<void()> OcultaLeyenda;
+    std::function<void()> MuestraLeyendaNodos; // refreshes and shows the node legend window
+    std::function<void()> MuestraLeyendaElementos;
+    std::function<void()> MuestraResultados; // refills and shows the results window
+};
+Ventanas& VentanasKorba();
+
+// Flags of the windows that a full redraw in the results view shows again.
+struct Visibilidad {
+    bool EstaLeyendaOculta = false;
+    bool LeyendaVisible = false;
+    bool LeyendaNodosVisible = false;
+    bool LeyendaElementosVisible = false;
+    bool ResultadosVisible = false;
+};
+Visibilidad& VisibilidadVentanas();
+
+void GuardaVisibilidadVentanas();
+void RestauraVisibilidadVentanas();
+
+// Cancels an element or emitter being drawn on the map; nothing when none is.
+void CancelaCreacionEnCurso(Red& r = red(), EstadoPrograma& e = estado());
+
+// Copies of the legend class tables kept around the state browser's set-up.
+void GuardaRangosLeyenda(const Red& r = red());
+void RestauraRangosLeyenda(Red& r = red());
+
+// Empties the comment of every junction, hydrant and known-consumption node
+// whose trimmed comment is "!".
+void LimpiaComentariosExclamacion(Red& r = red());
+
+} // namespace ombrex::KORBA

@@ -1,0 +1,416 @@
+#include "VentanaMapa.h"
+
+#include "Ajustes.h"
+#include "EstadoLeyenda.h"
+#include "InterfazUsuario.h"
+#include "PintorQt.h"
+#include "RangosRed.h"
+#include "Red.h"
+#include "RedMapaModelo.h"
+#include "ficheros_red.h"
+
+#include <QFileDialog>
+#include <filesystem>
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <cmath>
+
+namespace ombrex::mapa {
+
+void ColoresDeFabrica(AjustesMapa& a) {
+    a.colordefondo = 0;
+    a.colordelineas = 16777215;
+    a.colordebombas = 255;
+    a.colordevalvulas = 65280;
+    a.colordeelesk = 65535;
+    a.ColorTextoNodos = RGBc(255, 0, 0);
+    a.ColorTextoElementos = RGBc(0, 255, 255);
+}
+
+// The map picture: shows the cached drawing and the rubber bands over it.
+class LienzoMapa : public QWidget {
+  public:
+    explicit LienzoMapa(VentanaMapa* v) : QWidget(v), v_(v) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!v_->cache_.isNull()) p.drawImage(rect(), v_->cache_);
+        // Rubber bands and the search circle complement what lies under them.
+        p.setCompositionMode(QPainter::CompositionMode_Difference);
+        const auto& ep = estado();
+        if (ombrex::red().NumNodosSeleccionados > 0 && !v_->zoomEnCurso_) {
+            p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(Px(ep.XInicioRectangulo, ep.YInicioRectangulo),
+                              Px(ep.XFinRectangulo, ep.YFinRectangulo))
+                           .normalized());
+        }
+        if (v_->zoomEnCurso_) {
+            QPen pen(Qt::white, 1, Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(Px(v_->xi_, v_->yi_), Px(v_->xf_, v_->yf_)).normalized());
+        }
+        for (QPointF c : v_->circulos_) {
+            p.setPen(QPen(Qt::white, 5));
+            p.setBrush(Qt::NoBrush);
+            const double r = v_->vista.XVis / 40.0 / v_->vista.EscalaMapa().Ancho * width();
+            p.drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override { Raton(e, 0); }
+    void mouseMoveEvent(QMouseEvent* e) override { Raton(e, 1); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Raton(e, 2); }
+
+  private:
+    QPointF Px(float x, float y) const {
+        const Escala& s = v_->vista.EscalaMapa();
+        return {(x - s.Izquierda) / s.Ancho * width(), (y - s.Arriba) / s.Alto * height()};
+    }
+    void Raton(QMouseEvent* e, int fase) {
+        const QPointF m = v_->AMapa(e->position());
+        const float x = static_cast<float>(m.x()), y = static_cast<float>(m.y());
+        int boton = 0;
+        const auto b = fase == 1 ? e->buttons() : QFlags<Qt::MouseButton>(e->button());
+        if (b & Qt::LeftButton) boton |= 1;
+        if (b & Qt::RightButton) boton |= 2;
+        if (b & Qt::MiddleButton) boton |= 4;
+        int mays = 0;
+        if (e->modifiers() & Qt::ShiftModifier) mays |= 1;
+        if (e->modifiers() & Qt::ControlModifier) mays |= 2;
+        if (e->modifiers() & Qt::AltModifier) mays |= 4;
+        if (v_->modoZoom_ && (boton & 1 || v_->zoomEnCurso_)) {
+            if (fase == 0 && !v_->zoomEnCurso_) {
+                setCursor(Qt::CrossCursor);
+                v_->xi_ = v_->xf_ = x;
+                v_->yi_ = v_->yf_ = y;
+                v_->zoomEnCurso_ = true;
+            } else if (fase == 1 && v_->zoomEnCurso_) {
+                v_->xf_ = x;
+                v_->yf_ = y;
+                v_->vista.AjustaCaja(v_->xi_, v_->yi_, v_->xf_, v_->yf_);
+                Ui().TextoEstado("Tamaño seleccionado: " +
+                                 std::to_string(static_cast<long>(std::fabs(v_->xf_ - v_->xi_))) + " x " +
+                                 std::to_string(static_cast<long>(std::fabs(v_->yf_ - v_->yi_))));
+                update();
+            } else if (fase == 2 && v_->zoomEnCurso_) {
+                v_->zoomEnCurso_ = false;
+                if (v_->enlaces.GuardaEstado) v_->enlaces.GuardaEstado("Zoom Aumentar");
+                if (v_->vista.realizazoom(v_->xi_, v_->yi_, v_->xf_, v_->yf_) == VistaMapa::Zoom::Pequeno)
+                    Ui().Pita();
+                v_->SincronizaBarras();
+                unsetCursor();
+                v_->xf_ = v_->xi_;
+                v_->yf_ = v_->yi_;
+                update();
+            }
+            return;
+        }
+        if (fase == 0) emit v_->RatonPulsado(x, y, boton, mays);
+        if (fase == 1) emit v_->RatonMovido(x, y, boton, mays);
+        if (fase == 2) emit v_->RatonSoltado(x, y, boton, mays);
+    }
+    VentanaMapa* v_;
+};
+
+VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
+    setWindowTitle("Mapa");
+    lienzo_ = new LienzoMapa(this);
+    hs_ = new QScrollBar(Qt::Horizontal, this);
+    vs_ = new QScrollBar(Qt::Vertical, this);
+    esquina_ = new QWidget(this);
+    for (QScrollBar* b : {hs_, vs_}) {
+        b->setRange(0, 1000);
+        b->setPageStep(100);
+        b->setSingleStep(10);
+    }
+    connect(hs_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!sincronizando_) vista.PonValorH(v);
+    });
+    connect(vs_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!sincronizando_) vista.PonValorV(v);
+    });
+    vista.Redibuja = [this] { DibujaMapa(); };
+    vista.AlDesplazar = [this] {
+        if (enlaces.QuitaSeleccionNodos) enlaces.QuitaSeleccionNodos();
+    };
+    FuenteRed = [] { return DesdeModelo(red()); };
+    FuenteEstado = [] {
+        EstadoVista e;
+        e.ModoResultados = estado().ModoResultados;
+        e.ModoCalculo = estado().ModoCalculo;
+        return e;
+    };
+    // The window's load puts the colour settings at their factory values; the
+    // settings read afterwards replace them.
+    ColoresDeFabrica(ajustes);
+    auto& a = ombrex::ajustes();
+    a.colordefondo = static_cast<long>(ajustes.colordefondo);
+    a.colordelineas = static_cast<long>(ajustes.colordelineas);
+    a.colordebombas = static_cast<long>(ajustes.colordebombas);
+    a.colordevalvulas = static_cast<long>(ajustes.colordevalvulas);
+    a.colordeelesk = static_cast<long>(ajustes.colordeelesk);
+    estado().ColorTextoNodos = static_cast<long>(ajustes.ColorTextoNodos);
+    estado().ColorTextoElementos = static_cast<long>(ajustes.ColorTextoElementos);
+    flechicasVisto_ = a.Flechicas;
+    ajustes.Flechicas = a.Flechicas;
+    // The save question writes through the network file writer, with the view
+    // of this window stored in the network.
+    enlacesCierre.GuardaRed = [this](const std::string& ruta) {
+        VistaAModelo(vista, ombrex::red().Vista);
+        return ficheros::GuardaRed(std::filesystem::path(ruta));
+    };
+    enlacesCierre.iniciamatrices = [] { iniciamatrices(); };
+    enlacesCierre.Existe = [](const std::string& ruta) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::path(ruta), ec);
+    };
+    enlacesCierre.PideFichero = [this] {
+        return QFileDialog::getSaveFileName(
+                   this, "Guardar red", QString(),
+                   "Ficheros de red (*.red);;Ficheros de mapa (*.map);;Ficheros de texto "
+                   "(*.txt);;Todos los ficheros (*.*)",
+                   nullptr, QFileDialog::DontConfirmOverwrite)
+            .toStdString();
+    };
+    resize(800, 600);
+    Coloca();
+}
+
+VentanaMapa::~VentanaMapa() = default;
+
+QWidget* VentanaMapa::Lienzo() const {
+    return lienzo_;
+}
+
+EstadoVista VentanaMapa::Estado() const {
+    return FuenteEstado ? FuenteEstado() : EstadoVista{};
+}
+
+QPointF VentanaMapa::AMapa(QPointF px) const {
+    const Escala& s = vista.EscalaMapa();
+    const double w = lienzo_->width() > 0 ? lienzo_->width() : 1,
+                 h = lienzo_->height() > 0 ? lienzo_->height() : 1;
+    return {s.Izquierda + px.x() / w * s.Ancho, s.Arriba + px.y() / h * s.Alto};
+}
+
+void VentanaMapa::Coloca() {
+    const int g = style() ? 16 : 16;
+    const int w = width(), h = height();
+    vs_->setGeometry(w - g, 0, g, h - g);
+    hs_->setGeometry(0, h - g, w - g, g);
+    esquina_->setGeometry(w - g, h - g, g, g);
+    lienzo_->setGeometry(0, 0, std::max(1, w - g), std::max(1, h - g));
+}
+
+void VentanaMapa::resizeEvent(QResizeEvent*) {
+    if (isMinimized()) return;
+    // The same map window is shown stretched to the new picture size.
+    Coloca();
+    DibujaMapa();
+}
+
+void VentanaMapa::SincronizaBarras() {
+    sincronizando_ = true;
+    hs_->setValue(vista.ValorH());
+    vs_->setValue(vista.ValorV());
+    hs_->setEnabled(vista.BarrasActivas);
+    vs_->setEnabled(vista.BarrasActivas);
+    sincronizando_ = false;
+}
+
+void VentanaMapa::MuestraVistaActual() {
+    SincronizaBarras();
+}
+
+void VentanaMapa::MuestraRed() {
+    VistaDesdeModelo(vista, red().Vista);
+    SincronizaBarras();
+    DibujaMapa();
+}
+
+void VentanaMapa::Pinta(Pintor& p, const RedMapa& rm, const EstadoVista& ev, Twips tw, bool conFondo) {
+    // Settings edited by the preferences take effect at the next redraw.
+    const auto& a = ombrex::ajustes();
+    ajustes.colordefondo = static_cast<Color>(a.colordefondo);
+    ajustes.colordelineas = static_cast<Color>(a.colordelineas);
+    ajustes.colordebombas = static_cast<Color>(a.colordebombas);
+    ajustes.colordevalvulas = static_cast<Color>(a.colordevalvulas);
+    ajustes.colordeelesk = static_cast<Color>(a.colordeelesk);
+    ajustes.colordegoteros = static_cast<Color>(a.colordegoteros);
+    ajustes.ColordeSeleccion = static_cast<Color>(a.ColordeSeleccion);
+    ajustes.groslin = a.groslin;
+    ajustes.groscircu = a.groscircu;
+    // The arrows switch has two writers: the preferences (the setting) and the
+    // menu entry (this window's switch); the latest change wins.
+    if (a.Flechicas != flechicasVisto_) {
+        flechicasVisto_ = a.Flechicas;
+        ajustes.Flechicas = a.Flechicas;
+    }
+    const auto& e = estado();
+    ajustes.ColorTextoNodos = static_cast<Color>(e.ColorTextoNodos);
+    ajustes.ColorTextoElementos = static_cast<Color>(e.ColorTextoElementos);
+    if (!e.FuenteNodos.empty()) ajustes.FuenteNodos.Nombre = e.FuenteNodos;
+    if (e.TamanoFuenteNodos > 0) ajustes.FuenteNodos.Tamano = static_cast<float>(e.TamanoFuenteNodos);
+    if (!e.FuenteElementos.empty()) ajustes.FuenteElementos.Nombre = e.FuenteElementos;
+    if (e.TamanoFuenteElementos > 0)
+        ajustes.FuenteElementos.Tamano = static_cast<float>(e.TamanoFuenteElementos);
+
+    leyenda::EstadoLeyenda& ley = leyenda::Leyenda();
+    leyenda::SincronizaConRed(ley, ombrex::red());
+    DibujoMapa d(p, rm, ajustes, ley, ev, tw);
+    std::function<void()> fondo;
+    if (conFondo && hayFondo_ && !fondo_.isNull()) {
+        fondo = [&] {
+            auto* q = dynamic_cast<PintorQt*>(&p);
+            if (!q) return;
+            const Escala s = p.EscalaActual();
+            float l = s.Izquierda / vista.MapXMax * 100, t = (1 - s.Arriba / vista.MapYMax) * 100;
+            float w = s.Ancho / vista.MapXMax * 100, h = -s.Alto / vista.MapYMax * 100;
+            if (w <= 6) w = 6;
+            if (h <= 6) h = 6;
+            const QRectF src(fondo_.width() * l / 100, fondo_.height() * t / 100, fondo_.width() * w / 100,
+                             fondo_.height() * h / 100);
+            q->Qp().drawImage(QRectF(0, 0, p.AnchoPixeles(), p.AltoPixeles()), fondo_, src);
+        };
+    }
+    d.Dibuja(fondo);
+}
+
+void VentanaMapa::DibujaMapa() {
+    Ui().Ocupado(true);
+    EstadoVista ev = Estado();
+    estado().FactorTamanoNodo = FactorDeTamano(ombrex::ajustes().groscircu, estado().FactorTamanoNodo);
+    vista.BarraVerticalActiva = 1;
+    if (ev.ModoResultados != 1) {
+        ev.ModoCalculo = 0;
+        estado().ModoCalculo = 0;
+    }
+    // The chained-draw view hides the four hideable node families; the first
+    // redraw after it gives the user's choice back.
+    if (ev.ModoCalculo == 1) {
+        if (!enVistaSorteo_) MostrarNodosGuardado = ajustes.MostrarNodos;
+        enVistaSorteo_ = true;
+        ajustes.MostrarNodos = 0;
+        if (enlaces.MenuMostrarNodos) enlaces.MenuMostrarNodos(false, false);
+    } else if (enVistaSorteo_) {
+        enVistaSorteo_ = false;
+        ajustes.MostrarNodos = MostrarNodosGuardado;
+        if (enlaces.MenuMostrarNodos) enlaces.MenuMostrarNodos(true, MostrarNodosGuardado == -1);
+    }
+    const QSize tam = lienzo_->size();
+    if (cache_.size() != tam) cache_ = QImage(tam.isEmpty() ? QSize(1, 1) : tam, QImage::Format_RGB32);
+    circulos_.clear();
+    {
+        PintorQt p(&cache_);
+        p.EstableceEscala(vista.EscalaMapa());
+        const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
+        Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height()), true);
+    }
+    if (ev.ModoResultados == 1) {
+        if (enlaces.RestauraVisibilidadVentanas && !estado().CambioVariableLeyenda)
+            enlaces.RestauraVisibilidadVentanas();
+        estado().CambioVariableLeyenda = false;
+        if (enlaces.MenuLeyenda) enlaces.MenuLeyenda(true);
+    } else {
+        if (enlaces.MenuLeyenda) enlaces.MenuLeyenda(false);
+        estado().VistaSorteoEncadenado = false;
+        if (enlaces.FinDeResultados) enlaces.FinDeResultados();
+    }
+    Ui().Ocupado(false);
+    lienzo_->update();
+}
+
+QImage VentanaMapa::RenderizaImagen(QSize tamano) {
+    QImage img(tamano, QImage::Format_RGB32);
+    PintorQt p(&img);
+    p.EstableceEscala(vista.EscalaMapa());
+    EstadoVista ev = Estado();
+    if (ev.ModoResultados != 1) ev.ModoCalculo = 0;
+    const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
+    Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), img.width(), img.height()), true);
+    return img;
+}
+
+bool VentanaMapa::Imprime(QPrinter& impresora, int copias) {
+    EstadoVista ev = Estado();
+    if (ev.ModoResultados != 1) ev.ModoCalculo = 0;
+    const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
+    // Symbols, offsets and arrows keep the map-unit sizes they have on screen.
+    const QSize pantalla = lienzo_->size();
+    const Twips tw =
+        Twips::De(vista.EscalaMapa(), std::max(1, pantalla.width()), std::max(1, pantalla.height()));
+    PintorQt p(&impresora);
+    if (!p.Qp().isActive()) return false;
+    p.EstableceEscala(vista.EscalaMapa());
+    for (int c = 0; c < std::max(1, copias); ++c) {
+        if (c > 0 && !impresora.newPage()) return false;
+        Pinta(p, r, ev, tw, false);
+    }
+    return true;
+}
+
+void VentanaMapa::ZoomMas() {
+    if (enlaces.GuardaEstado) enlaces.GuardaEstado("Zoom Aumentar");
+    vista.ZoomMas();
+    SincronizaBarras();
+}
+
+void VentanaMapa::ZoomMenos() {
+    if (enlaces.GuardaEstado) enlaces.GuardaEstado("Zoom Disminuir");
+    vista.ZoomMenos();
+    SincronizaBarras();
+}
+
+void VentanaMapa::ModoZoom(bool si) {
+    modoZoom_ = si;
+    zoomEnCurso_ = false;
+    lienzo_->update();
+}
+
+void VentanaMapa::centrapunto(float x, float y) {
+    vista.centrapunto(x, y);
+    SincronizaBarras();
+}
+
+void VentanaMapa::circulin(float x, float y) {
+    circulos_.emplace_back(x, y);
+    lienzo_->update();
+}
+
+bool VentanaMapa::PonFondo(const QString& fichero) {
+    QImage img(fichero);
+    hayFondo_ = true;
+    const bool ok = !img.isNull();
+    if (ok) fondo_ = img.convertToFormat(QImage::Format_RGB32);
+    DibujaMapa();
+    return ok;
+}
+
+void VentanaMapa::closeEvent(QCloseEvent* ev) {
+    EstadoCierre e;
+    e.RedModificada = estado().RedModificada;
+    e.EstaRedAbierta = estado().EstaRedAbierta;
+    e.ModoResultados = estado().ModoResultados;
+    e.FicheroGuardado = ficheroGuardado;
+    const bool cierra = PideCierreMapa(e, enlacesCierre);
+    estado().RedModificada = e.RedModificada;
+    estado().EstaRedAbierta = e.EstaRedAbierta;
+    estado().ModoResultados = e.ModoResultados;
+    ficheroGuardado = e.FicheroGuardado;
+    cierreRedCancelado = e.CierreRedCancelado;
+    if (cierra)
+        ev->accept();
+    else
+        ev->ignore();
+}
+
+} // namespace ombrex::mapa

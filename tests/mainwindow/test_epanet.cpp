@@ -1,0 +1,395 @@
+// The export to EPANET: the layout of both files, the pipes EPANET would
+// refuse, the replacement of existing files, and EPANET's own engine
+// (epanet-js, installed by scripts/deps.sh) reading the files and agreeing
+// with our calculation.
+#include "Calculo.h"
+#include "Comun.h"
+#include "Enganches.h"
+#include "Epanet.h"
+#include "EstadoCalculo.h"
+#include "ParametrosCalculo.h"
+#include "RedEjemplo.h"
+#include "Texto.h"
+#include "UiGuion.h"
+#include "ficheros.h"
+#include "ficheros_red.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace ombrex;
+namespace T = CodigoTipoNodo;
+
+namespace {
+
+void RedVacia(int cap = 40) {
+    Red& r = red();
+    r = Red{};
+    for (auto* a : {&r.NodosUnion})
+        a->Redimensiona(cap);
+    r.Embalses.Redimensiona(cap);
+    r.Balsas.Redimensiona(cap);
+    r.NodosPresionRegulada.Redimensiona(cap);
+    r.NodosConsumoConocido.Redimensiona(cap);
+    r.Hidrantes.Redimensiona(cap);
+    r.Emisores.Redimensiona(cap);
+    r.NodosSinCondicion.Redimensiona(cap);
+    r.NodosDobleCondicion.Redimensiona(cap);
+    r.Conducciones.Redimensiona(cap);
+    r.ConsumosEnRuta.Redimensiona(cap);
+    r.ValvulasRegulacion.Redimensiona(cap);
+    r.Bombas.Redimensiona(cap);
+    r.Elesks.Redimensiona(cap);
+    r.ReservaReal = 0.000001f;
+    estado() = EstadoPrograma{};
+    EstadoCalc() = EstadoCalculo{};
+    Opciones() = OpcionesCalculo{};
+    ajustes() = Ajustes{};
+    Ganchos() = Enganches{};
+}
+
+template <class A> int Anade(A& arr, int& n, const std::string& id, float x, float y) {
+    auto& e = arr[++n];
+    e.Id = id;
+    e.X = x;
+    e.Y = y;
+    return n;
+}
+
+int Tubo(const std::string& id, int ti, int ii, int tf, int fi, float l, float d, float rug) {
+    Red& r = red();
+    auto& c = r.Conducciones[++r.NumConducciones];
+    c.Id = id;
+    c.TipoNodoInicial = static_cast<std::int16_t>(ti);
+    c.IndNodoInicial = static_cast<std::int16_t>(ii);
+    c.TipoNodoFinal = static_cast<std::int16_t>(tf);
+    c.IndNodoFinal = static_cast<std::int16_t>(fi);
+    c.Longitud = l;
+    c.DiametroInterior = d;
+    c.Rugosidad = rug;
+    return r.NumConducciones;
+}
+
+std::vector<std::string> Lineas(const std::string& s) {
+    std::vector<std::string> v;
+    std::size_t a = 0;
+    while (a < s.size()) {
+        const auto b = s.find("\r\n", a);
+        if (b == std::string::npos) {
+            v.push_back(s.substr(a));
+            break;
+        }
+        v.push_back(s.substr(a, b - a));
+        a = b + 2;
+    }
+    return v;
+}
+
+// The lines of one section, up to its blank line.
+std::vector<std::string> Seccion(const std::string& s, const std::string& cabecera) {
+    const auto l = Lineas(s);
+    std::vector<std::string> r;
+    bool dentro = false;
+    for (const auto& x : l) {
+        if (x == cabecera) {
+            dentro = true;
+            continue;
+        }
+        if (dentro && x.empty()) break;
+        if (dentro) r.push_back(x);
+    }
+    return r;
+}
+
+std::vector<std::string> Items(const std::string& linea) {
+    std::istringstream s(linea);
+    std::vector<std::string> v;
+    std::string t;
+    while (s >> t)
+        v.push_back(t);
+    return v;
+}
+
+bool HayEpanet() {
+    return std::string(OMBREX_NODE).size() > 0 &&
+           std::filesystem::exists(std::filesystem::path(OMBREX_EPANET_DIR) / "node_modules" / "epanet-js");
+}
+
+// Runs EPANET on the input file: node Id → head; `codigo` 0 solved, 2 file
+// refused, 3 read but without a hydraulic solution.
+std::map<std::string, double> EjecutaEpanet(const std::filesystem::path& inp, int& codigo,
+                                            std::string& salida) {
+    const std::string orden = std::string("cd '") + OMBREX_EPANET_DIR + "' && '" + OMBREX_NODE +
+                              "' carga_inp.js '" + inp.string() + "' 2>&1";
+    std::map<std::string, double> alturas;
+    FILE* f = popen(orden.c_str(), "r");
+    codigo = -1;
+    if (!f) return alturas;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), f))
+        salida += buf.data();
+    const int st = pclose(f);
+    codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::istringstream s(salida);
+    std::string id, h;
+    while (s >> id >> h)
+        alturas[id] = std::strtod(h.c_str(), nullptr);
+    return alturas;
+}
+
+} // namespace
+
+TEST(Epanet, LayoutOfEveryExportedKind) {
+    RedVacia();
+    Red& r = red();
+    const int nu = Anade(r.NodosUnion, r.NumNodosUnion, "12", 1, 2);
+    r.NodosUnion[nu].Cota = 100.5f;
+    const int cc = Anade(r.NodosConsumoConocido, r.NumNodosConsumoConocido, "CC,1", 3, 4);
+    r.NodosConsumoConocido[cc].Cota = 90;
+    r.NodosConsumoConocido[cc].Demanda = 0.0015f;
+    const int h = Anade(r.Hidrantes, r.NumHidrantes, "HIDRANTE10", 5, 6); // fills its 10 characters
+    r.Hidrantes[h].Cota = 80;
+    r.Hidrantes[h].Demanda = 0.01f;
+    const int b = Anade(r.Balsas, r.NumBalsas, "B1", 7, 8);
+    r.Balsas[b].Cota = 200;
+    r.Balsas[b].NivInicial = 3;
+    const int e = Anade(r.Embalses, r.NumEmbalses, "E1", 9, 10);
+    r.Embalses[e].Lámina = 150;
+    const int pr = Anade(r.NodosPresionRegulada, r.NumNodosPresionRegulada, "PR1", 11, 12);
+    r.NodosPresionRegulada[pr].Cota = 50;
+    r.NodosPresionRegulada[pr].AlturaPresión = 20;
+    const int sc = Anade(r.NodosSinCondicion, r.NumNodosSinCondicion, "SC1", 13, 14);
+    Tubo("TUBERIA001", T::Embalse, e, T::NodoUnion, nu, 120, 0.2f, 0.0001f);
+    Tubo("T2", T::NodoUnion, nu, T::Hidrante, h, 80, 0.15f, 0.0001f);
+    Tubo("T3", T::NodoUnion, nu, T::NodoSinCondicion, sc, 80, 0.15f, 0.0001f);   // end left out
+    Tubo("T4", T::NodoUnion, nu, T::NodoConsumoConocido, cc, 0, 0.15f, 0.0001f); // no length
+    const int em = ++r.NumEmisores;
+    r.Emisores[em].Cota = 70;
+    r.Emisores[em].X = 15;
+    r.Emisores[em].Y = 16;
+    r.Emisores[em].IndConduccion =
+        static_cast<std::int16_t>(Tubo("EM1", T::Hidrante, h, T::Emisor, em, 10, 0.05f, 0.0001f));
+    ajustes().tipoperdidas = 9;
+
+    const auto x = Epanet::Genera(r, ajustes(), "/tmp/mapa de red.map", "14/12/2026 10:00:00");
+    const auto j = Seccion(x.inp, "[JUNCTIONS]");
+    ASSERT_EQ(j.size(), 3u);
+    EXPECT_EQ(j[0], "12         100.5  0  1 ");
+    EXPECT_EQ(j[1], "CC.1       90  1.5  1 "); // demand in l/s; a comma in an Id becomes a point
+    EXPECT_EQ(Items(j[2]), (std::vector<std::string>{"HIDRANTE10", "80", "10", "1"}));
+    const auto t = Seccion(x.inp, "[TANKS]");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(Items(t[0]), (std::vector<std::string>{"B1", "203"}));
+    EXPECT_EQ(Items(t[1]), (std::vector<std::string>{"E1", "150"}));
+    EXPECT_EQ(Items(t[2]), (std::vector<std::string>{"PR1", "70"}));
+    EXPECT_EQ(Items(t[3]), (std::vector<std::string>{"EM1", "70"})); // the emitter under its pipe's Id
+    const auto p = Seccion(x.inp, "[PIPES]");
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(Items(p[0]), (std::vector<std::string>{"TUBERIA001", "E1", "12", "120", "200", "0.1"}));
+    EXPECT_EQ(Items(p[1]), (std::vector<std::string>{"T2", "12", "HIDRANTE10", "80", "150", "0.1"}));
+    EXPECT_EQ(Items(p[2])[2], "EM1");
+    EXPECT_EQ(x.omitidas, (std::vector<std::string>{"T3", "T4"}));
+    EXPECT_NE(Epanet::Aviso(x).find("T3, T4"), std::string::npos);
+    EXPECT_EQ(Seccion(x.inp, "[PATTERNS]"), (std::vector<std::string>{"1 1"}));
+    EXPECT_EQ(Seccion(x.inp, "[OPTIONS]"),
+              (std::vector<std::string>{"UNITS SI", "HEADLOSS D-W", "MAP \"/tmp/mapa de red.map\""}));
+    EXPECT_EQ(Lineas(x.inp).back(), "[END]");
+    EXPECT_EQ(Lineas(x.inp)[1], "14/12/2026 10:00:00");
+    const auto m = Lineas(x.map);
+    EXPECT_EQ(m.front(), "[COORDINATES]");
+    EXPECT_EQ(Items(m[2]), (std::vector<std::string>{"12", "1", "2"}));
+    EXPECT_EQ(Items(m[8]), (std::vector<std::string>{"EM1", "15", "16"}));
+    EXPECT_EQ(m[9], "[END]");
+    // Node kinds EPANET does not know are left out of the map as well.
+    EXPECT_EQ(x.map.find("SC1"), std::string::npos);
+}
+
+TEST(Epanet, FrictionLawDecidesTheHeadlossOption) {
+    RedVacia();
+    Red& r = red();
+    const int e = Anade(r.Embalses, r.NumEmbalses, "E", 0, 0);
+    const int n = Anade(r.NodosUnion, r.NumNodosUnion, "N", 1, 0);
+    Tubo("T", T::Embalse, e, T::NodoUnion, n, 100, 0.1f, 130);
+    struct Caso {
+        float ley;
+        const char* opcion;
+        const char* rugosidad;
+        bool aviso;
+    } casos[] = {{2, "HEADLOSS H-W", "130", false},
+                 {3, "HEADLOSS H-W", "130", false},
+                 {8, "HEADLOSS D-W", "130000", false},
+                 {9, "HEADLOSS D-W", "130000", false},
+                 {4, "HEADLOSS D-W", "130000", true}};
+    for (const auto& c : casos) {
+        ajustes().tipoperdidas = c.ley;
+        const auto x = Epanet::Genera(r, ajustes(), "m.map", "");
+        EXPECT_EQ(Seccion(x.inp, "[OPTIONS]")[1], c.opcion) << c.ley;
+        EXPECT_EQ(Items(Seccion(x.inp, "[PIPES]")[0]).back(), c.rugosidad) << c.ley;
+        EXPECT_EQ(x.leyNoAdmitida, c.aviso) << c.ley;
+    }
+}
+
+TEST(Epanet, AnEmptyNetworkStillGivesBothFiles) {
+    RedVacia();
+    const auto x = Epanet::Genera(red(), ajustes(), "m.map", "");
+    EXPECT_TRUE(Seccion(x.inp, "[JUNCTIONS]").empty());
+    EXPECT_EQ(Lineas(x.inp).back(), "[END]");
+    EXPECT_EQ(x.map, "[COORDINATES]\r\n\r\n[END]\r\n");
+}
+
+TEST(Epanet, ExistingFilesAreReplacedOnlyWhenBothAreWritten) {
+    const auto d = prueba::CarpetaNueva("epanet_escribe");
+    const auto inp = d / "red.inp", map = d / "red.map";
+    std::ofstream(inp) << "viejo";
+    Epanet::Exportacion x;
+    x.inp = "nuevo inp";
+    x.map = "nuevo map";
+    std::string error;
+    EXPECT_FALSE(Epanet::Escribe(x, inp, d / "no" / "existe.map", &error));
+    EXPECT_NE(error.find("existe.map"), std::string::npos);
+    std::ifstream f(inp);
+    std::string s;
+    std::getline(f, s);
+    EXPECT_EQ(s, "viejo");
+    EXPECT_TRUE(Epanet::Escribe(x, inp, map));
+    std::ifstream g(inp);
+    std::getline(g, s);
+    EXPECT_EQ(s, "nuevo inp");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d), std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST(Epanet, EpanetLoadsTheExampleNetwork) {
+    if (!HayEpanet()) GTEST_SKIP() << "epanet-js no está instalado (scripts/deps.sh)";
+    const auto d = prueba::CarpetaNueva("epanet_ejemplo");
+    ASSERT_TRUE(
+        ficheros::LeeFicheroInicializacion(std::filesystem::path(OMBREX_SOURCE_DIR) / "data" / "ombrex.ini"));
+    ficheros::VaciaParaLectura(red());
+    ejemplo::ConstruyeRedEjemplo(red());
+    const auto x = Epanet::Genera(red(), ajustes(), (d / "ejemplo.map").string(), "hoy");
+    ASSERT_TRUE(Epanet::Escribe(x, d / "ejemplo.inp", d / "ejemplo.map"));
+    int codigo = -1;
+    std::string salida;
+    const auto alturas = EjecutaEpanet(d / "ejemplo.inp", codigo, salida);
+    // EPANET reads the files without an input error. The export leaves the
+    // pump and the reducing valve out, so the sector behind the valve has no
+    // source in EPANET: reading succeeds, solving may not.
+    ASSERT_TRUE(codigo == 0 || codigo == 3) << salida;
+    ASSERT_GT(red().NumValvulasRegulacion, 0);
+    if (codigo == 3) return;
+    // Every exported node is there, with a head.
+    EXPECT_EQ(alturas.size(), static_cast<std::size_t>(red().NumNodosUnion + red().NumHidrantes +
+                                                       red().NumNodosConsumoConocido + red().NumBalsas +
+                                                       red().NumEmbalses + red().NumEmisores));
+    EXPECT_DOUBLE_EQ(alturas.at("BALSA"), 143.0);
+}
+
+namespace {
+
+// Reservoirs, a pond, a regulated-pressure node, junctions, known consumptions
+// and hydrants that deliver their demand, joined by open pipes that all carry
+// turbulent flow.
+void RedExportable(float ley, float rugosidad) {
+    RedVacia();
+    Red& r = red();
+    ajustes().tipoperdidas = ley;
+    const int e = Anade(r.Embalses, r.NumEmbalses, "E1", 0, 0);
+    r.Embalses[e].Lámina = 100;
+    const int b = Anade(r.Balsas, r.NumBalsas, "B1", 600, 0);
+    r.Balsas[b].Cota = 95;
+    r.Balsas[b].NivInicial = r.Balsas[b].NivActual = 2;
+    r.Balsas[b].NivMax = 5;
+    const int pr = Anade(r.NodosPresionRegulada, r.NumNodosPresionRegulada, "PR1", 100, 100);
+    r.NodosPresionRegulada[pr].Cota = 60;
+    r.NodosPresionRegulada[pr].AlturaPresión = 20;
+    int n[4];
+    for (int i = 1; i <= 3; ++i) {
+        n[i] =
+            Anade(r.NodosUnion, r.NumNodosUnion, "N" + std::to_string(i), 150.0f * static_cast<float>(i), 0);
+        r.NodosUnion[n[i]].Cota = 50 - 2.0f * static_cast<float>(i);
+    }
+    auto hid = [&](const char* id, float q) {
+        const int h = Anade(r.Hidrantes, r.NumHidrantes, id, 0, 200);
+        r.Hidrantes[h].Cota = 40;
+        r.Hidrantes[h].Demanda = r.Hidrantes[h].Dotación = q;
+        r.Hidrantes[h].PresiónConsigna = 5;
+        return h;
+    };
+    auto cc = [&](const char* id, float q) {
+        const int c = Anade(r.NodosConsumoConocido, r.NumNodosConsumoConocido, id, 0, 300);
+        r.NodosConsumoConocido[c].Cota = 42;
+        r.NodosConsumoConocido[c].Demanda = r.NodosConsumoConocido[c].Dotación = q;
+        return c;
+    };
+    const int h1 = hid("H1", 0.012f), h2 = hid("H2", 0.016f);
+    const int c1 = cc("C1", 0.006f), c2 = cc("C2", 0.008f);
+    Tubo("T1", T::Embalse, e, T::NodoUnion, n[1], 300, 0.2f, rugosidad);
+    Tubo("T2", T::NodoUnion, n[1], T::NodoUnion, n[2], 250, 0.15f, rugosidad);
+    Tubo("T3", T::NodoUnion, n[2], T::Hidrante, h1, 120, 0.1f, rugosidad);
+    Tubo("T4", T::NodoUnion, n[2], T::NodoConsumoConocido, c1, 150, 0.08f, rugosidad);
+    Tubo("T5", T::NodoUnion, n[2], T::NodoUnion, n[3], 200, 0.1f, rugosidad);
+    Tubo("T6", T::NodoUnion, n[3], T::Hidrante, h2, 100, 0.1f, rugosidad);
+    Tubo("T7", T::NodoUnion, n[3], T::NodoConsumoConocido, c2, 90, 0.08f, rugosidad);
+    Tubo("T8", T::Balsa, b, T::NodoUnion, n[3], 400, 0.1f, rugosidad);
+    Tubo("T9", T::NodoUnion, n[1], T::NodoPresionRegulada, pr, 200, 0.1f, rugosidad);
+}
+
+// Our heads by Id after a steady calculation.
+std::map<std::string, double> AlturasPropias() {
+    std::map<std::string, double> h;
+    const Red& r = red();
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        h[texto::Recorta(r.NodosUnion[i].Id.str())] = r.NodosUnion[i].AlturaPiezomCalc;
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        h[texto::Recorta(r.Hidrantes[i].Id.str())] = r.Hidrantes[i].AltPiezCalc;
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        h[texto::Recorta(r.NodosConsumoConocido[i].Id.str())] = r.NodosConsumoConocido[i].AltPiezCalc;
+    return h;
+}
+
+void Compara(float ley, float rugosidad, bool relativa) {
+    if (!HayEpanet()) GTEST_SKIP() << "epanet-js no está instalado (scripts/deps.sh)";
+    UiGuion ui;
+    RedExportable(ley, rugosidad);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        ASSERT_GE(red().Conducciones[i].Reynolds, 4000.0f) << red().Conducciones[i].Id.str();
+    for (int i = 1; i <= red().NumHidrantes; ++i)
+        ASSERT_FLOAT_EQ(red().Hidrantes[i].ConsumoCalc, red().Hidrantes[i].Demanda);
+    const auto propias = AlturasPropias();
+
+    const auto d = prueba::CarpetaNueva("epanet_ley" + std::to_string(static_cast<int>(ley)));
+    const auto x = Epanet::Genera(red(), ajustes(), (d / "red.map").string(), "");
+    ASSERT_TRUE(Epanet::Escribe(x, d / "red.inp", d / "red.map"));
+    int codigo = -1;
+    std::string salida;
+    const auto epanet = EjecutaEpanet(d / "red.inp", codigo, salida);
+    ASSERT_EQ(codigo, 0) << salida;
+    const double fuente = 100.0;
+    for (const auto& [id, h] : propias) {
+        ASSERT_TRUE(epanet.count(id)) << id << "\n" << salida;
+        if (relativa) {
+            // Head loss below the reservoir, within 3 %.
+            const double nuestra = fuente - h, suya = fuente - epanet.at(id);
+            EXPECT_NEAR(suya, nuestra, 0.03 * std::fabs(nuestra)) << id;
+        } else {
+            EXPECT_NEAR(epanet.at(id), h, 0.05) << id;
+        }
+    }
+}
+
+} // namespace
+
+TEST(Epanet, HeadsAgreeWithOursUnderHazenWilliams) {
+    Compara(3, 130, false);
+}
+
+TEST(Epanet, HeadLossesAgreeWithOursUnderDarcyWeisbach) {
+    Compara(9, 0.0001f, true);
+}

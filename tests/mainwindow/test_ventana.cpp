@@ -1,0 +1,454 @@
+// The program as a user meets it: start-up on a network named on the command
+// line, the file commands with their questions, the menus by state, the
+// calculation and its colours on the map, and the single instance.
+#include "Arranque.h"
+#include "Comun.h"
+#include "EstadoCalculo.h"
+#include "Module3.h"
+#include "ParametrosCalculo.h"
+#include "Texto.h"
+#include "UiGuion.h"
+#include "VentanaMapa.h"
+#include "ficheros_red.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QToolBar>
+#include <fstream>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+class Programa : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        carpeta = CarpetaNueva(std::string("w_") + info->name());
+        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
+        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+        red_ = carpeta / "ejemplo.red";
+        std::filesystem::copy_file(Ejemplo(), red_);
+    }
+    void TearDown() override { p.ventana.reset(); }
+
+    // Starts the program as "ombrex <red>", with the file dialogs answered by `respuestas`.
+    int Arranca(const std::string& ruta) {
+        p.mostrar = true;
+        const int r = arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta)});
+        if (p.ventana) {
+            auto& l = p.ventana->comandos.enlaces;
+            l.DialogoGuardar = [this](const DialogoFichero& d) {
+                dialogos.push_back(d.titulo);
+                if (guardar.empty()) return std::string();
+                std::string s = guardar.front();
+                guardar.erase(guardar.begin());
+                return s;
+            };
+            l.DialogoAbrir = [this](const DialogoFichero& d) {
+                dialogos.push_back(d.titulo);
+                if (abrir.empty()) return std::string();
+                std::string s = abrir.front();
+                abrir.erase(abrir.begin());
+                return s;
+            };
+            l.EscalaRedNueva = [] {};
+        }
+        return r;
+    }
+    bool Habilitada(const char* n) {
+        QAction* a = p.ventana->Accion(n);
+        EXPECT_NE(a, nullptr) << n;
+        return a && a->isEnabled();
+    }
+    std::string Bytes() { return ficheros::BytesRed(red(), ajustes()); }
+
+    UiGuion ui;
+    arranque::Programa p;
+    std::filesystem::path carpeta, red_;
+    std::vector<std::string> guardar, abrir, dialogos;
+};
+
+// Pixels of the map picture in each of the five legend colours.
+int PixelesDeLeyenda(const QImage& img) {
+    const QRgb colores[] = {qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255),
+                            qRgb(255, 0, 0)};
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y) | 0xFF000000u;
+            for (QRgb k : colores)
+                if (c == k) ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_F(Programa, OpensTheCommandLineNetworkSavesAsReopensEqualAndAsksBeforeClosing) {
+    ASSERT_EQ(Arranca(red_.string()), -1) << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    EXPECT_TRUE(estado().EstaRedAbierta);
+    EXPECT_GT(Module3::NumNodos(), 30);
+    EXPECT_EQ(v.windowTitle().toStdString(), "OMBREX 1.2 - ejemplo.red");
+    EXPECT_TRUE(dialogos.empty()); // no dialog for the command line
+    EXPECT_TRUE(v.comandos.RedInicial.empty());
+    const std::string original = Bytes();
+
+    // Save as another name.
+    const auto copia = carpeta / "copia.red";
+    guardar = {copia.string()};
+    ASSERT_TRUE(v.comandos.GuardaComo());
+    EXPECT_EQ(v.windowTitle().toStdString(), "OMBREX 1.2 - " + copia.string());
+    EXPECT_EQ(v.comandos.RutaRedActual, copia.string());
+    EXPECT_TRUE(Habilitada("guardared"));
+
+    // Close (nothing changed: no question) and reopen the copy: equal.
+    const std::size_t preguntas = ui.dichos.size();
+    ASSERT_TRUE(v.comandos.CierraRed());
+    EXPECT_EQ(ui.dichos.size(), preguntas);
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(Module3::NumNodos(), 0);
+    EXPECT_EQ(v.windowTitle().toStdString(), "OMBREX");
+    abrir = {copia.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    EXPECT_EQ(Bytes(), original);
+
+    // Unsaved changes: Cancel keeps the network, No closes without writing.
+    red().NodosUnion[1].Cota += 1.0f;
+    estado().RedModificada = true;
+    ui.respuestas = {Respuesta::Cancelar};
+    EXPECT_FALSE(v.comandos.CierraRed());
+    EXPECT_EQ(ui.dichos.back().texto, "¿Desea guardar los cambios antes de cerrar?");
+    EXPECT_TRUE(estado().EstaRedAbierta);
+    EXPECT_TRUE(estado().RedModificada);
+    ui.respuestas = {Respuesta::No};
+    EXPECT_TRUE(v.comandos.CierraRed());
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    abrir = {copia.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    EXPECT_EQ(Bytes(), original);
+
+    // Yes writes to the file the network came from.
+    red().NodosUnion[1].Cota += 2.0f;
+    estado().RedModificada = true;
+    const std::string cambiada = Bytes();
+    ui.respuestas = {Respuesta::Si};
+    EXPECT_TRUE(v.comandos.CierraRed());
+    abrir = {copia.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    EXPECT_EQ(Bytes(), cambiada);
+}
+
+TEST_F(Programa, ASecondInstanceIsRefused) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    arranque::Programa segundo;
+    segundo.mostrar = false;
+    EXPECT_EQ(arranque::Inicia(segundo, {"ombrex"}), 1);
+    EXPECT_EQ(ui.Ultimo(), "Ombrex ya está abierto!");
+    EXPECT_EQ(segundo.ventana, nullptr);
+    // The first still runs its network.
+    EXPECT_TRUE(estado().EstaRedAbierta);
+}
+
+TEST_F(Programa, ADotDecimalSeparatorStopsTheStart) {
+    // The fixture's process runs with a Spanish numeric locale.
+    EXPECT_TRUE(arranque::SeparadorDecimalEsComa());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_FALSE(arranque::SeparadorDecimalEsComa());
+    EXPECT_EQ(Arranca(red_.string()), 1);
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(p.ventana, nullptr);
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(
+        ui.Ultimo().rfind("Su Sistema Operativo tiene asignado el punto (.) como separador decimal.", 0), 0u)
+        << ui.Ultimo();
+    // Nothing was touched: no lock, no databases in the work folder.
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "trabajo" / "Var.mdb"));
+}
+
+TEST_F(Programa, MenusFollowTheState) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    // No network.
+    EXPECT_TRUE(Habilitada("nuevared"));
+    EXPECT_TRUE(Habilitada("tb:nuevo"));
+    EXPECT_TRUE(Habilitada("openred"));
+    EXPECT_TRUE(Habilitada("M1OpenInput"));
+    for (const char* n : {"guardared", "salvared", "cierrared", "export", "calcula", "recalcula", "aut",
+                          "tb:guarda", "tb:calcu", "tb:zoommas", "tb:QuitLeyCo"})
+        EXPECT_FALSE(Habilitada(n)) << n;
+    for (const char* m : {"&Opciones", "&Ver", "&Cálculos", "&Resultados", "&Edición"})
+        EXPECT_FALSE(Habilitada(m)) << m;
+    EXPECT_FALSE(v.BarraEdicion()->isVisible());
+
+    // Network open.
+    abrir = {red_.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    for (const char* n : {"guardared", "salvared", "cierrared", "export", "epanet", "calcula", "recalcula",
+                          "aut", "tb:guarda", "tb:calcu", "tb:zoommas", "&Opciones", "&Ver", "&Cálculos"})
+        EXPECT_TRUE(Habilitada(n)) << n;
+    for (const char* n : {"nuevared", "tb:nuevo", "openred", "tb:abre", "M1OpenInput", "tb:QuitLeyCo"})
+        EXPECT_FALSE(Habilitada(n)) << n;
+    EXPECT_TRUE(v.BarraEdicion()->isVisible());
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Imposible Deshacer");
+
+    // Results shown.
+    v.Calcular();
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    EXPECT_TRUE(Habilitada("tb:QuitLeyCo"));
+    EXPECT_TRUE(v.comandos.menus.Habilitado(menus::clave::TabRes));
+    EXPECT_TRUE(v.comandos.menus.Habilitado(menus::clave::Leyco));
+    v.Accion("tb:QuitLeyCo")->trigger();
+    EXPECT_EQ(estado().ModoResultados, 0);
+    EXPECT_FALSE(Habilitada("tb:QuitLeyCo"));
+
+    // Closed again.
+    ASSERT_TRUE(v.comandos.CierraRed());
+    EXPECT_TRUE(Habilitada("nuevared"));
+    EXPECT_FALSE(Habilitada("calcula"));
+    EXPECT_FALSE(Habilitada("&Cálculos"));
+}
+
+TEST_F(Programa, CalcularRefusals) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    // Empty network: a beep and nothing else.
+    v.comandos.RedNueva();
+    ASSERT_TRUE(estado().EstaRedAbierta);
+    EXPECT_TRUE(Habilitada("calcula"));
+    const int pitidos = ui.pitidos;
+    const std::size_t dichos = ui.dichos.size();
+    v.Accion("calcula")->trigger();
+    EXPECT_EQ(ui.pitidos, pitidos + 1);
+    EXPECT_EQ(ui.dichos.size(), dichos);
+    EXPECT_EQ(estado().ModoResultados, 0);
+    ASSERT_TRUE(v.comandos.CierraRed());
+
+    abrir = {red_.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    // Chained-draw view.
+    estado().VistaSorteoEncadenado = true;
+    v.Accion("tb:calcu")->trigger();
+    EXPECT_NE(ui.Ultimo().find("debe desactivar el Sorteo Encadenado"), std::string::npos) << ui.Ultimo();
+    EXPECT_EQ(estado().ModoResultados, 0);
+    estado().VistaSorteoEncadenado = false;
+    // Extended-period view.
+    estado().EvolucionEnCurso = true;
+    v.Accion("calcula")->trigger();
+    EXPECT_NE(ui.Ultimo().find("debe desactivar la Evolución Temporal"), std::string::npos) << ui.Ultimo();
+    EXPECT_EQ(estado().ModoResultados, 0);
+    estado().EvolucionEnCurso = false;
+}
+
+TEST_F(Programa, CalcularColoursTheMapOfTheExample) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    v.resize(1280, 900);
+    QImage antes = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    EXPECT_EQ(EstadoCalc().MS, 0);
+    // Every hydrant is above its set-point pressure in the example.
+    for (int i = 1; i <= red().NumHidrantes; ++i)
+        EXPECT_GT(red().Hidrantes[i].AltPiezCalc - red().Hidrantes[i].Cota, 25.0f) << i;
+    QImage despues = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    EXPECT_GT(PixelesDeLeyenda(despues), PixelesDeLeyenda(antes) + 500);
+    // The whole window, as a user sees it.
+    v.grab().save(QString::fromStdString((carpeta / "ventana_calculada.png").string()));
+    despues.save(QString::fromStdString((carpeta / "mapa_calculado.png").string()));
+}
+
+TEST_F(Programa, FailedSaveKeepsTheChangesAndAFailedOpenLeavesNothingOpen) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    estado().RedModificada = true;
+    guardar = {(carpeta / "no" / "existe" / "x.red").string()};
+    EXPECT_FALSE(v.comandos.GuardaComo());
+    EXPECT_TRUE(estado().RedModificada);
+    EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
+
+    // The exit's save question with a failing write keeps the program running.
+    v.comandos.FicheroGuardado = (carpeta / "no" / "existe" / "y.red").string();
+    ui.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(v.Salir());
+    EXPECT_TRUE(estado().EstaRedAbierta);
+    ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+
+    // An unreadable file.
+    const auto malo = carpeta / "malo.red";
+    std::ofstream(malo) << "esto no es una red";
+    abrir = {malo.string()};
+    EXPECT_FALSE(v.comandos.AbreRed());
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(Module3::NumNodos(), 0);
+    EXPECT_EQ(v.windowTitle().toStdString(), "OMBREX");
+    EXPECT_TRUE(Habilitada("openred"));
+    EXPECT_FALSE(Habilitada("cierrared"));
+}
+
+TEST_F(Programa, OpenRefusesNamesThatAreNotNetworks) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto txt = carpeta / "ejemplo.Red";
+    std::filesystem::copy_file(red_, txt);
+    abrir = {txt.string()};
+    EXPECT_FALSE(v.comandos.AbreRed());
+    EXPECT_EQ(ui.Ultimo(), "La red seleccionada no se puede abrir. Elija una red con formato .red ");
+    EXPECT_FALSE(estado().EstaRedAbierta);
+}
+
+TEST_F(Programa, SaveOfADatabasePathAsksForANameWhateverTheCase) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    v.comandos.RutaRedActual = (carpeta / "red.MDB").string();
+    EXPECT_FALSE(v.comandos.GuardaRed()); // the dialog is cancelled
+    ASSERT_FALSE(dialogos.empty());
+    EXPECT_EQ(dialogos.back(), "Guardar red");
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "red.MDB"));
+}
+
+TEST_F(Programa, DigitisationImportOpensAnUnnamedNetwork) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const std::string dig = std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion.dig";
+    std::string mostrado;
+    bool acepta = false;
+    v.comandos.enlaces.DialogoDigitalizacion = [&](const std::string& t, NETS::OpcionesDigitalizacion&) {
+        mostrado = t;
+        return acepta;
+    };
+    // "Cancelar" resets nothing.
+    abrir = {dig};
+    EXPECT_FALSE(v.comandos.AbreDigitalizacion());
+    EXPECT_EQ(mostrado.substr(0, 20), "N1   100   50   10\r\n"); // the first three commas as three blanks
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_TRUE(Habilitada("M1OpenInput"));
+
+    acepta = true;
+    abrir = {dig};
+    ASSERT_TRUE(v.comandos.AbreDigitalizacion()) << ui.Ultimo();
+    EXPECT_TRUE(estado().EstaRedAbierta);
+    EXPECT_EQ(red().NumNodosUnion, 3);
+    EXPECT_EQ(v.windowTitle().toStdString(), "OMBREX 1.2 - digitalizacion.dig");
+    EXPECT_TRUE(v.comandos.RutaRedActual.empty());
+    EXPECT_TRUE(v.comandos.FicheroGuardado.empty());
+    EXPECT_FALSE(Habilitada("guardared"));
+    EXPECT_TRUE(Habilitada("salvared"));
+    EXPECT_FALSE(Habilitada("M1OpenInput"));
+    EXPECT_TRUE(Habilitada("cierrared"));
+    ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+
+    // Repeated labels: the reader refuses the file and nothing stays open.
+    abrir = {std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion_repetidos.dig"};
+    EXPECT_FALSE(v.comandos.AbreDigitalizacion());
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(Module3::NumNodos(), 0);
+    EXPECT_TRUE(Habilitada("openred"));
+}
+
+TEST_F(Programa, MergeWizardJoinsTwoNetworksWithPrefixes) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto segunda = carpeta / "segunda.red";
+    std::filesystem::copy_file(red_, segunda);
+    const auto unida = carpeta / "unida.red";
+    v.comandos.enlaces.DialogoPrefijosUnir = [](const std::string&, const std::string&, std::string& a,
+                                                std::string& b) {
+        a = "A";
+        b = "B";
+        return true;
+    };
+    abrir = {red_.string(), segunda.string()};
+    guardar = {unida.string()};
+    ui.respuestas = {Respuesta::Si}; // "prefixes?"
+    ASSERT_TRUE(v.comandos.UneRedes()) << ui.Ultimo();
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u);
+    EXPECT_EQ(dialogos, (std::vector<std::string>{"RUTA DE LA PRIMERA RED A UNIR",
+                                                  "RUTA DE LA SEGUNDA RED A UNIR", "Red resultante"}));
+    // The open network is not touched; the merged one opens with both halves.
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    abrir = {unida.string()};
+    ASSERT_TRUE(v.comandos.AbreRed());
+    EXPECT_EQ(red().NumHidrantes, 52);
+    EXPECT_EQ(texto::Recorta(red().Hidrantes[1].Id.str()), "AH1");
+    EXPECT_EQ(texto::Recorta(red().Hidrantes[27].Id.str()), "BH1");
+}
+
+TEST_F(Programa, EditBarModesAndCalculationSwitches) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    QAction* nu = v.Accion("tb:nu");
+    nu->trigger();
+    EXPECT_EQ(estado().ModoMapa, 5);
+    EXPECT_TRUE(nu->isChecked());
+    EXPECT_EQ(ui.estado, "Nodo de unión.");
+    nu->trigger();
+    EXPECT_EQ(estado().ModoMapa, 0);
+    EXPECT_FALSE(nu->isChecked());
+    QAction* hireg = v.Accion("tb:hireg");
+    hireg->trigger();
+    EXPECT_EQ(estado().ModoMapa, 50);
+    hireg->trigger(); // stays in its mode while the button shows released
+    EXPECT_EQ(estado().ModoMapa, 50);
+    EXPECT_FALSE(hireg->isChecked());
+    v.Accion("tb:etubo")->trigger();
+    EXPECT_EQ(estado().ModoMapa, 1);
+    EXPECT_FALSE(hireg->isChecked());
+
+    EXPECT_FALSE(v.Accion("recalcula")->isChecked());
+    v.Accion("recalcula")->trigger();
+    EXPECT_TRUE(Opciones().Recalcular);
+    EXPECT_TRUE(v.Accion("recalcula")->isChecked());
+    v.Accion("aut")->trigger();
+    EXPECT_TRUE(Opciones().Automatico);
+    EXPECT_TRUE(v.Accion("aut")->isChecked());
+    v.Accion("aut")->trigger();
+    EXPECT_FALSE(Opciones().Automatico);
+}
+
+TEST_F(Programa, SaveAsDeclinedKeepsThePreviousTarget) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto otra = carpeta / "otra.red";
+    std::ofstream(otra) << "no tocar";
+    guardar = {otra.string()};
+    ui.respuestas = {Respuesta::No};
+    EXPECT_FALSE(v.comandos.GuardaComo());
+    EXPECT_EQ(ui.dichos.back().texto, "La red " + otra.string() + " ya existe. ¿Desea reemplazarla?");
+    EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
+    EXPECT_EQ(std::filesystem::file_size(otra), 8u);
+    const auto antes = std::filesystem::last_write_time(red_);
+    EXPECT_TRUE(v.comandos.GuardaRed()); // to the previous file
+    EXPECT_EQ(std::filesystem::file_size(otra), 8u);
+    EXPECT_GE(std::filesystem::last_write_time(red_), antes);
+    EXPECT_EQ(ui.estado, "Guardando red");
+}
+
+TEST_F(Programa, EpanetCommandWritesBothFilesAndSaysWhatWasLeftOut) {
+    ASSERT_EQ(Arranca(red_.string()), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto inp = carpeta / "ejemplo.inp", map = carpeta / "ejemplo.map";
+    std::ofstream(inp) << "viejo";
+    // Cancelling the map dialog after accepting to replace the input file leaves the old file.
+    guardar = {inp.string()};
+    ui.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(v.comandos.ExportaEpanet());
+    EXPECT_EQ(ui.dichos[ui.dichos.size() - 2].titulo, "Recuerda");
+    EXPECT_EQ(std::filesystem::file_size(inp), 5u);
+
+    guardar = {inp.string(), map.string()};
+    ui.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(v.comandos.ExportaEpanet()) << ui.Ultimo();
+    EXPECT_EQ(dialogos[dialogos.size() - 2], "Guardar red");
+    EXPECT_EQ(dialogos.back(), "Guardar mapa para Epanet");
+    EXPECT_GT(std::filesystem::file_size(inp), 1000u);
+    EXPECT_GT(std::filesystem::file_size(map), 500u);
+    // The network file's save targets are not changed.
+    EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
+}

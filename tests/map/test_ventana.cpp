@@ -1,0 +1,211 @@
+#include "RedEjemplo.h"
+#include "VentanaMapa.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+using namespace ombrex::mapa;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char nombre[] = "test_map";
+    static char* argv[] = {nombre, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+}
+
+void Prepara(VentanaMapa& v) {
+    v.FuenteRed = [] { return prueba::RedDeEjemplo(); };
+    v.vista.MapXMax = 1150;
+    v.vista.MapYMax = 1000;
+    v.vista.VistaCompleta();
+    v.ajustes.VerValoresNodos = true;
+    v.ajustes.VerValoresElementos = true;
+}
+
+} // namespace
+
+TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
+    App();
+    VentanaMapa v;
+    Prepara(v);
+    QImage img = v.RenderizaImagen(QSize(1000, 850));
+    ASSERT_FALSE(img.isNull());
+    const QString salida = QDir::current().filePath("mapa.png");
+    EXPECT_TRUE(img.save(salida));
+    // Not a blank picture: pipes in white on the black background.
+    int claros = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (qGray(img.pixel(x, y)) > 200) ++claros;
+    EXPECT_GT(claros, 200);
+}
+
+#include "ComandosMapa.h"
+#include "FormulariosMapa.h"
+#include "UiGuion.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <fstream>
+
+TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(900, 700);
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QDir::current().filePath("mapa.pdf");
+    QFile::remove(pdf);
+    impresora.setOutputFileName(pdf);
+    ASSERT_TRUE(ImprimeMapaEn(v, impresora, 3));
+    EXPECT_TRUE(ui.dichos.empty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray datos = f.readAll();
+    EXPECT_TRUE(datos.startsWith("%PDF"));
+    // Three copies, three pages.
+    EXPECT_EQ(datos.count("/Type /Page\n") + datos.count("/Type /Page\r") + datos.count("/Type /Page "), 3)
+        << datos.count("/Type /Page");
+}
+
+TEST(VentanaMapa, CapturaDeLaVentanaConLaRed) {
+    App();
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(1000, 850);
+    v.show();
+    QCoreApplication::processEvents();
+    v.DibujaMapa();
+    const QPixmap foto = v.grab();
+    EXPECT_TRUE(foto.save(QDir::current().filePath("ventana.png")));
+    // The window's picture and an image rendered offscreen at the same size agree.
+    const QImage a = v.Imagen();
+    const QImage b = v.RenderizaImagen(a.size());
+    EXPECT_EQ(a, b);
+}
+
+TEST(VentanaMapa, CajaDeZoomConElRaton) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(816, 616); // a picture of 800 × 600 pixels
+    v.show();
+    QCoreApplication::processEvents();
+    v.ModoZoom(true);
+    QWidget* l = v.Lienzo();
+    ASSERT_EQ(l->size(), QSize(800, 600));
+    auto raton = [&](QEvent::Type t, QPointF p, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(t, p, l->mapToGlobal(p), b, bs, Qt::NoModifier);
+        QCoreApplication::sendEvent(l, &e);
+    };
+    raton(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    raton(QEvent::MouseMove, {300, 250}, Qt::NoButton, Qt::LeftButton);
+    raton(QEvent::MouseButtonRelease, {300, 250}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_LT(v.vista.Scr, 100);
+    EXPECT_TRUE(v.vista.BarrasActivas);
+    EXPECT_NE(ui.estado.find("Tamaño seleccionado: "), std::string::npos);
+}
+
+TEST(VentanaMapa, FondoYBusquedaConCirculo) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(600, 500);
+    QImage fondo(100, 100, QImage::Format_RGB32);
+    fondo.fill(QColor(0, 80, 0));
+    const QString f = QDir::current().filePath("fondo.bmp");
+    ASSERT_TRUE(fondo.save(f));
+    QString caption;
+    EXPECT_TRUE(v.PonFondo(f));
+    EXPECT_EQ(v.Imagen().pixel(5, 5), QColor(0, 80, 0).rgb());
+    AlternaFondo(v, [&](const QString& c) { caption = c; });
+    EXPECT_EQ(caption, "Insertar &fondo");
+    EXPECT_FALSE(v.HayFondo());
+    EXPECT_EQ(v.Imagen().pixel(5, 5), QColor(0, 0, 0).rgb());
+    // A search marks the node with a circle over the picture.
+    v.show();
+    QCoreApplication::processEvents();
+    DialogoBusqueda dlg(v);
+    dlg.cualo->setText("nu3");
+    dlg.Buscar();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    const QImage foto = v.Lienzo()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    foto.save(QDir::current().filePath("busqueda.png"));
+    EXPECT_NE(foto, v.Imagen().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(VentanaMapa, DialogoDeEscalaSobreLaRed) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    float dx = 0, dy = 0;
+    EnlacesDialogos l;
+    l.DesplazaRed = [&](float x, float y) { dx = x, dy = y; };
+    DialogoEscala dlg(v, l);
+    EXPECT_TRUE(dlg.despla->isEnabled());
+    dlg.Control().DesplazamientoX = 10;
+    dlg.Control().DesplazamientoY = 20;
+    dlg.Control().DesplazamientoPendiente = -1;
+    dlg.Text1->setText("1000");
+    dlg.Text2->setText("900,5");
+    dlg.sca->setValue(50);
+    ASSERT_TRUE(dlg.Aceptar()) << ui.Ultimo();
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 20);
+    EXPECT_FLOAT_EQ(v.vista.MapYMax, 900.5f);
+    EXPECT_EQ(v.vista.Scr, 50);
+    dlg.Text2->setText("x");
+    EXPECT_FALSE(dlg.Aceptar());
+    EXPECT_EQ(ui.Ultimo(), "Máximo valor de la Coordenada Y no válido");
+}
+
+TEST(VentanaMapa, VisorDeFicheros) {
+    App();
+    {
+        std::ofstream f("informe.ifa", std::ios::binary);
+        f << "Pase 1 : alarma\nPase 2 : otra\r\n";
+    }
+    bool ok = false;
+    EXPECT_EQ(LeeTextoVisor("informe.ifa", &ok), "Pase 1 : alarma\r\nPase 2 : otra\r\n");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(LeeTextoVisor("no_existe.ifa", &ok), "");
+    EXPECT_FALSE(ok);
+    MuestraEnVisor("Resultados a.sal", "uno\r\ndos");
+    MuestraEnVisor("Informe de alarmas b.ifa", "tres");
+    ASSERT_TRUE(Visor());
+    EXPECT_EQ(Visor()->windowTitle(), "Informe de alarmas b.ifa");
+    EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres");
+    Visor()->close();
+}
+
+TEST(VentanaMapa, ImpresoraQueFallaSeAvisa) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    QPrinter impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName("/carpeta_que_no_existe/mapa.pdf");
+    EXPECT_FALSE(ImprimeMapaEn(v, impresora, 1));
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(
+        ui.dichos[0].texto.rfind("Ocurrió un error durante la impresión.\n\rVerifique que la impresora está "
+                                 "encendida y bien conectada al ordenador.\n\r",
+                                 0),
+        0u);
+    EXPECT_FALSE(ui.ocupado);
+}
