@@ -646,34 +646,10 @@ class LectorRed {
         if (d.variante && aj.tipoerror == 0) aj.tipoerror = 1;
     }
 
-    int CuentaNodos(int tipo) const {
-        switch (tipo) {
-        case 0:
-            return r.NumNodosUnion;
-        case 1:
-            return r.NumEmbalses;
-        case 2:
-            return r.NumBalsas;
-        case 3:
-            return r.NumNodosPresionRegulada;
-        case 4:
-            return r.NumNodosConsumoConocido;
-        case 5:
-            return r.NumHidrantes;
-        case 6:
-            return r.NumNodosSinCondicion;
-        case 7:
-            return r.NumNodosDobleCondicion;
-        case 8:
-            return d.emisores != 0 ? r.NumEmisores : 0;
-        default:
-            return -1;
-        }
-    }
-
     void Extremo(int tipo, int indice) const {
-        const int n = CuentaNodos(tipo);
-        if (n < 0 || indice < 1 || indice > n) throw ErrorLectura("referencia a un nodo inexistente");
+        const bool emisor = tipo == CodigoTipoNodo::Emisor;
+        const int n = emisor && d.emisores == 0 ? 0 : Module3::NumNodosDeTipo(tipo, r);
+        if (indice < 1 || indice > n) throw ErrorLectura("referencia a un nodo inexistente");
     }
 
     template <class A> void Extremos(const A& arr, int n) const {

@@ -3,6 +3,7 @@
 #include "Ajustes.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
+#include "Module3.h"
 #include "Red.h"
 #include "Texto.h"
 #include "ficheros_binario.h"
@@ -83,31 +84,6 @@ void DotacionFija(float& dot, float dem, float& ant) {
     if (dem * ant == 0) ant = dot;
 }
 
-int Cuenta(const Red& r, int tipo) {
-    switch (tipo) {
-    case 0:
-        return r.NumNodosUnion;
-    case 1:
-        return r.NumEmbalses;
-    case 2:
-        return r.NumBalsas;
-    case 3:
-        return r.NumNodosPresionRegulada;
-    case 4:
-        return r.NumNodosConsumoConocido;
-    case 5:
-        return r.NumHidrantes;
-    case 6:
-        return r.NumNodosSinCondicion;
-    case 7:
-        return r.NumNodosDobleCondicion;
-    case 8:
-        return r.NumEmisores;
-    default:
-        return 0;
-    }
-}
-
 // Builds the merged network; the second network's references move past the first's records.
 void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::string& p2) {
     auto nodos = [&](const Red& r, const std::string& p) {
@@ -144,11 +120,11 @@ void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::strin
     auto desplazado = [&](const std::string& p) {
         return [&p, &uno](auto& el) {
             Prefija(el, p);
-            if (el.TipoNodoInicial >= 0 && el.TipoNodoInicial <= 8)
-                el.IndNodoInicial =
-                    static_cast<std::int16_t>(el.IndNodoInicial + Cuenta(uno, el.TipoNodoInicial));
-            if (el.TipoNodoFinal >= 0 && el.TipoNodoFinal <= 8)
-                el.IndNodoFinal = static_cast<std::int16_t>(el.IndNodoFinal + Cuenta(uno, el.TipoNodoFinal));
+            // Kinds outside 0 … 8 count 0: their indices stay as they are.
+            el.IndNodoInicial = static_cast<std::int16_t>(el.IndNodoInicial +
+                                                          Module3::NumNodosDeTipo(el.TipoNodoInicial, uno));
+            el.IndNodoFinal =
+                static_cast<std::int16_t>(el.IndNodoFinal + Module3::NumNodosDeTipo(el.TipoNodoFinal, uno));
         };
     };
     Junta(m.Conducciones, m.NumConducciones, uno.Conducciones, uno.NumConducciones, sinCambio(p1));
@@ -246,7 +222,7 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
         }
     }
     for (int tipo = 0; tipo <= 8; ++tipo)
-        if (Cuenta(uno, tipo) + Cuenta(dos, tipo) > CapacidadMaxima) {
+        if (Module3::NumNodosDeTipo(tipo, uno) + Module3::NumNodosDeTipo(tipo, dos) > CapacidadMaxima) {
             MsgBox(kMensajeCapacidad);
             return false;
         }
