@@ -1,6 +1,7 @@
 #include "ficheros.h"
 
 #include "Carpetas.h"
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
 
@@ -8,8 +9,6 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -121,10 +120,8 @@ struct Inicializacion {
 };
 
 std::optional<Inicializacion> Lee(const std::filesystem::path& fichero) {
-    std::ifstream f(fichero, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string contenido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return std::nullopt;
+    std::string contenido;
+    if (!LeeFicheroEntero(fichero, contenido)) return std::nullopt;
     LectorLibre l(std::move(contenido));
     Inicializacion ini;
     double v = 0;

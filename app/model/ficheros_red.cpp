@@ -10,10 +10,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace ombrex::ficheros {
@@ -1263,19 +1260,7 @@ bool LeeFichero(const std::filesystem::path& ruta, std::string& datos, std::stri
         error = "fichero demasiado grande";
         return false;
     }
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
-        error = std::strerror(errno ? errno : ENOENT);
-        return false;
-    }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
-        error = "error de lectura";
-        return false;
-    }
-    datos = std::move(s).str();
-    return true;
+    return LeeFicheroEntero(ruta, datos, &error);
 }
 
 void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion) {

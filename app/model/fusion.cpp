@@ -10,8 +10,6 @@
 #include "ficheros_red.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace ombrex::proceso {
@@ -48,11 +46,8 @@ enum class Lectura { Bien, NoEncontrada, Version, Otro };
 Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
     std::error_code ec;
     if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec)) return Lectura::NoEncontrada;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return Lectura::NoEncontrada;
-    std::ostringstream s;
-    s << f.rdbuf();
-    const std::string datos = std::move(s).str();
+    std::string datos;
+    if (!LeeFicheroEntero(ruta, datos)) return Lectura::NoEncontrada;
     try {
         binario::Lector cab(datos);
         if (cab.Single() != ficheros::VersionEscrita) return Lectura::Version;
