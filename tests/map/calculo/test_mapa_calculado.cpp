@@ -8,6 +8,7 @@
 #include "RangosRed.h"
 #include "Red.h"
 #include "RedMapaModelo.h"
+#include "RedPrueba.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
 
@@ -31,27 +32,7 @@ QApplication& App() {
     return app;
 }
 
-template <class A> void Dimensiona(A& a) {
-    a.Redimensiona(20);
-}
-
-void RedVacia() {
-    Red& r = red();
-    r = Red{};
-    Dimensiona(r.NodosUnion), Dimensiona(r.Embalses), Dimensiona(r.Balsas),
-        Dimensiona(r.NodosPresionRegulada);
-    Dimensiona(r.NodosConsumoConocido), Dimensiona(r.Hidrantes), Dimensiona(r.Emisores);
-    Dimensiona(r.NodosSinCondicion), Dimensiona(r.NodosDobleCondicion), Dimensiona(r.Conducciones);
-    Dimensiona(r.ConsumosEnRuta), Dimensiona(r.ValvulasRegulacion), Dimensiona(r.Bombas),
-        Dimensiona(r.Elesks);
-    r.ReservaReal = 0.000001f;
-    estado() = EstadoPrograma{};
-    EstadoCalc() = EstadoCalculo{};
-    Opciones() = OpcionesCalculo{};
-    ajustes() = Ajustes{};
-    Ganchos() = Enganches{};
-    Argumentos() = ArgumentosSolver{};
-}
+using prueba::RedVacia;
 
 int Union(const char* id, float x, float y, float cota) {
     Red& r = red();
