@@ -32,6 +32,7 @@ QApplication& App() {
     return app;
 }
 
+using prueba::Entorno;
 using prueba::RedVacia;
 
 int Union(const char* id, float x, float y, float cota) {
@@ -82,26 +83,6 @@ void RedRamificada() {
     // against its own direction.
     r.Vista.MapXMax = 1100, r.Vista.MapYMax = 1100, r.Vista.XVis = 1100, r.Vista.YVis = 1100;
 }
-
-// Sets an environment variable for the life of the object.
-class Entorno {
-  public:
-    Entorno(const char* n, const std::string& v) : n_(n) {
-        if (const char* p = std::getenv(n)) previo_ = p, tenia_ = true;
-        setenv(n, v.c_str(), 1);
-    }
-    ~Entorno() {
-        if (tenia_)
-            setenv(n_, previo_.c_str(), 1);
-        else
-            unsetenv(n_);
-    }
-
-  private:
-    const char* n_;
-    std::string previo_;
-    bool tenia_ = false;
-};
 
 } // namespace
 
