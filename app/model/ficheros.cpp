@@ -4,10 +4,10 @@
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
+#include "lista_libre.h"
 
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,7 +36,7 @@ class LectorLibre {
                 item += s_[p_++];
         }
         Delimitador();
-        return Convierte(item, v);
+        return NumeroConPunto(item, v);
     }
 
     // The next text item (a label); false only at the end of the file.
@@ -86,19 +86,6 @@ class LectorLibre {
         } else if (s_[p_] == '\n') {
             ++p_;
         }
-    }
-
-    static bool Convierte(std::string_view item, double& v) {
-        if (item.empty()) return false;
-        for (char c : item)
-            if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
-                return false;
-        if (item.front() == '+') item.remove_prefix(1);
-        double x = 0;
-        auto [fin, ec] = std::from_chars(item.data(), item.data() + item.size(), x);
-        if (ec != std::errc() || fin != item.data() + item.size() || !std::isfinite(x)) return false;
-        v = x;
-        return true;
     }
 
     std::string s_;
