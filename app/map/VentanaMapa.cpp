@@ -203,7 +203,7 @@ QPointF VentanaMapa::AMapa(QPointF px) const {
 }
 
 void VentanaMapa::Coloca() {
-    const int g = style() ? 16 : 16;
+    constexpr int g = 16; // scroll bar thickness
     const int w = width(), h = height();
     vs_->setGeometry(w - g, 0, g, h - g);
     hs_->setGeometry(0, h - g, w - g, g);
