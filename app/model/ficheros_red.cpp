@@ -98,6 +98,23 @@ constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPres
                       kMinTubo = 141, kMinGotero = 48 + 74, kMinBomba = 66, kMinValvula = 68, kMinElesk = 64,
                       kMinComentario = 32;
 
+// Calls f(X, Y) for every node, the nine kinds in order; RedT is Red or const Red.
+template <class RedT, class F> void CadaNodo(RedT& r, F f) {
+    auto en = [&](auto& a, int n) {
+        for (int i = 1; i <= n; ++i)
+            f(a[i].X, a[i].Y);
+    };
+    en(r.NodosUnion, r.NumNodosUnion);
+    en(r.Embalses, r.NumEmbalses);
+    en(r.Balsas, r.NumBalsas);
+    en(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
+    en(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+    en(r.Hidrantes, r.NumHidrantes);
+    en(r.NodosSinCondicion, r.NumNodosSinCondicion);
+    en(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
+    en(r.Emisores, r.NumEmisores);
+}
+
 template <class T> void Asegura(Arreglo1<T>& a, int n) {
     if (a.Ultimo() < n) a.RedimensionaConservando(n);
 }
@@ -357,28 +374,6 @@ class LectorRed {
         }
     }
 
-    template <class F> void CadaNodo(F f) {
-        for (int i = 1; i <= r.NumNodosUnion; ++i)
-            f(r.NodosUnion[i].X, r.NodosUnion[i].Y);
-        for (int i = 1; i <= r.NumEmbalses; ++i)
-            f(r.Embalses[i].X, r.Embalses[i].Y);
-        for (int i = 1; i <= r.NumBalsas; ++i)
-            f(r.Balsas[i].X, r.Balsas[i].Y);
-        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
-            f(r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
-        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-            f(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
-        for (int i = 1; i <= r.NumHidrantes; ++i)
-            f(r.Hidrantes[i].X, r.Hidrantes[i].Y);
-        for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
-            f(r.NodosSinCondicion[i].X, r.NodosSinCondicion[i].Y);
-        for (int i = 1; i <= r.NumNodosDobleCondicion; ++i)
-            f(r.NodosDobleCondicion[i].X, r.NodosDobleCondicion[i].Y);
-        if (d.emisores != 0)
-            for (int i = 1; i <= r.NumEmisores; ++i)
-                f(r.Emisores[i].X, r.Emisores[i].Y);
-    }
-
     void Desplaza() {
         dx = dy = 0;
         if (!d.desplaza) {
@@ -413,7 +408,7 @@ class LectorRed {
             }
         }
         if (dx != 0 || dy != 0)
-            CadaNodo([&](float& x, float& y) {
+            CadaNodo(r, [&](float& x, float& y) {
                 x = static_cast<float>(x + dx);
                 y = static_cast<float>(y + dy);
             });
@@ -1154,24 +1149,7 @@ bool CompruebaRed(const Red& r, const Ajustes& a) {
 
 namespace {
 template <class F> void CadaPunto(const Red& r, F f) {
-    for (int i = 1; i <= r.NumNodosUnion; ++i)
-        f(r.NodosUnion[i].X, r.NodosUnion[i].Y);
-    for (int i = 1; i <= r.NumEmbalses; ++i)
-        f(r.Embalses[i].X, r.Embalses[i].Y);
-    for (int i = 1; i <= r.NumBalsas; ++i)
-        f(r.Balsas[i].X, r.Balsas[i].Y);
-    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
-        f(r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
-    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-        f(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        f(r.Hidrantes[i].X, r.Hidrantes[i].Y);
-    for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
-        f(r.NodosSinCondicion[i].X, r.NodosSinCondicion[i].Y);
-    for (int i = 1; i <= r.NumNodosDobleCondicion; ++i)
-        f(r.NodosDobleCondicion[i].X, r.NodosDobleCondicion[i].Y);
-    for (int i = 1; i <= r.NumEmisores; ++i)
-        f(r.Emisores[i].X, r.Emisores[i].Y);
+    CadaNodo(r, f);
     for (int i = 1; i <= r.NumConducciones; ++i) {
         const auto& t = r.Conducciones[i];
         for (int v = 1; v <= t.NumVertices && t.Vertices.Valido(v); ++v)
