@@ -98,23 +98,6 @@ constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPres
                       kMinTubo = 141, kMinGotero = 48 + 74, kMinBomba = 66, kMinValvula = 68, kMinElesk = 64,
                       kMinComentario = 32;
 
-// Calls f(X, Y) for every node, the nine kinds in order; RedT is Red or const Red.
-template <class RedT, class F> void CadaNodo(RedT& r, F f) {
-    auto en = [&](auto& a, int n) {
-        for (int i = 1; i <= n; ++i)
-            f(a[i].X, a[i].Y);
-    };
-    en(r.NodosUnion, r.NumNodosUnion);
-    en(r.Embalses, r.NumEmbalses);
-    en(r.Balsas, r.NumBalsas);
-    en(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
-    en(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
-    en(r.Hidrantes, r.NumHidrantes);
-    en(r.NodosSinCondicion, r.NumNodosSinCondicion);
-    en(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
-    en(r.Emisores, r.NumEmisores);
-}
-
 template <class T> void Asegura(Arreglo1<T>& a, int n) {
     if (a.Ultimo() < n) a.RedimensionaConservando(n);
 }
@@ -408,7 +391,7 @@ class LectorRed {
             }
         }
         if (dx != 0 || dy != 0)
-            CadaNodo(r, [&](float& x, float& y) {
+            CadaPosicionNodo(r, [&](float& x, float& y) {
                 x = static_cast<float>(x + dx);
                 y = static_cast<float>(y + dy);
             });
@@ -1149,7 +1132,7 @@ bool CompruebaRed(const Red& r, const Ajustes& a) {
 
 namespace {
 template <class F> void CadaPunto(const Red& r, F f) {
-    CadaNodo(r, f);
+    CadaPosicionNodo(r, f);
     for (int i = 1; i <= r.NumConducciones; ++i) {
         const auto& t = r.Conducciones[i];
         for (int v = 1; v <= t.NumVertices && t.Vertices.Valido(v); ++v)
