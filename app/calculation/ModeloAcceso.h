@@ -35,29 +35,7 @@ inline const RegBomba& Bomba(int i) {
 
 // Count of one node kind (CodigoTipoNodo); 0 for any other value.
 inline int NumNodosDeTipo(int tipo) {
-    const Red& r = red();
-    switch (tipo) {
-    case 0:
-        return r.NumNodosUnion;
-    case 1:
-        return r.NumEmbalses;
-    case 2:
-        return r.NumBalsas;
-    case 3:
-        return r.NumNodosPresionRegulada;
-    case 4:
-        return r.NumNodosConsumoConocido;
-    case 5:
-        return r.NumHidrantes;
-    case 6:
-        return r.NumNodosSinCondicion;
-    case 7:
-        return r.NumNodosDobleCondicion;
-    case 8:
-        return r.NumEmisores;
-    default:
-        return 0;
-    }
+    return Module3::NumNodosDeTipo(tipo);
 }
 
 inline float CotaNodo(int tipo, int indice) {

@@ -1,5 +1,6 @@
 #include "ComandosMapa.h"
 
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Red.h"
 #include "VentanaMapa.h"
@@ -14,7 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
-#include <fstream>
+#include <sstream>
 
 namespace ombrex::mapa {
 
@@ -59,9 +60,11 @@ void AjustaPagina(QWidget* padre) {
     dlg.exec();
 }
 
-std::string LeeTextoVisor(const std::string& fichero, bool* ok) {
-    std::ifstream f(fichero, std::ios::binary);
-    if (ok) *ok = static_cast<bool>(f);
+std::string LeeTextoVisor(const std::string& fichero, bool* ok, std::string* error) {
+    std::string contenido;
+    const bool leido = LeeFicheroEntero(fichero, contenido, error);
+    if (ok) *ok = leido;
+    std::istringstream f(contenido);
     std::string texto, linea;
     while (f && std::getline(f, linea)) {
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
@@ -103,9 +106,10 @@ void AbreVisor(const QString& tituloDialogo, const QString& filtro, const QStrin
     e.FicheroEntrada = f.toStdString();
     e.TituloFicheroEntrada = QFileInfo(f).fileName().toStdString();
     bool ok = false;
-    const std::string t = LeeTextoVisor(e.FicheroEntrada, &ok);
+    std::string error;
+    const std::string t = LeeTextoVisor(e.FicheroEntrada, &ok, &error);
     if (!ok) {
-        MsgBox("No se pudo leer el fichero " + e.FicheroEntrada);
+        MsgBox("No se pudo leer el fichero " + e.FicheroEntrada + "\n" + error);
         return;
     }
     MuestraEnVisor(caption + QFileInfo(f).fileName(),

@@ -23,8 +23,8 @@ bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora, int copias);
 void AjustaPagina(QWidget* padre = nullptr);
 
 // The text of a file for the viewer: every line followed by CR LF; empty when
-// it cannot be read.
-std::string LeeTextoVisor(const std::string& fichero, bool* ok = nullptr);
+// it cannot be read, with the system's reason in `error`.
+std::string LeeTextoVisor(const std::string& fichero, bool* ok = nullptr, std::string* error = nullptr);
 
 // The viewer `resul2`: one window for both viewers; a second file replaces the first.
 void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre = nullptr);

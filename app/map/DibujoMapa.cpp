@@ -151,31 +151,31 @@ void DibujoMapa::LineaRecta(int tipo, int j, Color c) {
     p_.Linea(a.X, a.Y, b.X, b.Y, c);
 }
 
-void DibujoMapa::pintabombas() {
-    for (int j = 1; j <= static_cast<int>(red_.Bombas.size()); ++j) {
+void DibujoMapa::PintaRectos(int tipo, Color c) {
+    for (int j = 1; j <= static_cast<int>(red_.Elementos(tipo).size()); ++j) {
         p_.Grosor(a_.groslin);
-        LineaRecta(Bomba, j, E(Bomba, j).Seleccionado ? a_.ColordeSeleccion : a_.colordebombas);
-        if (a_.MostrarElementos != 0) IconoBomba(j);
-        if (a_.VerValoresElementos) EtiquetaElemento(Bomba, j);
+        LineaRecta(tipo, j, E(tipo, j).Seleccionado ? a_.ColordeSeleccion : c);
+        if (a_.MostrarElementos != 0) IconoRecto(tipo, j);
+        if (a_.VerValoresElementos) EtiquetaElemento(tipo, j);
     }
+}
+
+void DibujoMapa::IconoRecto(int tipo, int j) {
+    if (tipo == Bomba) IconoBomba(j);
+    if (tipo == Valvula) IconoValvula(j);
+    if (tipo == Elesk) IconoElesk(j);
+}
+
+void DibujoMapa::pintabombas() {
+    PintaRectos(Bomba, a_.colordebombas);
 }
 
 void DibujoMapa::pintavalvulas() {
-    for (int j = 1; j <= static_cast<int>(red_.Valvulas.size()); ++j) {
-        p_.Grosor(a_.groslin);
-        LineaRecta(Valvula, j, E(Valvula, j).Seleccionado ? a_.ColordeSeleccion : a_.colordevalvulas);
-        if (a_.MostrarElementos != 0) IconoValvula(j);
-        if (a_.VerValoresElementos) EtiquetaElemento(Valvula, j);
-    }
+    PintaRectos(Valvula, a_.colordevalvulas);
 }
 
 void DibujoMapa::pintaelsk() {
-    for (int j = 1; j <= static_cast<int>(red_.Elesks.size()); ++j) {
-        p_.Grosor(a_.groslin);
-        LineaRecta(Elesk, j, E(Elesk, j).Seleccionado ? a_.ColordeSeleccion : a_.colordeelesk);
-        if (a_.MostrarElementos != 0) IconoElesk(j);
-        if (a_.VerValoresElementos) EtiquetaElemento(Elesk, j);
-    }
+    PintaRectos(Elesk, a_.colordeelesk);
 }
 
 namespace {
@@ -586,11 +586,7 @@ void DibujoMapa::ElementoResultado(int tipo, int j) {
     default:
         LineaRecta(tipo, j, c);
         if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) {
-            if (tipo == Bomba) IconoBomba(j);
-            if (tipo == Valvula) IconoValvula(j);
-            if (tipo == Elesk) IconoElesk(j);
-        }
+        if (a_.MostrarElementos != 0) IconoRecto(tipo, j);
         break;
     }
     if (a_.VerValoresElementos) {

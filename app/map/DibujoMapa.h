@@ -116,7 +116,11 @@ class DibujoMapa {
     const ElementoMapa& E(int tipo, int j) const {
         return red_.Elementos(tipo)[static_cast<std::size_t>(j - 1)];
     }
+    // Pumps, valves and elements without characteristic: a straight line between
+    // their end nodes.
     void LineaRecta(int tipo, int j, Color c);
+    void PintaRectos(int tipo, Color c);
+    void IconoRecto(int tipo, int j);
     void ElementoResultado(int tipo, int j);
     void NodoResultado(int tipo, int i);
     void IconoCentrado(PuntoMapa m, Tira t, int celda, bool inv);

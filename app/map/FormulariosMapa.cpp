@@ -49,8 +49,7 @@ void MenuEscala(VentanaMapa& mapa, int nodosSeleccionados, EnlacesDialogos enlac
 }
 
 DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget* padre)
-    : QDialog(padre), mapa_(mapa), enlaces_(enlaces), red_(mapa.FuenteRed ? mapa.FuenteRed() : RedMapa{}),
-      c_(mapa.vista, red_, enlaces) {
+    : QDialog(padre), mapa_(mapa), enlaces_(enlaces), red_(mapa.RedActual()), c_(mapa.vista, red_, enlaces) {
     setWindowTitle("Escala");
     setObjectName("escala");
     auto* marco = new QGroupBox("Tamaño máximo del mapa", this);
@@ -216,7 +215,7 @@ DialogoBusqueda::DialogoBusqueda(VentanaMapa& mapa, EnlacesDialogos enlaces, QWi
 
 void DialogoBusqueda::Buscar() {
     if (cualo->text().trimmed().isEmpty()) cualo->setFocus();
-    const RedMapa red = mapa_.FuenteRed ? mapa_.FuenteRed() : RedMapa{};
+    const RedMapa red = mapa_.RedActual();
     ControlBusqueda c(mapa_.vista, red, enlaces_);
     auto h = c.Buscar(cualo->text().toStdString(), nodo->isChecked(), senalar->isChecked());
     if (!h) return;

@@ -1,5 +1,7 @@
 #include "RedMapaModelo.h"
 
+#include "Module3.h"
+
 #include <algorithm>
 
 namespace ombrex::mapa {
@@ -283,29 +285,10 @@ void VistaAModelo(const VistaMapa& v, ombrex::VistaMapa& m) {
 namespace {
 std::optional<PuntoMapa> NodoActual(int i, const Red& r) {
     const int t = r.TipoNodoActual;
-    if (t < 0 || t > 7) return std::nullopt;
-    auto p = [&](const auto& arr, int n) -> std::optional<PuntoMapa> {
-        if (i < 1 || i > n || !arr.Valido(i)) return std::nullopt;
-        return PuntoMapa{arr[i].X, arr[i].Y};
-    };
-    switch (t) {
-    case Union:
-        return p(r.NodosUnion, r.NumNodosUnion);
-    case Embalse:
-        return p(r.Embalses, r.NumEmbalses);
-    case Balsa:
-        return p(r.Balsas, r.NumBalsas);
-    case PresionRegulada:
-        return p(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
-    case ConsumoConocido:
-        return p(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
-    case Hidrante:
-        return p(r.Hidrantes, r.NumHidrantes);
-    case SinCondicion:
-        return p(r.NodosSinCondicion, r.NumNodosSinCondicion);
-    default:
-        return p(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
-    }
+    if (t < 0 || t > 7 || i < 1 || i > Module3::NumNodosDeTipo(t, r)) return std::nullopt;
+    std::optional<PuntoMapa> p;
+    ConNodo(r, t, i, [&](const auto& n) { p = PuntoMapa{n.X, n.Y}; });
+    return p;
 }
 } // namespace
 
@@ -332,15 +315,10 @@ void DesplazaModelo(float dx, float dy, Red& r) {
             arr[i].Y -= dy;
         }
     };
-    mueve(r.NodosUnion, r.NumNodosUnion);
-    mueve(r.Embalses, r.NumEmbalses);
-    mueve(r.Balsas, r.NumBalsas);
-    mueve(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
-    mueve(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
-    mueve(r.Hidrantes, r.NumHidrantes);
-    mueve(r.NodosSinCondicion, r.NumNodosSinCondicion);
-    mueve(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
-    mueve(r.Emisores, r.NumEmisores);
+    CadaPosicionNodo(r, [&](float& x, float& y) {
+        x -= dx;
+        y -= dy;
+    });
     for (int i = 1; i <= r.NumConducciones; ++i)
         mueve(r.Conducciones[i].Vertices,
               std::min<int>(r.Conducciones[i].NumVertices, r.Conducciones[i].Vertices.Ultimo()));

@@ -203,7 +203,7 @@ QPointF VentanaMapa::AMapa(QPointF px) const {
 }
 
 void VentanaMapa::Coloca() {
-    const int g = style() ? 16 : 16;
+    constexpr int g = 16; // scroll bar thickness
     const int w = width(), h = height();
     vs_->setGeometry(w - g, 0, g, h - g);
     hs_->setGeometry(0, h - g, w - g, g);
@@ -312,7 +312,7 @@ void VentanaMapa::DibujaMapa() {
     {
         PintorQt p(&cache_);
         p.EstableceEscala(vista.EscalaMapa());
-        const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
+        const RedMapa r = RedActual();
         Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height()), true);
     }
     if (ev.ModoResultados == 1) {
@@ -335,7 +335,7 @@ QImage VentanaMapa::RenderizaImagen(QSize tamano) {
     p.EstableceEscala(vista.EscalaMapa());
     EstadoVista ev = Estado();
     if (ev.ModoResultados != 1) ev.ModoCalculo = 0;
-    const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
+    const RedMapa r = RedActual();
     Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), img.width(), img.height()), true);
     return img;
 }
@@ -343,7 +343,7 @@ QImage VentanaMapa::RenderizaImagen(QSize tamano) {
 bool VentanaMapa::Imprime(QPrinter& impresora, int copias) {
     EstadoVista ev = Estado();
     if (ev.ModoResultados != 1) ev.ModoCalculo = 0;
-    const RedMapa r = FuenteRed ? FuenteRed() : RedMapa{};
+    const RedMapa r = RedActual();
     // Symbols, offsets and arrows keep the map-unit sizes they have on screen.
     const QSize pantalla = lienzo_->size();
     const Twips tw =

@@ -44,6 +44,8 @@ class VentanaMapa : public QWidget {
     EnlacesCierre enlacesCierre;
     // The network drawn; by default the program's network model.
     std::function<RedMapa()> FuenteRed;
+    // A fresh picture of it (empty without a source).
+    RedMapa RedActual() const { return FuenteRed ? FuenteRed() : RedMapa{}; }
     // The state that picks the view; by default the program state.
     std::function<EstadoVista()> FuenteEstado;
 

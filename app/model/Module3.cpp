@@ -157,6 +157,31 @@ int NumNodos(const Red& r) {
            r.NumNodosDobleCondicion;
 }
 
+int NumNodosDeTipo(int tipo, const Red& r) {
+    switch (tipo) {
+    case CodigoTipoNodo::NodoUnion:
+        return r.NumNodosUnion;
+    case CodigoTipoNodo::Embalse:
+        return r.NumEmbalses;
+    case CodigoTipoNodo::Balsa:
+        return r.NumBalsas;
+    case CodigoTipoNodo::NodoPresionRegulada:
+        return r.NumNodosPresionRegulada;
+    case CodigoTipoNodo::NodoConsumoConocido:
+        return r.NumNodosConsumoConocido;
+    case CodigoTipoNodo::Hidrante:
+        return r.NumHidrantes;
+    case CodigoTipoNodo::NodoSinCondicion:
+        return r.NumNodosSinCondicion;
+    case CodigoTipoNodo::NodoDobleCondicion:
+        return r.NumNodosDobleCondicion;
+    case CodigoTipoNodo::Emisor:
+        return r.NumEmisores;
+    default:
+        return 0;
+    }
+}
+
 void VaciaContadoresCopia(Red& r) {
     r.NumCopiaNodosUnion = r.NumCopiaEmbalses = r.NumCopiaBalsas = 0;
     r.NumCopiaNodosPresionRegulada = r.NumCopiaNodosConsumoConocido = r.NumCopiaHidrantes = 0;

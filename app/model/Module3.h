@@ -13,6 +13,8 @@ void IniciaRed(Red& r = red());
 
 // The sum of the nine node counts; 0 means an empty network.
 int NumNodos(const Red& r = red());
+// The count of one node kind (CodigoTipoNodo); 0 for any other value.
+int NumNodosDeTipo(int tipo, const Red& r = red());
 
 // What the reset blanks in one slot of each kind.
 void VaciaNodoUnion(RegNodoUnion& n);

@@ -230,6 +230,24 @@ template <class RedT, class F> bool ConNodo(RedT& r, int tipo, int indice, F&& f
     }
 }
 
+// Calls f(X, Y) for every node within the counts, the nine kinds in order.
+// RedT is Red or const Red.
+template <class RedT, class F> void CadaPosicionNodo(RedT& r, F&& f) {
+    auto en = [&](auto& a, int n) {
+        for (int i = 1; i <= n; ++i)
+            f(a[i].X, a[i].Y);
+    };
+    en(r.NodosUnion, r.NumNodosUnion);
+    en(r.Embalses, r.NumEmbalses);
+    en(r.Balsas, r.NumBalsas);
+    en(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
+    en(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+    en(r.Hidrantes, r.NumHidrantes);
+    en(r.NodosSinCondicion, r.NumNodosSinCondicion);
+    en(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
+    en(r.Emisores, r.NumEmisores);
+}
+
 // The same for element (tipo, indice), kinds 1 … 5.
 template <class RedT, class F> bool ConElemento(RedT& r, int tipo, int indice, F&& f) {
     auto con = [&](auto& a) {

@@ -1,13 +1,12 @@
 #include "digitaliza.h"
 
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
 #include "ficheros_red.h"
 #include "lista_libre.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 namespace ombrex::NETS {
@@ -105,11 +104,9 @@ ResultadoDigitalizacion ImportaNodosDeTexto(const std::string& contenido, const 
 ResultadoDigitalizacion ImportaNodosTexto(const std::filesystem::path& ruta, const OpcionesDigitalizacion& op,
                                           Red& r) {
     Ui().Ocupado(true);
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return Falla(ruta, r, false);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return ImportaNodosDeTexto(s.str(), ruta, op, r);
+    std::string texto;
+    if (!LeeFicheroEntero(ruta, texto)) return Falla(ruta, r, false);
+    return ImportaNodosDeTexto(texto, ruta, op, r);
 }
 
 void TrasladaAlOrigen(int n, Red& r) {

@@ -1,15 +1,14 @@
 #include "ficheros.h"
 
 #include "Carpetas.h"
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
+#include "lista_libre.h"
 
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -37,7 +36,7 @@ class LectorLibre {
                 item += s_[p_++];
         }
         Delimitador();
-        return Convierte(item, v);
+        return NumeroConPunto(item, v);
     }
 
     // The next text item (a label); false only at the end of the file.
@@ -89,19 +88,6 @@ class LectorLibre {
         }
     }
 
-    static bool Convierte(std::string_view item, double& v) {
-        if (item.empty()) return false;
-        for (char c : item)
-            if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
-                return false;
-        if (item.front() == '+') item.remove_prefix(1);
-        double x = 0;
-        auto [fin, ec] = std::from_chars(item.data(), item.data() + item.size(), x);
-        if (ec != std::errc() || fin != item.data() + item.size() || !std::isfinite(x)) return false;
-        v = x;
-        return true;
-    }
-
     std::string s_;
     std::size_t p_ = 0;
 };
@@ -121,10 +107,8 @@ struct Inicializacion {
 };
 
 std::optional<Inicializacion> Lee(const std::filesystem::path& fichero) {
-    std::ifstream f(fichero, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string contenido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return std::nullopt;
+    std::string contenido;
+    if (!LeeFicheroEntero(fichero, contenido)) return std::nullopt;
     LectorLibre l(std::move(contenido));
     Inicializacion ini;
     double v = 0;

@@ -10,10 +10,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace ombrex::ficheros {
@@ -360,28 +357,6 @@ class LectorRed {
         }
     }
 
-    template <class F> void CadaNodo(F f) {
-        for (int i = 1; i <= r.NumNodosUnion; ++i)
-            f(r.NodosUnion[i].X, r.NodosUnion[i].Y);
-        for (int i = 1; i <= r.NumEmbalses; ++i)
-            f(r.Embalses[i].X, r.Embalses[i].Y);
-        for (int i = 1; i <= r.NumBalsas; ++i)
-            f(r.Balsas[i].X, r.Balsas[i].Y);
-        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
-            f(r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
-        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-            f(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
-        for (int i = 1; i <= r.NumHidrantes; ++i)
-            f(r.Hidrantes[i].X, r.Hidrantes[i].Y);
-        for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
-            f(r.NodosSinCondicion[i].X, r.NodosSinCondicion[i].Y);
-        for (int i = 1; i <= r.NumNodosDobleCondicion; ++i)
-            f(r.NodosDobleCondicion[i].X, r.NodosDobleCondicion[i].Y);
-        if (d.emisores != 0)
-            for (int i = 1; i <= r.NumEmisores; ++i)
-                f(r.Emisores[i].X, r.Emisores[i].Y);
-    }
-
     void Desplaza() {
         dx = dy = 0;
         if (!d.desplaza) {
@@ -416,7 +391,7 @@ class LectorRed {
             }
         }
         if (dx != 0 || dy != 0)
-            CadaNodo([&](float& x, float& y) {
+            CadaPosicionNodo(r, [&](float& x, float& y) {
                 x = static_cast<float>(x + dx);
                 y = static_cast<float>(y + dy);
             });
@@ -646,34 +621,10 @@ class LectorRed {
         if (d.variante && aj.tipoerror == 0) aj.tipoerror = 1;
     }
 
-    int CuentaNodos(int tipo) const {
-        switch (tipo) {
-        case 0:
-            return r.NumNodosUnion;
-        case 1:
-            return r.NumEmbalses;
-        case 2:
-            return r.NumBalsas;
-        case 3:
-            return r.NumNodosPresionRegulada;
-        case 4:
-            return r.NumNodosConsumoConocido;
-        case 5:
-            return r.NumHidrantes;
-        case 6:
-            return r.NumNodosSinCondicion;
-        case 7:
-            return r.NumNodosDobleCondicion;
-        case 8:
-            return d.emisores != 0 ? r.NumEmisores : 0;
-        default:
-            return -1;
-        }
-    }
-
     void Extremo(int tipo, int indice) const {
-        const int n = CuentaNodos(tipo);
-        if (n < 0 || indice < 1 || indice > n) throw ErrorLectura("referencia a un nodo inexistente");
+        const bool emisor = tipo == CodigoTipoNodo::Emisor;
+        const int n = emisor && d.emisores == 0 ? 0 : Module3::NumNodosDeTipo(tipo, r);
+        if (indice < 1 || indice > n) throw ErrorLectura("referencia a un nodo inexistente");
     }
 
     template <class A> void Extremos(const A& arr, int n) const {
@@ -1181,24 +1132,7 @@ bool CompruebaRed(const Red& r, const Ajustes& a) {
 
 namespace {
 template <class F> void CadaPunto(const Red& r, F f) {
-    for (int i = 1; i <= r.NumNodosUnion; ++i)
-        f(r.NodosUnion[i].X, r.NodosUnion[i].Y);
-    for (int i = 1; i <= r.NumEmbalses; ++i)
-        f(r.Embalses[i].X, r.Embalses[i].Y);
-    for (int i = 1; i <= r.NumBalsas; ++i)
-        f(r.Balsas[i].X, r.Balsas[i].Y);
-    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
-        f(r.NodosPresionRegulada[i].X, r.NodosPresionRegulada[i].Y);
-    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-        f(r.NodosConsumoConocido[i].X, r.NodosConsumoConocido[i].Y);
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        f(r.Hidrantes[i].X, r.Hidrantes[i].Y);
-    for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
-        f(r.NodosSinCondicion[i].X, r.NodosSinCondicion[i].Y);
-    for (int i = 1; i <= r.NumNodosDobleCondicion; ++i)
-        f(r.NodosDobleCondicion[i].X, r.NodosDobleCondicion[i].Y);
-    for (int i = 1; i <= r.NumEmisores; ++i)
-        f(r.Emisores[i].X, r.Emisores[i].Y);
+    CadaPosicionNodo(r, f);
     for (int i = 1; i <= r.NumConducciones; ++i) {
         const auto& t = r.Conducciones[i];
         for (int v = 1; v <= t.NumVertices && t.Vertices.Valido(v); ++v)
@@ -1287,19 +1221,7 @@ bool LeeFichero(const std::filesystem::path& ruta, std::string& datos, std::stri
         error = "fichero demasiado grande";
         return false;
     }
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
-        error = std::strerror(errno ? errno : ENOENT);
-        return false;
-    }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
-        error = "error de lectura";
-        return false;
-    }
-    datos = std::move(s).str();
-    return true;
+    return LeeFicheroEntero(ruta, datos, &error);
 }
 
 void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion) {

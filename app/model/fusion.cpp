@@ -3,14 +3,13 @@
 #include "Ajustes.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
+#include "Module3.h"
 #include "Red.h"
 #include "Texto.h"
 #include "ficheros_binario.h"
 #include "ficheros_red.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace ombrex::proceso {
@@ -47,11 +46,8 @@ enum class Lectura { Bien, NoEncontrada, Version, Otro };
 Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
     std::error_code ec;
     if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec)) return Lectura::NoEncontrada;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return Lectura::NoEncontrada;
-    std::ostringstream s;
-    s << f.rdbuf();
-    const std::string datos = std::move(s).str();
+    std::string datos;
+    if (!LeeFicheroEntero(ruta, datos)) return Lectura::NoEncontrada;
     try {
         binario::Lector cab(datos);
         if (cab.Single() != ficheros::VersionEscrita) return Lectura::Version;
@@ -81,31 +77,6 @@ template <class T, class F> void Junta(Arreglo1<T>& a, int& na, const Arreglo1<T
 void DotacionFija(float& dot, float dem, float& ant) {
     if (dot == 0) dot = 0.01f;
     if (dem * ant == 0) ant = dot;
-}
-
-int Cuenta(const Red& r, int tipo) {
-    switch (tipo) {
-    case 0:
-        return r.NumNodosUnion;
-    case 1:
-        return r.NumEmbalses;
-    case 2:
-        return r.NumBalsas;
-    case 3:
-        return r.NumNodosPresionRegulada;
-    case 4:
-        return r.NumNodosConsumoConocido;
-    case 5:
-        return r.NumHidrantes;
-    case 6:
-        return r.NumNodosSinCondicion;
-    case 7:
-        return r.NumNodosDobleCondicion;
-    case 8:
-        return r.NumEmisores;
-    default:
-        return 0;
-    }
 }
 
 // Builds the merged network; the second network's references move past the first's records.
@@ -144,11 +115,11 @@ void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::strin
     auto desplazado = [&](const std::string& p) {
         return [&p, &uno](auto& el) {
             Prefija(el, p);
-            if (el.TipoNodoInicial >= 0 && el.TipoNodoInicial <= 8)
-                el.IndNodoInicial =
-                    static_cast<std::int16_t>(el.IndNodoInicial + Cuenta(uno, el.TipoNodoInicial));
-            if (el.TipoNodoFinal >= 0 && el.TipoNodoFinal <= 8)
-                el.IndNodoFinal = static_cast<std::int16_t>(el.IndNodoFinal + Cuenta(uno, el.TipoNodoFinal));
+            // Kinds outside 0 … 8 count 0: their indices stay as they are.
+            el.IndNodoInicial = static_cast<std::int16_t>(el.IndNodoInicial +
+                                                          Module3::NumNodosDeTipo(el.TipoNodoInicial, uno));
+            el.IndNodoFinal =
+                static_cast<std::int16_t>(el.IndNodoFinal + Module3::NumNodosDeTipo(el.TipoNodoFinal, uno));
         };
     };
     Junta(m.Conducciones, m.NumConducciones, uno.Conducciones, uno.NumConducciones, sinCambio(p1));
@@ -246,7 +217,7 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
         }
     }
     for (int tipo = 0; tipo <= 8; ++tipo)
-        if (Cuenta(uno, tipo) + Cuenta(dos, tipo) > CapacidadMaxima) {
+        if (Module3::NumNodosDeTipo(tipo, uno) + Module3::NumNodosDeTipo(tipo, dos) > CapacidadMaxima) {
             MsgBox(kMensajeCapacidad);
             return false;
         }

@@ -1,14 +1,11 @@
 #include "red_antigua.h"
 
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "ficheros_red.h"
 #include "lista_libre.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace ombrex {
@@ -307,15 +304,12 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a
     ficheros::VaciaParaLectura(r);
     int numero = 0;
     std::string descripcion;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
+    std::string contenido;
+    if (!LeeFicheroEntero(ruta, contenido, &descripcion)) {
         numero = 53;
-        descripcion = std::strerror(errno ? errno : ENOENT);
     } else {
-        std::ostringstream s;
-        s << f.rdbuf();
         try {
-            LeeTextoVersionAnterior(s.str(), r, a, t);
+            LeeTextoVersionAnterior(contenido, r, a, t);
             estado().RedModificada = false;
             Ui().TextoEstado(" ");
             Ui().Ocupado(false);

@@ -55,6 +55,8 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
@@ -184,6 +186,9 @@ TEST(VentanaMapa, VisorDeFicheros) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(LeeTextoVisor("no_existe.ifa", &ok), "");
     EXPECT_FALSE(ok);
+    std::string error;
+    EXPECT_EQ(LeeTextoVisor("no_existe.ifa", &ok, &error), "");
+    EXPECT_EQ(error, std::strerror(ENOENT));
     MuestraEnVisor("Resultados a.sal", "uno\r\ndos");
     MuestraEnVisor("Informe de alarmas b.ifa", "tres");
     ASSERT_TRUE(Visor());

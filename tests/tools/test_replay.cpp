@@ -1,6 +1,7 @@
 // The replay program: a step dumped by the dump library, replayed by the
 // console program with the index-checked solver, gives what the extended-period
 // library gives in a fresh process; damaged step files end with a message.
+#include "CarpetaPrueba.h"
 #include "comprueba_indices.h"
 #include "global2.h"
 #include "vepalla.h"
@@ -23,12 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lee(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream os;
-    os << f.rdbuf();
-    return os.str();
-}
+using prueba_herramientas::Lee;
 
 void Escribe(const fs::path& p, const std::string& s) {
     std::ofstream f(p, std::ios::binary);
@@ -115,22 +111,7 @@ std::vector<std::vector<std::string>> Registros(const std::string& s) {
     return v;
 }
 
-class Replay : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("replay_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previa_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previa_);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_, previa_;
-};
+class Replay : public prueba_herramientas::CarpetaTemporal {};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // The step file written by the dump library and read by the replay program.
+#include "CarpetaPrueba.h"
 #include "vepalla.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,8 @@ using herramientas::PasoVepalla;
 
 namespace {
 
-std::string Lee(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream os;
-    os << f.rdbuf();
-    return os.str();
-}
+using prueba_herramientas::CarpetaTemporal;
+using prueba_herramientas::Lee;
 
 std::vector<std::string> Lineas(const std::string& s) {
     std::vector<std::string> v;
@@ -90,24 +87,6 @@ void Llama(FnMirvatel f, Argumentos& a) {
       a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), a.BALSAS.data(), a.PSING.data(), &a.TIEMPO, &a.ITERACIONES,
       &a.MS, &a.INFMS);
 }
-
-class CarpetaTemporal : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vepalla_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previa_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previa_);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_, previa_;
-};
 
 bool LeeTexto(const std::string& s, PasoVepalla& p, std::string& error) {
     std::istringstream is(s);

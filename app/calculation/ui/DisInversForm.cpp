@@ -160,10 +160,7 @@ bool DisInversForm::eventFilter(QObject* objeto, QEvent* evento) {
         if (objeto == Conduc) c_.FocoConduc();
         if (objeto == CalcDiam) c_.FocoCalcDiam();
         if (objeto == CalcRugo) c_.FocoCalcRugo();
-        CDiam->setEnabled(c_.CDiam);
-        CRug->setEnabled(c_.CRug);
-        Dev1->setEnabled(c_.Dev1);
-        Dev2->setEnabled(c_.Dev2);
+        MuestraBotones();
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -186,6 +183,10 @@ void DisInversForm::Muestra() {
     llena(CalcRugo, c_.CalcRugo);
     Text1->setText(QString::fromStdString(c_.Text1));
     Text2->setText(QString::fromStdString(c_.Text2));
+    MuestraBotones();
+}
+
+void DisInversForm::MuestraBotones() {
     CDiam->setEnabled(c_.CDiam);
     CRug->setEnabled(c_.CRug);
     Dev1->setEnabled(c_.Dev1);

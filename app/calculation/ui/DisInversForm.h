@@ -33,6 +33,7 @@ class DisInversForm : public QDialog {
   private:
     // Controller state into the widgets.
     void Muestra();
+    void MuestraBotones();
     static std::vector<int> Seleccion(const QListWidget* lista);
     DisInvers c_;
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,24 @@ bool EsSoloLectura(const fs::path& p) {
     std::error_code ec;
     if (!fs::exists(p, ec)) return false;
     return ::access(p.c_str(), W_OK) != 0;
+}
+
+bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::string* error) {
+    errno = 0;
+    std::ifstream f(origen, std::ios::binary);
+    if (!f) {
+        if (errno == 0) errno = ENOENT;
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) {
+        if (error) *error = "error de lectura";
+        return false;
+    }
+    contenido = std::move(s).str();
+    return true;
 }
 
 bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido, std::string* error) {

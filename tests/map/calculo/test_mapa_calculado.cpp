@@ -8,6 +8,7 @@
 #include "RangosRed.h"
 #include "Red.h"
 #include "RedMapaModelo.h"
+#include "RedPrueba.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
 
@@ -31,27 +32,8 @@ QApplication& App() {
     return app;
 }
 
-template <class A> void Dimensiona(A& a) {
-    a.Redimensiona(20);
-}
-
-void RedVacia() {
-    Red& r = red();
-    r = Red{};
-    Dimensiona(r.NodosUnion), Dimensiona(r.Embalses), Dimensiona(r.Balsas),
-        Dimensiona(r.NodosPresionRegulada);
-    Dimensiona(r.NodosConsumoConocido), Dimensiona(r.Hidrantes), Dimensiona(r.Emisores);
-    Dimensiona(r.NodosSinCondicion), Dimensiona(r.NodosDobleCondicion), Dimensiona(r.Conducciones);
-    Dimensiona(r.ConsumosEnRuta), Dimensiona(r.ValvulasRegulacion), Dimensiona(r.Bombas),
-        Dimensiona(r.Elesks);
-    r.ReservaReal = 0.000001f;
-    estado() = EstadoPrograma{};
-    EstadoCalc() = EstadoCalculo{};
-    Opciones() = OpcionesCalculo{};
-    ajustes() = Ajustes{};
-    Ganchos() = Enganches{};
-    Argumentos() = ArgumentosSolver{};
-}
+using prueba::Entorno;
+using prueba::RedVacia;
 
 int Union(const char* id, float x, float y, float cota) {
     Red& r = red();
@@ -101,26 +83,6 @@ void RedRamificada() {
     // against its own direction.
     r.Vista.MapXMax = 1100, r.Vista.MapYMax = 1100, r.Vista.XVis = 1100, r.Vista.YVis = 1100;
 }
-
-// Sets an environment variable for the life of the object.
-class Entorno {
-  public:
-    Entorno(const char* n, const std::string& v) : n_(n) {
-        if (const char* p = std::getenv(n)) previo_ = p, tenia_ = true;
-        setenv(n, v.c_str(), 1);
-    }
-    ~Entorno() {
-        if (tenia_)
-            setenv(n_, previo_.c_str(), 1);
-        else
-            unsetenv(n_);
-    }
-
-  private:
-    const char* n_;
-    std::string previo_;
-    bool tenia_ = false;
-};
 
 } // namespace
 

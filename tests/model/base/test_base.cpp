@@ -4,10 +4,13 @@
 #include "Texto.h"
 #include "UiGuion.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 using namespace ombrex;
 namespace fs = std::filesystem;
@@ -78,5 +81,22 @@ TEST(FicheroSeguro, ReplacesOnlyAfterACompleteWrite) {
     std::string err;
     EXPECT_FALSE(EscribeFicheroSeguro(dir / "no" / "existe" / "b.red", "x", &err));
     EXPECT_FALSE(err.empty());
+    fs::remove_all(dir);
+}
+
+TEST(FicheroSeguro, ReadsAWholeFileOrSaysWhy) {
+    fs::path dir = fs::temp_directory_path() / ("ombrex_lee_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string bytes("uno\r\n\0dos\x80", 10);
+    ASSERT_TRUE(EscribeFicheroSeguro(dir / "a.red", bytes));
+    std::string leido;
+    ASSERT_TRUE(LeeFicheroEntero(dir / "a.red", leido));
+    EXPECT_EQ(leido, bytes);
+
+    std::string err;
+    leido = "previo";
+    EXPECT_FALSE(LeeFicheroEntero(dir / "no_existe.red", leido, &err));
+    EXPECT_EQ(err, std::strerror(ENOENT));
+    EXPECT_EQ(leido, "previo");
     fs::remove_all(dir);
 }
