@@ -14,9 +14,7 @@ template <class T> class Arreglo1 {
     explicit Arreglo1(int ultimo) { Redimensiona(ultimo); }
 
     // Slots 1 … ultimo, each a default value (what a fresh ReDim gives).
-    void Redimensiona(int ultimo) {
-        v_.assign(ultimo > 0 ? static_cast<std::size_t>(ultimo) : 0, T{});
-    }
+    void Redimensiona(int ultimo) { v_.assign(ultimo > 0 ? static_cast<std::size_t>(ultimo) : 0, T{}); }
     // Same, keeping the values that fit.
     void RedimensionaConservando(int ultimo) { v_.resize(ultimo > 0 ? static_cast<std::size_t>(ultimo) : 0); }
 
@@ -43,7 +41,8 @@ template <class T> class Arreglo1 {
   private:
     void Comprueba(int i) const {
         if (!Valido(i))
-            throw std::out_of_range("índice " + std::to_string(i) + " fuera de 1.." + std::to_string(Ultimo()));
+            throw std::out_of_range("índice " + std::to_string(i) + " fuera de 1.." +
+                                    std::to_string(Ultimo()));
     }
     std::vector<T> v_;
 };

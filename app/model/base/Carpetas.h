@@ -8,7 +8,7 @@
 namespace ombrex::carpetas {
 
 std::filesystem::path Programa();
-std::filesystem::path Trabajo(); // created on first use
+std::filesystem::path Trabajo();     // created on first use
 std::filesystem::path Bibliotecas(); // the solver libraries, beside the program
 std::filesystem::path Ejecutable();
 

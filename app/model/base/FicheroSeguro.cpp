@@ -66,7 +66,8 @@ bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido,
     }
     struct stat st {};
     mode_t modo = 0644;
-    if (::stat(destino.c_str(), &st) == 0) modo = st.st_mode & 07777;
+    if (::stat(destino.c_str(), &st) == 0)
+        modo = st.st_mode & 07777;
     else {
         mode_t m = ::umask(0);
         ::umask(m);

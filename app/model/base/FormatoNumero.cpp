@@ -39,6 +39,8 @@ std::string Corto(double v, char separador) {
     return ConSeparador(buf.data(), r.ptr, separador);
 }
 
-std::string Entero(long long v) { return std::to_string(v); }
+std::string Entero(long long v) {
+    return std::to_string(v);
+}
 
 } // namespace ombrex::formato

@@ -21,7 +21,9 @@ InterfazUsuario* actual = &muda;
 
 } // namespace
 
-InterfazUsuario& Ui() { return *actual; }
+InterfazUsuario& Ui() {
+    return *actual;
+}
 
 InterfazUsuario* EstableceUi(InterfazUsuario* ui) {
     InterfazUsuario* previo = actual;

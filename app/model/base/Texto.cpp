@@ -7,10 +7,10 @@ namespace ombrex::texto {
 namespace {
 
 // Code points of bytes 0x80..0x9F in Windows-1252 (0 = unassigned).
-constexpr std::array<char32_t, 32> kAlto = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kAlto = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AnadeUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -96,15 +96,18 @@ int Longitud(std::string_view utf8) {
 
 std::string Izquierda(std::string_view utf8, int n) {
     std::size_t i = 0;
-    for (int k = 0; k < n && i < utf8.size(); ++k) Siguiente(utf8, i);
+    for (int k = 0; k < n && i < utf8.size(); ++k)
+        Siguiente(utf8, i);
     return std::string(utf8.substr(0, i));
 }
 
 std::string Recorta(std::string_view s) {
     auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
     std::size_t a = 0, b = s.size();
-    while (a < b && blanco(s[a])) ++a;
-    while (b > a && blanco(s[b - 1])) --b;
+    while (a < b && blanco(s[a]))
+        ++a;
+    while (b > a && blanco(s[b - 1]))
+        --b;
     return std::string(s.substr(a, b - a));
 }
 
@@ -113,10 +116,14 @@ std::string Mayusculas(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = Siguiente(utf8, i);
-        if (c >= 'a' && c <= 'z') c -= 32;
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 32;
-        else if (c == 0xFF) c = 0x178;
-        else if (c == 0x161 || c == 0x153 || c == 0x17E) c -= 1;
+        if (c >= 'a' && c <= 'z')
+            c -= 32;
+        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+            c -= 32;
+        else if (c == 0xFF)
+            c = 0x178;
+        else if (c == 0x161 || c == 0x153 || c == 0x17E)
+            c -= 1;
         AnadeUtf8(out, c);
     }
     return out;
@@ -124,7 +131,8 @@ std::string Mayusculas(std::string_view utf8) {
 
 std::string Rellena(std::string_view utf8, int n) {
     std::string s = Izquierda(utf8, n);
-    for (int k = Longitud(s); k < n; ++k) s += ' ';
+    for (int k = Longitud(s); k < n; ++k)
+        s += ' ';
     return s;
 }
 

@@ -34,7 +34,7 @@ class UiGuion : public InterfazUsuario {
             return r;
         }
         return botones == Botones::Aceptar || botones == Botones::AceptarCancelar ? Respuesta::Aceptar
-                                                                                 : Respuesta::Si;
+                                                                                  : Respuesta::Si;
     }
     void Pita() override { ++pitidos; }
     void TextoEstado(const std::string& texto) override { estado = texto; }

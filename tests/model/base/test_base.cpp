@@ -36,7 +36,8 @@ TEST(Texto, Win1252RoundTripAndFixedFields) {
     EXPECT_EQ(static_cast<unsigned char>(b[9]), 0xF1);
     EXPECT_EQ(static_cast<unsigned char>(b[8]), 0x80);
     EXPECT_EQ(texto::DesdeWin1252(b), s);
-    EXPECT_EQ(texto::CampoFijo("ñandú", 3), std::string("\xF1" "an"));
+    EXPECT_EQ(texto::CampoFijo("ñandú", 3), std::string("\xF1"
+                                                        "an"));
     EXPECT_EQ(texto::CampoFijo("ab", 4), "ab  ");
     EXPECT_EQ(texto::AWin1252("日"), "?");
 }
