@@ -9,6 +9,7 @@
 #include "EstadoCalculo.h"
 #include "ParametrosCalculo.h"
 #include "RedEjemplo.h"
+#include "RedPrueba.h"
 #include "Texto.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -27,30 +28,9 @@ namespace T = CodigoTipoNodo;
 
 namespace {
 
-void RedVacia(int cap = 40) {
-    Red& r = red();
-    r = Red{};
-    for (auto* a : {&r.NodosUnion})
-        a->Redimensiona(cap);
-    r.Embalses.Redimensiona(cap);
-    r.Balsas.Redimensiona(cap);
-    r.NodosPresionRegulada.Redimensiona(cap);
-    r.NodosConsumoConocido.Redimensiona(cap);
-    r.Hidrantes.Redimensiona(cap);
-    r.Emisores.Redimensiona(cap);
-    r.NodosSinCondicion.Redimensiona(cap);
-    r.NodosDobleCondicion.Redimensiona(cap);
-    r.Conducciones.Redimensiona(cap);
-    r.ConsumosEnRuta.Redimensiona(cap);
-    r.ValvulasRegulacion.Redimensiona(cap);
-    r.Bombas.Redimensiona(cap);
-    r.Elesks.Redimensiona(cap);
-    r.ReservaReal = 0.000001f;
-    estado() = EstadoPrograma{};
-    EstadoCalc() = EstadoCalculo{};
-    Opciones() = OpcionesCalculo{};
-    ajustes() = Ajustes{};
-    Ganchos() = Enganches{};
+// The calculation tests' empty network, with room for the largest fixture here.
+void RedVacia() {
+    prueba::RedVacia(40);
 }
 
 template <class A> int Anade(A& arr, int& n, const std::string& id, float x, float y) {
