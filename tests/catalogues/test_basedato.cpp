@@ -350,7 +350,7 @@ TEST_F(BaseDatosRed, AnEmptyNetworkGivesTheSixteenTablesOfTheFormatAndOneViewRow
 
     // The same network twice gives the same file.
     const fs::path q = Exporta(r, false, "otra.mdb");
-    EXPECT_EQ(Bytes(p), Bytes(q));
+    EXPECT_TRUE(Bytes(p) == Bytes(q));
 }
 
 TEST_F(BaseDatosRed, PipesAndTheirAccessoriesWithEmitterPipesAfterTheOthers) {
@@ -609,7 +609,7 @@ TEST_F(BaseDatosRed, FilesThatAreNotNetworkDatabasesAreRefusedAndLeftAlone) {
         const Importacion i = Importa(p, b, &m);
         EXPECT_EQ(i, n == "jet" || n == "ace" ? Importacion::Access : Importacion::NoEsRed) << m;
         EXPECT_EQ(Cuentas(b), 0);
-        EXPECT_EQ(Bytes(p), antes);
+        EXPECT_TRUE(Bytes(p) == antes);
         EXPECT_EQ(Ficheros(), std::vector<std::string>{"caso.mdb"});
     }
 }
@@ -644,13 +644,13 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     std::string error;
     EXPECT_FALSE(EscribeBaseDatosRed(p, r, false, &error));
     EXPECT_NE(error.find("'Id' de la tabla 'Nodos de unión'"), std::string::npos) << error;
-    EXPECT_EQ(Bytes(p), antes);
+    EXPECT_TRUE(Bytes(p) == antes);
     EXPECT_EQ(Ficheros(), std::vector<std::string>{"vieja.mdb"});
     // An element whose end addresses no node.
     r = Completa();
     r.Bombas[1].IndNodoFinal = 9;
     EXPECT_FALSE(EscribeBaseDatosRed(p, r, false, &error));
-    EXPECT_EQ(Bytes(p), antes);
+    EXPECT_TRUE(Bytes(p) == antes);
     // A folder that does not exist.
     EXPECT_FALSE(EscribeBaseDatosRed(carpeta / "no" / "x.mdb", Completa(), false, &error));
     EXPECT_FALSE(error.empty());
@@ -662,7 +662,7 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     struct stat st {};
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_NE(Bytes(p), antes);
+    EXPECT_TRUE(Bytes(p) != antes);
     EXPECT_EQ(Ficheros(), std::vector<std::string>{"vieja.mdb"});
 
     // A read-only file is refused with the network files' message.
@@ -672,7 +672,7 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
         UiGuion ui;
         EXPECT_FALSE(ExportaRedAccess(p, Completa(), false));
         EXPECT_EQ(ui.Ultimo(), ficheros::MensajeSoloLectura);
-        EXPECT_EQ(Bytes(p), ahora);
+        EXPECT_TRUE(Bytes(p) == ahora);
         ::chmod(p.c_str(), 0644);
     }
     // A failure is told with the path and the reason.

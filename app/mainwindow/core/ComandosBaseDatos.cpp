@@ -71,13 +71,15 @@ ComandosRed::Importada ComandosRed::ImportaBD(std::string& ruta) {
     // Results read from a database are never valid: the network is calculated again.
     e.ModoResultados = 0;
     menus.barraEdicionVisible = true;
-    if (enlaces.VistaRedNueva) enlaces.VistaRedNueva(false);
-    Llama(enlaces.MuestraMapa);
     menus.Pon({menus::clave::MenuOpciones, menus::clave::MenuVer, menus::clave::MenuEdicion,
                menus::clave::GuardarComo, menus::clave::Exportar, menus::clave::GuardarRed,
                menus::clave::CerrarRed},
               true);
     menus.Pon({menus::clave::AbrirRed, menus::clave::Digitalizacion}, false);
+    // The edit bar is in place before the map is drawn at its size.
+    Menus();
+    if (enlaces.VistaRedNueva) enlaces.VistaRedNueva(false);
+    Llama(enlaces.MuestraMapa);
     Ui().Progreso(0, 5);
     Llama(enlaces.RellenaListas);
     Ui().Progreso(0, 0);
