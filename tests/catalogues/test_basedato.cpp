@@ -2,6 +2,7 @@
 // writer puts in them, the reader's rules, round trips, and files that are
 // not what they claim to be.
 #include "BaseDatos.h"
+#include "ComparaRed.h"
 #include "RedEjemplo.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -152,7 +153,7 @@ Red Completa() {
     t.NumAccesorios = 2;
     t.Accesorios.Redimensiona(2);
     t.Accesorios[1] = {"Codo 90", "R/D", 1.5f, 2, 0.3f};
-    t.Accesorios[2] = {"Te", "", 0, 1, 1.2f};
+    t.Accesorios[2] = {"", "", 0, 1, 1.2f}; // blank, as translated networks carry them
     t.NumPérdidas = 1;
     t.Pérdidas.Redimensiona(1);
     t.Pérdidas[1] = {1, 0.8f, 2};
@@ -250,40 +251,9 @@ Red Esperada(const Red& o, bool res) {
     return r;
 }
 
-template <class A> void Iguales(const A& a, const A& b, int n, const char* que) {
-    for (int i = 1; i <= n; ++i)
-        EXPECT_TRUE(a[i] == b[i]) << que << " " << i;
-}
-
 void Compara(const Red& e, const Red& r) {
-    EXPECT_EQ(r.NumNodosUnion, e.NumNodosUnion);
-    EXPECT_EQ(r.NumEmbalses, e.NumEmbalses);
-    EXPECT_EQ(r.NumBalsas, e.NumBalsas);
-    EXPECT_EQ(r.NumNodosPresionRegulada, e.NumNodosPresionRegulada);
-    EXPECT_EQ(r.NumNodosConsumoConocido, e.NumNodosConsumoConocido);
-    EXPECT_EQ(r.NumHidrantes, e.NumHidrantes);
-    EXPECT_EQ(r.NumNodosSinCondicion, e.NumNodosSinCondicion);
-    EXPECT_EQ(r.NumNodosDobleCondicion, e.NumNodosDobleCondicion);
-    EXPECT_EQ(r.NumEmisores, e.NumEmisores);
-    EXPECT_EQ(r.NumConducciones, e.NumConducciones);
-    EXPECT_EQ(r.NumValvulasRegulacion, e.NumValvulasRegulacion);
-    EXPECT_EQ(r.NumBombas, e.NumBombas);
-    EXPECT_EQ(r.NumElesks, e.NumElesks);
-    EXPECT_EQ(r.NumConsumosEnRuta, 0);
+    prueba::EsperaIguales(e, r);
     EXPECT_TRUE(r.Vista == e.Vista);
-    Iguales(e.NodosUnion, r.NodosUnion, e.NumNodosUnion, "unión");
-    Iguales(e.Embalses, r.Embalses, e.NumEmbalses, "embalse");
-    Iguales(e.Balsas, r.Balsas, e.NumBalsas, "balsa");
-    Iguales(e.NodosPresionRegulada, r.NodosPresionRegulada, e.NumNodosPresionRegulada, "presión regulada");
-    Iguales(e.NodosConsumoConocido, r.NodosConsumoConocido, e.NumNodosConsumoConocido, "consumo conocido");
-    Iguales(e.Hidrantes, r.Hidrantes, e.NumHidrantes, "hidrante");
-    Iguales(e.NodosSinCondicion, r.NodosSinCondicion, e.NumNodosSinCondicion, "sin condición");
-    Iguales(e.NodosDobleCondicion, r.NodosDobleCondicion, e.NumNodosDobleCondicion, "doble condición");
-    Iguales(e.Emisores, r.Emisores, e.NumEmisores, "emisor");
-    Iguales(e.Conducciones, r.Conducciones, e.NumConducciones, "conducción");
-    Iguales(e.ValvulasRegulacion, r.ValvulasRegulacion, e.NumValvulasRegulacion, "válvula");
-    Iguales(e.Bombas, r.Bombas, e.NumBombas, "bomba");
-    Iguales(e.Elesks, r.Elesks, e.NumElesks, "elesk");
 }
 
 std::string Declarado(const Columna& c) {
