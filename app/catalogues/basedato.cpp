@@ -629,6 +629,17 @@ std::string Razon(int e) {
     return std::strerror(e);
 }
 
+// Refused as a network file is: the process may not write it, or nobody may
+// (the superuser passes every access test).
+bool SoloLectura(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::status(p, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    using fs::perms;
+    return EsSoloLectura(p) || (st.permissions() & (perms::owner_write | perms::group_write |
+                                                    perms::others_write)) == perms::none;
+}
+
 // A hidden, empty temporary file beside the target (an empty file opens as
 // an empty database).
 fs::path Temporal(const fs::path& destino) {
@@ -1060,7 +1071,7 @@ const TablaRed& Tabla(std::string_view nombre) {
 bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados, std::string* error) {
     fs::path tmp;
     try {
-        if (EsSoloLectura(ruta)) throw Rechazo("el fichero es de sólo lectura");
+        if (SoloLectura(ruta)) throw Rechazo("el fichero es de sólo lectura");
         tmp = Temporal(ruta);
         {
             dao::BaseDatos db = dao::BaseDatos::Abre(tmp);
@@ -1088,7 +1099,7 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
 }
 
 bool ExportaRedAccess(const fs::path& ruta, const Red& r, bool conResultados) {
-    if (EsSoloLectura(ruta)) {
+    if (SoloLectura(ruta)) {
         MsgBox(ficheros::MensajeSoloLectura);
         return false;
     }

@@ -626,7 +626,9 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Ficheros(), std::vector<std::string>{"vieja.mdb"});
 
-    // A good write replaces the old file and keeps its permissions.
+    // A good write replaces the old file and keeps its permissions; a journal
+    // left beside the old file goes, so that it is never replayed into the new one.
+    std::ofstream(p.string() + "-journal") << "viejo";
     ::chmod(p.c_str(), 0640);
     ASSERT_TRUE(EscribeBaseDatosRed(p, Completa(), false, &error)) << error;
     struct stat st {};
@@ -636,12 +638,14 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Ficheros(), std::vector<std::string>{"vieja.mdb"});
 
     // A read-only file is refused with the network files' message.
-    if (::geteuid() != 0) {
+    {
         ::chmod(p.c_str(), 0444);
         const std::string ahora = Bytes(p);
         UiGuion ui;
         EXPECT_FALSE(ExportaRedAccess(p, Completa(), false));
         EXPECT_EQ(ui.Ultimo(), ficheros::MensajeSoloLectura);
+        EXPECT_TRUE(Bytes(p) == ahora);
+        EXPECT_FALSE(EscribeBaseDatosRed(p, Completa(), false));
         EXPECT_TRUE(Bytes(p) == ahora);
         ::chmod(p.c_str(), 0644);
     }

@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <fstream>
-#include <unistd.h>
+#include <sys/stat.h>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -169,7 +169,7 @@ TEST_F(ComandosBd, CalcularBaseDeDatosRefusalsLeaveTheFileAsItWas) {
     estado().VistaSorteoEncadenado = false;
 
     // A file the rewrite may not replace: the old file stays and the user is told.
-    if (::geteuid() != 0) {
+    {
         ::chmod(bd.c_str(), 0444);
         abrir = {bd.string()};
         EXPECT_FALSE(C().CalculaBaseDatos());
@@ -230,6 +230,14 @@ TEST_F(ComandosBd, ACancelledCloseQuestionStopsTheImportBeforeAnything) {
         EXPECT_TRUE(estado().RedModificada);
         EXPECT_EQ(C().RutaRedActual, bd.string());
     }
+    // A save the close question asked for and could not write stops it too.
+    C().FicheroGuardado = (carpeta / "no" / "existe.red").string();
+    ui.respuestas = {Respuesta::Si};
+    abrir = {bd.string()};
+    EXPECT_FALSE(C().ImportaBaseDatos());
+    EXPECT_EQ(dialogos.size(), vistos);
+    EXPECT_TRUE(estado().EstaRedAbierta);
+    EXPECT_TRUE(estado().RedModificada);
 }
 
 TEST_F(ComandosBd, ExportOntoAnExistingFileAsksFirst) {
