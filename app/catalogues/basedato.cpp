@@ -678,8 +678,12 @@ void BorraConLados(const fs::path& p) {
 // says are read.
 class LectorTabla {
   public:
-    LectorTabla(dao::BaseDatos& db, const char* nombre) : t_(Tabla(nombre)) {
-        rs_ = db.AbreTabla(nombre);
+    // At most `limite` rows are taken, in stored order: what a hostile file
+    // holds beyond that is never loaded.
+    LectorTabla(dao::BaseDatos& db, const char* nombre, long long limite) : t_(Tabla(nombre)) {
+        rs_ = db.AbreConsulta("SELECT * FROM " + dao::CitaIdentificador(db.NombreTabla(nombre)) +
+                                  " ORDER BY rowid LIMIT ?",
+                              {Valor(limite)});
         idx_.assign(t_.columnas.size(), -1);
         for (std::size_t k = 0; k < t_.columnas.size(); ++k) {
             const Columna& c = t_.columnas[k];
@@ -692,11 +696,7 @@ class LectorTabla {
 
     long Filas() const { return rs_.RecuentoRegistros(); }
     bool Fin() const { return rs_.Eof(); }
-    void Siguiente() {
-        rs_.MueveSiguiente();
-        ++fila_;
-    }
-    long Restantes() const { return Filas() - fila_; }
+    void Siguiente() { rs_.MueveSiguiente(); }
 
     float Real(const char* nombre) const { return Numero(Celda(nombre, Lectura::Lee)); }
     std::int16_t Corto(const char* nombre) const { return Entero16(Celda(nombre, Lectura::Lee)); }
@@ -749,7 +749,6 @@ class LectorTabla {
     const TablaRed& t_;
     dao::Recordset rs_;
     std::vector<int> idx_;
-    long fila_ = 0;
 };
 
 // The labels of the nodes read so far, for the element ends: the first node
@@ -840,6 +839,7 @@ class LectorRedBd {
             e.Estado = t.Corto("Estado");
         });
         LeeEmisores();
+        LeeSingulares();
     }
 
     VistaMapa vista;
@@ -848,15 +848,21 @@ class LectorRedBd {
     dao::BaseDatos& db;
     Red& r;
     IndiceNodos nodos;
-    std::optional<LectorTabla> acc, per;
+    long long accesorios = 0, perdidas = 0; // rows the pipes ask for
 
-    static void Capacidad(long filas, int maximo, int ultimo, const char* tabla) {
-        if (filas > maximo || filas > ultimo)
-            throw Rechazo(std::string("la tabla '") + tabla + "' tiene más filas que la capacidad");
+    // A kind's table read up to one row past its capacity, and refused then.
+    static LectorTabla Hasta(dao::BaseDatos& db, const char* tabla, int maximo, int ultimo) {
+        const int cabe = std::min(maximo, ultimo);
+        LectorTabla t(db, tabla, static_cast<long long>(cabe) + 1);
+        if (t.Filas() > cabe) throw Mas(tabla);
+        return t;
+    }
+    static Rechazo Mas(const char* tabla) {
+        return Rechazo(std::string("la tabla '") + tabla + "' tiene más filas que la capacidad");
     }
 
     void LeeVis() {
-        LectorTabla t(db, kTVis);
+        LectorTabla t(db, kTVis, 1);
         if (t.Fin()) throw Rechazo("la tabla 'Vis' no tiene filas");
         vista = r.Vista;
         vista.MapXMax = t.Real("MapXMax");
@@ -895,8 +901,7 @@ class LectorRedBd {
     // The count of a kind is set only once its table is read in full.
     template <class A, class F>
     void Nodos(const char* tabla, int tipo, A& a, int& cuenta, int maximo, F propios) {
-        LectorTabla t(db, tabla);
-        Capacidad(t.Filas(), maximo, a.Ultimo(), tabla);
+        LectorTabla t = Hasta(db, tabla, maximo, a.Ultimo());
         int n = 0;
         for (; !t.Fin(); t.Siguiente()) {
             auto& x = a[++n];
@@ -926,8 +931,7 @@ class LectorRedBd {
     }
 
     template <class A, class F> void Elementos(const char* tabla, A& a, int& cuenta, int maximo, F propios) {
-        LectorTabla t(db, tabla);
-        Capacidad(t.Filas(), maximo, a.Ultimo(), tabla);
+        LectorTabla t = Hasta(db, tabla, maximo, a.Ultimo());
         int n = 0;
         for (; !t.Fin(); t.Siguiente()) {
             auto& x = a[++n];
@@ -942,38 +946,45 @@ class LectorRedBd {
         cuenta = n;
     }
 
-    // Accessory and loss rows belong to the pipes by position: each pipe takes
-    // as many as it counts from where the previous one stopped.
-    void Singulares(RegConduccion& c, std::int16_t numAcc, std::int16_t numPer) {
-        if (numAcc < 0 || numAcc > acc->Restantes() || numPer < 0 || numPer > per->Restantes())
-            throw Rechazo("faltan filas de accesorios o pérdidas para la conducción " + c.Id.Recortado());
+    // Accessory and loss rows belong to the pipes by position: each pipe, the
+    // emitters' after the others, takes as many as it counts from where the
+    // previous one stopped. Only the rows asked for are loaded.
+    void Cuentas(RegConduccion& c, std::int16_t numAcc, std::int16_t numPer) {
+        if (numAcc < 0 || numPer < 0)
+            throw Rechazo("número de accesorios o pérdidas no válido en la conducción " + c.Id.Recortado());
         c.NumAccesorios = numAcc;
         c.NumPérdidas = numPer;
-        c.Accesorios.Redimensiona(numAcc);
-        for (int j = 1; j <= numAcc; ++j, acc->Siguiente()) {
-            RegAccesorio& a = c.Accesorios[j];
-            a.Ks = acc->Real("Ks");
-            a.Tipo = acc->Texto("Tipo");
-            a.Parámetro = acc->Texto("Parámetro");
-            a.Valor = acc->Real("Valor");
-            a.Num = acc->Corto("Num");
-        }
-        c.Pérdidas.Redimensiona(numPer);
-        for (int j = 1; j <= numPer; ++j, per->Siguiente()) {
-            RegPerdida& p = c.Pérdidas[j];
-            p.Ks = per->Real("Ks");
-            p.Num = per->Corto("Num");
-            p.Nexp = per->Real("Nexp");
+        accesorios += numAcc;
+        perdidas += numPer;
+    }
+
+    void LeeSingulares() {
+        LectorTabla acc(db, kTAccesorios, accesorios), per(db, kTPerdidas, perdidas);
+        if (acc.Filas() < accesorios || per.Filas() < perdidas)
+            throw Rechazo("faltan filas en las tablas 'Accesorios' o 'Pérdidas'");
+        for (int i = 1; i <= r.NumConducciones; ++i) {
+            RegConduccion& c = r.Conducciones[i];
+            c.Accesorios.Redimensiona(c.NumAccesorios);
+            for (int j = 1; j <= c.NumAccesorios; ++j, acc.Siguiente()) {
+                RegAccesorio& a = c.Accesorios[j];
+                a.Ks = acc.Real("Ks");
+                a.Tipo = acc.Texto("Tipo");
+                a.Parámetro = acc.Texto("Parámetro");
+                a.Valor = acc.Real("Valor");
+                a.Num = acc.Corto("Num");
+            }
+            c.Pérdidas.Redimensiona(c.NumPérdidas);
+            for (int j = 1; j <= c.NumPérdidas; ++j, per.Siguiente()) {
+                RegPerdida& p = c.Pérdidas[j];
+                p.Ks = per.Real("Ks");
+                p.Num = per.Corto("Num");
+                p.Nexp = per.Real("Nexp");
+            }
         }
     }
 
     void LeeConducciones() {
-        LectorTabla t(db, kTConducciones);
-        // Emitter pipes come after the ordinary ones, within the same capacity.
-        const long emisores = LectorTabla(db, kTEmisores).Filas();
-        Capacidad(t.Filas() + emisores, r.MaxConducciones, r.Conducciones.Ultimo(), kTConducciones);
-        acc.emplace(db, kTAccesorios);
-        per.emplace(db, kTPerdidas);
+        LectorTabla t = Hasta(db, kTConducciones, r.MaxConducciones, r.Conducciones.Ultimo());
         int n = 0;
         for (; !t.Fin(); t.Siguiente()) {
             RegConduccion& c = r.Conducciones[++n];
@@ -991,18 +1002,21 @@ class LectorRedBd {
             c.TipoVálvula = t.Texto("TipoVálvula");
             c.PorcentajeCierre = t.Real("PorcentajeCierre");
             c.KsVálvula = t.Real("KsVálvula");
-            Singulares(c, t.Corto("NumAccesorios"), t.Corto("NumPérdidas"));
+            Cuentas(c, t.Corto("NumAccesorios"), t.Corto("NumPérdidas"));
             c.GrupoDiseñoInverso = t.Corto("GrupoDiseñoInverso");
             c.Comentario = t.Texto("Comentario");
         }
         r.NumConducciones = n;
     }
 
+    // Each emitter appends its own pipe after the ordinary ones, within the
+    // pipes' capacity.
     void LeeEmisores() {
-        LectorTabla t(db, kTEmisores);
-        Capacidad(t.Filas(), r.MaxEmisores, r.Emisores.Ultimo(), kTEmisores);
+        LectorTabla t = Hasta(db, kTEmisores, r.MaxEmisores, r.Emisores.Ultimo());
+        const int cabenTubos = std::min(r.MaxConducciones, r.Conducciones.Ultimo());
         int i = 0;
         for (; !t.Fin(); t.Siguiente()) {
+            if (r.NumConducciones >= cabenTubos) throw Mas(kTConducciones);
             RegEmisor& e = r.Emisores[++i];
             e.X = t.Real("X");
             e.Y = t.Real("Y");
@@ -1030,7 +1044,7 @@ class LectorRedBd {
             c.TipoVálvula = t.Texto("Tipo Válvula");
             c.PorcentajeCierre = t.Real("Porcentaje Cierre");
             c.KsVálvula = t.Real("Ks Válvula");
-            Singulares(c, t.Corto("Num Accesorios"), t.Corto("Num Pérdidas"));
+            Cuentas(c, t.Corto("Num Accesorios"), t.Corto("Num Pérdidas"));
             c.Comentario = t.Texto("Comentario");
         }
         r.NumEmisores = i;
