@@ -284,9 +284,9 @@ std::string EnTabla(const TablaRed& t, const Columna& c) {
 // The rows of one table, each built column by column in the table's order:
 // a value given for any other column than the next one is a fault of this
 // file, caught by the tests.
-class Escritura_ {
+class EscritorTabla {
   public:
-    Escritura_(dao::BaseDatos& db, const TablaRed& t, bool conResultados)
+    EscritorTabla(dao::BaseDatos& db, const TablaRed& t, bool conResultados)
         : db_(db), t_(t), res_(conResultados) {
         std::string cols, marcas;
         for (const Columna& c : t.columnas) {
@@ -301,7 +301,7 @@ class Escritura_ {
         fila_.reserve(t.columnas.size());
     }
 
-    Escritura_& Pon(const char* nombre, const Valor& v) {
+    EscritorTabla& Pon(const char* nombre, const Valor& v) {
         if (fila_.size() >= t_.columnas.size() || std::strcmp(t_.columnas[fila_.size()].nombre, nombre) != 0)
             throw std::logic_error(std::string("columna fuera de orden: ") + nombre);
         const Columna& c = t_.columnas[fila_.size()];
@@ -313,12 +313,12 @@ class Escritura_ {
         fila_.push_back(v);
         return *this;
     }
-    Escritura_& Pon(const char* nombre, float v) { return Pon(nombre, Valor(v)); }
-    Escritura_& Pon(const char* nombre, std::int16_t v) { return Pon(nombre, Valor(static_cast<int>(v))); }
-    Escritura_& Pon(const char* nombre, int v) { return Pon(nombre, Valor(v)); }
-    Escritura_& Pon(const char* nombre, const std::string& v) { return Pon(nombre, Valor(v)); }
+    EscritorTabla& Pon(const char* nombre, float v) { return Pon(nombre, Valor(v)); }
+    EscritorTabla& Pon(const char* nombre, std::int16_t v) { return Pon(nombre, Valor(static_cast<int>(v))); }
+    EscritorTabla& Pon(const char* nombre, int v) { return Pon(nombre, Valor(v)); }
+    EscritorTabla& Pon(const char* nombre, const std::string& v) { return Pon(nombre, Valor(v)); }
     // A text trimmed of its padding.
-    Escritura_& Recortado(const char* nombre, std::string_view v) {
+    EscritorTabla& Recortado(const char* nombre, std::string_view v) {
         return Pon(nombre, Valor(texto::Recorta(v)));
     }
 
@@ -391,9 +391,9 @@ class EscritorRed {
         EscribeVis();
         for (const TablaRed& t : Tablas())
             if (std::strcmp(t.nombre, kTVis) != 0) CreaTablaRed(db, t);
-        Nodos(kTNodosUnion, r.NodosUnion, r.NumNodosUnion, [](Escritura_&, const auto&) {});
-        Nodos(kTEmbalses, r.Embalses, r.NumEmbalses, [](Escritura_&, const auto&) {});
-        Nodos(kTBalsas, r.Balsas, r.NumBalsas, [](Escritura_& f, const RegBalsa& n) {
+        Nodos(kTNodosUnion, r.NodosUnion, r.NumNodosUnion, [](EscritorTabla&, const auto&) {});
+        Nodos(kTEmbalses, r.Embalses, r.NumEmbalses, [](EscritorTabla&, const auto&) {});
+        Nodos(kTBalsas, r.Balsas, r.NumBalsas, [](EscritorTabla& f, const RegBalsa& n) {
             f.Pon("Sección", n.Sección)
                 .Pon("Pendiente", n.Pendiente)
                 .Pon("NivMax", n.NivMax)
@@ -401,37 +401,39 @@ class EscritorRed {
                 .Pon("NivInicial", n.NivInicial)
                 .Pon("NivActual", n.NivActual);
         });
-        Nodos(
-            kTPresionRegulada, r.NodosPresionRegulada, r.NumNodosPresionRegulada,
-            [](Escritura_& f, const RegNodoPresionRegulada& n) { f.Pon("AlturaPresión", n.AlturaPresión); });
+        Nodos(kTPresionRegulada, r.NodosPresionRegulada, r.NumNodosPresionRegulada,
+              [](EscritorTabla& f, const RegNodoPresionRegulada& n) {
+                  f.Pon("AlturaPresión", n.AlturaPresión);
+              });
         Nodos(kTConsumoConocido, r.NodosConsumoConocido, r.NumNodosConsumoConocido,
-              [](Escritura_& f, const RegNodoConsumoConocido& n) {
+              [](EscritorTabla& f, const RegNodoConsumoConocido& n) {
                   Consumo(f, n, "SuperfRegada", n.SuperfRegada);
               });
-        Nodos(kTHidrantes, r.Hidrantes, r.NumHidrantes, [](Escritura_& f, const RegHidrante& n) {
+        Nodos(kTHidrantes, r.Hidrantes, r.NumHidrantes, [](EscritorTabla& f, const RegHidrante& n) {
             Consumo(f, n, "SuperficieRegada", n.SuperficieRegada);
             f.Pon("Ks", n.Ks).Pon("N", n.N).Pon("KsParc", n.KsParc);
         });
-        Nodos(kTSinCondicion, r.NodosSinCondicion, r.NumNodosSinCondicion, [](Escritura_&, const auto&) {});
+        Nodos(kTSinCondicion, r.NodosSinCondicion, r.NumNodosSinCondicion,
+              [](EscritorTabla&, const auto&) {});
         Nodos(kTDobleCondicion, r.NodosDobleCondicion, r.NumNodosDobleCondicion,
-              [](Escritura_& f, const RegNodoDobleCondicion& n) {
+              [](EscritorTabla& f, const RegNodoDobleCondicion& n) {
                   f.Pon("Dotación", n.Dotación)
                       .Pon("Demanda", n.Demanda)
                       .Pon("Altura de presión", n.AlturaPresión);
               });
         EscribeConducciones();
-        Elementos(kTBombas, r.Bombas, r.NumBombas, [](Escritura_& f, const RegBomba& b) {
+        Elementos(kTBombas, r.Bombas, r.NumBombas, [](EscritorTabla& f, const RegBomba& b) {
             f.Pon("Diámetro", b.Diámetro).Pon("A", b.A).Pon("B", b.B).Pon("C", b.C);
         });
         Elementos(kTValvulas, r.ValvulasRegulacion, r.NumValvulasRegulacion,
-                  [](Escritura_& f, const RegValvulaRegulacion& v) {
+                  [](EscritorTabla& f, const RegValvulaRegulacion& v) {
                       f.Pon("Tipo", v.Tipo)
                           .Pon("Diámetro", v.Diámetro)
                           .Pon("Presión consigna", v.PresiónConsigna)
                           .Pon("Caudal límite", v.CaudalLímite)
                           .Pon("Ks", v.Ks);
                   });
-        Elementos(kTElesk, r.Elesks, r.NumElesks, [](Escritura_& f, const RegElesk& e) {
+        Elementos(kTElesk, r.Elesks, r.NumElesks, [](EscritorTabla& f, const RegElesk& e) {
             f.Pon("Tipo", e.Tipo)
                 .Pon("Diámetro", e.Diámetro)
                 .Pon("Longitud", e.Longitud)
@@ -445,7 +447,7 @@ class EscritorRed {
     const Red& r;
     bool res;
 
-    Escritura_ Tabla_(const char* nombre) { return Escritura_(db, Tabla(nombre), res); }
+    EscritorTabla Tabla_(const char* nombre) { return EscritorTabla(db, Tabla(nombre), res); }
 
     template <class A> static void Cuenta(const A& a, int n, const char* que) {
         if (n < 0 || n > a.Ultimo()) throw Rechazo(std::string("número de ") + que + " no válido");
@@ -468,7 +470,7 @@ class EscritorRed {
             .Guarda();
     }
 
-    template <class N> static void Consumo(Escritura_& f, const N& n, const char* superficie, float sup) {
+    template <class N> static void Consumo(EscritorTabla& f, const N& n, const char* superficie, float sup) {
         f.Pon("Dotación", n.Dotación)
             .Pon("Demanda", n.Demanda)
             .Pon("DemandaAnterior", n.DemandaAnterior)
@@ -523,7 +525,7 @@ class EscritorRed {
     }
 
     // A pipe's accessories and losses, owned by pipe `i` (emitter pipes counted).
-    void Singulares(Escritura_& acc, Escritura_& per, const RegConduccion& c, int i) {
+    void Singulares(EscritorTabla& acc, EscritorTabla& per, const RegConduccion& c, int i) {
         if (c.NumAccesorios < 0 || c.NumAccesorios > c.Accesorios.Ultimo() || c.NumPérdidas < 0 ||
             c.NumPérdidas > c.Pérdidas.Ultimo())
             throw Rechazo("lista de accesorios o pérdidas incompleta en la conducción " + c.Id.Recortado());
@@ -622,7 +624,7 @@ class EscritorRed {
         }
     }
 
-    std::optional<Escritura_> acc_, per_;
+    std::optional<EscritorTabla> acc_, per_;
 };
 
 std::string Razon(int e) {
@@ -662,12 +664,12 @@ mode_t Permisos(const fs::path& ruta) {
     return 0666 & ~m;
 }
 
-void BorraConLados(const fs::path& p) {
-    std::error_code ec;
-    fs::remove(p, ec);
+// The engine's side files of a database (its journals).
+void BorraLados(const fs::path& p) {
     for (const char* lado : {"-journal", "-wal", "-shm"}) {
         fs::path s = p;
         s += lado;
+        std::error_code ec;
         fs::remove(s, ec);
     }
 }
@@ -1095,18 +1097,17 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
             db.Cierra();
         }
         ::chmod(tmp.c_str(), Permisos(ruta));
-        // A journal left beside the old file would be replayed into the new one.
-        for (const char* lado : {"-journal", "-wal", "-shm"}) {
-            fs::path p = ruta;
-            p += lado;
-            std::error_code ec;
-            fs::remove(p, ec);
-        }
         if (::rename(tmp.c_str(), ruta.c_str()) != 0)
             throw Rechazo("no se pudo sustituir el fichero: " + Razon(errno));
+        // A journal left beside the old file would be replayed into the new one.
+        BorraLados(ruta);
         return true;
     } catch (const std::exception& e) {
-        if (!tmp.empty()) BorraConLados(tmp);
+        if (!tmp.empty()) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            BorraLados(tmp);
+        }
         if (error) *error = e.what();
         return false;
     }
