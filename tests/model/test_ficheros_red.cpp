@@ -1,5 +1,6 @@
 // The network file: the written layout, reading every accepted version, the
 // coordinate shifts, the plausibility test, safe saving and damaged files.
+#include "ComparaRed.h"
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
 #include "bomba_curva.h"
@@ -27,48 +28,6 @@ fs::path Carpeta(const std::string& nombre) {
     return p;
 }
 
-template <class A> void IgualesHasta(const A& a, const A& b, int n, const char* que) {
-    for (int i = 1; i <= n; ++i)
-        EXPECT_TRUE(a[i] == b[i]) << que << " " << i;
-}
-
-void EsperaIguales(const Red& e, const Red& r) {
-    EXPECT_EQ(e.NumNodosUnion, r.NumNodosUnion);
-    EXPECT_EQ(e.NumEmbalses, r.NumEmbalses);
-    EXPECT_EQ(e.NumBalsas, r.NumBalsas);
-    EXPECT_EQ(e.NumNodosPresionRegulada, r.NumNodosPresionRegulada);
-    EXPECT_EQ(e.NumNodosConsumoConocido, r.NumNodosConsumoConocido);
-    EXPECT_EQ(e.NumHidrantes, r.NumHidrantes);
-    EXPECT_EQ(e.NumEmisores, r.NumEmisores);
-    EXPECT_EQ(e.NumNodosSinCondicion, r.NumNodosSinCondicion);
-    EXPECT_EQ(e.NumNodosDobleCondicion, r.NumNodosDobleCondicion);
-    EXPECT_EQ(e.NumConducciones, r.NumConducciones);
-    EXPECT_EQ(e.NumConsumosEnRuta, r.NumConsumosEnRuta);
-    EXPECT_EQ(e.NumBombas, r.NumBombas);
-    EXPECT_EQ(e.NumValvulasRegulacion, r.NumValvulasRegulacion);
-    EXPECT_EQ(e.NumElesks, r.NumElesks);
-    IgualesHasta(e.NodosUnion, r.NodosUnion, std::min(e.NumNodosUnion, r.NumNodosUnion), "unión");
-    IgualesHasta(e.Embalses, r.Embalses, std::min(e.NumEmbalses, r.NumEmbalses), "embalse");
-    IgualesHasta(e.Balsas, r.Balsas, std::min(e.NumBalsas, r.NumBalsas), "balsa");
-    IgualesHasta(e.NodosPresionRegulada, r.NodosPresionRegulada,
-                 std::min(e.NumNodosPresionRegulada, r.NumNodosPresionRegulada), "presión");
-    IgualesHasta(e.NodosConsumoConocido, r.NodosConsumoConocido,
-                 std::min(e.NumNodosConsumoConocido, r.NumNodosConsumoConocido), "consumo");
-    IgualesHasta(e.Hidrantes, r.Hidrantes, std::min(e.NumHidrantes, r.NumHidrantes), "hidrante");
-    IgualesHasta(e.Emisores, r.Emisores, std::min(e.NumEmisores, r.NumEmisores), "emisor");
-    IgualesHasta(e.NodosSinCondicion, r.NodosSinCondicion,
-                 std::min(e.NumNodosSinCondicion, r.NumNodosSinCondicion), "sin condición");
-    IgualesHasta(e.NodosDobleCondicion, r.NodosDobleCondicion,
-                 std::min(e.NumNodosDobleCondicion, r.NumNodosDobleCondicion), "doble condición");
-    IgualesHasta(e.Conducciones, r.Conducciones, std::min(e.NumConducciones, r.NumConducciones), "tubo");
-    IgualesHasta(e.ConsumosEnRuta, r.ConsumosEnRuta, std::min(e.NumConsumosEnRuta, r.NumConsumosEnRuta),
-                 "gotero");
-    IgualesHasta(e.Bombas, r.Bombas, std::min(e.NumBombas, r.NumBombas), "bomba");
-    IgualesHasta(e.ValvulasRegulacion, r.ValvulasRegulacion,
-                 std::min(e.NumValvulasRegulacion, r.NumValvulasRegulacion), "válvula");
-    IgualesHasta(e.Elesks, r.Elesks, std::min(e.NumElesks, r.NumElesks), "elesk");
-}
-
 Ajustes AjustesPrueba() {
     Ajustes a;
     a.maxiter = 40, a.tipoerror = 2, a.maxresiduo = 0.002f, a.errordinam = 0.02f, a.tipoini = 1,
@@ -89,7 +48,7 @@ TEST(FicheroRed, UnaRedCompletaVuelveIgualCampoACampo) {
     ficheros::LeeRedBytes(datos, leida, b, &version);
     EXPECT_EQ(version, 35);
     ComoLeida(original);
-    EsperaIguales(original, leida);
+    prueba::EsperaIguales(original, leida);
     EXPECT_EQ(leida.Emisores[1].KsEmisor, 2.5f);
     EXPECT_EQ(leida.Emisores[1].NEmisor, 0.5f);
     EXPECT_EQ(leida.Vista, original.Vista);
@@ -267,7 +226,7 @@ TEST(FicheroRed, VersionesAnteriores) {
                 for (int v = 1; v <= esperada.Conducciones[i].NumVertices; ++v)
                     mueve(esperada.Conducciones[i].Vertices[v].X, esperada.Conducciones[i].Vertices[v].Y);
         }
-        EsperaIguales(esperada, l);
+        prueba::EsperaIguales(esperada, l);
         EXPECT_EQ(b.presiondevapor, c.vapor ? a.presiondevapor : 0.11f);
         EXPECT_EQ(b.maxiter, a.maxiter);
         EXPECT_EQ(l.NumGruposDiametro, c.grupos ? 3 : 1);
