@@ -181,6 +181,8 @@ struct DatosDimensionado {
     void VaciaMateriales();
     // Empties what an exchange file returned by Kelvora brings back.
     void VaciaImportados();
+
+    bool operator==(const DatosDimensionado&) const = default;
 };
 
 // Entry i of a table, or zero (an empty text) outside it.
