@@ -32,6 +32,14 @@ std::string CarpetaDe(const std::string& ruta) {
     return fs::path(ruta).parent_path().string();
 }
 
+// The exchange file carries its own name as a quoted text, which can hold
+// neither a double quote nor a line end.
+bool NombreValido(const std::string& ruta) {
+    if (!Kelvora() || fs::path(ruta).filename().string().find_first_of("\"\r\n") == std::string::npos) return true;
+    AvisoFichero("El nombre del fichero no puede llevar comillas ni saltos de línea.");
+    return false;
+}
+
 std::string DirectorioActual() {
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
@@ -101,6 +109,7 @@ bool PideFicheroRed() {
             continue;
         }
         estado().UltimoDirectorio = CarpetaDe(*ruta);
+        if (!NombreValido(*ruta)) continue;
         std::error_code ec;
         if (fs::exists(*ruta, ec) &&
             Ui().Pregunta("El fichero " + *ruta + " ya existe." + "¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
@@ -116,7 +125,7 @@ void CambiaFicheroRed() {
     const auto& dialogo = GanchosAsistente().DialogoGuardar;
     if (!dialogo) return;
     const std::optional<std::string> ruta = dialogo("Guardar red", FiltroSalida(), estado().UltimoDirectorio);
-    if (!ruta || ruta->empty()) return;
+    if (!ruta || ruta->empty() || !NombreValido(*ruta)) return;
     TomaFicheroExportacion(*ruta);
 }
 

@@ -44,7 +44,8 @@ TEST(Asistente, TheOutputFileMustBeNamedAndAnOldOneStaysUntilReplaced) {
     RedVacia();
     const fs::path viejo = fs::path(OMBREX_TEST_WORK_DIR) / "salida.red";
     Escribe(viejo, "viejo");
-    std::vector<std::optional<std::string>> elecciones = {std::nullopt, viejo.string(), viejo.string()};
+    const std::string comillas = (viejo.parent_path() / "mal\"nombre.red").string();
+    std::vector<std::optional<std::string>> elecciones = {std::nullopt, comillas, viejo.string(), viejo.string()};
     std::vector<std::string> titulos;
     GanchosAsistente().DialogoGuardar = [&](const std::string& t, const std::string& filtro, const std::string&) {
         titulos.push_back(t);
@@ -57,11 +58,12 @@ TEST(Asistente, TheOutputFileMustBeNamedAndAnOldOneStaysUntilReplaced) {
     UiGuion ui;
     ui.respuestas = {Respuesta::No, Respuesta::Si};
     ASSERT_TRUE(varsdi1::PideFicheroRed());
-    EXPECT_EQ(titulos.size(), 3u);
+    EXPECT_EQ(titulos.size(), 4u);
     EXPECT_EQ(titulos[0], "Guardar fichero KELVORA");
     EXPECT_EQ(ui.dichos[0].texto, "Es necesario dar el nombre del fichero de la red \n\rcon el que se va a trabajar con "
                                   "KELVORA");
-    EXPECT_EQ(ui.dichos[1].texto, "El fichero " + viejo.string() + " ya existe.¿Desea reemplazarlo?");
+    EXPECT_EQ(ui.dichos[1].texto, "El nombre del fichero no puede llevar comillas ni saltos de línea.");
+    EXPECT_EQ(ui.dichos[2].texto, "El fichero " + viejo.string() + " ya existe.¿Desea reemplazarlo?");
     EXPECT_EQ(dimensionado().RutaFicheroExportacion, viejo.string());
     EXPECT_EQ(dimensionado().NombreFicheroExportacion, "salida.red");
     EXPECT_EQ(estado().UltimoDirectorio, viejo.parent_path().string());
