@@ -3,8 +3,7 @@
 // they start from.
 #include "Asistente.h"
 #include "Dimensionado.h"
-#include "Enganches.h"
-#include "Red.h"
+#include "RedPrueba.h"
 
 #include <string>
 
@@ -14,43 +13,12 @@ namespace T = CodigoTipoNodo;
 
 // An empty network with room for `cap` records of every kind; the sizing
 // state, hooks and program flags at their start values.
-inline void RedVacia(int cap = 300) {
-    Red& r = red();
-    r = Red{};
-    r.NodosUnion.Redimensiona(cap);
-    r.Embalses.Redimensiona(cap);
-    r.Balsas.Redimensiona(cap);
-    r.NodosPresionRegulada.Redimensiona(cap);
-    r.NodosConsumoConocido.Redimensiona(cap);
-    r.Hidrantes.Redimensiona(cap);
-    r.Emisores.Redimensiona(cap);
-    r.NodosSinCondicion.Redimensiona(cap);
-    r.NodosDobleCondicion.Redimensiona(cap);
-    r.Conducciones.Redimensiona(cap);
-    r.ConsumosEnRuta.Redimensiona(cap);
-    r.ValvulasRegulacion.Redimensiona(cap);
-    r.Bombas.Redimensiona(cap);
-    r.Elesks.Redimensiona(cap);
-    estado() = EstadoPrograma{};
-    Ganchos() = Enganches{};
+inline void RedVaciaDim(int cap = 300) {
+    RedVacia(cap);
     GanchosAsistente() = EnganchesAsistente{};
     dimensionado() = DatosDimensionado{};
 }
 
-inline int Embalse(const std::string& id, float lamina) {
-    Red& r = red();
-    auto& n = r.Embalses[++r.NumEmbalses];
-    n.Id = id;
-    n.Lámina = lamina;
-    return r.NumEmbalses;
-}
-inline int Union(const std::string& id, float cota) {
-    Red& r = red();
-    auto& n = r.NodosUnion[++r.NumNodosUnion];
-    n.Id = id;
-    n.Cota = cota;
-    return r.NumNodosUnion;
-}
 inline int Consumo(const std::string& id, float cota, float demanda, float superficie = 0) {
     Red& r = red();
     auto& n = r.NodosConsumoConocido[++r.NumNodosConsumoConocido];
@@ -59,15 +27,6 @@ inline int Consumo(const std::string& id, float cota, float demanda, float super
     n.Demanda = demanda;
     n.SuperfRegada = superficie;
     return r.NumNodosConsumoConocido;
-}
-inline int Hidrante(const std::string& id, float cota, float demanda, float superficie = 0) {
-    Red& r = red();
-    auto& n = r.Hidrantes[++r.NumHidrantes];
-    n.Id = id;
-    n.Cota = cota;
-    n.Demanda = demanda;
-    n.SuperficieRegada = superficie;
-    return r.NumHidrantes;
 }
 inline int Tubo(int ti, int ii, int tf, int fi, float longitud = 100, const std::string& comentario = "") {
     Red& r = red();
@@ -94,7 +53,7 @@ inline int Bomba(int ti, int ii, int tf, int fi) {
 
 // Reservoir 0 (level 100) → junction 1 → known consumptions 2 and 3: three lines.
 inline void RedTresLineas() {
-    RedVacia();
+    RedVaciaDim();
     const int e = Embalse("0", 100);
     const int u = Union("1", 50);
     const int c2 = Consumo("2", 45.5f, 0.0125f, 5);

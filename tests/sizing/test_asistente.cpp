@@ -41,7 +41,7 @@ TEST(Asistente, CancelResetsPagesAndSizingFields) {
 }
 
 TEST(Asistente, TheOutputFileMustBeNamedAndAnOldOneStaysUntilReplaced) {
-    RedVacia();
+    RedVaciaDim();
     const fs::path viejo = fs::path(OMBREX_TEST_WORK_DIR) / "salida.red";
     Escribe(viejo, "viejo");
     const std::string comillas = (viejo.parent_path() / "mal\"nombre.red").string();

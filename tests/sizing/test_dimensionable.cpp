@@ -16,7 +16,7 @@ namespace {
 // predimensioned. The returned file stays in the test's work folder
 // ("dimensionable_pred.red"), ready to be imported by hand into the example.
 TEST(RedDimensionable, PassesTheChecksAndTakesAPredimensionedFile) {
-    RedVacia();
+    RedVaciaDim();
     ejemplo::ConstruyeRedDimensionable(red());
     const Red abierta = red();
     UiGuion ui;
@@ -53,7 +53,7 @@ TEST(RedDimensionable, PassesTheChecksAndTakesAPredimensionedFile) {
     ASSERT_TRUE(varsdi1::EscribeFicheroKelvora(inic.string()));
     Escribe(pred, Retorno(LeeTodo(inic), "Pred", 30, 1, 1, "0.1476"));
 
-    RedVacia();
+    RedVaciaDim();
     red() = abierta;
     GanchosAsistente().DialogoAbrir = [&](auto&, auto&, auto&) { return std::optional<std::string>(pred.string()); };
     GanchosAsistente().EligeVarianteKelvora = [] { return 2; };

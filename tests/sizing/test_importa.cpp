@@ -13,9 +13,15 @@ namespace {
 
 const char* const kNoEsLaRed = "La red en formato Kelvora importada no es la red Ombrex actual.";
 
+// A file of this test's own: the tests of a program may run side by side.
+fs::path Propio(const std::string& nombre) {
+    return fs::path(OMBREX_TEST_WORK_DIR) /
+           (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + nombre);
+}
+
 // The three-line network open, and Kelvora's answer for it at `ruta`.
 struct Importacion {
-    fs::path ruta = fs::path(OMBREX_TEST_WORK_DIR) / "retorno.red";
+    fs::path ruta = Propio("retorno.red");
     std::vector<std::string> puntos; // undo points, with pipe 1's diameter at the time
     UiGuion ui;
 
@@ -28,12 +34,12 @@ struct Importacion {
             ajusta();
             nudoline::CreaTablaLineas();
         }
-        const fs::path inic = fs::path(OMBREX_TEST_WORK_DIR) / "inic.red";
+        const fs::path inic = Propio("inic.red");
         varsdi1::EscribeFicheroKelvora(inic.string());
         Escribe(ruta, estado == "Inic" ? LeeTodo(inic) : Retorno(LeeTodo(inic), estado, 3, material, clase));
         // What the user then has open: the same network, fresh state.
         const Red abierta = red();
-        RedVacia();
+        RedVaciaDim();
         red() = abierta;
         GanchosAsistente().DialogoAbrir = [this](const std::string&, const std::string&, const std::string&) {
             return std::optional<std::string>(ruta.string());

@@ -14,7 +14,7 @@ const std::string S = varsdi1::Salto;
 
 // A chain reservoir 0 → 1 → … → n of junctions.
 void Cadena(int n) {
-    RedVacia();
+    RedVaciaDim();
     int tipo = T::Embalse, indice = Embalse("0", 100);
     for (int k = 1; k <= n; ++k) {
         const int u = Union(std::to_string(k), 50);
@@ -44,7 +44,7 @@ TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
          "La red no es estrictamente ramificada."},
         {"detached loop",
          [] {
-             RedVacia();
+             RedVaciaDim();
              const int e = Embalse("0", 100);
              Tubo(T::Embalse, e, T::NodoUnion, Union("1", 50));
              const int u2 = Union("2", 50), u3 = Union("3", 50);
@@ -78,7 +78,7 @@ TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
          "Kelvora sólo permite tener una bomba, que debe estar en la cabecera"},
         {"two lines leave the pump outlet",
          [] {
-             RedVacia();
+             RedVaciaDim();
              const int e = Embalse("0", 100);
              const int u1 = Union("1", 50);
              Bomba(T::Embalse, e, T::NodoUnion, u1);
@@ -98,7 +98,7 @@ TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
              " no se puede localizar como nudo aguas abajo de ninguna línea."},
         {"two pipes ending at junction 12",
          [] {
-             RedVacia();
+             RedVaciaDim();
              const int e = Embalse("0", 100);
              const int u1 = Union("1", 50), u12 = Union("12", 50), u2 = Union("2", 50);
              Tubo(T::Embalse, e, T::NodoUnion, u1);
@@ -157,7 +157,7 @@ TEST(Nudoline, LineTableRows) {
 }
 
 TEST(Nudoline, PumpOutletLinesStartAtZero) {
-    RedVacia();
+    RedVaciaDim();
     const int e = Embalse("0", 120);
     const int u1 = Union("1", 50), u2 = Union("2", 45), u3 = Union("3", 40);
     Bomba(T::Embalse, e, T::NodoUnion, u1);
@@ -174,7 +174,7 @@ TEST(Nudoline, PumpOutletLinesStartAtZero) {
 }
 
 TEST(Nudoline, LineFlowsFromComments) {
-    RedVacia();
+    RedVaciaDim();
     const int e = Embalse("0", 100);
     const int u1 = Union("1", 50);
     Tubo(T::Embalse, e, T::NodoUnion, u1, 100, "1 ,5");

@@ -31,7 +31,7 @@ TEST(Porlen, IndexFindsMaterialFilesCutToEightCharacters) {
     Escribe(c / "INDICE", "2\r\n\"PVC\",\"d\",\"PVC16BAR\",0.0015,\"x\"\r\n\"FUN\",\"d\",\"FUNDICION\",0.1,\"x\"\r\n");
     Escribe(c / "pvc16bar", "0,1\r\n2,10\r\n110,\"110\",10\r\n160,\"160\",20\r\n");
     Escribe(c / "FUNDICIO", "0,1\r\n1,6\r\n150,\"150\",40\r\n");
-    RedVacia();
+    RedVaciaDim();
     UiGuion ui;
     ASSERT_TRUE(varsdi1::LeeIndicePorlen((c / "INDICE").string()));
     auto& d = dimensionado();
@@ -53,7 +53,7 @@ TEST(Porlen, IndexFindsMaterialFilesCutToEightCharacters) {
 TEST(Porlen, OneFileFormIsFirstReadAsAnIndex) {
     const fs::path c = Carpeta("porlen2");
     Escribe(c / "DEMO", kUnFichero);
-    RedVacia();
+    RedVaciaDim();
     UiGuion ui;
     ASSERT_TRUE(varsdi1::LeeIndicePorlen((c / "DEMO").string()));
     EXPECT_EQ(dimensionado().VarianteKelvora, 2);
@@ -88,7 +88,7 @@ TEST(Porlen, BadFilesAreRefusedWholeAndCancelTheWizard) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         Escribe(c / "MAL", caso.contenido);
-        RedVacia();
+        RedVaciaDim();
         const DatosDimensionado antes = dimensionado();
         UiGuion ui;
         EXPECT_FALSE(varsdi1::LeeFicheroPorlen((c / "MAL").string()));
@@ -98,7 +98,7 @@ TEST(Porlen, BadFilesAreRefusedWholeAndCancelTheWizard) {
         dimensionado().ExportacionAbortada = 0;
         EXPECT_TRUE(dimensionado() == antes);
     }
-    RedVacia();
+    RedVaciaDim();
     UiGuion ui;
     EXPECT_FALSE(varsdi1::LeeIndicePorlen((c / "NOESTA").string()));
     ASSERT_EQ(ui.dichos.size(), 2u);
@@ -112,7 +112,7 @@ TEST(Porlen, BadFilesAreRefusedWholeAndCancelTheWizard) {
 }
 
 TEST(Porlen, CostLawOfTheReferenceMaterial) {
-    RedVacia();
+    RedVaciaDim();
     auto& d = dimensionado();
     for (int m : {3, 5}) {
         d.NumTimbrajesMaterial[static_cast<std::size_t>(m)] = 1;

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void UsaCatalogoEnviado() {
-    RedVacia();
+    RedVaciaDim();
     Vandrel::CierraBaseMateriales();
     dimensionado().RutaFicheroMateriales = dao::BuscaFichero(carpetas::Programa(), "Tuberias.mdb").string();
 }
@@ -83,7 +83,7 @@ TEST(MaterialesVandrel, ShippedCatalogueMatchesClassAndReference) {
 }
 
 TEST(MaterialesVandrel, ClassesWithoutOfferedPipesTakeNoSlot) {
-    RedVacia();
+    RedVaciaDim();
     dimensionado().RutaFicheroMateriales = BaseDePrueba().string();
     UiGuion ui;
     ASSERT_TRUE(Vandrel::CargaMaterial(1)) << ui.Ultimo();
@@ -112,7 +112,7 @@ TEST(MaterialesVandrel, ClassesWithoutOfferedPipesTakeNoSlot) {
 }
 
 TEST(MaterialesVandrel, ABadDatabaseWarnsAndCancels) {
-    RedVacia();
+    RedVaciaDim();
     Vandrel::CierraBaseMateriales();
     const fs::path p = fs::path(OMBREX_TEST_WORK_DIR) / "no-es-base.mdb";
     { std::ofstream(p) << "texto"; }
