@@ -42,13 +42,14 @@ bool LeeClases(kelvora::Lector& L, DatosDimensionado& c, int m, std::int16_t T) 
     for (int j = 1; j <= T; ++j) {
         std::int16_t D = 0;
         if (!L.Cuenta(D, 3, 0)) return false;
-        c.DimensionaDiametros(m, j, D);
         c.NumDiametrosTimbraje[im][static_cast<std::size_t>(j)] = D;
         if (!L.Entero(c.PresionTimbraje[im][static_cast<std::size_t>(j)])) return false;
     }
     for (std::size_t j = 1; j <= static_cast<std::size_t>(T); ++j) {
         const int D = c.NumDiametrosTimbraje[im][j];
+        // Sized only once the fields are there: counts alone never size a table.
         if (static_cast<std::size_t>(D) * 3 > L.Restantes()) return false;
+        c.DimensionaDiametros(m, static_cast<int>(j), D);
         for (std::size_t k = 1; k <= static_cast<std::size_t>(D); ++k) {
             double mm = 0;
             if (!L.Doble(mm) || !L.Texto(c.ReferenciaComercial[im][j][k]) || !L.Doble(c.PrecioComercial[im][j][k]))

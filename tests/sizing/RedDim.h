@@ -53,7 +53,7 @@ inline int Bomba(int ti, int ii, int tf, int fi) {
 
 // Reservoir 0 (level 100) → junction 1 → known consumptions 2 and 3: three lines.
 inline void RedTresLineas() {
-    RedVaciaDim();
+    RedVaciaDim(20);
     const int e = Embalse("0", 100);
     const int u = Union("1", 50);
     const int c2 = Consumo("2", 45.5f, 0.0125f, 5);
