@@ -105,8 +105,6 @@ TEST(ImportaKelvora, RefusalsChangeNothing) {
              red().NumNodosConsumoConocido = 1;
          },
          {}, kNoEsLaRed},
-        {"length 2.2 against 2", [](Importacion&) { red().Conducciones[2].Longitud = 250.5f * 1.1f; },
-         {Respuesta::Si}, kNoEsLaRed},
         {"answer No", [](Importacion&) {}, {Respuesta::Si, Respuesta::No},
          "No se han importado los diámetros óptimos de las tuberías \n\robtenidos con el programa Kelvora."},
     };
@@ -128,17 +126,20 @@ TEST(ImportaKelvora, CheckToleratesFivePercentOfTheFileValue) {
         std::function<void()> cambia;
         bool importa;
     } casos[] = {
-        {"length 2.09 against 2", [] { red().Conducciones[2].Longitud = 250.5f * 1.045f; }, true},
+        {"length 2.2 against 2", [] { red().Conducciones[2].Longitud = 2.2f; }, false},
+        {"length 2.09 against 2", [] { red().Conducciones[2].Longitud = 2.09f; }, true},
         {"demand 50 % off, line flow equal", [] { red().NodosConsumoConocido[1].Demanda *= 1.5f; }, true},
         {"elevation 10 % off", [] { red().NodosConsumoConocido[1].Cota *= 1.1f; }, false},
         {"head level off", [] { red().Embalses[1].Lámina = 120; }, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Importacion im("Pred");
+        // The file's line 2 is 2 m long.
+        Importacion im("Pred", 1, 1, 1, "", [] { red().Conducciones[2].Longitud = 2; });
         c.cambia();
         im.Importa({Respuesta::Si, Respuesta::Si});
         EXPECT_EQ(im.puntos.size(), c.importa ? 1u : 0u) << im.ui.Ultimo();
+        if (!c.importa) EXPECT_EQ(im.ui.Ultimo(), kNoEsLaRed);
     }
 }
 
