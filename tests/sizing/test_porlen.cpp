@@ -45,6 +45,18 @@ TEST(Porlen, IndexFindsMaterialFilesCutToEightCharacters) {
     EXPECT_EQ(d.TimbrajeMaximoMaterial[1], 10.0f);
     EXPECT_TRUE(ui.dichos.empty());
 
+    // Once the variant is known to be the complete one, a mistyped index is refused.
+    Escribe(c / "INDICE", "2\r\n\"PVC\",\"d\",\"PVC16BAR\",\"rugosa\",\"x\"\r\n\"FUN\",\"d\",\"FUNDICION\",0.1,\"x\"\r\n");
+    const DatosDimensionado antes = dimensionado();
+    EXPECT_FALSE(varsdi1::LeeIndicePorlen((c / "INDICE").string()));
+    EXPECT_EQ(ui.dichos.at(0).texto, "El fichero '" + (c / "INDICE").string() + "' no está en formato Kelvora.");
+    dimensionado().ExportacionAbortada = 0;
+    EXPECT_TRUE(dimensionado() == antes);
+    // A material file that is not there.
+    ui.dichos.clear();
+    EXPECT_FALSE(varsdi1::LeeMaterialPorlen((c / "NOESTA").string(), 2));
+    EXPECT_EQ(ui.dichos.at(0).texto.rfind("--El fichero Porlen necesario", 0), 0u);
+
     // A file name that climbs out of the folder is never opened.
     EXPECT_EQ(varsdi1::RutaMaterialPorlen((c / "INDICE").string(), "../x"), "");
     EXPECT_EQ(varsdi1::RutaMaterialPorlen((c / "INDICE").string(), "a/b"), "");
