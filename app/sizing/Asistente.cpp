@@ -24,7 +24,8 @@ bool Kelvora() {
 }
 
 const char* FiltroSalida() {
-    return Kelvora() ? "Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|"
+    return Kelvora() ? "Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros "
+                       "(*.*)|*.*|"
                      : "Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
 }
 
@@ -35,7 +36,8 @@ std::string CarpetaDe(const std::string& ruta) {
 // The exchange file carries its own name as a quoted text, which can hold
 // neither a double quote nor a line end.
 bool NombreValido(const std::string& ruta) {
-    if (!Kelvora() || fs::path(ruta).filename().string().find_first_of("\"\r\n") == std::string::npos) return true;
+    if (!Kelvora() || fs::path(ruta).filename().string().find_first_of("\"\r\n") == std::string::npos)
+        return true;
     AvisoFichero("El nombre del fichero no puede llevar comillas ni saltos de línea.");
     return false;
 }
@@ -78,7 +80,8 @@ void ReiniciaAsistente() {
 }
 
 void CancelaAsistente() {
-    AvisoFichero(Kelvora() ? "No se ha creado el fichero KELVORA" : "No se ha completado el dimensionado VANDREL");
+    AvisoFichero(Kelvora() ? "No se ha creado el fichero KELVORA"
+                           : "No se ha completado el dimensionado VANDREL");
     ReiniciaAsistente();
     dimensionado().ExportacionAbortada = -1;
 }
@@ -98,12 +101,13 @@ void TomaFicheroExportacion(const std::string& ruta) {
 bool PideFicheroRed() {
     const auto& dialogo = GanchosAsistente().DialogoGuardar;
     if (!dialogo) return false;
-    const std::string titulo = Kelvora() ? "Guardar fichero KELVORA" : "Guardar fichero de texto para VANDREL";
+    const std::string titulo =
+        Kelvora() ? "Guardar fichero KELVORA" : "Guardar fichero de texto para VANDREL";
     for (;;) {
         const std::optional<std::string> ruta = dialogo(titulo, FiltroSalida(), estado().UltimoDirectorio);
         if (!ruta || ruta->empty()) {
-            AvisoFichero(Kelvora() ? std::string("Es necesario dar el nombre del fichero de la red ") + Salto +
-                                         "con el que se va a trabajar con KELVORA"
+            AvisoFichero(Kelvora() ? std::string("Es necesario dar el nombre del fichero de la red ") +
+                                         Salto + "con el que se va a trabajar con KELVORA"
                                    : std::string("Es necesario dar el nombre del fichero de texto ") + Salto +
                                          "con el que se va a trabajar con VANDREL");
             continue;
@@ -112,8 +116,8 @@ bool PideFicheroRed() {
         if (!NombreValido(*ruta)) continue;
         std::error_code ec;
         if (fs::exists(*ruta, ec) &&
-            Ui().Pregunta("El fichero " + *ruta + " ya existe." + "¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
-                          Icono::Pregunta) != Respuesta::Si)
+            Ui().Pregunta("El fichero " + *ruta + " ya existe." + "¿Desea reemplazarlo?", "Ombrex",
+                          Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
             continue;
         // The old file stays until the new one has been written whole.
         TomaFicheroExportacion(*ruta);
@@ -133,7 +137,8 @@ bool MuestraRutaPorlen() {
     const auto& dialogo = GanchosAsistente().DialogoMateriales;
     if (!dialogo) return false;
     const std::optional<std::string> ruta =
-        dialogo(Kelvora() ? "Especifique la ruta del fichero PORLEN" : "Especifique la ruta de la Base de Datos de Materiales",
+        dialogo(Kelvora() ? "Especifique la ruta del fichero PORLEN"
+                          : "Especifique la ruta de la Base de Datos de Materiales",
                 estado().UltimoDirectorio);
     if (!ruta || ruta->empty()) return false;
     auto& d = dimensionado();

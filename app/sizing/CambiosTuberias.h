@@ -9,7 +9,7 @@
 namespace ombrex {
 
 struct CambioTuberia {
-    int Indice = 0; // in Conducciones, from 1
+    int Indice = 0;                                                    // in Conducciones, from 1
     std::optional<float> DiametroInterior, DiametroNominal, Rugosidad; // m
     std::optional<std::string> Fabricante, Timbraje, Material, Comentario;
 };

@@ -93,10 +93,10 @@ struct DatosDimensionado {
     std::int32_t CampoCabecera16 = 0;
 
     // ---- flow configuration (Clément); unset values are written empty
-    std::optional<float> CaudalFicticioContinuo; // m3/(s·ha)
-    std::optional<float> JornadaRiego;           // hours/day
-    std::optional<float> GarantiaSuministro;     // fraction
-    float GarantiaGlobal = -1;                   // -1 global, 0 selective
+    std::optional<float> CaudalFicticioContinuo;        // m3/(s·ha)
+    std::optional<float> JornadaRiego;                  // hours/day
+    std::optional<float> GarantiaSuministro;            // fraction
+    float GarantiaGlobal = -1;                          // -1 global, 0 selective
     std::vector<GarantiaSelectiva> GarantiasSelectivas; // 1-based: entry 0 unused
     std::int16_t NumGarantiasSelectivas = 0;
 
@@ -141,8 +141,8 @@ struct DatosDimensionado {
     std::vector<std::string> FabricanteMaterial, DescripcionMaterial, FicheroPorlenMaterial, MarcaMaterial;
     std::vector<double> RugosidadMaterial;
     std::vector<std::int16_t> NumTimbrajesMaterial;
-    std::vector<std::vector<std::int16_t>> PresionTimbraje;      // [m][j]
-    std::vector<std::vector<std::int16_t>> NumDiametrosTimbraje; // [m][j]
+    std::vector<std::vector<std::int16_t>> PresionTimbraje;                 // [m][j]
+    std::vector<std::vector<std::int16_t>> NumDiametrosTimbraje;            // [m][j]
     std::vector<std::vector<std::vector<double>>> DiametroComercial;        // [m][j][k]
     std::vector<std::vector<std::vector<std::string>>> ReferenciaComercial; // [m][j][k]
     std::vector<std::vector<std::vector<double>>> PrecioComercial;          // [m][j][k]
@@ -158,12 +158,12 @@ struct DatosDimensionado {
     // ---- what an exchange file returned by Kelvora brings back
     float NivelCabeceraImportado = 0;
     std::int16_t NumLineasImportado = 0;
-    TablaLineas LineasImportadas; // TablaLineasImportada
-    std::vector<std::string> DatosElaboracion;      // block G, kept as read
-    std::vector<std::string> DatosPredimensionado;  // block H, kept as read
-    std::vector<double> DiametroPredimensionado;    // [row], m
-    std::vector<double> TimbrajePredimensionado;    // [row], class within its material
-    std::vector<std::int16_t> MaterialPredimensionado; // [row]
+    TablaLineas LineasImportadas;                                        // TablaLineasImportada
+    std::vector<std::string> DatosElaboracion;                           // block G, kept as read
+    std::vector<std::string> DatosPredimensionado;                       // block H, kept as read
+    std::vector<double> DiametroPredimensionado;                         // [row], m
+    std::vector<double> TimbrajePredimensionado;                         // [row], class within its material
+    std::vector<std::int16_t> MaterialPredimensionado;                   // [row]
     std::vector<std::array<double, kTramosOptimos>> DiametroTramoOptimo; // [row][segment]
     std::vector<std::array<float, kTramosOptimos>> LongitudTramoOptimo;
     std::vector<std::array<double, kTramosOptimos>> DatoTramoOptimo;

@@ -97,7 +97,8 @@ void IniciaDatosExportacion() {
     d.Lineas.SuperficieAguasAbajo[0] = 0;
 
     const int p = Cuenta(d.NumNudosPmin);
-    if (static_cast<int>(d.TablaPminNudos.size()) < p + 2) d.TablaPminNudos.resize(static_cast<std::size_t>(p) + 2);
+    if (static_cast<int>(d.TablaPminNudos.size()) < p + 2)
+        d.TablaPminNudos.resize(static_cast<std::size_t>(p) + 2);
     d.TablaPminNudos[0] = {};
     d.TablaPminNudos[static_cast<std::size_t>(p) + 1] = {};
 
@@ -174,7 +175,8 @@ std::optional<std::string> TextoFicheroKelvora(const DatosDimensionado& d, std::
         for (int fila = 0; fila <= p + 1; ++fila)
             for (int col = 0; col < 3; ++col) {
                 const bool hay = fila < static_cast<int>(d.TablaPminNudos.size());
-                w.S(hay ? d.TablaPminNudos[static_cast<std::size_t>(fila)][static_cast<std::size_t>(col)] : 0.0f)
+                w.S(hay ? d.TablaPminNudos[static_cast<std::size_t>(fila)][static_cast<std::size_t>(col)]
+                        : 0.0f)
                     .Fin();
             }
         w.D(d.PminExtremosActiva)
@@ -277,7 +279,8 @@ Lectura LeeIntento(const std::string& bytes, DatosDimensionado& c, int variante)
             L.Doble(t.CaudalLinea[r]);
         }
         if (c.OpcionCaudales == 3) {
-            for (std::optional<float>* v : {&c.CaudalFicticioContinuo, &c.JornadaRiego, &c.GarantiaSuministro}) {
+            for (std::optional<float>* v :
+                 {&c.CaudalFicticioContinuo, &c.JornadaRiego, &c.GarantiaSuministro}) {
                 std::string s;
                 double x = 0;
                 if (!L.Texto(s)) continue;
@@ -293,7 +296,8 @@ Lectura LeeIntento(const std::string& bytes, DatosDimensionado& c, int variante)
         }
     }
 
-    if (c.EstadoMateriales != "Definidos" || c.VersionFicheroKelvora != "VERSION 1.0") return Lectura::NoEsKelvora;
+    if (c.EstadoMateriales != "Definidos" || c.VersionFicheroKelvora != "VERSION 1.0")
+        return Lectura::NoEsKelvora;
     if (L.error) return Lectura::Reintenta;
 
     // Block E.
@@ -305,7 +309,8 @@ Lectura LeeIntento(const std::string& bytes, DatosDimensionado& c, int variante)
     c.NumFilasMateriales = static_cast<std::int16_t>(variante == 1 ? 8 : M);
     for (std::size_t k = 0; k <= static_cast<std::size_t>(c.NumFilasMateriales); ++k) {
         std::int16_t m = 0;
-        if (!L.Entero(m) || m < 0 || m > kMaxMateriales || k >= c.MaterialesElegidos.size()) return Lectura::Reintenta;
+        if (!L.Entero(m) || m < 0 || m > kMaxMateriales || k >= c.MaterialesElegidos.size())
+            return Lectura::Reintenta;
         c.MaterialesElegidos[k] = m;
         const auto im = static_cast<std::size_t>(m);
         L.Doble(c.DiametroMinimoMaterial[im]);

@@ -16,7 +16,8 @@ namespace ombrex::varsdi1 {
 namespace {
 
 const char* const kNoEsLaRed = "La red en formato Kelvora importada no es la red Ombrex actual.";
-const char* const kNoImportados = "No se han importado los diámetros óptimos de las tuberías obtenidos con el programa Kelvora.";
+const char* const kNoImportados =
+    "No se han importado los diámetros óptimos de las tuberías obtenidos con el programa Kelvora.";
 const char* const kTitulo = "Dimensionado Óptimo.";
 
 void Aviso(const std::string& texto) {
@@ -153,10 +154,10 @@ bool Aplica(const std::optional<std::vector<CambioTuberia>>& cambios) {
 bool AbreFicheroKelvora() {
     const auto& dialogo = GanchosAsistente().DialogoAbrir;
     if (!dialogo) return false;
-    const std::optional<std::string> ruta =
-        dialogo("Red Kelvora a importar",
-                "Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|",
-                estado().UltimoDirectorio);
+    const std::optional<std::string> ruta = dialogo(
+        "Red Kelvora a importar",
+        "Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|",
+        estado().UltimoDirectorio);
     if (!ruta || ruta->empty()) return false;
     TomaFicheroExportacion(*ruta);
     return true;
@@ -180,7 +181,8 @@ void ImportaRedKelvora() {
         Informa("No se ha importado el fichero en formato Kelvora.");
         return;
     }
-    const int variante = GanchosAsistente().EligeVarianteKelvora ? GanchosAsistente().EligeVarianteKelvora() : 0;
+    const int variante =
+        GanchosAsistente().EligeVarianteKelvora ? GanchosAsistente().EligeVarianteKelvora() : 0;
     if (variante != 1 && variante != 2) {
         Informa("No se ha importado el fichero " + d.RutaFicheroExportacion + " en formato KELVORA.");
         return;
@@ -197,28 +199,34 @@ void ImportaDiametrosOptimos() {
         Aviso(kNoEsLaRed);
         return;
     }
-    if (Ui().Pregunta("¿Desea chequear la red importada en formato Kelvora con la red Ombrex actual?.", "Chequeo red.",
-                      Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
+    if (Ui().Pregunta("¿Desea chequear la red importada en formato Kelvora con la red Ombrex actual?.",
+                      "Chequeo red.", Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
         !CompruebaRed())
         return;
 
     const std::string variante = d.VarianteKelvora == 2 ? " (Versión Demo)" : " (Versión Completa)";
     const std::string& e = d.EstadoCalculoKelvora;
-    const std::string noOptimizada = std::string(Salto) + "Esta red no ha sido optimizada con el programa Kelvora.";
-    const std::string importadosPred = "Se han importado los diámetros óptimos de las tuberías desde el fichero " +
-                                       std::string(Salto) + "'" + ruta + "' obtenidos en la etapa de Predimensionado con " +
-                                       Salto + "el programa KELVORA " + variante + ".";
+    const std::string noOptimizada =
+        std::string(Salto) + "Esta red no ha sido optimizada con el programa Kelvora.";
+    const std::string importadosPred =
+        "Se han importado los diámetros óptimos de las tuberías desde el fichero " + std::string(Salto) +
+        "'" + ruta + "' obtenidos en la etapa de Predimensionado con " + Salto + "el programa KELVORA " +
+        variante + ".";
     if (e == "Inic") {
         Informa("El estado de cálculo de la red en formato Kelvora importada es 'INIC'." + noOptimizada);
     } else if (e == "Elab") {
         Informa("El estado de cálculo de la red en formato Kelvora importada es 'ELAB'." + noOptimizada);
     } else if (e == "Pred") {
         const std::string q = Une(
-            {"El estado de cálculo de la red en formato Kelvora importada es 'PRED' (Predimensionado de la red).",
+            {"El estado de cálculo de la red en formato Kelvora importada es 'PRED' (Predimensionado de la "
+             "red).",
              "El diseño obtenido en el predimensionado con el programa Kelvora verifica las restricciones ",
-             "de presión mínima en los nudos y está basado en los conceptos de serie económica y trayecto crítico.",
-             "A cada línea se le ha asignado un diámetro comercial y una presión de trabajo.Si desea importar ",
-             "dichos diámetros en las tuberías de la red (eliminandose los ya existentes) pulse 'SI'; sino pulse "
+             "de presión mínima en los nudos y está basado en los conceptos de serie económica y trayecto "
+             "crítico.",
+             "A cada línea se le ha asignado un diámetro comercial y una presión de trabajo.Si desea "
+             "importar ",
+             "dichos diámetros en las tuberías de la red (eliminandose los ya existentes) pulse 'SI'; sino "
+             "pulse "
              "'NO'."});
         if (Ui().Pregunta(q, kTitulo, Botones::SiNo, Icono::Informacion) != Respuesta::Si) {
             Informa("No se han importado los diámetros óptimos de las tuberías " + std::string(Salto) +
@@ -226,9 +234,9 @@ void ImportaDiametrosOptimos() {
             return;
         }
         if (!Aplica(Predimensionados())) return;
-        Informa("Se han importado los diámetros óptimos de las tuberías " + std::string(Salto) + "desde el fichero '" +
-                ruta + "' obtenidos en la etapa de " + Salto + "Predimensionado con el programa KELVORA " + variante +
-                ".");
+        Informa("Se han importado los diámetros óptimos de las tuberías " + std::string(Salto) +
+                "desde el fichero '" + ruta + "' obtenidos en la etapa de " + Salto +
+                "Predimensionado con el programa KELVORA " + variante + ".");
     } else if (e == "Opti") {
         const std::string q = Une(
             {"El estado de cálculo de la red en formato KELVORA es 'OPTI' (Optimización de la red).",
@@ -238,8 +246,10 @@ void ImportaDiametrosOptimos() {
              "se compongan de dos tramos de diámetros diferentes (a diferencia del predimensionado, ",
              "donde resulta un único diámetro por línea).  Si desea importar los diámetros de las tuberías ",
              "obtenidos en la optimización de la red pulse 'SI' (Téngase en cuenta que al hacerlo puede ",
-             "cambiar la tipología de la red). Si desea importar los diámetros obtenidos en el predimensionado ",
-             "de la red pulse 'NO'. En ambos casos se eliminarán los diámetros existentes.  Sino desea importar ",
+             "cambiar la tipología de la red). Si desea importar los diámetros obtenidos en el "
+             "predimensionado ",
+             "de la red pulse 'NO'. En ambos casos se eliminarán los diámetros existentes.  Sino desea "
+             "importar ",
              "éstos diámetros pulse 'CANCELAR'."});
         const Respuesta resp = Ui().Pregunta(q, kTitulo, Botones::SiNoCancelar, Icono::Informacion);
         if (resp == Respuesta::Cancelar) {
@@ -249,18 +259,21 @@ void ImportaDiametrosOptimos() {
         bool predimensionado = resp == Respuesta::No;
         if (resp == Respuesta::Si) {
             bool variosTramos = false;
-            for (int i = 0; i <= d.NumLineas && i < static_cast<int>(d.LongitudTramoOptimo.size()) && !variosTramos; ++i) {
+            for (int i = 0;
+                 i <= d.NumLineas && i < static_cast<int>(d.LongitudTramoOptimo.size()) && !variosTramos;
+                 ++i) {
                 int usados = 0;
                 for (float l : d.LongitudTramoOptimo[static_cast<std::size_t>(i)])
                     if (l != 0) ++usados;
                 variosTramos = usados >= 2;
             }
             if (variosTramos) {
-                if (Ui().Pregunta("Hay líneas con más de un tramo.  Para no transgredir la tipología de la red, si "
-                                  "desea importar los diámetros óptimos de las tuberías de la red obtenidos en la "
-                                  "etapa de predimensionado con Kelvora eliminando los ya existentes pulse 'SI'; sino "
-                                  "pulse 'NO'.",
-                                  kTitulo, Botones::SiNo, Icono::Informacion) != Respuesta::Si) {
+                if (Ui().Pregunta(
+                        "Hay líneas con más de un tramo.  Para no transgredir la tipología de la red, si "
+                        "desea importar los diámetros óptimos de las tuberías de la red obtenidos en la "
+                        "etapa de predimensionado con Kelvora eliminando los ya existentes pulse 'SI'; sino "
+                        "pulse 'NO'.",
+                        kTitulo, Botones::SiNo, Icono::Informacion) != Respuesta::Si) {
                     Aviso(kNoImportados);
                     return;
                 }
@@ -272,9 +285,9 @@ void ImportaDiametrosOptimos() {
             Informa(importadosPred);
         } else {
             if (!Aplica(Optimizados())) return;
-            Aviso("Se han importado los diámetros óptimos de las tuberías desde el fichero " + std::string(Salto) + "'" +
-                  ruta + "' obtenidos en la etapa de Optimización con " + Salto + "el programa KELVORA " + variante +
-                  ".");
+            Aviso("Se han importado los diámetros óptimos de las tuberías desde el fichero " +
+                  std::string(Salto) + "'" + ruta + "' obtenidos en la etapa de Optimización con " + Salto +
+                  "el programa KELVORA " + variante + ".");
         }
     }
 }

@@ -68,7 +68,8 @@ bool LeeListaMateriales() {
         dao::BaseDatos& b = AbreBase();
         DatosDimensionado c = dimensionado();
         int n = 0;
-        for (dao::Recordset rs = b.AbreTabla("MATERIAL"); !rs.Eof() && n < kMaxMateriales; rs.MueveSiguiente()) {
+        for (dao::Recordset rs = b.AbreTabla("MATERIAL"); !rs.Eof() && n < kMaxMateriales;
+             rs.MueveSiguiente()) {
             const auto i = static_cast<std::size_t>(++n);
             c.FabricanteMaterial[i] = rs.Lee("fabricante").TextoO("");
             c.DescripcionMaterial[i] = rs.Lee("Descripcion").TextoO("");
@@ -100,10 +101,12 @@ bool CargaMaterial(int p) {
                     std::string ref;
                 };
                 std::vector<Tubo> tubos;
-                for (dao::Recordset tc = b.AbreTabla("TUB_COMERC", "IDTimbraje", cl.Lee("IDTimbraje")); !tc.Eof();
-                     tc.MueveSiguiente()) {
+                for (dao::Recordset tc = b.AbreTabla("TUB_COMERC", "IDTimbraje", cl.Lee("IDTimbraje"));
+                     !tc.Eof(); tc.MueveSiguiente()) {
                     const double precio = tc.Lee("Precio/ml").Numero();
-                    if (precio > 0) tubos.push_back({tc.Lee("DInterior").Numero(), precio, tc.Lee("Referencia").TextoO("")});
+                    if (precio > 0)
+                        tubos.push_back(
+                            {tc.Lee("DInterior").Numero(), precio, tc.Lee("Referencia").TextoO("")});
                 }
                 // A class that offers no pipe takes no slot.
                 if (tubos.empty() || j >= 32767) continue;
@@ -117,8 +120,10 @@ bool CargaMaterial(int p) {
                 for (int k = 1; k <= D; ++k) {
                     const Tubo& t = tubos[static_cast<std::size_t>(k - 1)];
                     c.DiametroComercial[ip][static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = t.d;
-                    c.PrecioComercial[ip][static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = t.precio;
-                    c.ReferenciaComercial[ip][static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = t.ref;
+                    c.PrecioComercial[ip][static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] =
+                        t.precio;
+                    c.ReferenciaComercial[ip][static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] =
+                        t.ref;
                 }
             }
             c.NumTimbrajesMaterial[ip] = static_cast<std::int16_t>(j);
@@ -172,8 +177,8 @@ std::optional<CambioTuberia> BuscaTuboComercial(int idTimbraje, const std::strin
         dao::BaseDatos& b = BaseAbierta();
         const std::string buscada = texto::Mayusculas(texto::Recorta(referencia));
         std::optional<CambioTuberia> c;
-        for (dao::Recordset tc = b.AbreTabla("TUB_COMERC", "IDTimbraje", dao::Valor(idTimbraje)); !tc.Eof() && !c;
-             tc.MueveSiguiente()) {
+        for (dao::Recordset tc = b.AbreTabla("TUB_COMERC", "IDTimbraje", dao::Valor(idTimbraje));
+             !tc.Eof() && !c; tc.MueveSiguiente()) {
             const std::string ref = tc.Lee("Referencia").TextoO("");
             if (texto::Mayusculas(texto::Recorta(ref)) != buscada) continue;
             c = CambioTuberia{};
@@ -205,7 +210,8 @@ std::optional<CambioTuberia> ImportaDiametroLinea(int linea, int idTimbraje, con
         const auto& t = r.Conducciones[i];
         const int tf = t.TipoNodoFinal;
         if (tf != T::NodoUnion && tf != T::NodoConsumoConocido && tf != T::Hidrante) continue;
-        const std::optional<float> numero = NUMEROS::LeeNumero(texto::Recorta(noveda::IdNodo(tf, t.IndNodoFinal)));
+        const std::optional<float> numero =
+            NUMEROS::LeeNumero(texto::Recorta(noveda::IdNodo(tf, t.IndNodoFinal)));
         if (!numero || *numero != static_cast<float>(linea)) continue;
         std::optional<CambioTuberia> c = BuscaTuboComercial(idTimbraje, referencia);
         if (c) c->Indice = i;

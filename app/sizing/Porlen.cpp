@@ -19,9 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBusque = "Busque la localización de este fichero Porlen y vuelva a exportar la red en formato Kelvora";
-const std::string kNoEncontrado =
-    "El fichero Porlen necesario para crear la red en formato Kelvora no se encuentra en la ruta proporcionada";
+const std::string kBusque =
+    "Busque la localización de este fichero Porlen y vuelva a exportar la red en formato Kelvora";
+const std::string kNoEncontrado = "El fichero Porlen necesario para crear la red en formato Kelvora no se "
+                                  "encuentra en la ruta proporcionada";
 
 void Rechaza(const std::string& ruta) {
     MsgBox("El fichero '" + ruta + "' no está en formato Kelvora.", Icono::Aviso);
@@ -52,7 +53,8 @@ bool LeeClases(kelvora::Lector& L, DatosDimensionado& c, int m, std::int16_t T) 
         c.DimensionaDiametros(m, static_cast<int>(j), D);
         for (std::size_t k = 1; k <= static_cast<std::size_t>(D); ++k) {
             double mm = 0;
-            if (!L.Doble(mm) || !L.Texto(c.ReferenciaComercial[im][j][k]) || !L.Doble(c.PrecioComercial[im][j][k]))
+            if (!L.Doble(mm) || !L.Texto(c.ReferenciaComercial[im][j][k]) ||
+                !L.Doble(c.PrecioComercial[im][j][k]))
                 return false;
             c.DiametroComercial[im][j][k] = mm / 1000.0;
         }
@@ -89,7 +91,8 @@ bool Abre(const std::string& ruta, std::string& bytes) {
 
 std::string RutaMaterialPorlen(const std::string& indice, const std::string& nombre) {
     const std::string corto = texto::Izquierda(texto::Recorta(nombre), 8);
-    if (corto.empty() || corto.find_first_of("/\\") != std::string::npos || corto.find("..") != std::string::npos)
+    if (corto.empty() || corto.find_first_of("/\\") != std::string::npos ||
+        corto.find("..") != std::string::npos)
         return {};
     return dao::BuscaFichero(fs::path(indice).parent_path(), corto).string();
 }
@@ -121,7 +124,8 @@ bool LeeIndicePorlen(const std::string& ruta) {
     malo = malo || L.error;
     std::error_code ec;
     const std::string primero = leidos > 0 ? c.FicheroPorlenMaterial[1] : std::string();
-    c.VarianteKelvora = static_cast<std::int16_t>(!primero.empty() && fs::is_regular_file(primero, ec) ? 1 : 2);
+    c.VarianteKelvora =
+        static_cast<std::int16_t>(!primero.empty() && fs::is_regular_file(primero, ec) ? 1 : 2);
     if (c.VarianteKelvora == 1 && malo) {
         Rechaza(ruta);
         return false;
@@ -174,7 +178,8 @@ bool LeeMaterialPorlen(const std::string& ruta, int m) {
     kelvora::Lector L(bytes);
     std::int32_t primero = 0;
     std::int16_t T = 0;
-    const bool bien = m >= 1 && m <= kMaxMateriales && L.Entero(primero) && L.Cuenta(T, 2, 0) && LeeClases(L, c, m, T);
+    const bool bien =
+        m >= 1 && m <= kMaxMateriales && L.Entero(primero) && L.Cuenta(T, 2, 0) && LeeClases(L, c, m, T);
     if (!bien) {
         Rechaza(ruta);
         return false;

@@ -49,7 +49,8 @@ float NivelDe(int tipo, int indice) {
     float nivel = 0;
     const Red& r = red();
     if (tipo == T::Embalse && r.Embalses.Valido(indice)) nivel = r.Embalses[indice].Lámina;
-    if (tipo == T::Balsa && r.Balsas.Valido(indice)) nivel = r.Balsas[indice].Cota + r.Balsas[indice].NivInicial;
+    if (tipo == T::Balsa && r.Balsas.Valido(indice))
+        nivel = r.Balsas[indice].Cota + r.Balsas[indice].NivInicial;
     if (tipo == T::NodoPresionRegulada && r.NodosPresionRegulada.Valido(indice))
         nivel = r.NodosPresionRegulada[indice].Cota + r.NodosPresionRegulada[indice].AlturaPresión;
     return nivel;
@@ -89,7 +90,8 @@ int CompruebaRedRamificada() {
     const int lineas = r.NumConducciones + r.NumElesks;
     d.NumLineas = static_cast<std::int16_t>(lineas > 32767 ? 32767 : lineas);
     if (lineas > kMaxLineas)
-        return falla(p + " sólo permite redes ramificadas de hasta " + std::to_string(kMaxLineas) + " líneas.");
+        return falla(p + " sólo permite redes ramificadas de hasta " + std::to_string(kMaxLineas) +
+                     " líneas.");
     const int nudos = r.NumNodosUnion + r.NumEmbalses + r.NumBalsas + r.NumNodosPresionRegulada +
                       r.NumNodosConsumoConocido + r.NumHidrantes + r.NumNodosSinCondicion +
                       r.NumNodosDobleCondicion + r.NumEmisores;
@@ -163,13 +165,11 @@ int CreaTablaLineas() {
             }
             if (opcion == 3) t.SuperficieAguasAbajo[fila] = superficie;
         } else {
-            const char* que = tf == T::Embalse
-                                  ? "El embalse"
-                                  : (tf == T::Balsa ? "La balsa " : "El nudo ");
+            const char* que = tf == T::Embalse ? "El embalse" : (tf == T::Balsa ? "La balsa " : "El nudo ");
             std::string m;
             if (tf == T::Embalse)
-                m = std::string("En Kelvora en cada línea el nudo aguas arriba y el nudo aguas abajo ") + Salto +
-                    "son según el SENTIDO DE CIRCULACIÓN DEL AGUA.  " + que + Salto +
+                m = std::string("En Kelvora en cada línea el nudo aguas arriba y el nudo aguas abajo ") +
+                    Salto + "son según el SENTIDO DE CIRCULACIÓN DEL AGUA.  " + que + Salto +
                     " no se puede localizar como nudo aguas abajo de ninguna línea.";
             else if (tf == T::Balsa)
                 m = kSentido + Salto + "según el SENTIDO DE CIRCULACIÓN DEL AGUA.  " + que + Salto +
@@ -186,10 +186,11 @@ int CreaTablaLineas() {
         t.NudoAguasAbajo[fila] = numero;
         for (int j = 1; j < i; ++j)
             if (t.NudoAguasAbajo[static_cast<std::size_t>(j)] == numero) {
-                Rechaza(kSentido + Salto + "según el SENTIDO DE CIRCULACIÓN DEL AGUA.  El nudo " +
-                        std::to_string(numero) + " " + Salto +
-                        "es nudo aguas abajo de dos líneas, y Kelvora no permite tener dos líneas con el mismo " +
-                        Salto + "nudo aguas abajo.");
+                Rechaza(
+                    kSentido + Salto + "según el SENTIDO DE CIRCULACIÓN DEL AGUA.  El nudo " +
+                    std::to_string(numero) + " " + Salto +
+                    "es nudo aguas abajo de dos líneas, y Kelvora no permite tener dos líneas con el mismo " +
+                    Salto + "nudo aguas abajo.");
                 return 0;
             }
         t.LongitudLinea[fila] = c.Longitud;
@@ -209,8 +210,9 @@ int CreaTablaLineas() {
     for (int i = 1; i <= n; ++i)
         if (t.NudoAguasArriba[static_cast<std::size_t>(i)] == 0) ++deCabecera;
     if (deCabecera > 1) {
-        Rechaza("El nudo de cabecera siempre llevará el identificativo de cero y nunca podrá salir más de una "
-                "línea de él.");
+        Rechaza(
+            "El nudo de cabecera siempre llevará el identificativo de cero y nunca podrá salir más de una "
+            "línea de él.");
         return 0;
     }
     for (int i = 1; i <= n; ++i) {

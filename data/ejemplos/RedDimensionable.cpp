@@ -53,7 +53,7 @@ int Consumo(Red& r, int id, float x, float y, float cota, float probabilidad) {
     n.Y = y;
     n.Cota = cota;
     n.Dotación = n.Demanda = n.DemandaAnterior = 0.008f; // 8 l/s
-    n.SuperfRegada = 8.0f;                             // ha
+    n.SuperfRegada = 8.0f;                               // ha
     n.Probabilidad = probabilidad;
     return r.NumNodosConsumoConocido;
 }

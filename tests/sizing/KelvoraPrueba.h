@@ -71,8 +71,8 @@ inline std::string Retorno(std::string inic, const std::string& estado, int n, i
         s += "0,0,0,0,0\r\n";
     s += "0,0,0,0,,0\r\n3\r\n";
     for (int r = 0; r <= n; ++r)
-        s += "0,0,0," + (r == 0 ? std::string("0") : diametro) + ",\"x\",0,0,0,0,0," + std::to_string(r == 0 ? 0 : clase) +
-             ",0," + std::to_string(r == 0 ? 0 : material) + "\r\n";
+        s += "0,0,0," + (r == 0 ? std::string("0") : diametro) + ",\"x\",0,0,0,0,0," +
+             std::to_string(r == 0 ? 0 : clase) + ",0," + std::to_string(r == 0 ? 0 : material) + "\r\n";
     s += "0,0,0,0,0,0,0,0\r\n";
     if (estado == "Opti")
         for (int r = 0; r <= n; ++r)

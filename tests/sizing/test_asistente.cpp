@@ -45,12 +45,15 @@ TEST(Asistente, TheOutputFileMustBeNamedAndAnOldOneStaysUntilReplaced) {
     const fs::path viejo = fs::path(OMBREX_TEST_WORK_DIR) / "salida.red";
     Escribe(viejo, "viejo");
     const std::string comillas = (viejo.parent_path() / "mal\"nombre.red").string();
-    std::vector<std::optional<std::string>> elecciones = {std::nullopt, comillas, viejo.string(), viejo.string()};
+    std::vector<std::optional<std::string>> elecciones = {std::nullopt, comillas, viejo.string(),
+                                                          viejo.string()};
     std::vector<std::string> titulos;
-    GanchosAsistente().DialogoGuardar = [&](const std::string& t, const std::string& filtro, const std::string&) {
+    GanchosAsistente().DialogoGuardar = [&](const std::string& t, const std::string& filtro,
+                                            const std::string&) {
         titulos.push_back(t);
-        EXPECT_EQ(filtro, "Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros "
-                          "(*.*)|*.*|");
+        EXPECT_EQ(filtro,
+                  "Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los ficheros "
+                  "(*.*)|*.*|");
         auto e = elecciones.front();
         elecciones.erase(elecciones.begin());
         return e;
@@ -60,8 +63,9 @@ TEST(Asistente, TheOutputFileMustBeNamedAndAnOldOneStaysUntilReplaced) {
     ASSERT_TRUE(varsdi1::PideFicheroRed());
     EXPECT_EQ(titulos.size(), 4u);
     EXPECT_EQ(titulos[0], "Guardar fichero KELVORA");
-    EXPECT_EQ(ui.dichos[0].texto, "Es necesario dar el nombre del fichero de la red \n\rcon el que se va a trabajar con "
-                                  "KELVORA");
+    EXPECT_EQ(ui.dichos[0].texto,
+              "Es necesario dar el nombre del fichero de la red \n\rcon el que se va a trabajar con "
+              "KELVORA");
     EXPECT_EQ(ui.dichos[1].texto, "El nombre del fichero no puede llevar comillas ni saltos de línea.");
     EXPECT_EQ(ui.dichos[2].texto, "El fichero " + viejo.string() + " ya existe.¿Desea reemplazarlo?");
     EXPECT_EQ(dimensionado().RutaFicheroExportacion, viejo.string());

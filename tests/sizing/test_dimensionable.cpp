@@ -55,7 +55,9 @@ TEST(RedDimensionable, PassesTheChecksAndTakesAPredimensionedFile) {
 
     RedVaciaDim();
     red() = abierta;
-    GanchosAsistente().DialogoAbrir = [&](auto&, auto&, auto&) { return std::optional<std::string>(pred.string()); };
+    GanchosAsistente().DialogoAbrir = [&](auto&, auto&, auto&) {
+        return std::optional<std::string>(pred.string());
+    };
     GanchosAsistente().EligeVarianteKelvora = [] { return 2; };
     int puntos = 0;
     Ganchos().GuardaEstado = [&](const std::string&) { ++puntos; };

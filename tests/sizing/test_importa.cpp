@@ -63,7 +63,8 @@ struct Importacion {
 TEST(ImportaKelvora, PredimensionedPipesLandAsOneUndoableChange) {
     Importacion im("Pred");
     im.Importa({Respuesta::Si, Respuesta::Si});
-    ASSERT_EQ(im.puntos, (std::vector<std::string>{"Dimensionado Kelvora " + std::to_string(0.3f)})) << im.ui.Ultimo();
+    ASSERT_EQ(im.puntos, (std::vector<std::string>{"Dimensionado Kelvora " + std::to_string(0.3f)}))
+        << im.ui.Ultimo();
     for (int i = 1; i <= 3; ++i) {
         const auto& c = red().Conducciones[i];
         EXPECT_EQ(c.DiametroInterior, 0.1f);
@@ -74,10 +75,11 @@ TEST(ImportaKelvora, PredimensionedPipesLandAsOneUndoableChange) {
         EXPECT_EQ(c.Rugosidad, 0.007f);
     }
     EXPECT_TRUE(estado().RedModificada);
-    EXPECT_EQ(im.ui.Ultimo(), "Se han importado los diámetros óptimos de las tuberías \n\rdesde el fichero '" +
-                                  im.ruta.string() +
-                                  "' obtenidos en la etapa de \n\rPredimensionado con el programa KELVORA  (Versión "
-                                  "Demo).");
+    EXPECT_EQ(im.ui.Ultimo(),
+              "Se han importado los diámetros óptimos de las tuberías \n\rdesde el fichero '" +
+                  im.ruta.string() +
+                  "' obtenidos en la etapa de \n\rPredimensionado con el programa KELVORA  (Versión "
+                  "Demo).");
 }
 
 TEST(ImportaKelvora, RefusalsChangeNothing) {
@@ -88,24 +90,36 @@ TEST(ImportaKelvora, RefusalsChangeNothing) {
         std::string mensaje;
     };
     const Caso casos[] = {
-        {"element without characteristic", [](Importacion&) { ++red().NumElesks; }, {},
+        {"element without characteristic",
+         [](Importacion&) { ++red().NumElesks; },
+         {},
          "Red con tuberías sin condición no válida."},
-        {"not branched", [](Importacion&) { red().Embalses[1].Id = "9"; }, {},
+        {"not branched",
+         [](Importacion&) { red().Embalses[1].Id = "9"; },
+         {},
          "Esta red no ha sido optimizada con el programa Kelvora."},
         {"open dialog cancelled",
          [](Importacion&) {
-             GanchosAsistente().DialogoAbrir = [](auto&, auto&, auto&) { return std::optional<std::string>(); };
+             GanchosAsistente().DialogoAbrir = [](auto&, auto&, auto&) {
+                 return std::optional<std::string>();
+             };
          },
-         {}, "No se ha importado el fichero en formato Kelvora."},
-        {"DemCoKel cancelled", [](Importacion&) { GanchosAsistente().EligeVarianteKelvora = [] { return 0; }; }, {},
+         {},
+         "No se ha importado el fichero en formato Kelvora."},
+        {"DemCoKel cancelled",
+         [](Importacion&) { GanchosAsistente().EligeVarianteKelvora = [] { return 0; }; },
+         {},
          "No se ha importado el fichero %R en formato KELVORA."},
         {"fewer lines than the file",
          [](Importacion&) {
              red().NumConducciones = 2;
              red().NumNodosConsumoConocido = 1;
          },
-         {}, kNoEsLaRed},
-        {"answer No", [](Importacion&) {}, {Respuesta::Si, Respuesta::No},
+         {},
+         kNoEsLaRed},
+        {"answer No",
+         [](Importacion&) {},
+         {Respuesta::Si, Respuesta::No},
          "No se han importado los diámetros óptimos de las tuberías \n\robtenidos con el programa Kelvora."},
     };
     for (const Caso& c : casos) {
@@ -165,8 +179,9 @@ TEST(ImportaKelvora, StatesInicAndOpti) {
     {
         Importacion im("Inic");
         im.Importa({Respuesta::No});
-        EXPECT_EQ(im.ui.Ultimo(), "El estado de cálculo de la red en formato Kelvora importada es 'INIC'.\n\rEsta red "
-                                  "no ha sido optimizada con el programa Kelvora.");
+        EXPECT_EQ(im.ui.Ultimo(),
+                  "El estado de cálculo de la red en formato Kelvora importada es 'INIC'.\n\rEsta red "
+                  "no ha sido optimizada con el programa Kelvora.");
         EXPECT_TRUE(im.SinCambios());
     }
     {
@@ -185,8 +200,9 @@ TEST(ImportaKelvora, StatesInicAndOpti) {
         s.replace(s.find(seg), seg.size(), "2,10,0,1,1\r\n1,5,0,1,1\r\n");
         Escribe(im.ruta, s);
         im.Importa({Respuesta::No, Respuesta::Si, Respuesta::No});
-        EXPECT_EQ(im.ui.Ultimo(),
-                  "No se han importado los diámetros óptimos de las tuberías obtenidos con el programa Kelvora.");
+        EXPECT_EQ(
+            im.ui.Ultimo(),
+            "No se han importado los diámetros óptimos de las tuberías obtenidos con el programa Kelvora.");
         EXPECT_TRUE(im.SinCambios());
         Importacion otra("Opti");
         Escribe(otra.ruta, s);

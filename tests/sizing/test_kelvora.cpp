@@ -127,7 +127,8 @@ TEST(FicheroKelvora, NotKelvoraAndMissingFiles) {
 
     EXPECT_NE(varsdi1::LeeFicheroKelvoraComparacion(Ruta("no-existe.red").string()), 0);
     ASSERT_GE(ui.dichos.size(), 2u);
-    EXPECT_EQ(ui.dichos[ui.dichos.size() - 2].texto, "Ha habido un error en la lectura de la red en formato Kelvora");
+    EXPECT_EQ(ui.dichos[ui.dichos.size() - 2].texto,
+              "Ha habido un error en la lectura de la red en formato Kelvora");
     EXPECT_EQ(ui.dichos[ui.dichos.size() - 2].titulo, "Fichero Kelvora");
     EXPECT_EQ(ui.Ultimo(), "No se ha creado el fichero KELVORA");
     EXPECT_EQ(dimensionado().ExportacionAbortada, -1);
@@ -142,7 +143,8 @@ TEST(FicheroKelvora, ATextWithAQuoteFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_FALSE(varsdi1::EscribeFicheroKelvora(p.string()));
     EXPECT_EQ(LeeTodo(p), "antiguo");
     ASSERT_EQ(ui.dichos.size(), 2u);
-    EXPECT_EQ(ui.dichos[0].texto.rfind("Error al guardar.\n\r" + p.string() + "\n\r", 0), 0u) << ui.dichos[0].texto;
+    EXPECT_EQ(ui.dichos[0].texto.rfind("Error al guardar.\n\r" + p.string() + "\n\r", 0), 0u)
+        << ui.dichos[0].texto;
     EXPECT_EQ(ui.Ultimo(), "No se ha creado el fichero KELVORA");
 
     dimensionado().TituloResumido = "bien";

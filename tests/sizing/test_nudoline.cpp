@@ -34,7 +34,11 @@ struct Caso {
 TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
     const Caso casos[] = {
         {"250 lines pass", [] { Cadena(250); }, ""},
-        {"251 lines", [] { Cadena(251); red().NumNodosUnion += 3; },
+        {"251 lines",
+         [] {
+             Cadena(251);
+             red().NumNodosUnion += 3;
+         },
          "Kelvora sólo permite redes ramificadas de hasta 250 líneas."},
         {"loop",
          [] {
@@ -52,24 +56,74 @@ TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
              Tubo(T::NodoUnion, u3, T::NodoUnion, u2);
          },
          "La red no es estrictamente ramificada."},
-        {"two reservoirs", [] { Cadena(2); Embalse("5", 10); },
+        {"two reservoirs",
+         [] {
+             Cadena(2);
+             Embalse("5", 10);
+         },
          "Número de nudos de cabecera no válido. Kelvora sólo permite un nudo de cabecera"},
-        {"reservoir and pond", [] { Cadena(2); ++red().NumBalsas; },
+        {"reservoir and pond",
+         [] {
+             Cadena(2);
+             ++red().NumBalsas;
+         },
          "Número de nudos de cabecera no válido. Kelvora sólo permite un nudo de cabecera"},
-        {"no head", [] { Cadena(2); red().NumEmbalses = 0; },
+        {"no head",
+         [] {
+             Cadena(2);
+             red().NumEmbalses = 0;
+         },
          "Número de nudos de cabecera no válido. Kelvora sólo permite un nudo de cabecera"},
-        {"no-condition node", [] { Cadena(2); ++red().NumNodosSinCondicion; }, "Kelvora no permite nudos sin condición"},
-        {"double-condition node", [] { Cadena(2); ++red().NumNodosDobleCondicion; },
+        {"no-condition node",
+         [] {
+             Cadena(2);
+             ++red().NumNodosSinCondicion;
+         },
+         "Kelvora no permite nudos sin condición"},
+        {"double-condition node",
+         [] {
+             Cadena(2);
+             ++red().NumNodosDobleCondicion;
+         },
          "Kelvora no permite nudos de doble condición"},
-        {"emitter (Vandrel)", [] { Cadena(2); ++red().NumEmisores; }, "Vandrel no permite nudos emisor", -1},
-        {"valve", [] { Cadena(2); ++red().NumValvulasRegulacion; }, "Kelvora no permite el uso de válvulas."},
-        {"element without characteristic", [] { Cadena(2); ++red().NumElesks; },
+        {"emitter (Vandrel)",
+         [] {
+             Cadena(2);
+             ++red().NumEmisores;
+         },
+         "Vandrel no permite nudos emisor", -1},
+        {"valve",
+         [] {
+             Cadena(2);
+             ++red().NumValvulasRegulacion;
+         },
+         "Kelvora no permite el uso de válvulas."},
+        {"element without characteristic",
+         [] {
+             Cadena(2);
+             ++red().NumElesks;
+         },
          "Kelvora no permite el uso de tuberías sin condición."},
-        {"head Id 0,0 passes", [] { Cadena(2); red().Embalses[1].Id = " 0,0"; }, ""},
-        {"head Id 5", [] { Cadena(2); red().Embalses[1].Id = "5"; },
+        {"head Id 0,0 passes",
+         [] {
+             Cadena(2);
+             red().Embalses[1].Id = " 0,0";
+         },
+         ""},
+        {"head Id 5",
+         [] {
+             Cadena(2);
+             red().Embalses[1].Id = "5";
+         },
          "Etiqueta identificadora de nudo de cabecera no válido." + S + "Éste debe ser cero para Kelvora."},
-        {"two pumps", [] { Cadena(2); Bomba(T::Embalse, 1, T::NodoUnion, 1); Bomba(T::Embalse, 1, T::NodoUnion, 1); },
-         "Número de bombas no válido. Kelvora sólo permite tener " + S + "una bomba, que debe estar en la cabecera"},
+        {"two pumps",
+         [] {
+             Cadena(2);
+             Bomba(T::Embalse, 1, T::NodoUnion, 1);
+             Bomba(T::Embalse, 1, T::NodoUnion, 1);
+         },
+         "Número de bombas no válido. Kelvora sólo permite tener " + S +
+             "una bomba, que debe estar en la cabecera"},
         {"pump from a junction",
          [] {
              Cadena(2);
@@ -85,7 +139,8 @@ TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
              Tubo(T::NodoUnion, u1, T::NodoUnion, Union("2", 40));
              Tubo(T::NodoUnion, u1, T::NodoUnion, Union("3", 40));
          },
-         "El nudo de cabecera siempre llevará el identificativo de cero y nunca podrá salir más de una línea de "
+         "El nudo de cabecera siempre llevará el identificativo de cero y nunca podrá salir más de una línea "
+         "de "
          "él."},
         {"a pipe ending at the reservoir",
          [] {
@@ -111,7 +166,11 @@ TEST(Nudoline, ChecksRefuseWithTheirOwnMessage) {
              "según el SENTIDO DE CIRCULACIÓN DEL AGUA.  El nudo 12 " + S +
              "es nudo aguas abajo de dos líneas, y Kelvora no permite tener dos líneas con el mismo " + S +
              "nudo aguas abajo."},
-        {"letter Id", [] { Cadena(2); red().NodosUnion[2].Id = "A1"; },
+        {"letter Id",
+         [] {
+             Cadena(2);
+             red().NodosUnion[2].Id = "A1";
+         },
          "Etiqueta identificadora de nudo no válido.  Kelvora sólo permite como " + S +
              "como identificadores de los nudos números positivos menores de 1000."},
     };
@@ -187,7 +246,8 @@ TEST(Nudoline, LineFlowsFromComments) {
 
     red().Conducciones[1].Comentario = "agua";
     EXPECT_EQ(nudoline::CreaTablaLineas(), 0);
-    EXPECT_EQ(ui.Ultimo(), "El caudal de línea no es válido.  Este debe ser un número decimal y no un string");
+    EXPECT_EQ(ui.Ultimo(),
+              "El caudal de línea no es válido.  Este debe ser un número decimal y no un string");
 }
 
 TEST(Nudoline, NodeIdsAndNumberReaders) {

@@ -28,7 +28,8 @@ const std::string kUnFichero = "2\r\n"
 
 TEST(Porlen, IndexFindsMaterialFilesCutToEightCharacters) {
     const fs::path c = Carpeta("porlen1");
-    Escribe(c / "INDICE", "2\r\n\"PVC\",\"d\",\"PVC16BAR\",0.0015,\"x\"\r\n\"FUN\",\"d\",\"FUNDICION\",0.1,\"x\"\r\n");
+    Escribe(c / "INDICE",
+            "2\r\n\"PVC\",\"d\",\"PVC16BAR\",0.0015,\"x\"\r\n\"FUN\",\"d\",\"FUNDICION\",0.1,\"x\"\r\n");
     Escribe(c / "pvc16bar", "0,1\r\n2,10\r\n110,\"110\",10\r\n160,\"160\",20\r\n");
     Escribe(c / "FUNDICIO", "0,1\r\n1,6\r\n150,\"150\",40\r\n");
     RedVaciaDim();
@@ -46,10 +47,12 @@ TEST(Porlen, IndexFindsMaterialFilesCutToEightCharacters) {
     EXPECT_TRUE(ui.dichos.empty());
 
     // Once the variant is known to be the complete one, a mistyped index is refused.
-    Escribe(c / "INDICE", "2\r\n\"PVC\",\"d\",\"PVC16BAR\",\"rugosa\",\"x\"\r\n\"FUN\",\"d\",\"FUNDICION\",0.1,\"x\"\r\n");
+    Escribe(c / "INDICE",
+            "2\r\n\"PVC\",\"d\",\"PVC16BAR\",\"rugosa\",\"x\"\r\n\"FUN\",\"d\",\"FUNDICION\",0.1,\"x\"\r\n");
     const DatosDimensionado antes = dimensionado();
     EXPECT_FALSE(varsdi1::LeeIndicePorlen((c / "INDICE").string()));
-    EXPECT_EQ(ui.dichos.at(0).texto, "El fichero '" + (c / "INDICE").string() + "' no está en formato Kelvora.");
+    EXPECT_EQ(ui.dichos.at(0).texto,
+              "El fichero '" + (c / "INDICE").string() + "' no está en formato Kelvora.");
     dimensionado().ExportacionAbortada = 0;
     EXPECT_TRUE(dimensionado() == antes);
     // A material file that is not there.
@@ -105,7 +108,8 @@ TEST(Porlen, BadFilesAreRefusedWholeAndCancelTheWizard) {
         UiGuion ui;
         EXPECT_FALSE(varsdi1::LeeFicheroPorlen((c / "MAL").string()));
         ASSERT_EQ(ui.dichos.size(), 2u);
-        EXPECT_EQ(ui.dichos[0].texto, "El fichero '" + (c / "MAL").string() + "' no está en formato Kelvora.");
+        EXPECT_EQ(ui.dichos[0].texto,
+                  "El fichero '" + (c / "MAL").string() + "' no está en formato Kelvora.");
         EXPECT_EQ(ui.Ultimo(), "No se ha creado el fichero KELVORA");
         dimensionado().ExportacionAbortada = 0;
         EXPECT_TRUE(dimensionado() == antes);
@@ -115,10 +119,11 @@ TEST(Porlen, BadFilesAreRefusedWholeAndCancelTheWizard) {
     EXPECT_FALSE(varsdi1::LeeIndicePorlen((c / "NOESTA").string()));
     ASSERT_EQ(ui.dichos.size(), 2u);
     EXPECT_EQ(ui.dichos[0].titulo, "Fichero Kelvora");
-    EXPECT_EQ(ui.dichos[0].texto.rfind("El fichero Porlen necesario para crear la red en formato Kelvora no se "
-                                       "encuentra en la ruta proporcionada.\n\rBusque",
-                                       0),
-              0u);
+    EXPECT_EQ(
+        ui.dichos[0].texto.rfind("El fichero Porlen necesario para crear la red en formato Kelvora no se "
+                                 "encuentra en la ruta proporcionada.\n\rBusque",
+                                 0),
+        0u);
     EXPECT_EQ(ui.Ultimo(), "No se ha creado el fichero KELVORA");
     EXPECT_EQ(dimensionado().ExportacionAbortada, -1);
 }

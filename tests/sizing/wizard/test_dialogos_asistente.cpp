@@ -52,9 +52,10 @@ TEST(DemCoKel, CompleteByDefaultDemonstrationOnChoiceCancelGivesNothing) {
 }
 
 TEST(DialogosAsistente, FiltersKeepTheirTexts) {
-    EXPECT_EQ(asistente::FiltroQt("Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los "
-                                  "ficheros (*.*)|*.*|"),
-              "Ficheros de Kelvora (*.red);;Ficheros de texto (*.txt);;Todos los ficheros (*.*)");
+    EXPECT_EQ(
+        asistente::FiltroQt("Ficheros de Kelvora (*.red)|*.red|Ficheros de texto (*.txt)|*.txt|Todos los "
+                            "ficheros (*.*)|*.*|"),
+        "Ficheros de Kelvora (*.red);;Ficheros de texto (*.txt);;Todos los ficheros (*.*)");
     EXPECT_EQ(asistente::FiltroQt(""), "");
 }
 
