@@ -3,6 +3,7 @@
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
+#include "DialogosAsistente.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
@@ -386,7 +387,7 @@ void VentanaPrincipal::CreaMenus() {
     QMenu* imp = fic->addMenu("I&mportar");
     acciones_["import"] = imp->menuAction();
     Item(imp, "ImporDBAccess", "&Base de datos Access...", {}, [this] { comandos.ImportaBaseDatos(); });
-    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...");
+    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...", {}, [this] { asistente::ImportaKelvora(this); });
     Item(fic, "CalcularBaseDeDatos", "&Calcular Base De Datos...", {},
          [this] { comandos.CalculaBaseDatos(); });
     QMenu* exp = fic->addMenu("E&xportar");
