@@ -98,6 +98,17 @@ constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPres
                       kMinTubo = 141, kMinGotero = 48 + 74, kMinBomba = 66, kMinValvula = 68, kMinElesk = 64,
                       kMinComentario = 32;
 
+// The reader's shift of negative coordinates. A point at 0 moved by less than
+// this would land where the plausibility test refuses a value (above 0, below
+// 1e-10): a file that opened would then no longer open once saved. A tiny
+// negative coordinate therefore moves everything by this much instead; the
+// writer takes the same amount off again.
+constexpr float kDesplazamientoMinimo = 1e-9f;
+
+float Desplazamiento(float d) {
+    return std::max(d, kDesplazamientoMinimo);
+}
+
 template <class T> void Asegura(Arreglo1<T>& a, int n) {
     if (a.Ultimo() < n) a.RedimensionaConservando(n);
 }
@@ -123,6 +134,7 @@ class LectorRed {
             if (!CompruebaRed(r, aj)) throw NoPlausible();
             Tolerante([&] { LeeLeyendas(); });
             LeeComentarios();
+            DesplazaComentarios();
             if (d.grupos) LeeGrupos();
             LeeLeyEmisores();
             r.Vista = vista;
@@ -368,24 +380,28 @@ class LectorRed {
         r.YMinimaLeida = ymin;
         if (!d.variante) {
             if (xmin < 0) {
-                vista.MapXMax -= xmin;
-                vista.XVis -= xmin;
-                dx = -xmin;
+                const float s = Desplazamiento(-xmin);
+                vista.MapXMax += s;
+                vista.XVis += s;
+                dx = s;
+                r.XMinimaLeida = -s; // what the writer takes off again
             }
             if (ymin < 0) {
-                vista.MapYMax -= ymin;
-                vista.YVis -= ymin;
-                dy = -ymin;
+                const float s = Desplazamiento(-ymin);
+                vista.MapYMax += s;
+                vista.YVis += s;
+                dy = s;
+                r.YMinimaLeida = -s;
             }
         } else {
             const float mx = (vista.MapXMax - xmin) / 10, my = (vista.MapYMax - ymin) / 10;
             if (xmin < 0 || xmin < mx) {
-                dx = mx - xmin;
+                dx = Desplazamiento(mx - xmin);
                 vista.MapXMax += static_cast<float>(dx);
                 vista.XVis -= xmin;
             }
             if (ymin < my) {
-                dy = my - ymin;
+                dy = Desplazamiento(my - ymin);
                 vista.MapYMax += static_cast<float>(dy);
                 vista.YVis -= ymin;
             }
@@ -658,6 +674,15 @@ class LectorRed {
                 r.ColoresLeyendaNodos[c][v] = L.Doble();
                 r.ColoresLeyendaElementos[c][v] = L.Doble();
             }
+    }
+
+    // The map comments stay where they were drawn beside the nodes.
+    void DesplazaComentarios() {
+        if (dx == 0 && dy == 0) return;
+        for (int i = 1; i <= r.NumComentarios; ++i) {
+            if (r.XComentarios.Valido(i)) r.XComentarios[i] = static_cast<float>(r.XComentarios[i] + dx);
+            if (r.YComentarios.Valido(i)) r.YComentarios[i] = static_cast<float>(r.YComentarios[i] + dy);
+        }
     }
 
     void LeeComentarios() {
@@ -1066,8 +1091,8 @@ class EscritorRed {
             E.Entero16(val(r.NegritaComentarios, std::int16_t{0}));
             EscribeVariante(val(r.ColorComentarios, Variante{}));
             EscribeVariante(val(r.FuenteComentarios, Variante{}));
-            E.Single(val(r.XComentarios, 0.0f));
-            E.Single(val(r.YComentarios, 0.0f));
+            E.Single(val(r.XComentarios, 0.0f) + sx);
+            E.Single(val(r.YComentarios, 0.0f) + sy);
             E.Entero16(val(r.VisibleComentarios, std::int16_t{0}));
             E.Texto(r.TextoComentarios.Valido(i) ? r.TextoComentarios[i].str() : std::string(), 25);
         }

@@ -333,6 +333,34 @@ TEST(FicheroRed, DesplazamientoDeCoordenadasNegativas) {
     EXPECT_EQ(ficheros::BytesRed(l, a), datos);
 }
 
+// A junction at 0 beside a point a hair below it: the shift must leave a
+// network that passes the plausibility test, open after open, and the map
+// comments move with the nodes.
+TEST(FicheroRed, DesplazamientoMinimoYComentarios) {
+    Red r = RedVacia();
+    r.NumNodosUnion = 1;
+    r.NodosUnion[1].X = 10, r.NodosUnion[1].Y = 0;
+    r.NumHidrantes = 1;
+    r.Hidrantes[1].X = 20, r.Hidrantes[1].Y = -1e-12f;
+    r.NumComentarios = 1;
+    for (auto* c : {&r.XComentarios, &r.YComentarios})
+        c->Redimensiona(1);
+    r.XComentarios[1] = 10, r.YComentarios[1] = 0;
+    Ajustes a;
+    const std::string datos = ficheros::BytesRed(r, a);
+    Red l = RedVacia();
+    ASSERT_NO_THROW(ficheros::LeeRedBytes(datos, l, a));
+    EXPECT_TRUE(ficheros::CompruebaRed(l, a));
+    EXPECT_GT(l.NodosUnion[1].Y, 0);
+    EXPECT_EQ(l.YComentarios[1], l.NodosUnion[1].Y);
+    EXPECT_EQ(l.XComentarios[1], 10);
+    // Saved again, the junction and the comment are back at 0.
+    Red m = RedVacia();
+    ficheros::LeeRedBytes(ficheros::BytesRed(l, a), m, a, nullptr, false);
+    EXPECT_EQ(m.NodosUnion[1].Y, 0);
+    EXPECT_EQ(m.YComentarios[1], 0);
+}
+
 TEST(FicheroRed, MargenDeLaVariante) {
     Red r = RedVacia();
     r.NumNodosUnion = 2;
