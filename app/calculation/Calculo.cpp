@@ -107,6 +107,7 @@ void CalculaRegimenPermanente() {
         return;
     }
 
+    if (!ApoyoEmisores::CabenPerdidasEmisores()) return;
     ApoyoEmisores::Guarda emisores;
 
     PreparaParametros();

@@ -84,8 +84,13 @@ namespace ombrex::ApoyoEmisores {
 // The emitters' discharge laws as one extra singular loss on each emitter's own pipe.
 void AgregaPerdidasEmisores();
 void QuitaPerdidasEmisores();
-void AgregaPerdidaEmisor(int i);
+// Adds emitter i's loss and returns the pipe that received it; throws
+// std::length_error when that pipe's list is full.
+int AgregaPerdidaEmisor(int i);
 void QuitaPerdidaEmisor(int i);
+// False, after saying which pipe, when some emitter's pipe has no room left
+// for one more singular loss.
+bool CabenPerdidasEmisores();
 
 // Adds the emitter losses and removes them when it goes out of scope, on
 // every way out.
@@ -99,7 +104,7 @@ class Guarda {
     Guarda& operator=(const Guarda&) = delete;
 
   private:
-    int puestas_ = 0; // emitters whose loss is on
+    std::vector<int> tubos_; // the pipe of every loss put on, in order
 };
 
 } // namespace ombrex::ApoyoEmisores

@@ -182,6 +182,31 @@ int NumNodosDeTipo(int tipo, const Red& r) {
     }
 }
 
+int MaxNodosDeTipo(int tipo, const Red& r) {
+    switch (tipo) {
+    case CodigoTipoNodo::NodoUnion:
+        return r.MaxNodosUnion;
+    case CodigoTipoNodo::Embalse:
+        return r.MaxEmbalses;
+    case CodigoTipoNodo::Balsa:
+        return r.MaxBalsas;
+    case CodigoTipoNodo::NodoPresionRegulada:
+        return r.MaxNodosPresionRegulada;
+    case CodigoTipoNodo::NodoConsumoConocido:
+        return r.MaxNodosConsumoConocido;
+    case CodigoTipoNodo::Hidrante:
+        return r.MaxHidrantes;
+    case CodigoTipoNodo::NodoSinCondicion:
+        return r.MaxNodosSinCondicion;
+    case CodigoTipoNodo::NodoDobleCondicion:
+        return r.MaxNodosDobleCondicion;
+    case CodigoTipoNodo::Emisor:
+        return r.MaxEmisores;
+    default:
+        return 0;
+    }
+}
+
 void VaciaContadoresCopia(Red& r) {
     r.NumCopiaNodosUnion = r.NumCopiaEmbalses = r.NumCopiaBalsas = 0;
     r.NumCopiaNodosPresionRegulada = r.NumCopiaNodosConsumoConocido = r.NumCopiaHidrantes = 0;

@@ -273,6 +273,29 @@ TEST_F(Driver, AFailureWhilePackingStillRemovesTheEmitterLosses) {
     PerdidasPropias();
 }
 
+// A pipe whose 16-bit loss count cannot take the emitter losses: refused
+// before anything is added, and the guard only removes what it added.
+TEST_F(Driver, AFullLossListIsRefusedAndLeftAsItWas) {
+    RedDePrueba();
+    auto& c = red().Conducciones[red().Emisores[1].IndConduccion];
+    c.NumPérdidas = 32766;
+    c.Pérdidas.Redimensiona(32766);
+    for (int k = 0; k < 2; ++k) { // two more emitters on the same pipe
+        auto& e = red().Emisores[++red().NumEmisores];
+        e = red().Emisores[1];
+    }
+    estado().ModoResultados = 1;
+    EXPECT_NO_THROW(Calculo::CalculaRegimenPermanente());
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.Ultimo(), "No se pueden añadir más pérdidas singulares a la conducción EMS1 (como máximo 32767).");
+    EXPECT_EQ(c.NumPérdidas, 32766);
+    EXPECT_EQ(c.Pérdidas.Ultimo(), 32766);
+    EXPECT_TRUE(llamadas.empty());
+
+    EXPECT_THROW(ApoyoEmisores::Guarda g, std::length_error);
+    EXPECT_EQ(c.NumPérdidas, 32766);
+}
+
 TEST_F(Driver, CalculateCommandRefusesInDrawAndEvolutionViews) {
     MDIMain::calcula_Click();
     EXPECT_EQ(ui.pitidos, 1);

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QToolBar>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 
 using namespace ombrex;
@@ -152,6 +154,27 @@ TEST_F(Programa, ASecondInstanceIsRefused) {
     EXPECT_EQ(segundo.ventana, nullptr);
     // The first still runs its network.
     EXPECT_TRUE(estado().EstaRedAbierta);
+}
+
+// A work folder that cannot be written is no second instance; and the start
+// prepares the process: a file-size limit fails a write instead of ending the
+// program, and Qt's own buttons speak Spanish.
+TEST_F(Programa, StartUpNamesAnUnwritableWorkFolderAndPreparesTheProcess) {
+    const auto fichero = carpeta / "fichero";
+    std::ofstream(fichero) << "x";
+    setenv("OMBREX_WORK_DIR", (fichero / "trabajo").c_str(), 1);
+    arranque::Programa otro;
+    otro.mostrar = false;
+    EXPECT_EQ(arranque::Inicia(otro, {"ombrex"}), 1);
+    EXPECT_EQ(ui.Ultimo(), "No se puede escribir en la carpeta de trabajo " + (fichero / "trabajo").string() + "\n" +
+                               std::strerror(ENOTDIR));
+
+    struct sigaction sa {};
+    ::sigaction(SIGXFSZ, nullptr, &sa);
+    EXPECT_EQ(sa.sa_handler, SIG_IGN);
+
+    ASSERT_TRUE(arranque::InstalaTraduccionQt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
 
 TEST_F(Programa, ADotDecimalSeparatorStopsTheStart) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -473,7 +475,8 @@ TEST(FicheroRed, GuardarYAbrirConservaPermisos) {
     EXPECT_EQ(l.NumConducciones, 3);
     // A folder that does not exist: reported, nothing written.
     EXPECT_FALSE(ficheros::GuardaRed(dir / "no" / "r.red", r, a));
-    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeErrorGuardar);
+    EXPECT_EQ(ui.Ultimo(), std::string(ficheros::MensajeErrorGuardar) +
+                               "\nno se pudo crear el fichero temporal: " + std::strerror(ENOENT));
 }
 
 // Every cut and every corrupted byte of a small valid file: never a crash, and
@@ -531,6 +534,10 @@ TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
     EXPECT_EQ(ui.pitidos, 1);
     EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir.\n Error ", 0), 0u);
     EXPECT_FALSE(ficheros::AbreRed(dir / "no.red", l, b).correcta);
+    // A folder given as the network says so.
+    EXPECT_FALSE(ficheros::AbreRed(dir, l, b).correcta);
+    EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error " + std::to_string(EISDIR) + " Es una carpeta, no un fichero.\n" +
+                               dir.string());
 }
 
 } // namespace
