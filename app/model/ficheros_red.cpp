@@ -1,6 +1,7 @@
 #include "ficheros_red.h"
 
 #include "Capacidad.h"
+#include "ColorNumero.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
@@ -695,8 +696,8 @@ class LectorRed {
                 r.RangosElementos[f][v] = L.Single();
         for (int v = 0; v < 4; ++v)
             for (int c = 0; c < 5; ++c) {
-                r.ColoresLeyendaNodos[c][v] = L.Doble();
-                r.ColoresLeyendaElementos[c][v] = L.Doble();
+                r.ColoresLeyendaNodos[c][v] = ColorDeNumero(L.Doble());
+                r.ColoresLeyendaElementos[c][v] = ColorDeNumero(L.Doble());
             }
     }
 

@@ -472,6 +472,9 @@ TEST_F(Programa, EpanetCommandWritesBothFilesAndSaysWhatWasLeftOut) {
     EXPECT_EQ(dialogos.back(), "Guardar mapa para Epanet");
     EXPECT_GT(std::filesystem::file_size(inp), 1000u);
     EXPECT_GT(std::filesystem::file_size(map), 500u);
+    // The example's pump and valve are not in the file: the message names them.
+    EXPECT_NE(ui.Ultimo().find("No se han exportado estas bombas"), std::string::npos) << ui.Ultimo();
+    EXPECT_NE(ui.Ultimo().find("No se han exportado estas válvulas de regulación"), std::string::npos);
     // The network file's save targets are not changed.
     EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
 }

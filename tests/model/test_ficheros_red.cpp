@@ -363,6 +363,23 @@ TEST(FicheroRed, DesplazamientoMinimoYComentarios) {
     EXPECT_EQ(m.YComentarios[1], 0);
 }
 
+// Legend colours are whole numbers wherever they are used: a file's NaN or
+// huge value is bounded on reading.
+TEST(FicheroRed, ColoresDeLeyendaAcotados) {
+    Red r = RedVacia();
+    r.ColoresLeyendaNodos[0][0] = std::nan("");
+    r.ColoresLeyendaNodos[1][0] = 1e300;
+    r.ColoresLeyendaElementos[0][0] = -1;
+    r.ColoresLeyendaElementos[1][0] = 255;
+    Ajustes a;
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a);
+    EXPECT_EQ(l.ColoresLeyendaNodos[0][0], 0);
+    EXPECT_EQ(l.ColoresLeyendaNodos[1][0], 0xFFFFFF);
+    EXPECT_EQ(l.ColoresLeyendaElementos[0][0], 0);
+    EXPECT_EQ(l.ColoresLeyendaElementos[1][0], 255);
+}
+
 TEST(FicheroRed, MargenDeLaVariante) {
     Red r = RedVacia();
     r.NumNodosUnion = 2;
