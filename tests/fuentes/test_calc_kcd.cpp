@@ -101,15 +101,21 @@ TEST_F(TuboBlasius, PerdidaDiminutaYPerdidaNormal) {
     }
 }
 
-TEST_F(TuboBlasius, ReynoldsNegativoSigueLaminar) {
-    Estado(3.0f, 1e-7f, -0.01f, -2.0f);
+TEST_F(TuboBlasius, FlujoInversoVuelveASuLeyTrasElLaminar) {
+    // A reverse flow at a vanishing Reynolds number: one pass on the laminar
+    // law, whose Reynolds number is that of the flow's size, so the next pass
+    // is back on the pipe's own law.
+    Estado(-3.0f, 1e-7f, -0.01f, 2.0f);
     CALC_KD(1);
-    const float esperado = 4.0f * 1000.0f * -0.01f / (PI * 0.2f * 1e-3f);
+    const float esperado = 4.0f * 1000.0f * 0.01f / (PI * 0.2f * 1e-3f);
     EXPECT_FLOAT_EQ(r.LOS_TUBOS(1, 7), esperado);
-    EXPECT_FLOAT_EQ(Kc(), -KcLaminar(0.2f, 1000.0f));
+    EXPECT_FLOAT_EQ(Kc(), KcLaminar(0.2f, 1000.0f));
     EXPECT_EQ(P(), -1.0f);
-    CALC_KD(2); // still below the threshold: laminar again
-    EXPECT_FLOAT_EQ(Kc(), -KcLaminar(0.2f, 1000.0f));
+    CALC_KD(2);
+    EXPECT_FLOAT_EQ(P(), -0.25f); // Blasius again
+    const double re = r.LOS_TUBOS(1, 7);
+    const double qc = kPi * 0.2 * re * 1e-3 / (4 * 1000);
+    EXPECT_NEAR(Kc() * 3.0, qc, 2e-3 * qc);
 }
 
 TEST_F(TuboBlasius, ArranqueDesdeUnReynoldsNulo) {
