@@ -531,6 +531,34 @@ int UltimoSubnodoRuta(int i) {
     return l;
 }
 
+bool GruposDisenoInversoCompletos() {
+    const auto& m = modelo::R();
+    for (const bool diametro : {true, false}) {
+        const int n = diametro ? m.NumGruposDiametro : m.NumGruposRugosidad;
+        std::vector<int> tamano(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+        bool alguna = false;
+        for (int i = 1; i <= m.NumConducciones; ++i) {
+            const int g = m.Conducciones[i].GrupoDiseñoInverso;
+            const int k = diametro ? g : -g;
+            if (k <= 0) continue;
+            alguna = true;
+            if (k <= n) ++tamano[static_cast<std::size_t>(k)];
+        }
+        // Without any pipe in a group of the kind the declared count is dropped by
+        // the packing; one group takes every pipe of the kind.
+        if (!alguna || n < 2) continue;
+        for (int g = 1; g <= n; ++g)
+            if (tamano[static_cast<std::size_t>(g)] == 0) {
+                Ui().Pita();
+                MsgBox(std::string("El grupo de diseño inverso por ") + (diametro ? "diámetro " : "rugosidad ") +
+                           std::to_string(g) + " no tiene ninguna conducción.",
+                       Icono::Aviso);
+                return false;
+            }
+    }
+    return true;
+}
+
 void PreparaGruposDiametro() {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
@@ -703,6 +731,24 @@ void QuitaUltimaPerdida(RegConduccion& c) {
 }
 
 } // namespace
+
+bool TuberiasPropiasEmisores() {
+    auto& m = modelo::R();
+    for (int i = 1; i <= m.NumEmisores; ++i) {
+        const int k = m.Emisores[i].IndConduccion;
+        const bool existe = k >= 1 && k <= m.NumConducciones;
+        if (existe && m.Conducciones[k].TipoNodoFinal == CodigoTipoNodo::Emisor &&
+            m.Conducciones[k].IndNodoFinal == i)
+            continue;
+        Ui().Pita();
+        MsgBox(existe ? "La conducción " + m.Conducciones[k].Id.Recortado() +
+                            " figura como propia de un emisor en el que no termina."
+                      : "El emisor " + std::to_string(i) + " no tiene conducción propia.",
+               Icono::Aviso);
+        return false;
+    }
+    return true;
+}
 
 bool CabenPerdidasEmisores() {
     auto& m = modelo::R();

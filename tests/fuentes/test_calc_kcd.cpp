@@ -500,3 +500,32 @@ TEST(Coeficientes, DerivadasDeGrupoConReynoldsQueSeAnula) {
     EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[1].OTROS_DATOS[4], 5.0f * 0.05f / (d * (p + 2.0f)));
     Libera();
 }
+
+// A tee branch whose flow is so small that its square leaves single precision
+// counts as no flow: the tee adds nothing rather than an infinite coefficient.
+TEST(Coeficientes, TeConCaudalEvanescente) {
+    Red r;
+    r.A[6] = 1; // tee losses
+    r.Nodo(1, 100.0f);
+    r.Nodo(2, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Nodo(2, 0.0f, 1e-21f);
+    r.Tubo(1, 2);
+    r.Tubo(2, 3);
+    r.Tubo(2, 4);
+    ASSERT_EQ(r.Crea(), 0);
+    for (const float q : {1e-21f, 1e-30f, 0.005f}) {
+        r.LOS_TUBOS(1, 4) = 0.01f + q;
+        r.LOS_TUBOS(2, 4) = 0.01f;
+        r.LOS_TUBOS(3, 4) = q;
+        solver::CALCFYP::CALCULO_KS_TES();
+        for (int k = 1; k <= 3; ++k) {
+            const float ks = ELEMENTOS_GRAFO[static_cast<std::size_t>(k)].OTROS_DATOS[3];
+            EXPECT_TRUE(std::isfinite(ks)) << q << " " << k;
+            if (q < 1e-9f) {
+                EXPECT_EQ(ks, 0.0f) << q << " " << k;
+            }
+        }
+    }
+    Libera();
+}
