@@ -175,17 +175,6 @@ TEST(RedAnterior, PlausibilidadDelFicheroDeRed) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Digitalizacion, UnionQueElFicheroDeRedRechazaSeRechaza) {
-    Red r = prueba::RedVacia();
-    UiGuion ui;
-    NETS::OpcionesDigitalizacion sin;
-    sin.IdNodo = false;
-    sin.CotaZ = false;
-    EXPECT_FALSE(NETS::ImportaNodosDeTexto("100 50\n200 1e-20\n", "p.txt", sin, r).correcta);
-    EXPECT_EQ(r.NumNodosUnion, 0);
-    EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir\np.txt\n", 0), 0u);
-}
-
 TEST(Digitalizacion, NodosDeUnFicheroDePuntos) {
     Red r = prueba::RedVacia();
     UiGuion ui;
@@ -243,7 +232,9 @@ TEST(Digitalizacion, EtiquetasRepetidasSeRechazan) {
 TEST(Digitalizacion, FicheroIlegible) {
     Red r = prueba::RedVacia(2);
     UiGuion ui;
-    for (const char* texto : {"N1,abc,1,1\n", "N1,1,1,1\n\nN2,2,2,2\n", "N1,1,1,1\nN2,2,2,2\nN3,3,3,3\n"}) {
+    // The last: a junction the network file's plausibility test refuses.
+    for (const char* texto : {"N1,abc,1,1\n", "N1,1,1,1\n\nN2,2,2,2\n", "N1,1,1,1\nN2,2,2,2\nN3,3,3,3\n",
+                              "N1,100,1e-20,0\n"}) {
         ui.dichos.clear();
         const auto res = NETS::ImportaNodosDeTexto(texto, "p.dig", {}, r);
         EXPECT_FALSE(res.correcta) << texto;
