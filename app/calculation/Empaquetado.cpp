@@ -550,8 +550,9 @@ bool GruposDisenoInversoCompletos() {
         for (int g = 1; g <= n; ++g)
             if (tamano[static_cast<std::size_t>(g)] == 0) {
                 Ui().Pita();
-                MsgBox(std::string("El grupo de diseño inverso por ") + (diametro ? "diámetro " : "rugosidad ") +
-                           std::to_string(g) + " no tiene ninguna conducción.",
+                MsgBox(std::string("El grupo de diseño inverso por ") +
+                           (diametro ? "diámetro " : "rugosidad ") + std::to_string(g) +
+                           " no tiene ninguna conducción.",
                        Icono::Aviso);
                 return false;
             }

@@ -239,7 +239,8 @@ bool SiembraVar() {
     std::error_code ec;
     const fs::path destino = RutaVar();
     if (!fs::exists(destino, ec)) return dao::CopiaBaseDatos(VarEnviada(), destino);
-    if (dao::CumpleEsquema(destino, VarEnviada(), {"VarInicializacion", "VarOriginal", "OtrasVariables", "Fluidos"}))
+    if (dao::CumpleEsquema(destino, VarEnviada(),
+                           {"VarInicializacion", "VarOriginal", "OtrasVariables", "Fluidos"}))
         return true;
     // Left damaged, every later read would fail with a message of its own.
     if (!dao::CopiaBaseDatos(VarEnviada(), destino)) return false;

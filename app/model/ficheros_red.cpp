@@ -41,7 +41,8 @@ struct NoPlausible : ErrorLectura {
 struct ExcedeCapacidad : ErrorLectura {
     ExcedeCapacidad(int maximo, std::string plural)
         : ErrorLectura("capacidad"), maximo(maximo), plural(std::move(plural)) {}
-    ExcedeCapacidad(int maximo, int tipoElemento) : ExcedeCapacidad(maximo, NETS::PluralElemento(tipoElemento)) {}
+    ExcedeCapacidad(int maximo, int tipoElemento)
+        : ExcedeCapacidad(maximo, NETS::PluralElemento(tipoElemento)) {}
     int maximo;
     std::string plural;
 };

@@ -191,7 +191,8 @@ bool CabeEnCapacidades(const Red& uno, const Red& dos, const Red& c) {
                   Module3::MaxNodosDeTipo(tipo, c), NETS::PluralNodo(tipo)))
             return false;
     namespace E = CodigoTipoElemento;
-    return cabe(uno.NumConducciones + dos.NumConducciones, c.MaxConducciones, NETS::PluralElemento(E::Conduccion)) &&
+    return cabe(uno.NumConducciones + dos.NumConducciones, c.MaxConducciones,
+                NETS::PluralElemento(E::Conduccion)) &&
            cabe(uno.NumValvulasRegulacion + dos.NumValvulasRegulacion, c.MaxValvulasRegulacion,
                 NETS::PluralElemento(E::ValvulaRegulacion)) &&
            cabe(uno.NumBombas + dos.NumBombas, c.MaxBombas, NETS::PluralElemento(E::Bomba)) &&

@@ -283,7 +283,8 @@ TEST_F(Driver, AFullLossListIsRefusedAndLeftAsItWas) {
     estado().ModoResultados = 1;
     EXPECT_NO_THROW(Calculo::CalculaRegimenPermanente());
     ASSERT_EQ(ui.dichos.size(), 1u);
-    EXPECT_EQ(ui.Ultimo(), "No se pueden añadir más pérdidas singulares a la conducción EMS1 (como máximo 32767).");
+    EXPECT_EQ(ui.Ultimo(),
+              "No se pueden añadir más pérdidas singulares a la conducción EMS1 (como máximo 32767).");
     EXPECT_EQ(c.NumPérdidas, 32767);
     EXPECT_EQ(c.Pérdidas.Ultimo(), 32767);
     EXPECT_TRUE(llamadas.empty());

@@ -178,12 +178,14 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
     EXPECT_EQ(Items(p[2])[2], "EM1");
     EXPECT_EQ(x.omitidas, (std::vector<std::string>{"T3", "T4"}));
     EXPECT_NE(Epanet::Aviso(x).find("T3, T4"), std::string::npos);
-    EXPECT_NE(Epanet::Aviso(x).find("No se han exportado estas bombas (la exportación no las incluye; sin ellas, "
-                                    "Epanet puede encontrar partes de la red aisladas):\nBOM1"),
-              std::string::npos);
-    EXPECT_NE(Epanet::Aviso(x).find("No se han exportado estas válvulas de regulación (la exportación no las "
-                                    "incluye; sin ellas, Epanet puede encontrar partes de la red aisladas):\nVR1"),
-              std::string::npos);
+    EXPECT_NE(
+        Epanet::Aviso(x).find("No se han exportado estas bombas (la exportación no las incluye; sin ellas, "
+                              "Epanet puede encontrar partes de la red aisladas):\nBOM1"),
+        std::string::npos);
+    EXPECT_NE(
+        Epanet::Aviso(x).find("No se han exportado estas válvulas de regulación (la exportación no las "
+                              "incluye; sin ellas, Epanet puede encontrar partes de la red aisladas):\nVR1"),
+        std::string::npos);
     EXPECT_EQ(Seccion(x.inp, "[PATTERNS]"), (std::vector<std::string>{"1 1"}));
     EXPECT_EQ(Seccion(x.inp, "[OPTIONS]"),
               (std::vector<std::string>{"UNITS SI", "HEADLOSS D-W", "MAP \"/tmp/mapa de red.map\""}));

@@ -166,8 +166,8 @@ TEST_F(Programa, StartUpNamesAnUnwritableWorkFolderAndPreparesTheProcess) {
     arranque::Programa otro;
     otro.mostrar = false;
     EXPECT_EQ(arranque::Inicia(otro, {"ombrex"}), 1);
-    EXPECT_EQ(ui.Ultimo(), "No se puede escribir en la carpeta de trabajo " + (fichero / "trabajo").string() + "\n" +
-                               std::strerror(ENOTDIR));
+    EXPECT_EQ(ui.Ultimo(), "No se puede escribir en la carpeta de trabajo " + (fichero / "trabajo").string() +
+                               "\n" + std::strerror(ENOTDIR));
 
     struct sigaction sa {};
     ::sigaction(SIGXFSZ, nullptr, &sa);

@@ -145,7 +145,8 @@ std::string RedAnteriorMinima(const char* maxiter, const char* yNodo, const char
 // What the previous-generation reader lets in must open again once saved as a
 // network file; what the network file refuses is refused here too.
 TEST(RedAnterior, PlausibilidadDelFicheroDeRed) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ombrex_anterior_plaus_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ombrex_anterior_plaus_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto p = dir / "anterior.red";
     struct Caso {
@@ -233,8 +234,8 @@ TEST(Digitalizacion, FicheroIlegible) {
     Red r = prueba::RedVacia(2);
     UiGuion ui;
     // The last: a junction the network file's plausibility test refuses.
-    for (const char* texto : {"N1,abc,1,1\n", "N1,1,1,1\n\nN2,2,2,2\n", "N1,1,1,1\nN2,2,2,2\nN3,3,3,3\n",
-                              "N1,100,1e-20,0\n"}) {
+    for (const char* texto :
+         {"N1,abc,1,1\n", "N1,1,1,1\n\nN2,2,2,2\n", "N1,1,1,1\nN2,2,2,2\nN3,3,3,3\n", "N1,100,1e-20,0\n"}) {
         ui.dichos.clear();
         const auto res = NETS::ImportaNodosDeTexto(texto, "p.dig", {}, r);
         EXPECT_FALSE(res.correcta) << texto;

@@ -553,8 +553,8 @@ TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
     EXPECT_FALSE(ficheros::AbreRed(dir / "no.red", l, b).correcta);
     // A folder given as the network says so.
     EXPECT_FALSE(ficheros::AbreRed(dir, l, b).correcta);
-    EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error " + std::to_string(EISDIR) + " Es una carpeta, no un fichero.\n" +
-                               dir.string());
+    EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error " + std::to_string(EISDIR) +
+                               " Es una carpeta, no un fichero.\n" + dir.string());
 }
 
 } // namespace

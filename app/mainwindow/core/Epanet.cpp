@@ -290,7 +290,7 @@ std::string Aviso(const Exportacion& e) {
                "exportado o longitud, diámetro o rugosidad no positivos):\n",
                e.omitidas);
     const std::string motivo = " (la exportación no las incluye; sin ellas, Epanet puede encontrar partes "
-                                 "de la red aisladas):\n";
+                               "de la red aisladas):\n";
     AnadeLista(t, "No se han exportado estas bombas" + motivo, e.bombas);
     AnadeLista(t, "No se han exportado estas válvulas de regulación" + motivo, e.valvulas);
     if (e.leyNoAdmitida) {

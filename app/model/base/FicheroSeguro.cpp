@@ -61,7 +61,8 @@ bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::strin
                             "El fichero ocupa " + std::to_string(tam) + " bytes; el máximo que se lee es " +
                                 std::to_string(limite) + " bytes.");
     };
-    if (static_cast<std::uintmax_t>(st.st_size) > limite) return demasiado(static_cast<std::uintmax_t>(st.st_size));
+    if (static_cast<std::uintmax_t>(st.st_size) > limite)
+        return demasiado(static_cast<std::uintmax_t>(st.st_size));
     std::string leido;
     leido.reserve(static_cast<std::size_t>(st.st_size));
     char bloque[1 << 16];
@@ -149,11 +150,13 @@ bool EscribeFicheroSeguro(const fs::path& destinoPedido, const std::string& cont
         // give them; otherwise the new file is simply the saver's.
         if (::fchown(d.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
             return falla("no se pudo conservar el propietario", errno);
-        if (::fchmod(d.fd, st.st_mode & 07777) != 0) return falla("no se pudieron conservar los permisos", errno);
+        if (::fchmod(d.fd, st.st_mode & 07777) != 0)
+            return falla("no se pudieron conservar los permisos", errno);
     }
     if (::fsync(d.fd) != 0) return falla("error de escritura", errno);
     if (::close(d.Suelta()) != 0) return falla("error de escritura", errno);
-    if (::rename(temporal.c_str(), destino.c_str()) != 0) return falla("no se pudo sustituir el fichero", errno);
+    if (::rename(temporal.c_str(), destino.c_str()) != 0)
+        return falla("no se pudo sustituir el fichero", errno);
     temporal.clear();
     // The rename itself must reach the disk too.
     Descriptor carpeta{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};

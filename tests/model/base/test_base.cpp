@@ -5,12 +5,12 @@
 #include "UiGuion.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,8 +130,9 @@ TEST(FicheroSeguro, ReadsOnlyRegularFilesWithinTheBound) {
         int numero;
         std::string texto;
     };
-    for (const Caso& c : {Caso{dir / "tubo", ENODEV, MensajeNoEsFichero}, Caso{"/dev/zero", ENODEV, MensajeNoEsFichero},
-                          Caso{dir, EISDIR, MensajeEsCarpeta}}) {
+    for (const Caso& c :
+         {Caso{dir / "tubo", ENODEV, MensajeNoEsFichero}, Caso{"/dev/zero", ENODEV, MensajeNoEsFichero},
+          Caso{dir, EISDIR, MensajeEsCarpeta}}) {
         std::string leido = "previo", err;
         errno = 0;
         EXPECT_FALSE(LeeFicheroEntero(c.ruta, leido, &err)) << c.ruta;
