@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -292,6 +294,51 @@ TEST(FicheroRed, DesplazamientoDeCoordenadasNegativas) {
     EXPECT_EQ(ficheros::BytesRed(l, a), datos);
 }
 
+// A junction at 0 beside a point a hair below it: the shift must leave a
+// network that passes the plausibility test, open after open, and the map
+// comments move with the nodes.
+TEST(FicheroRed, DesplazamientoMinimoYComentarios) {
+    Red r = RedVacia();
+    r.NumNodosUnion = 1;
+    r.NodosUnion[1].X = 10, r.NodosUnion[1].Y = 0;
+    r.NumHidrantes = 1;
+    r.Hidrantes[1].X = 20, r.Hidrantes[1].Y = -1e-12f;
+    r.NumComentarios = 1;
+    for (auto* c : {&r.XComentarios, &r.YComentarios})
+        c->Redimensiona(1);
+    r.XComentarios[1] = 10, r.YComentarios[1] = 0;
+    Ajustes a;
+    const std::string datos = ficheros::BytesRed(r, a);
+    Red l = RedVacia();
+    ASSERT_NO_THROW(ficheros::LeeRedBytes(datos, l, a));
+    EXPECT_TRUE(ficheros::CompruebaRed(l, a));
+    EXPECT_GT(l.NodosUnion[1].Y, 0);
+    EXPECT_EQ(l.YComentarios[1], l.NodosUnion[1].Y);
+    EXPECT_EQ(l.XComentarios[1], 10);
+    // Saved again, the junction and the comment are back at 0.
+    Red m = RedVacia();
+    ficheros::LeeRedBytes(ficheros::BytesRed(l, a), m, a, nullptr, false);
+    EXPECT_EQ(m.NodosUnion[1].Y, 0);
+    EXPECT_EQ(m.YComentarios[1], 0);
+}
+
+// Legend colours are whole numbers wherever they are used: a file's NaN or
+// huge value is bounded on reading.
+TEST(FicheroRed, ColoresDeLeyendaAcotados) {
+    Red r = RedVacia();
+    r.ColoresLeyendaNodos[0][0] = std::nan("");
+    r.ColoresLeyendaNodos[1][0] = 1e300;
+    r.ColoresLeyendaElementos[0][0] = -1;
+    r.ColoresLeyendaElementos[1][0] = 255;
+    Ajustes a;
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a);
+    EXPECT_EQ(l.ColoresLeyendaNodos[0][0], 0);
+    EXPECT_EQ(l.ColoresLeyendaNodos[1][0], 0xFFFFFF);
+    EXPECT_EQ(l.ColoresLeyendaElementos[0][0], 0);
+    EXPECT_EQ(l.ColoresLeyendaElementos[1][0], 255);
+}
+
 TEST(FicheroRed, MargenDeLaVariante) {
     Red r = RedVacia();
     r.NumNodosUnion = 2;
@@ -404,7 +451,8 @@ TEST(FicheroRed, GuardarYAbrirConservaPermisos) {
     EXPECT_EQ(l.NumConducciones, 3);
     // A folder that does not exist: reported, nothing written.
     EXPECT_FALSE(ficheros::GuardaRed(dir / "no" / "r.red", r, a));
-    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeErrorGuardar);
+    EXPECT_EQ(ui.Ultimo(), std::string(ficheros::MensajeErrorGuardar) +
+                               "\nno se pudo crear el fichero temporal: " + std::strerror(ENOENT));
 }
 
 // Every cut and every corrupted byte of a small valid file: never a crash, and
@@ -462,6 +510,10 @@ TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
     EXPECT_EQ(ui.pitidos, 1);
     EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir.\n Error ", 0), 0u);
     EXPECT_FALSE(ficheros::AbreRed(dir / "no.red", l, b).correcta);
+    // A folder given as the network says so.
+    EXPECT_FALSE(ficheros::AbreRed(dir, l, b).correcta);
+    EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error " + std::to_string(EISDIR) +
+                               " Es una carpeta, no un fichero.\n" + dir.string());
 }
 
 } // namespace
