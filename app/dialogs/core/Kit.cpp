@@ -1,6 +1,7 @@
 #include "Kit.h"
 
 #include "Calculo.h"
+#include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "EstadoLeyenda.h"
 #include "KORBA.h"
@@ -8,7 +9,6 @@
 #include "Module3.h"
 #include "NUMEROS.h"
 #include "ParametrosCalculo.h"
-#include "Enganches.h"
 #include "Texto.h"
 
 #include <cmath>

@@ -44,8 +44,8 @@ struct Caja {
     std::string texto;
     bool habilitada = true;
     bool visible = true;
-    bool roja = false; // text painted red by a refusal, until the next change
-    bool gris = false; // background in the button-face colour (a disabled look)
+    bool roja = false;  // text painted red by a refusal, until the next change
+    bool gris = false;  // background in the button-face colour (a disabled look)
     std::string nombre; // the control's name: what the focus names
     int pestana = -1;   // the tab that holds it; -1 outside any tab
 };
@@ -54,8 +54,8 @@ struct Caja {
 struct Formulario {
     bool Visible = false;
     std::string Titulo;
-    std::string foco;  // name of the control that has the focus ("" none set)
-    int pestana = -1;  // tab brought forward, -1 when the dialog has none
+    std::string foco; // name of the control that has the focus ("" none set)
+    int pestana = -1; // tab brought forward, -1 when the dialog has none
 };
 
 // How a refusal shows.
@@ -77,7 +77,9 @@ inline bool Rechaza(Formulario& f, Caja& c, const std::string& mensaje, Forma fo
 void Cambia(Caja& c, std::string texto);
 
 // Empty text / empty after trimming (a "blank" box).
-inline bool Vacia(const Caja& c) { return c.texto.empty(); }
+inline bool Vacia(const Caja& c) {
+    return c.texto.empty();
+}
 bool EnBlanco(const Caja& c);
 
 // The box read through NUMEROS::LeeNumero: nothing when it is not a number or
