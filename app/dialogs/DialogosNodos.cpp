@@ -29,9 +29,10 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Twips of the dialog's design into pixels.
+// Twips of the dialog's design into pixels, a little larger than the
+// design's 15 twips a pixel so today's fonts fit the labels.
 int P(int twips) {
-    return twips / 15;
+    return twips / 11;
 }
 
 void PonCaja(QLineEdit* e, const kit::Caja& c) {
@@ -63,6 +64,17 @@ void Centra(QWidget* w) {
         const QRect g = p->window()->geometry();
         w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
     }
+}
+
+// The tool windows are shown without the modal flag; one already shown only comes forward.
+template <class D> bool MuestraNoModal(D* d) {
+    if (!d) return false;
+    d->Carga();
+    if (!d->isVisible()) Centra(d);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    return true;
 }
 
 QPointer<DialogoNodos> formNodos;
@@ -302,11 +314,11 @@ void DialogoNodos::Carga() {
     Command2->setGeometry(ancho - 2 * 90, topBotones, 80, 26);
     Command3->setGeometry(ancho - 90, topBotones, 80, 26);
     setFixedSize(ancho, std::max(alto, topBotones + 34));
-    if (f.foco == "Command1") {
-        Command1->setFocus();
-    } else if (QWidget* w = findChild<QWidget*>(Q(f.foco))) {
-        w->setFocus();
-    }
+    // A focus request is taken once: the next copy must not pull the focus
+    // out of the box the user is typing in.
+    if (!f.foco.empty())
+        if (QWidget* w = findChild<QWidget*>(Q(f.foco))) w->setFocus();
+    c_.f.foco.clear();
 }
 
 // ------------------------------------------------------------------ outlet tools
@@ -349,6 +361,7 @@ DialogoModular::DialogoModular(ControlModular& c, QWidget* padre) : QDialog(padr
 void DialogoModular::Carga() {
     PonCaja(fa, c_.f.fa);
     if (c_.f.foco == "fa") fa->setFocus();
+    c_.f.foco.clear();
 }
 
 DialogoAbrirCerrar::DialogoAbrirCerrar(ControlAbrirCerrar& c, QWidget* padre) : QDialog(padre), c_(c) {
@@ -435,24 +448,9 @@ void ConectaDialogosNodos(QWidget* padre) {
         if (!QFile::exists(f) || !QDesktopServices::openUrl(url))
             MsgBox("No se pudo abrir la ayuda " + f.toStdString(), Icono::Aviso);
     };
-    VentanaModular().Muestra = [] {
-        DialogoModular* d = formModular;
-        if (!d) return;
-        d->Carga();
-        if (!d->isVisible()) Centra(d);
-        d->show();
-        d->raise();
-        d->activateWindow();
-    };
+    VentanaModular().Muestra = [] { MuestraNoModal(formModular.data()); };
     VentanaAbrirCerrar().Muestra = [] {
-        DialogoAbrirCerrar* d = formAbrirCerrar;
-        if (!d) return;
-        d->Carga();
-        if (!d->isVisible()) Centra(d);
-        d->show();
-        d->raise();
-        d->activateWindow();
-        d->nuh->setFocus();
+        if (MuestraNoModal(formAbrirCerrar.data())) formAbrirCerrar->nuh->setFocus();
     };
 }
 

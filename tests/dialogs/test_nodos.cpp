@@ -378,6 +378,28 @@ TEST_F(DialogoNodos, HidranteGuardaSuConsumoYSuRegulacion) {
     });
 }
 
+TEST_F(DialogoNodos, DesdeElMapaElKsDeParcelaEscritoSeComprueba) {
+    auto& h = red().Hidrantes[1];
+    h.Dotación = h.Demanda = 0.02f;
+    h.Regulación = 1;
+    h.PresiónConsigna = 30;
+    h.Ks = 100;
+    h.KsParc = 80000;
+    h.N = 2;
+    h.SuperficieRegada = h.CaudalFicticio = h.Rendimiento = h.GradosLibertad = h.Probabilidad = -1;
+    c.PoneDatosRegula = 0; // a previous computation worked it out
+    bool cerrado = true;
+    c.Muestra = [&] {
+        c.Aceptar();
+        cerrado = !c.f.Visible;
+        c.Cancelar();
+    };
+    Nodos::AbreDesdeMapa(1, T::Hidrante, 1);
+    EXPECT_FALSE(cerrado);
+    EXPECT_EQ(ui.Ultimo(), "Para N Parcela = 2\n\rKs Parcela debe ser menor de 75000");
+    EXPECT_EQ(red().TipoNodoActual, T::Hidrante);
+}
+
 // ------------------------------------------------------------------ creation
 
 TEST_F(DialogoNodos, CreacionRespetaLaCapacidad) {

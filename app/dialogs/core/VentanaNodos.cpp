@@ -535,6 +535,12 @@ namespace ombrex::Nodos {
 void sacaventananodo(int donde, int tipo, int indice) {
     dialogos::VentanaNodos().sacaventananodo(donde, tipo, indice);
 }
+void AbreDesdeMapa(int donde, int tipo, int indice) {
+    auto& c = dialogos::VentanaNodos();
+    if (donde == 1 || donde == 2) c.PoneDatosRegula = 1;
+    red().TipoNodoActual = tipo;
+    c.sacaventananodo(donde, tipo, indice);
+}
 void Crea_Embalse(float x, float y) {
     dialogos::VentanaNodos().CreaNodo(CodigoTipoNodo::Embalse, x, y);
 }

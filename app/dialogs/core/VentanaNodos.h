@@ -157,6 +157,9 @@ namespace ombrex::Nodos {
 
 // The opener of an existing node (modes 1, 2 and 4).
 void sacaventananodo(int donde, int tipo, int indice);
+// The map's way in (double click, mode 1 or 2; edit-bar kind button over a
+// selection, mode 4): a typed plot coefficient is again a value to check.
+void AbreDesdeMapa(int donde, int tipo, int indice);
 // The creators of the map's node tools, at the clicked point.
 void Crea_Embalse(float x, float y);
 void Crea_balsa(float x, float y);

@@ -403,6 +403,20 @@ void ControlNodos::EscribeUno(int tipo, int indice, const Plan& p) {
     std::string comentario = kit::Recorta(f.etiq.texto);
     if (comentario.empty()) comentario = "!";
     const std::int16_t sorteo = f.DotaDato ? 0 : 1;
+    // What a known-consumption node and a hydrant share.
+    auto salida = [&](auto& n, float& superficie) {
+        n.Cota = p.cota;
+        n.Dotación = w.Dotacion;
+        n.Demanda = n.DemandaAnterior = p.demanda;
+        superficie = w.Superficie;
+        n.CaudalFicticio = w.CaudalFicticio;
+        n.Rendimiento = w.Rendimiento;
+        n.Probabilidad = w.Probabilidad;
+        n.GradosLibertad = w.GradosLibertad;
+        n.Regulación = f.Regula ? 1 : 0;
+        n.PresiónConsigna = p.regulacion[0];
+        n.TipoSorteo = sorteo;
+    };
     ConNodoConId(r, tipo, indice, [&](auto& n) {
         n.X = p.x;
         n.Y = p.y;
@@ -432,35 +446,15 @@ void ControlNodos::EscribeUno(int tipo, int indice, const Plan& p) {
         break;
     case T::NodoConsumoConocido: {
         auto& c = r.NodosConsumoConocido[indice];
-        c.Cota = p.cota;
-        c.Dotación = w.Dotacion;
-        c.Demanda = c.DemandaAnterior = p.demanda;
-        c.SuperfRegada = w.Superficie;
-        c.CaudalFicticio = w.CaudalFicticio;
-        c.Rendimiento = w.Rendimiento;
-        c.Probabilidad = w.Probabilidad;
-        c.GradosLibertad = w.GradosLibertad;
-        c.Regulación = f.Regula ? 1 : 0;
-        c.PresiónConsigna = p.regulacion[0];
-        c.TipoSorteo = sorteo;
+        salida(c, c.SuperfRegada);
         break;
     }
     case T::Hidrante: {
         auto& h = r.Hidrantes[indice];
-        h.Cota = p.cota;
-        h.Dotación = w.Dotacion;
-        h.Demanda = h.DemandaAnterior = p.demanda;
-        h.SuperficieRegada = w.Superficie;
-        h.CaudalFicticio = w.CaudalFicticio;
-        h.Rendimiento = w.Rendimiento;
-        h.Probabilidad = w.Probabilidad;
-        h.GradosLibertad = w.GradosLibertad;
-        h.Regulación = f.Regula ? 1 : 0;
-        h.PresiónConsigna = p.regulacion[0];
+        salida(h, h.SuperficieRegada);
         h.Ks = p.regulacion[1];
         h.KsParc = p.regulacion[2];
         h.N = p.regulacion[3];
-        h.TipoSorteo = sorteo;
         break;
     }
     case T::NodoSinCondicion:

@@ -102,9 +102,12 @@ TEST_F(Formularios, EscribirPasaPorElControlador) {
     pasos = [&] {
         EXPECT_EQ(form->ci->value(), 100);
         EXPECT_EQ(form->cons[1]->text(), "0,03");
-        // The demand follows the allocation.
+        // The demand follows the allocation; the focus stays where the user types.
+        form->activateWindow();
+        form->cons[0]->setFocus();
         Escribe(form->cons[0], "0,04");
         EXPECT_EQ(form->cons[1]->text(), "0,04");
+        EXPECT_EQ(form->focusWidget(), form->cons[0]);
         form->ci->setValue(50);
         EXPECT_EQ(form->cons[1]->text(), "0,02");
         // A refused coordinate: the form stays, the box is red and focused.
