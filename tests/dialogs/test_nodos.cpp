@@ -424,6 +424,25 @@ TEST_F(DialogoNodos, CreacionRespetaLaCapacidad) {
     EXPECT_EQ(r.Hidrantes[3].X, 10.0f);
 }
 
+TEST_F(DialogoNodos, LasHerramientasDelMapaPorModo) {
+    struct Caso {
+        int modo, tipo;
+    };
+    int mostrado = -1;
+    c.Muestra = [&] { mostrado = c.f.tn; };
+    for (const Caso& k : {Caso{2, T::NodoPresionRegulada}, Caso{4, T::NodoConsumoConocido},
+                          Caso{6, T::NodoDobleCondicion}, Caso{7, T::NodoSinCondicion}, Caso{50, T::Hidrante},
+                          Caso{51, T::Balsa}, Caso{52, T::Embalse}, Caso{5, -1}, Caso{10, -1}}) {
+        mostrado = -1;
+        Nodos::CreaNodoSegunModo(k.modo, 7, 8);
+        EXPECT_EQ(mostrado, k.tipo) << k.modo;
+        if (k.tipo >= 0) {
+            EXPECT_EQ(c.dedonde, 3);
+            EXPECT_EQ(c.f.Text3[0].texto, "7");
+        }
+    }
+}
+
 TEST_F(DialogoNodos, IdPropuestoSaltaLosUsados) {
     Red& r = red();
     r.Hidrantes[2].Id = "HID2";

@@ -409,7 +409,7 @@ void ControlNodos::CreaNodo(int tipo, float x, float y) {
 
 // ------------------------------------------------------------------ computation
 
-bool ControlNodos::Calcula(bool conLimite) {
+bool ControlNodos::Calcula() {
     float demanda = w.Demanda;
     bool hayDemanda = false;
     if (f.DotaDato) {
@@ -501,7 +501,7 @@ bool ControlNodos::Calcula(bool conLimite) {
     if (EnBlanco(f.reg[2])) PoneDatosRegula = 0;
     // Without a data option (a selection edit) there is no demand to bound
     // the plot coefficient with: each hydrant's own is used by the store.
-    if (!hayDemanda || !conLimite) {
+    if (!hayDemanda) {
         if (EnBlanco(f.reg[2])) return true;
         const auto kp = Numero(f.reg[2]);
         if (!kp) return Rechaza(f.reg[2], "Ks de Parcela no válida");
@@ -540,6 +540,36 @@ void AbreDesdeMapa(int donde, int tipo, int indice) {
     if (donde == 1 || donde == 2) c.PoneDatosRegula = 1;
     red().TipoNodoActual = tipo;
     c.sacaventananodo(donde, tipo, indice);
+}
+void CreaNodoSegunModo(int modoMapa, float x, float y) {
+    namespace T = CodigoTipoNodo;
+    int tipo = -1;
+    switch (modoMapa) {
+    case 2:
+        tipo = T::NodoPresionRegulada;
+        break;
+    case 4:
+        tipo = T::NodoConsumoConocido;
+        break;
+    case 6:
+        tipo = T::NodoDobleCondicion;
+        break;
+    case 7:
+        tipo = T::NodoSinCondicion;
+        break;
+    case 50:
+        tipo = T::Hidrante;
+        break;
+    case 51:
+        tipo = T::Balsa;
+        break;
+    case 52:
+        tipo = T::Embalse;
+        break;
+    default:
+        return;
+    }
+    dialogos::VentanaNodos().CreaNodo(tipo, x, y);
 }
 void Crea_Embalse(float x, float y) {
     dialogos::VentanaNodos().CreaNodo(CodigoTipoNodo::Embalse, x, y);

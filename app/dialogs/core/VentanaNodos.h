@@ -111,7 +111,7 @@ class ControlNodos {
     void scrolldemanda();
 
     // The 7.104 computation; false on a refusal (HayErrorDatos := 1).
-    bool Calcula(bool conLimite = true);
+    bool Calcula();
 
   private:
     // What the checks read from the boxes, ready to be written.
@@ -160,6 +160,10 @@ void sacaventananodo(int donde, int tipo, int indice);
 // The map's way in (double click, mode 1 or 2; edit-bar kind button over a
 // selection, mode 4): a typed plot coefficient is again a value to check.
 void AbreDesdeMapa(int donde, int tipo, int indice);
+// The node tools of the map by its mode (2 regulated pressure, 4 known
+// consumption, 6 double condition, 7 no condition, 50 hydrant, 51 pond,
+// 52 reservoir); any other mode creates nothing.
+void CreaNodoSegunModo(int modoMapa, float x, float y);
 // The creators of the map's node tools, at the clicked point.
 void Crea_Embalse(float x, float y);
 void Crea_balsa(float x, float y);

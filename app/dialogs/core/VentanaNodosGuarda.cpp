@@ -337,10 +337,9 @@ void ControlNodos::ModificaNodoMostrado() {
     // A consumption node without a data option would store a stale allocation.
     if ((tipo == T::NodoConsumoConocido || tipo == T::Hidrante) && !f.DotaDato && !f.GLDato) ClickDotaDato();
     Plan p;
-    const bool comunes = ComprobarDatosComunesNodo(p);
-    if (HayErrorDatos) return;
-    (void)comunes;
-    if (!CompruebaUno(tipo, p)) return;
+    // A refused Id still lets the coordinates be checked: HayErrorDatos says whether anything was refused.
+    ComprobarDatosComunesNodo(p);
+    if (HayErrorDatos || !CompruebaUno(tipo, p)) return;
 
     Red& r = red();
     const bool nuevo = dedonde == 3;
