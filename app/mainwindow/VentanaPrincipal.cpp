@@ -480,8 +480,8 @@ void VentanaPrincipal::CreaMenus() {
     Item(defecto, "DefNodos", "Nodos...");
     Item(defecto, "DefElementos", "Elementos...");
     Item(op, "DemandaAleatoria", "Demanda aleatoria...");
-    Item(op, "Modular", "Modular consumos...", {}, [] { dialogos::VentanaModular().Abre(); });
-    Item(op, "AbrirCerrar", "Abrir/Cerrar hidrantes...", {}, [] { dialogos::VentanaAbrirCerrar().Abre(); });
+    Item(op, "Modular", "Modular consumos...");
+    Item(op, "AbrirCerrar", "Abrir/Cerrar hidrantes...");
     Item(op, "Comentarios", "Editar comentarios...");
 
     QMenu* cal = menu("&Cálculos");
@@ -617,6 +617,10 @@ void VentanaPrincipal::Enlaza() {
 
     // The node dialog and the outlet tools: created once, shown by their openers.
     dialogos::ConectaDialogosNodos(this);
+    connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
+    connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
+    construidos_.insert("Modular");
+    construidos_.insert("AbrirCerrar");
 }
 
 void VentanaPrincipal::Carga() {
