@@ -4,6 +4,7 @@
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
@@ -615,6 +616,16 @@ void VentanaPrincipal::Enlaza() {
 
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
+
+    // The node dialog and the outlet tools: created once, shown by their openers.
+    dialogos::ConectaDialogosNodos(this, [](int tipo) {
+        static const char* const claves[] = {"nu", "embalse", "balsa", "npres", "ncc", "hireg", "nsc", "ndc"};
+        return tipo >= 0 && tipo < 8 ? IconoBoton(claves[tipo]) : QIcon();
+    });
+    connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
+    connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
+    construidos_.insert("Modular");
+    construidos_.insert("AbrirCerrar");
 }
 
 void VentanaPrincipal::Carga() {
@@ -720,7 +731,14 @@ void VentanaPrincipal::closeEvent(QCloseEvent* e) {
 }
 
 void VentanaPrincipal::Buscar() {
-    if (!busqueda_) busqueda_ = new mapa::DialogoBusqueda(*mapa_, {}, this);
+    if (!busqueda_) {
+        mapa::EnlacesDialogos e;
+        e.MuestraDatosNodo = [](int tipo, int indice) {
+            red().TipoNodoActual = tipo;
+            Nodos::sacaventananodo(1, tipo, indice);
+        };
+        busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
+    }
     busqueda_->cualo->clear();
     busqueda_->show();
     busqueda_->raise();
