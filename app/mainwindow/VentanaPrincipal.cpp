@@ -9,12 +9,14 @@
 #include "Iconos.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
+#include "MarcaNodo.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
 #include "VentanaMapa.h"
+#include "VentanaResultados.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -129,6 +131,10 @@ VentanaPrincipal::~VentanaPrincipal() {
     Ganchos().MuestraIconoCalculo = nullptr;
     Ganchos().RecalcularCambiado = nullptr;
     Ganchos().AutomaticoCambiado = nullptr;
+    Ganchos().MuestraNodosAislados = nullptr;
+    Ganchos().ResultadosVisible = nullptr;
+    Ganchos().GuardaPosicionResultados = nullptr;
+    noveda::DibujaMarcaNodo() = nullptr;
     KORBA::VentanasKorba() = {};
 }
 
@@ -233,7 +239,10 @@ void VentanaPrincipal::CreaBarras() {
         AplicaMenus();
     });
     barra1_->addSeparator();
-    pb("TabRes", "Resultados");
+    pb("TabRes", "Resultados", [this] {
+        LlamaGancho(Ganchos().QuitaSeleccion);
+        Resuls::MuestraResultados();
+    });
     pb("TabResEvolucion", "Resultados en evolución");
     barra1_->addSeparator();
     pb("alarmas", "Alarmas");
@@ -497,7 +506,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."));
 
     QMenu* res = menu("&Resultados");
-    Item(res, "Listado", QString::fromUtf8("Listado numérico..."));
+    Item(res, "Listado", QString::fromUtf8("Listado numérico..."), {}, [] { Resuls::MuestraResultados(); });
     Item(res, "ResEvolucion", QString::fromUtf8("Resultados en evolución..."));
     Item(res, "CodigoColores", QString::fromUtf8("Código de colores"), QKeySequence("Ctrl+L"));
 
@@ -613,6 +622,7 @@ void VentanaPrincipal::Enlaza() {
 
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
+    Resuls::ConectaResultados(this, mapa_);
 }
 
 void VentanaPrincipal::Carga() {
