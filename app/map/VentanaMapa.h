@@ -73,6 +73,7 @@ class VentanaMapa : public QWidget {
     // A red circle around a node at a map point (isolated nodes, alarms), until the next redraw.
     void MarcaNodo(float x, float y);
     const std::vector<QPointF>& MarcasNodos() const { return marcas_; }
+    const std::vector<QPointF>& Circulos() const { return circulos_; }
     // The picture behind the map; false when it cannot be read (the map then
     // keeps the picture it had).
     bool PonFondo(const QString& fichero);

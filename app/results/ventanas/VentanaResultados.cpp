@@ -494,6 +494,17 @@ void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {
     noveda::DibujaMarcaNodo() = [m](float x, float y) {
         if (m) m->MarcaNodo(x, y);
     };
+    if (mapa) {
+        // A redraw in result colours shows the results window again; one
+        // that leaves the results view closes it.
+        if (!mapa->enlaces.RestauraVisibilidadVentanas)
+            mapa->enlaces.RestauraVisibilidadVentanas = [] { KORBA::RestauraVisibilidadVentanas(); };
+        auto fin = mapa->enlaces.FinDeResultados;
+        mapa->enlaces.FinDeResultados = [fin] {
+            if (fin) fin();
+            if (Resultados()->isVisible()) Resultados()->Cerrar();
+        };
+    }
     Enganches& g = Ganchos();
     g.ResultadosVisible = [] { return KORBA::VisibilidadVentanas().ResultadosVisible; };
     g.GuardaPosicionResultados = [] { PosicionResultados::GuardaPosicionResultados(); };
