@@ -83,9 +83,10 @@ QVariant ModeloRejilla::data(const QModelIndex& i, int rol) const {
             return f;
         }
         return {};
-    case Qt::TextAlignmentRole:
-        return i.column() == 0 || i.row() < 2 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                              : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: // numbers to the right, texts to the left
+        return fija || !excel::NumeroRegional(g_->Celda(i.row(), i.column()))
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }
@@ -158,7 +159,8 @@ VentanaResultados::VentanaResultados(QWidget* parent) : QWidget(parent, Qt::Tool
             [this](const QModelIndex& i) { Senala(false, i.row(), i.column()); });
     connect(rE_, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Senala(true, i.row(), i.column()); });
-    resize(525, 442); // the design's 7875 x 6630 twips
+    // The design's place (8835, 5610 twips), wide enough for the nine element columns.
+    setGeometry(589, 374, 760, 442);
 }
 
 void VentanaResultados::Recarga() {
