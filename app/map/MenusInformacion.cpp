@@ -370,26 +370,32 @@ void MuestraMenu(const std::vector<ItemMenu>& items, const QPoint& donde, QWidge
 
 } // namespace
 
-void SacaMenuContextualNodo(int tipo, int indice, const QPoint& donde, QWidget* padre) {
+namespace {
+
+// The draw view hands the menu over to the draw statistics; otherwise the
+// items of (kind, index) pop up, and a stale index shows nothing.
+template <class M>
+void Saca(int& tipoActual, int tipo, int indice, const std::function<void(int)>& sorteo, M menu,
+          const QPoint& donde, QWidget* padre) {
     const SituacionMenu s = SituacionActual();
     if (s.VistaSorteo) {
-        red().TipoNodoActual = tipo;
-        if (EnlacesMenusInformacion().PreparaMenuNodoSorteo)
-            EnlacesMenusInformacion().PreparaMenuNodoSorteo(indice);
+        tipoActual = tipo;
+        if (sorteo) sorteo(indice);
         return;
     }
-    if (auto m = MenuNodo(tipo, indice, s)) MuestraMenu(*m, donde, padre);
+    if (auto m = menu(tipo, indice, s, red())) MuestraMenu(*m, donde, padre);
+}
+
+} // namespace
+
+void SacaMenuContextualNodo(int tipo, int indice, const QPoint& donde, QWidget* padre) {
+    Saca(red().TipoNodoActual, tipo, indice, EnlacesMenusInformacion().PreparaMenuNodoSorteo, MenuNodo, donde,
+         padre);
 }
 
 void SacaMenuContextualElemento(int tipo, int indice, const QPoint& donde, QWidget* padre) {
-    const SituacionMenu s = SituacionActual();
-    if (s.VistaSorteo) {
-        red().TipoElementoActual = tipo;
-        if (EnlacesMenusInformacion().PreparaMenuElementoSorteo)
-            EnlacesMenusInformacion().PreparaMenuElementoSorteo(indice);
-        return;
-    }
-    if (auto m = MenuElemento(tipo, indice, s)) MuestraMenu(*m, donde, padre);
+    Saca(red().TipoElementoActual, tipo, indice, EnlacesMenusInformacion().PreparaMenuElementoSorteo,
+         MenuElemento, donde, padre);
 }
 
 } // namespace ombrex::mapa

@@ -140,36 +140,33 @@ Fila FilaElesk(const Red& r, const RegElesk& k) {
     return f;
 }
 
-// Calls fila(record) for each listed node kind in the filter's order; the
-// emitter's label is its own pipe's.
-template <class FN> void CadaNodo(const Red& r, const Filtro& f, FN&& fila) {
-    auto en = [&](int k, const auto& a, int n) {
-        if (f[static_cast<std::size_t>(k)] != 1) return;
-        for (int i = 1; i <= n && i <= a.Ultimo(); ++i)
-            fila(a[i]);
-    };
-    en(0, r.NodosUnion, r.NumNodosUnion);
-    en(1, r.Embalses, r.NumEmbalses);
-    en(2, r.Balsas, r.NumBalsas);
-    en(3, r.NodosPresionRegulada, r.NumNodosPresionRegulada);
-    en(4, r.NodosConsumoConocido, r.NumNodosConsumoConocido);
-    en(5, r.Hidrantes, r.NumHidrantes);
-    en(6, r.NodosDobleCondicion, r.NumNodosDobleCondicion);
-    en(7, r.NodosSinCondicion, r.NumNodosSinCondicion);
-    en(8, r.Emisores, r.NumEmisores);
+// Calls fila(record) for records 1 … n of a kind whose filter flag k is 1.
+template <class A, class FN> void Listados(const Filtro& f, int k, const A& a, int n, FN& fila) {
+    if (f[static_cast<std::size_t>(k)] != 1) return;
+    for (int i = 1; i <= n && i <= a.Ultimo(); ++i)
+        fila(a[i]);
 }
 
+// Each listed node kind in the filter's order.
+template <class FN> void CadaNodo(const Red& r, const Filtro& f, FN&& fila) {
+    Listados(f, 0, r.NodosUnion, r.NumNodosUnion, fila);
+    Listados(f, 1, r.Embalses, r.NumEmbalses, fila);
+    Listados(f, 2, r.Balsas, r.NumBalsas, fila);
+    Listados(f, 3, r.NodosPresionRegulada, r.NumNodosPresionRegulada, fila);
+    Listados(f, 4, r.NodosConsumoConocido, r.NumNodosConsumoConocido, fila);
+    Listados(f, 5, r.Hidrantes, r.NumHidrantes, fila);
+    Listados(f, 6, r.NodosDobleCondicion, r.NumNodosDobleCondicion, fila);
+    Listados(f, 7, r.NodosSinCondicion, r.NumNodosSinCondicion, fila);
+    Listados(f, 8, r.Emisores, r.NumEmisores, fila);
+}
+
+// Each listed element kind in the filter's order.
 template <class FN> void CadaElemento(const Red& r, const Filtro& f, FN&& fila) {
-    auto en = [&](int k, const auto& a, int n) {
-        if (f[static_cast<std::size_t>(k)] != 1) return;
-        for (int i = 1; i <= n && i <= a.Ultimo(); ++i)
-            fila(a[i]);
-    };
-    en(9, r.Conducciones, r.NumConducciones);
-    en(10, r.Bombas, r.NumBombas);
-    en(11, r.ValvulasRegulacion, r.NumValvulasRegulacion);
-    en(12, r.Elesks, r.NumElesks);
-    en(13, r.ConsumosEnRuta, r.NumConsumosEnRuta);
+    Listados(f, 9, r.Conducciones, r.NumConducciones, fila);
+    Listados(f, 10, r.Bombas, r.NumBombas, fila);
+    Listados(f, 11, r.ValvulasRegulacion, r.NumValvulasRegulacion, fila);
+    Listados(f, 12, r.Elesks, r.NumElesks, fila);
+    Listados(f, 13, r.ConsumosEnRuta, r.NumConsumosEnRuta, fila);
 }
 
 // Reads the field of a statistic: 0 the maximum, 1 the mean (held in the sum), 2 the minimum.

@@ -290,3 +290,35 @@ TEST(Senalar, RowsPointAtTheirNodeOrElement) {
     r2.ConsumosEnRuta[1].Id = "GOTEROABCD";
     EXPECT_TRUE(PuntoSenalado(true, e, 7, 1, r2)); // a stretch of a lateral with a 10-character Id
 }
+
+TEST(LibroResultados, AChartSheetOverTheDataColumns) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "no openpyxl";
+    const fs::path d = Carpeta("grafico");
+    excel::Libro l;
+    const int h = l.AnadeHoja("Datos");
+    for (int f = 0; f < 3; ++f) {
+        l.Texto(h, f, 0, "10:0" + std::to_string(f));
+        l.Numero(h, f, 1, 1.5 * f);
+        l.Numero(h, f, 2, 2.0 - f);
+    }
+    excel::Grafico g;
+    g.Hoja = "Gráfico";
+    g.HojaDatos = "Datos";
+    g.FilaPrimera = 0;
+    g.FilaUltima = 2;
+    g.ConMarcadores = true;
+    g.Titulo = "Presión (m)";
+    g.TituloCategorias = "El tiempo entre dos intervalos consecutivos es de 1 Hora/s.";
+    g.Series = {{"N1 ", 1, 5, 1.5f, false, false}, {"Alarma Presión", 2, 0, 0, true, false}};
+    l.AnadeGrafico(g);
+    const fs::path f = d / "g.xlsx";
+    ASSERT_TRUE(l.Guarda(f.string()));
+    const fs::path salida = d / "lectura.txt";
+    const std::string orden =
+        "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+        "open(sys.argv[2],'w',encoding='utf-8').write('|'.join(wb.sheetnames)+'#'+"
+        "str(len(wb.chartsheets)))\" " +
+        f.string() + " " + salida.string();
+    ASSERT_EQ(std::system(orden.c_str()), 0);
+    EXPECT_EQ(Lee(salida), "Datos|Gráfico#1");
+}

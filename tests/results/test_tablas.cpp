@@ -1,3 +1,4 @@
+#include "Mascaras.h"
 #include "RedResultados.h"
 #include "TablasResultados.h"
 #include "UiGuion.h"
@@ -230,4 +231,19 @@ TEST(ControladorFiltro, FirstLoadingTicksAllThenShowsTheFlags) {
     d.Carga(f, iniciado);
     EXPECT_TRUE(d.Casillas[3]);
     EXPECT_FALSE(d.Casillas[0]);
+}
+
+TEST(Mascaras, PicturesOfTheListing) {
+    namespace m = ombrex::mascara;
+    EXPECT_EQ(m::F0a7(0.0001234f), "0,0001234");
+    EXPECT_EQ(m::F0a7(2), "2,0");
+    EXPECT_EQ(m::F0000(0.5), "0,5000");
+    EXPECT_EQ(m::Fa1(1080.04), "1080");
+    EXPECT_EQ(m::Fa1(360.26), "360,3");
+    // "0,0#": grouped thousands, three digit places, no decimals.
+    EXPECT_EQ(m::FMiles(1234567.4), "1.234.567");
+    EXPECT_EQ(m::FMiles(5), "005");
+    EXPECT_EQ(m::FMiles(999.5), "1.000");
+    EXPECT_EQ(m::FMiles(-2.4), "-002");
+    EXPECT_EQ(m::FMiles(-0.2), "000");
 }
