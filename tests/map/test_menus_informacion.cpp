@@ -213,3 +213,19 @@ TEST(MenuElemento, DripLateral) {
     EXPECT_EQ(De(*MenuElemento(CodigoTipoElemento::ConsumoEnRuta, 1, ConRes, r), "vel"),
               Off("Velocidad final no calculada"));
 }
+
+TEST(MenuElemento, PassiveElementSolvingForDiameterOrRoughnessAndTheValveSetPoint) {
+    Red r = prueba::RedConResultados();
+    r.Elesks[2].Tipo = 2;
+    auto m = *MenuElemento(CodigoTipoElemento::Elesk, 2, ConRes, r);
+    EXPECT_EQ(De(m, "Elem_num"), On("Elemento        KPAS"));
+    EXPECT_EQ(De(m, "Di"), On("Diámetro        0,15 m"));
+    EXPECT_EQ(De(m, "pc"), On("Pérd. Carga    0,5 m"));
+    EXPECT_TRUE(De(m, "vel").visible);
+    EXPECT_EQ(De(*MenuElemento(CodigoTipoElemento::Elesk, 2, SinRes, r), "Di"), On("Diámetro no calculado"));
+    r.Elesks[2].Tipo = 4;
+    EXPECT_EQ(De(*MenuElemento(CodigoTipoElemento::Elesk, 2, ConRes, r), "ru"), On("Rugosidad =     0,001"));
+    EXPECT_EQ(De(*MenuElemento(CodigoTipoElemento::Elesk, 2, SinRes, r), "ru"), On("Rugosidad no calculada"));
+    EXPECT_EQ(De(*MenuElemento(CodigoTipoElemento::ValvulaRegulacion, 1, SinRes, r), "Di"),
+              On("P. Consigna    0 mca"));
+}

@@ -192,13 +192,21 @@ void VentanaResultados::Guardar() {
     GuardaResultados(Tablas(), elegido);
 }
 
+namespace {
+
+void FalloImpresora() {
+    MsgBox("Ocurrió un error durante la impresión.\n\rVerifique que la impresora está encendida y bien "
+           "conectada "
+           "al ordenador.\n\rNo se pudo escribir en la impresora.",
+           Icono::Error);
+}
+
+} // namespace
+
 bool ImprimeTablas(QPrinter& impresora, const TablasResultados& t, int copias) {
     QPainter p;
     if (!p.begin(&impresora)) {
-        MsgBox("Ocurrió un error durante la impresión.\n\rVerifique que la impresora está encendida y bien "
-               "conectada "
-               "al ordenador.\n\rNo se pudo abrir la impresora.",
-               Icono::Error);
+        FalloImpresora();
         return false;
     }
     const std::vector<std::string> nodos = LineasImpresas(t.rN, 10);
@@ -246,7 +254,11 @@ bool ImprimeTablas(QPrinter& impresora, const TablasResultados& t, int copias) {
         for (std::size_t i = 0; i < elementos.size(); ++i)
             linea(elementos[i], i < 2);
     }
-    return p.end();
+    if (!p.end()) {
+        FalloImpresora();
+        return false;
+    }
+    return true;
 }
 
 void VentanaResultados::Imprimir() {
@@ -270,6 +282,11 @@ void VentanaResultados::Imprimir() {
 }
 
 void VentanaResultados::Filtrar() {
+    const auto& reproduce = EnlacesVentanaResultados().ReproduciendoEstados;
+    if (estado().EvolucionEnCurso && reproduce && reproduce()) {
+        Ui().Pita();
+        return;
+    }
     hide();
     DialogoFiltro d(Principal());
     d.exec();
@@ -418,6 +435,16 @@ void VentanaAislados::LeeAislados() {
         lista_->addItem(Q(s));
 }
 
+EnlacesResultados& EnlacesVentanaResultados() {
+    static EnlacesResultados e;
+    return e;
+}
+
+void CierraResultadosPorPrograma() {
+    PosicionResultados::GuardaPosicionResultados();
+    Resultados()->hide();
+}
+
 std::function<void(QDialog&)>& MostrarModal() {
     static std::function<void(QDialog&)> f = [](QDialog& d) { d.exec(); };
     return f;
@@ -483,6 +510,9 @@ void MuestraResultados() {
     }
     if (e.TipoResultados != 1 && e.TipoResultados != 2) return;
     LlenaTablasResultados();
+    // After an extended-period run the state browser puts the state it shows back.
+    if (e.TipoResultados == 2 && EnlacesVentanaResultados().RecargaEstadoMostrado)
+        EnlacesVentanaResultados().RecargaEstadoMostrado();
     Ensena();
 }
 

@@ -118,6 +118,20 @@ class VentanaAislados : public QDialog {
 VentanaResultados* Resultados();
 VentanaAislados* NodosAislados();
 
+// What the saved-states browser of extended-period runs adds to the window.
+struct EnlacesResultados {
+    // Reloads the instant or critical case it shows (refilling the grids).
+    std::function<void()> RecargaEstadoMostrado;
+    // Its continuous play is on: the filter then only beeps.
+    std::function<bool()> ReproduciendoEstados;
+};
+EnlacesResultados& EnlacesVentanaResultados();
+
+// The program, not the user, closes the window (the draw windows, the state
+// browser): its place is kept and so is ResultadosVisible, so the next
+// redraw in result colours shows it again.
+void CierraResultadosPorPrograma();
+
 // How a modal window is shown (tests show it without waiting).
 std::function<void(QDialog&)>& MostrarModal();
 

@@ -227,3 +227,19 @@ TEST(NodosAislados, TheRealSolverListsAndCirclesACutOffNode) {
     vorsol16::Descarga();
 }
 #endif
+
+TEST_F(Ventana_, ProgramClosingKeepsTheWindowForTheNextRedrawAndPlayBlocksTheFilter) {
+    MuestraResultados();
+    CierraResultadosPorPrograma();
+    EXPECT_FALSE(Resultados()->isVisible());
+    EXPECT_TRUE(KORBA::VisibilidadVentanas().ResultadosVisible);
+    KORBA::RestauraVisibilidadVentanas();
+    EXPECT_TRUE(Resultados()->isVisible());
+
+    estado().EvolucionEnCurso = true;
+    EnlacesVentanaResultados().ReproduciendoEstados = [] { return true; };
+    Resultados()->Filtrar();
+    EXPECT_EQ(ui.pitidos, 1);
+    EXPECT_TRUE(Resultados()->isVisible());
+    EnlacesVentanaResultados() = {};
+}
