@@ -301,8 +301,9 @@ void VentanaResultados::Cerrar() {
 }
 
 void VentanaResultados::closeEvent(QCloseEvent* e) {
-    e->ignore();
+    // Closing hides it; a refusal would hold up the program's own shut-down.
     Cerrar();
+    e->accept();
 }
 
 void VentanaResultados::Senala(bool elementos, int fila, int columna) {
