@@ -106,6 +106,13 @@ std::string IdEmisor(const Red& r, const RegEmisor& e) {
                                                   : std::string(AnchoId, ' ');
 }
 
+// The three result cells "P. Carga", "Caudal", "Velocidad" of a steady row.
+void PonResultados(Fila& f, float perdida, float caudal, float velocidad) {
+    f[6] = P(perdida);
+    f[7] = P(caudal);
+    f[8] = P(velocidad);
+}
+
 Fila FilaElemento(const Red& r, const std::string& id, int ti, int ii, int tf, int jf) {
     Fila f(ColumnasElementos);
     f[0] = id;
@@ -118,6 +125,7 @@ Fila FilaElemento(const Red& r, const std::string& id, int ti, int ii, int tf, i
 Fila FilaElesk(const Red& r, const RegElesk& k) {
     Fila f =
         FilaElemento(r, k.Id.str(), k.TipoNodoInicial, k.IndNodoInicial, k.TipoNodoFinal, k.IndNodoFinal);
+    PonResultados(f, k.PérdidaCarga, k.Caudal, k.Velocidad);
     if (k.Estado != 0) {
         f[3] = "Activo";
         f[4] = " ";
@@ -125,18 +133,13 @@ Fila FilaElesk(const Red& r, const RegElesk& k) {
         // The delivered head is the number the head-loss text shows, turned over.
         float h = 0;
         int ok = 0;
-        NUMEROS::LeeNumero(P(k.PérdidaCarga), ok, h);
+        NUMEROS::LeeNumero(f[6], ok, h);
         f[6] = S(-h);
-    } else {
-        if (!OpcionKs()) {
-            f[3] = S(k.Longitud);
-            f[4] = S(k.Diámetro);
-            f[5] = S(k.Rugosidad);
-        }
-        f[6] = P(k.PérdidaCarga);
+    } else if (!OpcionKs()) {
+        f[3] = S(k.Longitud);
+        f[4] = S(k.Diámetro);
+        f[5] = S(k.Rugosidad);
     }
-    f[7] = P(k.Caudal);
-    f[8] = P(k.Velocidad);
     return f;
 }
 
@@ -167,6 +170,18 @@ template <class FN> void CadaElemento(const Red& r, const Filtro& f, FN&& fila) 
     Listados(f, 11, r.ValvulasRegulacion, r.NumValvulasRegulacion, fila);
     Listados(f, 12, r.Elesks, r.NumElesks, fila);
     Listados(f, 13, r.ConsumosEnRuta, r.NumConsumosEnRuta, fila);
+}
+
+// Each listed element's row: an element without characteristic lists the
+// same in both listings; `fila` completes the others from their Id and end nodes.
+template <class FN> void CadaFilaElemento(const Red& r, const Filtro& f, std::vector<Fila>& E, FN&& fila) {
+    CadaElemento(r, f, [&](const auto& x) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, RegElesk>)
+            E.push_back(FilaElesk(r, x));
+        else
+            fila(x, FilaElemento(r, x.Id.str(), x.TipoNodoInicial, x.IndNodoInicial, x.TipoNodoFinal,
+                                 x.IndNodoFinal));
+    });
 }
 
 // Reads the field of a statistic: 0 the maximum, 1 the mean (held in the sum), 2 the minimum.
@@ -247,63 +262,48 @@ void LlenaTablasResultados(TablasResultados& t, const Red& r, const EstadoProgra
     });
 
     auto& E = t.rE.Filas;
-    CadaElemento(r, f, [&](const auto& x) {
+    CadaFilaElemento(r, f, E, [&](const auto& x, Fila fila) {
         using T = std::decay_t<decltype(x)>;
-        auto FilaDe = [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            Fila fila = FilaElemento(r, x.Id.str(), x.TipoNodoInicial, x.IndNodoInicial, x.TipoNodoFinal,
-                                     x.IndNodoFinal);
-            if constexpr (std::is_same_v<T, RegConduccion>) {
-                fila[3] = S(x.Longitud);
-                fila[4] = S(x.DiametroInterior);
-                fila[5] = mascara::F0a7(x.Rugosidad);
-                fila[6] = P(x.PérdidaCarga);
-                fila[7] = P(x.CaudalCalc);
-                fila[8] = P(x.Velocidad);
-                E.push_back(std::move(fila));
-            } else if constexpr (std::is_same_v<T, RegBomba>) {
-                if (e.TipoResultados == 1)
-                    fila[3] = "Bomba";
-                else if (e.TipoResultados == 2)
-                    fila[3] = x.Energia != 0 ? mascara::FMiles(x.Energia) + "Kwh" : "   ";
-                fila[4] = S(x.Diámetro);
-                fila[5] = x.Potencia != 0 ? mascara::F0a2(x.Potencia) + "Kw" : "   ";
-                fila[6] = P(x.PérdidaCarga);
-                fila[7] = P(x.Caudal);
-                fila[8] = P(x.Velocidad);
-                E.push_back(std::move(fila));
-            } else if constexpr (std::is_same_v<T, RegValvulaRegulacion>) {
-                fila[3] = TextoTipoValvula(x.Tipo);
-                fila[4] = S(x.Diámetro);
-                fila[5] = TextoEstadoValvula(x.Estado);
-                fila[6] = P(x.PérdidaCarga);
-                fila[7] = P(x.Caudal);
-                fila[8] = P(x.Velocidad);
-                E.push_back(std::move(fila));
-            } else { // drip lateral, then its stretches right below it
-                fila[3] = S(x.LongitudTotal);
-                fila[6] = mascara::F0000(x.PérdidaCarga);
-                fila[7] = mascara::Fa1(LitrosHora(x.CaudalEmitido)) + " l/h";
-                E.push_back(std::move(fila));
-                if (e.ModoCalculo == 1) return;
-                const std::string base = texto::Recorta(x.Id.str());
-                for (int j = 1; j <= x.NumSubnodos + 1 && j <= x.Subelementos.Ultimo(); ++j) {
-                    const RegSubelementoRuta& s = x.Subelementos[j];
-                    Fila tr(ColumnasElementos);
-                    tr[0] = base + " r" + formato::Entero(j);
-                    tr[3] = S(s.Longitud);
-                    tr[4] = S(s.DiametroInterior);
-                    tr[6] = mascara::F0000(s.PerdidaCargaCalc);
-                    tr[7] = mascara::Fa1(LitrosHora(s.CaudalEntrada - s.CaudalSalida)) + " l/h";
-                    tr[8] = P(s.VelocidadCalc);
-                    E.push_back(std::move(tr));
-                }
+        if constexpr (std::is_same_v<T, RegConduccion>) {
+            fila[3] = S(x.Longitud);
+            fila[4] = S(x.DiametroInterior);
+            fila[5] = mascara::F0a7(x.Rugosidad);
+            PonResultados(fila, x.PérdidaCarga, x.CaudalCalc, x.Velocidad);
+            E.push_back(std::move(fila));
+        } else if constexpr (std::is_same_v<T, RegBomba>) {
+            if (e.TipoResultados == 1)
+                fila[3] = "Bomba";
+            else if (e.TipoResultados == 2)
+                fila[3] = x.Energia != 0 ? mascara::FMiles(x.Energia) + "Kwh" : "   ";
+            fila[4] = S(x.Diámetro);
+            fila[5] = x.Potencia != 0 ? mascara::F0a2(x.Potencia) + "Kw" : "   ";
+            PonResultados(fila, x.PérdidaCarga, x.Caudal, x.Velocidad);
+            E.push_back(std::move(fila));
+        } else if constexpr (std::is_same_v<T, RegValvulaRegulacion>) {
+            fila[3] = TextoTipoValvula(x.Tipo);
+            fila[4] = S(x.Diámetro);
+            fila[5] = TextoEstadoValvula(x.Estado);
+            PonResultados(fila, x.PérdidaCarga, x.Caudal, x.Velocidad);
+            E.push_back(std::move(fila));
+        } else { // drip lateral, then its stretches right below it
+            fila[3] = S(x.LongitudTotal);
+            fila[6] = mascara::F0000(x.PérdidaCarga);
+            fila[7] = mascara::Fa1(LitrosHora(x.CaudalEmitido)) + " l/h";
+            E.push_back(std::move(fila));
+            if (e.ModoCalculo == 1) return;
+            const std::string base = texto::Recorta(x.Id.str());
+            for (int j = 1; j <= x.NumSubnodos + 1 && j <= x.Subelementos.Ultimo(); ++j) {
+                const RegSubelementoRuta& s = x.Subelementos[j];
+                Fila tr(ColumnasElementos);
+                tr[0] = base + " r" + formato::Entero(j);
+                tr[3] = S(s.Longitud);
+                tr[4] = S(s.DiametroInterior);
+                tr[6] = mascara::F0000(s.PerdidaCargaCalc);
+                tr[7] = mascara::Fa1(LitrosHora(s.CaudalEntrada - s.CaudalSalida)) + " l/h";
+                tr[8] = P(s.VelocidadCalc);
+                E.push_back(std::move(tr));
             }
-        };
-        if constexpr (std::is_same_v<T, RegElesk>)
-            E.push_back(FilaElesk(r, x));
-        else
-            FilaDe(x);
+        }
     });
 
     const Entorno& en = EntornoTablas();
@@ -352,48 +352,39 @@ void LlenaTablasSorteo(TablasResultados& t, int s, const Red& r, const Filtro& f
     });
 
     auto& E = t.rE.Filas;
-    CadaElemento(r, f, [&](const auto& x) {
+    CadaFilaElemento(r, f, E, [&](const auto& x, Fila fila) {
         using T = std::decay_t<decltype(x)>;
-        auto FilaDe = [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            Fila fila = FilaElemento(r, x.Id.str(), x.TipoNodoInicial, x.IndNodoInicial, x.TipoNodoFinal,
-                                     x.IndNodoFinal);
-            const float q = Est(s, x.MaxCaudal, x.SumaCaudal, x.MinCaudal);
-            const float v = Est(s, x.MaxVelocidad, x.SumaVelocidad, x.MinVelocidad);
-            if constexpr (std::is_same_v<T, RegConduccion>) {
-                fila[3] = S(x.Longitud);
-                fila[4] = S(x.DiametroInterior);
-                fila[5] = mascara::F0a7(x.Rugosidad);
-                fila[6] = P(Est(s, x.MaxPerdidaUnitaria, x.SumaPerdidaUnitaria, x.MinPerdidaUnitaria));
-                fila[7] = P(q);
-                fila[8] = P(v);
-            } else if constexpr (std::is_same_v<T, RegBomba>) {
-                fila[3] = "Bomba";
-                fila[4] = S(x.Diámetro);
-                fila[5] = mascara::F0a2(Est(s, x.MaxPotencia, x.SumaPotencia, x.MinPotencia)) + "Kw";
-                fila[6] = " ";
-                fila[7] = P(q);
-                fila[8] = P(v);
-            } else if constexpr (std::is_same_v<T, RegValvulaRegulacion>) {
-                fila[3] = TextoTipoValvula(x.Tipo);
-                fila[4] = S(x.Diámetro);
-                fila[5] = TextoEstadoValvula(x.Estado);
-                fila[6] = P(Est(s, x.MaxPerdidaCarga, x.SumaPerdidaCarga, x.MinPerdidaCarga));
-                fila[7] = P(q);
-                fila[8] = P(v);
-            } else { // drip lateral: one row, no stretches
-                fila[3] = S(x.LongitudTotal);
-                fila[6] =
-                    mascara::F0000(Est(s, x.MaxPerdidaUnitaria, x.SumaPerdidaUnitaria, x.MinPerdidaUnitaria));
-                fila[7] = mascara::Fa1(LitrosHora(q)) + "l/h";
-                fila[8] = P(v);
-            }
-            E.push_back(std::move(fila));
-        };
-        if constexpr (std::is_same_v<T, RegElesk>)
-            E.push_back(FilaElesk(r, x));
-        else
-            FilaDe(x);
+        const float q = Est(s, x.MaxCaudal, x.SumaCaudal, x.MinCaudal);
+        const float v = Est(s, x.MaxVelocidad, x.SumaVelocidad, x.MinVelocidad);
+        if constexpr (std::is_same_v<T, RegConduccion>) {
+            fila[3] = S(x.Longitud);
+            fila[4] = S(x.DiametroInterior);
+            fila[5] = mascara::F0a7(x.Rugosidad);
+            fila[6] = P(Est(s, x.MaxPerdidaUnitaria, x.SumaPerdidaUnitaria, x.MinPerdidaUnitaria));
+            fila[7] = P(q);
+            fila[8] = P(v);
+        } else if constexpr (std::is_same_v<T, RegBomba>) {
+            fila[3] = "Bomba";
+            fila[4] = S(x.Diámetro);
+            fila[5] = mascara::F0a2(Est(s, x.MaxPotencia, x.SumaPotencia, x.MinPotencia)) + "Kw";
+            fila[6] = " ";
+            fila[7] = P(q);
+            fila[8] = P(v);
+        } else if constexpr (std::is_same_v<T, RegValvulaRegulacion>) {
+            fila[3] = TextoTipoValvula(x.Tipo);
+            fila[4] = S(x.Diámetro);
+            fila[5] = TextoEstadoValvula(x.Estado);
+            fila[6] = P(Est(s, x.MaxPerdidaCarga, x.SumaPerdidaCarga, x.MinPerdidaCarga));
+            fila[7] = P(q);
+            fila[8] = P(v);
+        } else { // drip lateral: one row, no stretches
+            fila[3] = S(x.LongitudTotal);
+            fila[6] =
+                mascara::F0000(Est(s, x.MaxPerdidaUnitaria, x.SumaPerdidaUnitaria, x.MinPerdidaUnitaria));
+            fila[7] = mascara::Fa1(LitrosHora(q)) + "l/h";
+            fila[8] = P(v);
+        }
+        E.push_back(std::move(fila));
     });
 
     static const char* const textos[3] = {"Valores máximos del sorteo encadenado.",
