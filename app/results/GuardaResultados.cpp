@@ -62,8 +62,10 @@ std::string TextoFicheroResultados(const TablasResultados& t) {
 }
 
 void LibroResultados(const TablasResultados& t, excel::Libro& libro) {
-    auto hoja = [&](const Rejilla& g, const std::string& nombre) {
-        const int h = libro.AnadeHoja(nombre);
+    // The sheets stand "Elementos" then "Nodos"; the node grid is written first.
+    const int hojaE = libro.AnadeHoja("Elementos");
+    const int hojaN = libro.AnadeHoja("Nodos");
+    auto hoja = [&](const Rejilla& g, int h) {
         for (int f = 0; f < g.NumFilas(); ++f)
             for (int c = 0; c < g.Columnas; ++c) {
                 const std::string& v = g.Celda(f, c);
@@ -76,8 +78,11 @@ void LibroResultados(const TablasResultados& t, excel::Libro& libro) {
                     libro.Texto(h, f, c, v, relleno);
             }
     };
-    hoja(t.rE, "Elementos");
-    hoja(t.rN, "Nodos");
+    Ui().Progreso(10, 20);
+    hoja(t.rN, hojaN);
+    Ui().Progreso(15, 20);
+    hoja(t.rE, hojaE);
+    Ui().Progreso(17, 20);
 }
 
 std::vector<std::string> LineasImpresas(const Rejilla& g, int ancho) {
@@ -125,9 +130,11 @@ bool GuardaResultados(const TablasResultados& t, const std::string& elegido) {
         Ui().TextoEstado("Guardando resultados...");
         Ui().Progreso(2, 20);
         excel::Libro libro;
+        Ui().Progreso(4, 20);
         LibroResultados(t, libro);
-        Ui().Progreso(17, 20);
         ok = libro.Guarda(ruta, &error);
+        Ui().Progreso(19, 20);
+        Ui().Progreso(20, 20);
         Ui().Progreso(0, 0);
     } else {
         Ui().TextoEstado("Guardando resultados...");
