@@ -416,3 +416,45 @@ TEST_F(Editor, PasteWithATextPlacesTheCopyAtTheVisibleCorner) {
     EXPECT_FLOAT_EQ(r.NodosUnion[3].X, 115);
     EXPECT_FLOAT_EQ(r.NodosUnion[1].X, 10);
 }
+
+TEST_F(Editor, ASelectionStaysWithShiftAndTheBorderIsOutside) {
+    Union(1, 10, 10);
+    Union(2, 30, 10);
+    estado().ModoMapa = modo::Seleccion;
+    ed.RatonAbajo(0, 0, 1, 0);
+    ed.RatonMovido(20, 20, 1, 0);
+    ed.RatonArriba(20, 20, 1, 0);
+    ASSERT_EQ(red().NumNodosSeleccionados, 1);
+    // Exactly on the rectangle's border is not inside it.
+    ed.RatonMovido(20, 5, 0, 0);
+    EXPECT_FALSE(ed.EstamosDentroDeLaSeleccion());
+    // With Shift a press outside goes on to the hit test and keeps the selection.
+    ed.RatonAbajo(30, 10, 1, 1);
+    EXPECT_EQ(red().NumNodosSeleccionados, 1);
+    EXPECT_EQ(ed.NodoPulsado, 2);
+    ed.RatonArriba(30, 10, 1, 1);
+    // Dropping the box where it was moves nothing but redraws.
+    Clic(10, 10);
+    ASSERT_TRUE(ed.CajaVisible);
+    const int antes = redibujos;
+    Clic(10, 10);
+    EXPECT_FLOAT_EQ(red().NodosUnion[1].X, 10);
+    EXPECT_EQ(redibujos, antes + 1);
+}
+
+TEST_F(Editor, AnEmitterIsNoEndOfAPipe) {
+    Union(1, 10, 10);
+    Red& r = red();
+    r.Emisores[1].X = 50;
+    r.Emisores[1].Y = 10;
+    r.NumEmisores = 1;
+    estado().ModoMapa = modo::Conduccion;
+    Clic(50, 11);
+    EXPECT_EQ(ui.pitidos, 1);
+    EXPECT_FALSE(estado().EstaElementoIniciado);
+    // In the emitter mode a press on empty map while its pipe waits is refused.
+    estado().ModoMapa = modo::Emisor;
+    estado().EstaElementoIniciado = true;
+    ed.RatonAbajo(200, 200, 1, 0);
+    EXPECT_EQ(ui.Ultimo(), "La conducción asociada al Nodo Emisor debe finalizar en un nodo.");
+}
