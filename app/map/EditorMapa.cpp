@@ -72,10 +72,30 @@ std::vector<PuntoMapa> Linea(const Red& r, const Trazado& t) {
 }
 
 bool TocaSegmento(float x1, float y1, float x2, float y2, float x, float y, float T) {
+    // The widened box first: it turns most segments away without a square root.
+    if (!(std::min(x1, x2) - T < x && x < std::max(x1, x2) + T && std::min(y1, y2) - T < y &&
+          y < std::max(y1, y2) + T))
+        return false;
     const float a = y2 - y1, b = x1 - x2, c = -x1 * (y2 - y1) + y1 * (x2 - x1);
-    const float d = noveda::DistanciaPuntoRecta(a, b, c, x, y);
-    return d < T && std::min(x1, x2) - T < x && x < std::max(x1, x2) + T && std::min(y1, y2) - T < y &&
-           y < std::max(y1, y2) + T;
+    return noveda::DistanciaPuntoRecta(a, b, c, x, y) < T;
+}
+
+// The intermediate points of an element: a pipe's vertices, a lateral's sub-nodes.
+template <class E> int NumPuntos(const E& e) {
+    if constexpr (requires { e.Vertices; })
+        return std::min<int>(e.NumVertices, e.Vertices.Ultimo());
+    else if constexpr (requires { e.Subnodos; })
+        return std::min<int>(e.NumSubnodos, e.Subnodos.Ultimo());
+    else
+        return 0;
+}
+template <class E> PuntoMapa Punto(const E& e, int k) {
+    if constexpr (requires { e.Vertices; })
+        return {e.Vertices[k].X, e.Vertices[k].Y};
+    else if constexpr (requires { e.Subnodos; })
+        return {e.Subnodos[k].X, e.Subnodos[k].Y};
+    else
+        return {};
 }
 
 double Orientacion(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -187,28 +207,57 @@ int EditorMapa::pisonodo(int& tipo, float x, float y) const {
 int EditorMapa::pisoelem(int& tipo, float x, float y) const {
     const Red& r = red();
     const float T = std::fabs(tw.X(105));
-    int hallado = 0;
-    CadaElemento(r, [&](int t, int i, const auto&, const Trazado& tr) {
-        const float x1 = noveda::XNodo(tr.ti, tr.ii, r), y1 = noveda::YNodo(tr.ti, tr.ii, r);
-        const float x2 = noveda::XNodo(tr.tf, tr.iff, r), y2 = noveda::YNodo(tr.tf, tr.iff, r);
-        bool toca;
-        if (tr.puntos.empty()) {
-            toca = TocaSegmento(x1, y1, x2, y2, x, y, T);
-        } else {
-            const auto& v = tr.puntos;
-            toca = TocaSegmento(x1, y1, v.front().X, v.front().Y, x, y, T) ||
-                   TocaSegmento(v.back().X, v.back().Y, x2, y2, x, y, T);
-            for (std::size_t k = 0; !toca && k + 1 < v.size(); ++k)
-                toca = TocaSegmento(v[k].X, v[k].Y, v[k + 1].X, v[k + 1].Y, x, y, T);
+    auto busca = [&](const auto& a, int num) {
+        for (int i = 1; i <= num && i <= a.Ultimo(); ++i) {
+            const auto& e = a[i];
+            const float x1 = noveda::XNodo(e.TipoNodoInicial, e.IndNodoInicial, r),
+                        y1 = noveda::YNodo(e.TipoNodoInicial, e.IndNodoInicial, r);
+            const float x2 = noveda::XNodo(e.TipoNodoFinal, e.IndNodoFinal, r),
+                        y2 = noveda::YNodo(e.TipoNodoFinal, e.IndNodoFinal, r);
+            const int n = NumPuntos(e);
+            if (n == 0) {
+                if (TocaSegmento(x1, y1, x2, y2, x, y, T)) return i;
+                continue;
+            }
+            const PuntoMapa primero = Punto(e, 1), ultimo = Punto(e, n);
+            if (TocaSegmento(x1, y1, primero.X, primero.Y, x, y, T) ||
+                TocaSegmento(ultimo.X, ultimo.Y, x2, y2, x, y, T))
+                return i;
+            for (int k = 1; k < n; ++k) {
+                const PuntoMapa p = Punto(e, k), q = Punto(e, k + 1);
+                if (TocaSegmento(p.X, p.Y, q.X, q.Y, x, y, T)) return i;
+            }
         }
-        if (toca) {
+        return 0;
+    };
+    // Pipes, laterals, valves, pumps, elements without characteristic: the first hit wins.
+    for (int t :
+         {CodigoTipoElemento::Conduccion, CodigoTipoElemento::ConsumoEnRuta,
+          CodigoTipoElemento::ValvulaRegulacion, CodigoTipoElemento::Bomba, CodigoTipoElemento::Elesk}) {
+        int i = 0;
+        switch (t) {
+        case CodigoTipoElemento::Conduccion:
+            i = busca(r.Conducciones, r.NumConducciones);
+            break;
+        case CodigoTipoElemento::ConsumoEnRuta:
+            i = busca(r.ConsumosEnRuta, r.NumConsumosEnRuta);
+            break;
+        case CodigoTipoElemento::ValvulaRegulacion:
+            i = busca(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+            break;
+        case CodigoTipoElemento::Bomba:
+            i = busca(r.Bombas, r.NumBombas);
+            break;
+        default:
+            i = busca(r.Elesks, r.NumElesks);
+            break;
+        }
+        if (i) {
             tipo = t;
-            hallado = i;
-            return false;
+            return i;
         }
-        return true;
-    });
-    return hallado;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- mouse
