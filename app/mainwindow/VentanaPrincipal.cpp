@@ -14,17 +14,20 @@
 #include "InterfazUsuario.h"
 #include "KORBA.h"
 #include "MarcaNodo.h"
+#include "MenusInformacion.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
 #include "VentanaMapa.h"
+#include "VentanaNodos.h"
 #include "VentanaResultados.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -548,6 +551,18 @@ void VentanaPrincipal::EnlazaEdicion() {
     };
     l.SenalarNumeros = [this] { return Accion("SenalarNumeros")->isChecked(); };
     l.PidePrefijoPegar = [this] { dialogos::PrefijoPegar(this); };
+    // The node dialog from the map: the kind tools create, a double click or a
+    // kind button over a selection opens.
+    l.CreaNodo = [](int modo, float x, float y) { Nodos::CreaNodoSegunModo(modo, x, y); };
+    l.AbreNodo = [](int donde, int tipo, int indice) { Nodos::AbreDesdeMapa(donde, tipo, indice); };
+    // The right click's information menus, where the pointer is.
+    l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
+    l.MenuElemento = [this](int tipo, int indice) {
+        mapa::SacaMenuContextualElemento(tipo, indice, QCursor::pos(), this);
+    };
+    l.GuardaPosicionResultados = [] {
+        if (Ganchos().GuardaPosicionResultados) Ganchos().GuardaPosicionResultados();
+    };
     l.PonComentario = [this](float x, float y) {
         mapa::ComentarioNuevo(x, y, mapa_->vista.MapXMax, mapa_->vista.MapYMax,
                               [this](const std::string& a) { GuardaEstado(a); }, this);

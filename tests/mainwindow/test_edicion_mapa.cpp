@@ -5,13 +5,18 @@
 #include "Arranque.h"
 #include "Comentarios.h"
 #include "Comun.h"
+#include "DialogosNodos.h"
 #include "Prefijos.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
 #include "ficheros_red.h"
+#include "noveda.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ombrex;
@@ -163,4 +168,48 @@ TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
     EXPECT_EQ(ficheros::BytesRed(red(), ajustes()), antes);
     EXPECT_EQ(r.NumNodosUnion, uniones + 1);
     EXPECT_EQ(r.NumConducciones, tubos + 1);
+}
+
+// The map hands nodes to the node dialog: a double click on a hydrant opens
+// it on that hydrant, and the hydrant tool creates one where it is clicked.
+TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
+        << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    v.resize(1200, 900);
+    QCoreApplication::processEvents();
+    v.Mapa()->DibujaMapa();
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+
+    std::string visto;
+    QTimer::singleShot(0, [&] {
+        dialogos::DialogoNodos* d = dialogos::FormNodos();
+        ASSERT_NE(d, nullptr);
+        if (d->isVisible()) visto = d->id->text().toStdString();
+        d->Command2->click();
+    });
+    // A double click comes after the press and release of its first click.
+    Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    v.Mapa()->editor.DobleClic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    EXPECT_EQ(visto, "H3");
+
+    const int hidrantes = r.NumHidrantes;
+    const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+    const float x = s.Izquierda + s.Ancho * 0.05f, y = s.Arriba + s.Alto * 0.9f;
+    QTimer::singleShot(0, [&] {
+        dialogos::DialogoNodos* d = dialogos::FormNodos();
+        ASSERT_NE(d, nullptr);
+        for (QLineEdit* e : {d->cons[0], d->cons[1]}) {
+            e->setText("0,01");
+            emit e->textEdited(e->text());
+        }
+        d->Command1->click();
+        if (d->isVisible()) d->Command2->click(); // a refusal would keep it open: do not hang
+    });
+    Accion("tb:hireg");
+    Clic(x, y);
+    ASSERT_EQ(r.NumHidrantes, hidrantes + 1) << ui.Ultimo();
+    EXPECT_NEAR(r.Hidrantes[hidrantes + 1].X, x, s.Ancho * 0.01f);
 }
