@@ -1,10 +1,12 @@
 #include "ComandosRed.h"
 
+#include "Consignas.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
+#include "PatronApertura.h"
 #include "RangosRed.h"
 #include "Red.h"
 #include "Texto.h"
@@ -250,6 +252,10 @@ bool ComandosRed::CierraRed() {
     e.XFinRectangulo = e.XInicioRectangulo;
     e.YFinRectangulo = e.YInicioRectangulo;
     if (cerrada) {
+        // The set-point rules and the opening pattern belong to the network
+        // closed; a cancelled close keeps them.
+        BorraConsignasRed();
+        patrones() = Patrones{};
         e.EstaRedAbierta = false;
         e.ModoResultados = 0;
         menus::MenusRedCerrada(menus);
