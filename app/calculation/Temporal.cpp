@@ -693,6 +693,8 @@ void EjecutaEvolucionTemporal() {
             ep.EvolucionEnCurso = false;
             t.HayCopias = false;
             Ui().Progreso(0, 0);
+            // The map last drawn the stopping instant's open and closed items.
+            LlamaGancho(g.DibujaMapa);
             return;
         }
         t.PasesReales = offered;

@@ -3,6 +3,7 @@
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
+#include "EnlaceEvolucion.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
@@ -220,13 +221,14 @@ void VentanaPrincipal::CreaBarras() {
     pb("dimensionar", "Dimensionar Red");
     barra1_->addSeparator();
     pb("dado", "Sorteo");
-    pb("reloj", "Evolución temporal");
+    pb("reloj", "Evolución temporal", [this] { AbreEvolucionTemporal(*this); });
     pb("calcu", "Calcular", [this] { Calcular(); });
     barra1_->addSeparator();
     pb("leyco", "Leyenda de colores (Ctrl + L)");
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
         EstadoCalc().CierreLeyendaPorPrograma = true;
+        LlamaGancho(Ganchos().CierraVentanasResultados);
         estado().ModoResultados = 0;
         Redibuja();
         comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
@@ -611,6 +613,7 @@ void VentanaPrincipal::Enlaza() {
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
+    ConectaEvolucion(*this);
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 }

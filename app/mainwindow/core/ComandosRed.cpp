@@ -9,6 +9,7 @@
 #include "PatronApertura.h"
 #include "RangosRed.h"
 #include "Red.h"
+#include "Temporal.h"
 #include "Texto.h"
 #include "VENTANA.h"
 #include "ficheros_red.h"
@@ -208,7 +209,11 @@ bool ComandosRed::AbreRed() {
 
 bool ComandosRed::GuardaRedEn(const std::string& ruta) {
     Llama(enlaces.AntesDeGuardar);
-    if (!ficheros::GuardaRed(ruta)) return false; // reported by the writer
+    // While a run's states are shown the file gets the demands and closed
+    // flags of before the run.
+    bool escrita = false;
+    Temporal::ConValoresPrevios([&] { escrita = ficheros::GuardaRed(ruta); });
+    if (!escrita) return false; // reported by the writer
     estado().RedModificada = false;
     return true;
 }
