@@ -1,8 +1,7 @@
 #include "BibliotecaDraliv.h"
 
+#include "CargaBiblioteca.h"
 #include "Carpetas.h"
-
-#include <dlfcn.h>
 
 namespace ombrex::draliv {
 
@@ -11,42 +10,21 @@ namespace {
 struct Biblioteca {
     const char* fichero; // in the library folder
     const char* simbolo;
-    const char* nombre; // as the messages say it
+    const char* nombre; // as the messages say it: "la biblioteca " + nombre
     void* manejador = nullptr;
     FuncionPaso entrada = nullptr;
     FuncionPaso sustituta = nullptr;
 
     FuncionPaso Entrada(std::string* error) {
         if (sustituta) return sustituta;
-        if (entrada) return entrada;
-        const auto ruta = carpetas::Bibliotecas() / fichero;
-        if (!manejador) manejador = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!manejador) {
-            if (error) {
-                const char* e = dlerror();
-                *error =
-                    std::string("No se pudo cargar la biblioteca ") + nombre + " (" + ruta.string() + ")";
-                if (e) *error += ":\n" + std::string(e);
-            }
-            return nullptr;
-        }
-        dlerror();
-        void* s = dlsym(manejador, simbolo);
-        if (!s) {
-            if (error)
-                *error = std::string("La biblioteca ") + nombre + " (" + ruta.string() +
-                         ") no contiene la rutina " + simbolo;
-            dlclose(manejador);
-            manejador = nullptr;
-            return nullptr;
-        }
-        entrada = reinterpret_cast<FuncionPaso>(s);
+        if (!entrada)
+            entrada = reinterpret_cast<FuncionPaso>(
+                CargaSimbolo(manejador, carpetas::Bibliotecas() / fichero, simbolo, nombre, error));
         return entrada;
     }
     void Descarga() {
         entrada = nullptr;
-        if (manejador) dlclose(manejador);
-        manejador = nullptr;
+        DescargaBiblioteca(manejador);
     }
 };
 

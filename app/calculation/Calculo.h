@@ -21,6 +21,10 @@ void PreparaParametros();
 void EmpaquetaNodos();
 void EmpaquetaNodosRecalculo();
 void RecogeResultadosNodos();
+// HIDR_REG with `columnas` columns (one row of 7s without hydrants), and the
+// row of hydrant i starting from head `altura`.
+void DimensionaHidrantes(int columnas);
+void FilaHidrante(int i, float altura);
 
 // Element arrays and the singular-loss table.
 void DimensionaPerdidasSingulares();

@@ -26,57 +26,30 @@ int Codigo(const char* const* nombres, int n, const std::string& s) {
     return -1;
 }
 
-// Trimmed Ids of the items of a kind acted on (0 … 3) or watched (0 … 4).
-std::vector<std::string> IdsElemento(const Red& r, int tipo) {
-    std::vector<std::string> v;
-    auto anade = [&](const auto& a, int n) {
-        for (int i = 1; i <= n; ++i)
-            v.push_back(a[i].Id.Recortado());
-    };
-    switch (tipo) {
-    case 0:
-        anade(r.Bombas, r.NumBombas);
+// Calls f(array, count) for the items of a kind.
+template <class F> void ConArreglo(const Red& r, ClaseConsigna c, F&& f) {
+    switch (c) {
+    case ClaseConsigna::Bomba:
+        f(r.Bombas, r.NumBombas);
         break;
-    case 1:
-        anade(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+    case ClaseConsigna::ConsumoConocido:
+        f(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
         break;
-    case 2:
-        anade(r.Hidrantes, r.NumHidrantes);
+    case ClaseConsigna::Hidrante:
+        f(r.Hidrantes, r.NumHidrantes);
         break;
-    case 3:
-        anade(r.Conducciones, r.NumConducciones);
+    case ClaseConsigna::Conduccion:
+        f(r.Conducciones, r.NumConducciones);
         break;
-    default:
+    case ClaseConsigna::Balsa:
+        f(r.Balsas, r.NumBalsas);
         break;
-    }
-    return v;
-}
-std::vector<std::string> IdsCondicion(const Red& r, int tipo) {
-    std::vector<std::string> v;
-    auto anade = [&](const auto& a, int n) {
-        for (int i = 1; i <= n; ++i)
-            v.push_back(a[i].Id.Recortado());
-    };
-    switch (tipo) {
-    case 0:
-        anade(r.Balsas, r.NumBalsas);
+    case ClaseConsigna::NodoUnion:
+        f(r.NodosUnion, r.NumNodosUnion);
         break;
-    case 1:
-        anade(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
-        break;
-    case 2:
-        anade(r.Hidrantes, r.NumHidrantes);
-        break;
-    case 3:
-        anade(r.NodosUnion, r.NumNodosUnion);
-        break;
-    case 4:
-        anade(r.Conducciones, r.NumConducciones);
-        break;
-    default:
+    case ClaseConsigna::Ninguna:
         break;
     }
-    return v;
 }
 
 // A line of the rules file, line end and trailing blanks removed.
@@ -116,6 +89,37 @@ std::optional<int> EnteroLinea(const std::optional<std::string>& l, int minimo, 
 }
 
 } // namespace
+
+ClaseConsigna ClaseElemento(int tipoElemento) {
+    constexpr ClaseConsigna c[] = {ClaseConsigna::Bomba, ClaseConsigna::ConsumoConocido,
+                                   ClaseConsigna::Hidrante, ClaseConsigna::Conduccion};
+    return tipoElemento >= 0 && tipoElemento < 4 ? c[tipoElemento] : ClaseConsigna::Ninguna;
+}
+
+ClaseConsigna ClaseCondicion(int tipoCondicion) {
+    constexpr ClaseConsigna c[] = {ClaseConsigna::Balsa, ClaseConsigna::ConsumoConocido,
+                                   ClaseConsigna::Hidrante, ClaseConsigna::NodoUnion,
+                                   ClaseConsigna::Conduccion};
+    return tipoCondicion >= 0 && tipoCondicion < 5 ? c[tipoCondicion] : ClaseConsigna::Ninguna;
+}
+
+std::vector<std::string> IdsConsigna(const Red& r, ClaseConsigna c) {
+    std::vector<std::string> v;
+    ConArreglo(r, c, [&](const auto& a, int n) {
+        for (int i = 1; i <= n; ++i)
+            v.push_back(a[i].Id.Recortado());
+    });
+    return v;
+}
+
+int BuscaConsigna(const Red& r, ClaseConsigna c, const std::string& id) {
+    int encontrado = 0;
+    ConArreglo(r, c, [&](const auto& a, int n) {
+        for (int i = 1; i <= n && encontrado == 0; ++i)
+            if (a[i].Id.Recortado() == id) encontrado = i;
+    });
+    return encontrado;
+}
 
 namespace ConsignasFichero {
 
@@ -216,13 +220,13 @@ std::string DialogoConsignas::Elegido(int k) const {
 }
 
 void DialogoConsignas::ActualizaCombo2() {
-    Combo2 = IdsElemento(red(), Codigo(NombresElemento, 4, Elegido(1)));
+    Combo2 = IdsConsigna(red(), ClaseElemento(Codigo(NombresElemento, 4, Elegido(1))));
     Sel[1] = Combo2.empty() ? -1 : 0;
 }
 
 void DialogoConsignas::ActualizaCombo5() {
     const int tipo = Codigo(NombresCondicion, 5, Elegido(4));
-    Combo5 = IdsCondicion(red(), tipo);
+    Combo5 = IdsConsigna(red(), ClaseCondicion(tipo));
     Sel[4] = Combo5.empty() ? -1 : 0;
     Combo6 = {tipo == 0 ? "Nivel" : (tipo == 4 ? "Caudal" : "Presión")};
     if (tipo < 0) Combo6.clear();
@@ -358,25 +362,17 @@ void DialogoConsignas::Cancelar() {
 }
 
 bool DialogoConsignas::Guarda(const std::filesystem::path& ruta) {
-    std::error_code ec;
-    if (std::filesystem::exists(ruta, ec) &&
-        Ui().Pregunta("El fichero " + ruta.string() + " ya existe. ¿Desea reemplazarlo?", "Ombrex",
-                      Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
-        return false;
-    Red& r = red();
-    Aceptar();
-    std::vector<RegConsigna> reglas;
-    std::vector<std::string> textos;
-    for (int i = 1; i <= r.NumConsignas; ++i) {
-        reglas.push_back(r.Consignas[i]);
-        textos.push_back(r.TextosConsignas[i]);
-    }
-    std::string error;
-    if (!EscribeFicheroSeguro(ruta, ConsignasFichero::Escribe(reglas, textos, r.VersionRed), &error)) {
-        MsgBox("No se pudo escribir el fichero " + ruta.string() + "\n" + error, Icono::Error);
-        return false;
-    }
-    return true;
+    return Patron::GuardaFichero(ruta, [this] {
+        Red& r = red();
+        Aceptar();
+        std::vector<RegConsigna> reglas;
+        std::vector<std::string> textos;
+        for (int i = 1; i <= r.NumConsignas; ++i) {
+            reglas.push_back(r.Consignas[i]);
+            textos.push_back(r.TextosConsignas[i]);
+        }
+        return ConsignasFichero::Escribe(reglas, textos, r.VersionRed);
+    });
 }
 
 bool DialogoConsignas::Carga(const std::filesystem::path& ruta) {

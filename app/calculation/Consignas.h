@@ -25,6 +25,16 @@ bool Lee(std::string_view datos, int maximo, std::vector<RegConsigna>& reglas,
 
 } // namespace ConsignasFichero
 
+// The kinds a rule names: acted on (TipoElemento 0 … 3) and watched
+// (TipoCondicion 0 … 4).
+enum class ClaseConsigna { Bomba, ConsumoConocido, Hidrante, Conduccion, Balsa, NodoUnion, Ninguna };
+ClaseConsigna ClaseElemento(int tipoElemento);
+ClaseConsigna ClaseCondicion(int tipoCondicion);
+// Trimmed Ids of the items of a kind, in array order.
+std::vector<std::string> IdsConsigna(const Red& r, ClaseConsigna c);
+// Index of the first item of the kind whose trimmed Id equals `id` exactly; 0 when none.
+int BuscaConsigna(const Red& r, ClaseConsigna c, const std::string& id);
+
 // Clears the rules of r (the network is being closed).
 void BorraConsignasRed(Red& r = red());
 

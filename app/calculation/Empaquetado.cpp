@@ -74,13 +74,7 @@ void Empaqueta(bool recalculo) {
                                        m.NumNodosDobleCondicion, m.NumEmisores}));
     const int filas = modelo::NumNodos() - m.NumHidrantes;
     a.NODOS.Redimensiona(std::max(filas, 1), 3);
-    if (m.NumHidrantes == 0) {
-        a.HIDR_REG.Redimensiona(1, 7);
-        for (int k = 1; k <= 7; ++k)
-            a.HIDR_REG(1, k) = 7.0f;
-    } else if (a.HIDR_REG.Filas() != m.NumHidrantes || a.HIDR_REG.Columnas() != 7) {
-        a.HIDR_REG.Redimensiona(m.NumHidrantes, 7);
-    }
+    DimensionaHidrantes(7);
 
     int k = 0;
     auto fila = [&](int tipo, int indice, float codigo, float altura, float consumo) {
@@ -124,14 +118,7 @@ void Empaqueta(bool recalculo) {
     }
     for (int i = 1; i <= m.NumHidrantes; ++i) {
         const auto& h = m.Hidrantes[i];
-        const bool regula = h.Regulación != 0;
-        a.HIDR_REG(i, 1) = recalculo ? h.AltPiezCalc : h.Cota;
-        a.HIDR_REG(i, 2) = h.ConsumoCalc;
-        a.HIDR_REG(i, 3) = h.Demanda;
-        a.HIDR_REG(i, 4) = regula ? h.Ks : 0.0f;
-        a.HIDR_REG(i, 5) = regula ? h.KsParc : 0.0f;
-        a.HIDR_REG(i, 6) = regula ? h.N : 0.0f;
-        a.HIDR_REG(i, 7) = h.Cota;
+        FilaHidrante(i, recalculo ? h.AltPiezCalc : h.Cota);
         a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(filas + i);
     }
 }
@@ -222,6 +209,31 @@ void PreparaParametros() {
     a.PARAM_A[20] = m.NumConsumosEnRuta;
     a.PARAM_A[21] = FilasNodosRuta();
     a.PARAM_A[22] = FilasElementosRuta();
+}
+
+void DimensionaHidrantes(int columnas) {
+    auto& m = modelo::R();
+    ArgumentosSolver& a = Argumentos();
+    if (m.NumHidrantes == 0) {
+        a.HIDR_REG.Redimensiona(1, columnas);
+        for (int k = 1; k <= 7; ++k)
+            a.HIDR_REG(1, k) = 7.0f;
+    } else if (a.HIDR_REG.Filas() != m.NumHidrantes || a.HIDR_REG.Columnas() != columnas) {
+        a.HIDR_REG.Redimensiona(m.NumHidrantes, columnas);
+    }
+}
+
+void FilaHidrante(int i, float altura) {
+    const auto& h = modelo::R().Hidrantes[i];
+    MatrizF& mat = Argumentos().HIDR_REG;
+    const bool regula = h.Regulación != 0;
+    mat(i, 1) = altura;
+    mat(i, 2) = h.ConsumoCalc;
+    mat(i, 3) = h.Demanda;
+    mat(i, 4) = regula ? h.Ks : 0.0f;
+    mat(i, 5) = regula ? h.KsParc : 0.0f;
+    mat(i, 6) = regula ? h.N : 0.0f;
+    mat(i, 7) = h.Cota;
 }
 
 void EmpaquetaNodos() {

@@ -7,6 +7,7 @@
 #include "Texto.h"
 #include "ficheros_binario.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -31,11 +32,28 @@ struct ValvulaLeida {
     float Velocidad, Reynolds;
 };
 
-// The consumer defaults the writer applies to the live records; the value of
-// DemandaAnterior that goes to the file.
-template <class N> float DefectosConsumidor(N& n, float defDota) {
+// A consumer's Dotación, Demanda, DemandaAnterior and head, with the writer's
+// defaults: a Dotación of 0 becomes DefDota in the record too, while the
+// DemandaAnterior of the Dotación goes to the file only.
+template <class N> void EscribeConsumidor(Escritor& e, N& n, float defDota) {
     if (n.Dotación == 0.0f) n.Dotación = defDota;
-    return n.Demanda * n.DemandaAnterior == 0.0f ? n.Dotación : n.DemandaAnterior;
+    e.Single(n.Dotación);
+    e.Single(n.Demanda);
+    e.Single(n.Demanda * n.DemandaAnterior == 0.0f ? n.Dotación : n.DemandaAnterior);
+    e.Single(n.AltPiezCalc);
+}
+
+// The nine node counts in the record's order.
+std::array<int, 9> CuentasNodos(const Red& r) {
+    return {r.NumNodosUnion,
+            r.NumEmbalses,
+            r.NumBalsas,
+            r.NumNodosPresionRegulada,
+            r.NumNodosConsumoConocido,
+            r.NumHidrantes,
+            r.NumNodosSinCondicion,
+            r.NumNodosDobleCondicion,
+            r.NumEmisores};
 }
 
 } // namespace
@@ -56,9 +74,7 @@ std::string RegistroEstado(Red& r, const std::string& titulo, int nuAl, float de
     e.Datos().reserve(static_cast<std::size_t>(LongitudRegistro(r)));
     e.Texto(titulo, AnchoTitulo);
     e.Entero16(static_cast<std::int16_t>(nuAl));
-    for (int n :
-         {r.NumNodosUnion, r.NumEmbalses, r.NumBalsas, r.NumNodosPresionRegulada, r.NumNodosConsumoConocido,
-          r.NumHidrantes, r.NumNodosSinCondicion, r.NumNodosDobleCondicion, r.NumEmisores})
+    for (int n : CuentasNodos(r))
         e.Entero16(static_cast<std::int16_t>(n));
     for (int i = 1; i <= r.NumNodosUnion; ++i)
         e.Single(r.NodosUnion[i].AlturaPiezomCalc);
@@ -70,22 +86,11 @@ std::string RegistroEstado(Red& r, const std::string& titulo, int nuAl, float de
     }
     for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
         e.Single(r.NodosPresionRegulada[i].ConsumoCalc);
-    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
-        auto& n = r.NodosConsumoConocido[i];
-        const float anterior = DefectosConsumidor(n, defDota);
-        e.Single(n.Dotación);
-        e.Single(n.Demanda);
-        e.Single(anterior);
-        e.Single(n.AltPiezCalc);
-    }
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        EscribeConsumidor(e, r.NodosConsumoConocido[i], defDota);
     for (int i = 1; i <= r.NumHidrantes; ++i) {
-        auto& n = r.Hidrantes[i];
-        const float anterior = DefectosConsumidor(n, defDota);
-        e.Single(n.Dotación);
-        e.Single(n.Demanda);
-        e.Single(anterior);
-        e.Single(n.AltPiezCalc);
-        e.Single(n.ConsumoCalc);
+        EscribeConsumidor(e, r.Hidrantes[i], defDota);
+        e.Single(r.Hidrantes[i].ConsumoCalc);
     }
     for (int i = 1; i <= r.NumEmisores; ++i)
         e.Single(r.Emisores[i].ConsumoCalc);
@@ -136,16 +141,7 @@ bool LeeRegistroEstado(std::string_view datos, Red& r, std::string& titulo) {
         Lector l(datos);
         caption = texto::Recorta(l.Texto(AnchoTitulo));
         l.Entero16();
-        const int cuentas[] = {r.NumNodosUnion,
-                               r.NumEmbalses,
-                               r.NumBalsas,
-                               r.NumNodosPresionRegulada,
-                               r.NumNodosConsumoConocido,
-                               r.NumHidrantes,
-                               r.NumNodosSinCondicion,
-                               r.NumNodosDobleCondicion,
-                               r.NumEmisores};
-        for (int n : cuentas)
+        for (int n : CuentasNodos(r))
             if (l.Entero16() != n) return false;
         const int nodos = r.NumNodosUnion + r.NumEmbalses + 2 * r.NumBalsas + r.NumNodosPresionRegulada +
                           4 * r.NumNodosConsumoConocido + 5 * r.NumHidrantes + r.NumEmisores;

@@ -126,6 +126,20 @@ std::string TextoIntervalo(int columna, int hIni, int mIni, float tInt) {
 
 namespace Patron {
 
+bool GuardaFichero(const std::filesystem::path& ruta, const std::function<std::string()>& contenido) {
+    std::error_code ec;
+    if (std::filesystem::exists(ruta, ec) &&
+        Ui().Pregunta("El fichero " + ruta.string() + " ya existe. ¿Desea reemplazarlo?", "Ombrex",
+                      Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+        return false;
+    std::string error;
+    if (!EscribeFicheroSeguro(ruta, contenido(), &error)) {
+        MsgBox("No se pudo escribir el fichero " + ruta.string() + "\n" + error, Icono::Error);
+        return false;
+    }
+    return true;
+}
+
 void NoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion) {
     Ui().Pita();
     MsgBox("No se pudo abrir.\n Error " + std::to_string(numero) + " " + descripcion + "\n" + ruta.string());
@@ -191,18 +205,8 @@ void ControladorPatron::Nuevo() {
 }
 
 bool ControladorPatron::Guarda(const std::filesystem::path& ruta) {
-    std::error_code ec;
-    if (std::filesystem::exists(ruta, ec) &&
-        Ui().Pregunta("El fichero " + ruta.string() + " ya existe. ¿Desea reemplazarlo?", "Ombrex",
-                      Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
-        return false;
-    std::string error;
-    if (!EscribeFicheroSeguro(ruta, Patron::EscribeEvt(patrones().PatronApertura, red().VersionRed),
-                              &error)) {
-        MsgBox("No se pudo escribir el fichero " + ruta.string() + "\n" + error, Icono::Error);
-        return false;
-    }
-    return true;
+    return Patron::GuardaFichero(
+        ruta, [] { return Patron::EscribeEvt(patrones().PatronApertura, red().VersionRed); });
 }
 
 bool ControladorPatron::Carga(const std::filesystem::path& ruta) {

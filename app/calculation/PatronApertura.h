@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ std::string EscribeEvt(const MatrizPatron& p, float version);
 // False for a file of the wrong length or without rows or columns; the
 // cells read are normalised to 0 / 1.
 bool LeeEvt(std::string_view datos, MatrizPatron& p);
+
+// Saves a pattern or rules file the user chose: an existing file is
+// replaced only after the question; a failed write says so and keeps the old
+// file. `contenido` is only made once the write goes ahead.
+bool GuardaFichero(const std::filesystem::path& ruta, const std::function<std::string()>& contenido);
 
 // The read error of the network files, for a pattern or rules file.
 void NoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion);

@@ -3,7 +3,9 @@
 #include "Ajustes.h"
 #include "BibliotecaDraliv.h"
 #include "Calculo.h"
+#include "CarpetaActual.h"
 #include "Carpetas.h"
+#include "Consignas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "Evolu.h"
@@ -35,36 +37,8 @@ struct FalloEjecucion : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Makes the work folder the current folder for the solver's files, and gives
-// the previous one back afterwards.
-class CarpetaActual {
-  public:
-    explicit CarpetaActual(const std::filesystem::path& p) {
-        std::error_code ec;
-        previa_ = std::filesystem::current_path(ec);
-        if (ec) previa_.clear();
-        std::filesystem::current_path(p, ec);
-    }
-    ~CarpetaActual() {
-        std::error_code ec;
-        if (!previa_.empty()) std::filesystem::current_path(previa_, ec);
-    }
-    CarpetaActual(const CarpetaActual&) = delete;
-    CarpetaActual& operator=(const CarpetaActual&) = delete;
-
-  private:
-    std::filesystem::path previa_;
-};
-
 float& Celda(MatrizF& m, int i, int k) {
     return m(i, k);
-}
-
-// Index of the first record whose trimmed Id equals `id` exactly; 0 when none.
-template <class A> int Busca(const A& a, int n, const std::string& id) {
-    for (int i = 1; i <= n; ++i)
-        if (a[i].Id.Recortado() == id) return i;
-    return 0;
 }
 
 template <class T, class A, class F> std::vector<Copia<T>> Copias(const A& a, int n, F valor) {
@@ -332,50 +306,28 @@ void AplicaConsignas(int k) {
     ArgumentosSolver& a = Argumentos();
     for (int c = 1; c <= r.NumConsignas && c <= r.Consignas.Ultimo(); ++c) {
         const RegConsigna& regla = r.Consignas[c];
-        int elemento = 0;
-        switch (regla.TipoElemento) {
-        case 0:
-            elemento = Busca(r.Bombas, r.NumBombas, regla.IdElemento);
-            break;
-        case 1:
-            elemento = Busca(r.NodosConsumoConocido, r.NumNodosConsumoConocido, regla.IdElemento);
-            break;
-        case 2:
-            elemento = Busca(r.Hidrantes, r.NumHidrantes, regla.IdElemento);
-            break;
-        case 3:
-            elemento = Busca(r.Conducciones, r.NumConducciones, regla.IdElemento);
-            break;
-        default:
-            break;
-        }
+        const int elemento = BuscaConsigna(r, ClaseElemento(regla.TipoElemento), regla.IdElemento);
         if (elemento == 0) continue;
+        const int i = BuscaConsigna(r, ClaseCondicion(regla.TipoCondicion), regla.IdCondicion);
+        if (i == 0) continue;
         float valor = 0;
-        int i = 0;
         switch (regla.TipoCondicion) {
         case 0:
-            if ((i = Busca(r.Balsas, r.NumBalsas, regla.IdCondicion))) valor = r.Balsas[i].NivActual;
+            valor = r.Balsas[i].NivActual;
             break;
         case 1:
-            if ((i = Busca(r.NodosConsumoConocido, r.NumNodosConsumoConocido, regla.IdCondicion)))
-                valor = r.NodosConsumoConocido[i].AltPiezCalc - r.NodosConsumoConocido[i].Cota;
+            valor = r.NodosConsumoConocido[i].AltPiezCalc - r.NodosConsumoConocido[i].Cota;
             break;
         case 2:
-            if ((i = Busca(r.Hidrantes, r.NumHidrantes, regla.IdCondicion)))
-                valor = r.Hidrantes[i].AltPiezCalc - r.Hidrantes[i].Cota;
+            valor = r.Hidrantes[i].AltPiezCalc - r.Hidrantes[i].Cota;
             break;
         case 3:
-            if ((i = Busca(r.NodosUnion, r.NumNodosUnion, regla.IdCondicion)))
-                valor = r.NodosUnion[i].AlturaPiezomCalc - r.NodosUnion[i].Cota;
-            break;
-        case 4:
-            if ((i = Busca(r.Conducciones, r.NumConducciones, regla.IdCondicion)))
-                valor = r.Conducciones[i].CaudalCalc;
+            valor = r.NodosUnion[i].AlturaPiezomCalc - r.NodosUnion[i].Cota;
             break;
         default:
+            valor = r.Conducciones[i].CaudalCalc;
             break;
         }
-        if (i == 0) continue;
         const bool cumple = (regla.Comparacion == 0 && valor < regla.Valor) ||
                             (regla.Comparacion == 1 && valor > regla.Valor);
         if (!cumple) continue;
@@ -448,23 +400,10 @@ void EmpaquetaNodosInstante(bool recalculo) {
             static_cast<float>(b.Cota - std::sqrt(static_cast<double>(b.Sección) / Pi) / tangente);
         a.NumeracionNodos(T::Balsa, i) = static_cast<std::int16_t>(numNodos + i);
     }
-    if (m.NumHidrantes == 0) {
-        a.HIDR_REG.Redimensiona(1, 8);
-        for (int c = 1; c <= 7; ++c)
-            a.HIDR_REG(1, c) = 7.0f;
-    } else {
-        a.HIDR_REG.Redimensiona(m.NumHidrantes, 8);
-    }
+    // Hydrants start from their last results in both starts.
+    Calculo::DimensionaHidrantes(8);
     for (int i = 1; i <= m.NumHidrantes; ++i) {
-        const auto& h = m.Hidrantes[i];
-        const bool regula = h.Regulación != 0;
-        a.HIDR_REG(i, 1) = h.AltPiezCalc;
-        a.HIDR_REG(i, 2) = h.ConsumoCalc;
-        a.HIDR_REG(i, 3) = h.Demanda;
-        a.HIDR_REG(i, 4) = regula ? h.Ks : 0.0f;
-        a.HIDR_REG(i, 5) = regula ? h.KsParc : 0.0f;
-        a.HIDR_REG(i, 6) = regula ? h.N : 0.0f;
-        a.HIDR_REG(i, 7) = h.Cota;
+        Calculo::FilaHidrante(i, m.Hidrantes[i].AltPiezCalc);
         a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(numNodos + m.NumBalsas + i);
     }
 }

@@ -1,4 +1,5 @@
 // The forms of the extended period drive their controllers.
+#include "AplicacionPrueba.h"
 #include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrueba.h"
@@ -6,7 +7,6 @@
 #include "UiGuion.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,14 +23,6 @@ using namespace ombrex;
 using namespace ombrex::prueba;
 
 namespace {
-
-QApplication& Aplicacion() {
-    static int argc = 1;
-    static char nombre[] = "test_calculation_ui";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class Formularios : public PruebaEvolucion {
   protected:
