@@ -60,6 +60,13 @@ void ConectaEvolucion(VentanaPrincipal& v) {
     };
     // The browser is one of the result windows a new calculation or an edit closes.
     Ganchos().CierraVentanasResultados = [] { CierraNavegador(); };
+    // Closing the network unloads the run dialog and the browser too.
+    auto previas = v.comandos.enlaces.CierraVentanasRed;
+    v.comandos.enlaces.CierraVentanasRed = [previas] {
+        if (previas) previas();
+        CierraNavegador();
+        if (EvoluForm* f = Abiertas().evolu) f->hide();
+    };
     QObject::connect(&v, &QObject::destroyed, [] {
         Temporal::Ventanas() = Temporal::VentanasEvolucion{};
         Ganchos().CierraVentanasResultados = nullptr;
