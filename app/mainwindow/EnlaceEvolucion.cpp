@@ -52,10 +52,9 @@ void ConectaEvolucion(VentanaPrincipal& v) {
     w.CierraEstados = [] { CierraNavegador(); };
     w.BotonesResultados = [vp](bool si) {
         if (!vp) return;
-        // With the states shown the results are valid: colours and legend too.
-        vp->comandos.menus.Pon({menus::clave::TabResEvolucion, menus::clave::TabRes, menus::clave::Leyco,
-                                menus::clave::QuitLeyCo},
-                               si);
+        vp->comandos.menus.Pon({menus::clave::TabResEvolucion, menus::clave::TabRes}, si);
+        // The colour buttons follow whether results are shown.
+        vp->comandos.menus.Pon({menus::clave::Leyco, menus::clave::QuitLeyCo}, estado().ModoResultados != 0);
         vp->AplicaMenus();
     };
     // The browser is one of the result windows a new calculation or an edit closes.
