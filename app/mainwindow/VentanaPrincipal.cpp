@@ -3,8 +3,8 @@
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
-#include "EnlaceEvolucion.h"
 #include "Enganches.h"
+#include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -119,6 +119,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaBarras();
     CreaMenus();
     Enlaza();
+    ConectaEvolucion(*this);
     AplicaMenus();
 }
 
@@ -613,7 +614,6 @@ void VentanaPrincipal::Enlaza() {
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
-    ConectaEvolucion(*this);
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 }
