@@ -9,6 +9,7 @@
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
@@ -87,6 +88,12 @@ void AbreEvolucionTemporal(VentanaPrincipal& v) {
         };
         a.evolu->AbrePatrones = [vp] {
             if (vp) PatronForm::Abre(Abiertas().evolu);
+        };
+        // The dialog's "&Recalcular" follows the menu's.
+        auto previo = Ganchos().RecalcularCambiado;
+        Ganchos().RecalcularCambiado = [previo](bool si) {
+            if (previo) previo(si);
+            if (EvoluForm* f = Abiertas().evolu) f->Check1->setChecked(si);
         };
     }
     a.evolu->Muestra();

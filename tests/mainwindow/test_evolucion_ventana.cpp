@@ -10,6 +10,7 @@
 #include "VentanaMapa.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,11 @@ TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
     reloj->trigger();
     auto* f = p.ventana->findChild<EvoluForm*>();
     ASSERT_TRUE(f && f->isVisible());
+    // "&Recalcular" is the menu's, in both directions.
+    f->Check1->click();
+    EXPECT_TRUE(p.ventana->Accion("recalcula")->isChecked());
+    p.ventana->Accion("recalcula")->trigger();
+    EXPECT_FALSE(f->Check1->isChecked());
 
     // Every item open over 5 intervals, through the stand-in step.
     DialogoEvolucion& ev = evolu();
@@ -65,7 +71,7 @@ TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
     EXPECT_EQ(c->Text1->text(), "1");
     EXPECT_TRUE(estado().EvolucionEnCurso);
     EXPECT_EQ(r.Hidrantes[4].Demanda, r.Hidrantes[4].DemandaAnterior); // opened by the pattern
-    EXPECT_TRUE(p.ventana->Mapa()->isEnabled()); // enabled again after the run
+    EXPECT_TRUE(p.ventana->Mapa()->isEnabled());                       // enabled again after the run
 
     QAction* quitar = p.ventana->Accion("tb:QuitLeyCo");
     ASSERT_TRUE(quitar && quitar->isEnabled());
