@@ -7,6 +7,7 @@
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
+#include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
@@ -127,6 +128,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaBarras();
     CreaMenus();
     Enlaza();
+    ConectaEvolucion(*this);
     AplicaMenus();
 }
 
@@ -236,13 +238,14 @@ void VentanaPrincipal::CreaBarras() {
     pb("dimensionar", "Dimensionar Red");
     barra1_->addSeparator();
     pb("dado", "Sorteo");
-    pb("reloj", "Evolución temporal");
+    pb("reloj", "Evolución temporal", [this] { AbreEvolucionTemporal(*this); });
     pb("calcu", "Calcular", [this] { Calcular(); });
     barra1_->addSeparator();
     pb("leyco", "Leyenda de colores (Ctrl + L)");
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
         EstadoCalc().CierreLeyendaPorPrograma = true;
+        LlamaGancho(Ganchos().CierraVentanasResultados);
         estado().ModoResultados = 0;
         Redibuja();
         comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
