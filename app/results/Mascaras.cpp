@@ -20,6 +20,17 @@ std::string Decimales(double v, int minimos, int maximos) {
     return s;
 }
 
+std::string Agrupado(double v, int decimales) {
+    std::string s = formato::Fijo(v, decimales, ',');
+    const bool negativo = !s.empty() && s[0] == '-';
+    if (negativo) s.erase(0, 1);
+    const std::size_t coma = s.find(',');
+    std::string entera = s.substr(0, coma), resto = coma == std::string::npos ? "" : s.substr(coma);
+    for (int i = static_cast<int>(entera.size()) - 3; i > 0; i -= 3)
+        entera.insert(static_cast<std::size_t>(i), ".");
+    return (negativo ? "-" : "") + entera + resto;
+}
+
 std::string General(float v) {
     if (!std::isfinite(v)) return formato::Corto(v);
     std::array<char, 64> buf{};

@@ -29,6 +29,10 @@ inline std::string F0a5(double v) {
     return Decimales(v, 1, 5);
 } // "0.0####"
 
+// The grouped pictures ("###,##0", "#,###,###,##0"): rounded to `decimales`
+// decimals, "." between groups of three digits, the decimal comma.
+std::string Agrupado(double v, int decimales = 0);
+
 // The plain text of a single: up to seven significant digits, decimal comma.
 std::string General(float v);
 // The same as the print statement writes it: a blank before a value that is
