@@ -1,10 +1,12 @@
 #include "VentanaPrincipal.h"
 
+#include "Asistente.h"
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "Enganches.h"
+#include "EjecucionVandrel.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -218,7 +220,9 @@ void VentanaPrincipal::CreaBarras() {
         mapa_->ZoomMenos();
     });
     barra1_->addSeparator();
-    pb("dimensionar", "Dimensionar Red");
+    // The Vandrel sizing redraws the map at its end when element values are shown.
+    GanchosAsistente().ValoresEnElementos = [this] { return Accion("tb:vve")->isChecked(); };
+    pb("dimensionar", "Dimensionar Red", [] { Vandrel::AbreDimensionado(); });
     barra1_->addSeparator();
     pb("dado", "Sorteo");
     pb("reloj", "Evolución temporal");
@@ -397,7 +401,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(exp, "ExporKel", "&Predimensionado Kelvora...");
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
-    Item(fic, "Dimensionar", "Di&mensionar Red");
+    Item(fic, "Dimensionar", "Di&mensionar Red", {}, [] { Vandrel::AbreDimensionado(); });
     fic->addSeparator();
     Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."));
     Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"), [this] {

@@ -281,12 +281,12 @@ void CalculaPresionCabecera() {
     v.PresionCabeceraDim = v.AlturaRequeridaFinal - v.CotaOrigen + perdidas;
 }
 
-void DiametrosContinuos() {
+void DiametrosContinuos(int pasadas) {
     auto& v = V();
     const float alfa = v.ExponentePrecioMedio;
     const int m = v.MaterialPorDefecto;
     const float disponible = std::fabs(v.PendienteCamino * v.LongitudCamino);
-    for (int pasada = 0; pasada < 100; ++pasada) {
+    for (int pasada = 0; pasada < pasadas; ++pasada) {
         float S = 0;
         for (int p = 1; p <= v.NumCamino; ++p) {
             const int l = At(v.Camino, p);

@@ -22,7 +22,8 @@ void CalculaAlturasObjetivo();
 bool EligeLeyPrecios(bool economico);
 void DiametrosEconomicos();
 void CalculaPresionCabecera();
-void DiametrosContinuos();
+// At most `pasadas` passes (the run allows 100).
+void DiametrosContinuos(int pasadas = 100);
 void AsignaDiametrosComerciales();
 void EligeTuboComercial(int linea);
 int BuscaMaterialesCandidatos(float objetivo, float presion);
