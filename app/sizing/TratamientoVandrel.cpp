@@ -204,27 +204,29 @@ void CalculaCaudalesDiseno() {
         return;
     }
     if (v.OpcionCaudalesDim != 3) return;
-    std::vector<float> q(static_cast<std::size_t>(n + 1)), m(q), var(q), clement(q);
+    // q, mNudo, vNudo: the node's own values; m, var: sums over the node and those below.
+    std::vector<float> q(static_cast<std::size_t>(n + 1)), mNudo(q), vNudo(q), clement(q);
     std::vector<int> hidrantes(static_cast<std::size_t>(n + 1));
     for (int i = 1; i <= n; ++i) {
         const RegNudoDim& nd = At(v.NudosDim, i);
         if (nd.NumHidrantesNudo == 1) {
             At(q, i) = nd.Dotacion;
-            At(m, i) = CaudalMedioNudo(i);
-            At(var, i) = VarianzaNudo(i);
+            At(mNudo, i) = CaudalMedioNudo(i);
+            At(vNudo, i) = VarianzaNudo(i);
         } else if (nd.NumHidrantesNudo > 1) {
             At(q, i) = nd.DotacionTotal;
-            At(m, i) = nd.DotacionMedia;
-            At(var, i) = nd.Varianza;
+            At(mNudo, i) = nd.DotacionMedia;
+            At(vNudo, i) = nd.Varianza;
         }
-        if (At(v.NumHijos, i) == 0 && (At(q, i) == 0 || (At(m, i) == 0 && At(var, i) == 0)))
+        if (At(v.NumHijos, i) == 0 && (At(q, i) == 0 || (At(mNudo, i) == 0 && At(vNudo, i) == 0)))
             v.NudosSinConsumo.push_back(At(L, i).NudoAbajo);
         At(hidrantes, i) = nd.NumHidrantesNudo;
         At(v.CaudalNominalLinea, i) = At(q, i);
     }
+    std::vector<float> m = mNudo, var = vNudo;
     for (int k = n; k >= 1; --k) {
         if (At(q, k) == 0) continue;
-        const float qk = At(q, k), mk = At(m, k), vk = At(var, k);
+        const float qk = At(q, k), mk = At(mNudo, k), vk = At(vNudo, k);
         const int hk = At(v.NudosDim, k).NumHidrantesNudo;
         sube(k, [&](int b) {
             At(v.CaudalNominalLinea, b) += qk;
