@@ -26,6 +26,7 @@ inline std::filesystem::path CarpetaVandrel(const std::string& nombre) {
 // materials at the given positions (1 PE 100, 3 PVC-U), the input file in `carpeta`.
 inline void PreparaVandrel(const std::filesystem::path& carpeta, std::vector<int> materiales = {1, 3},
                            float pmin = 25) {
+    varsdi1::CargaAsistente();
     auto& d = dimensionado();
     d.ModoExportacion = -1;
     d.OpcionCaudales = 1;
