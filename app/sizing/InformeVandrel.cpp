@@ -11,6 +11,8 @@
 #include "TextoVandrel.h"
 #include "TratamientoVandrel.h"
 
+#include <array>
+
 namespace ombrex::Resul_Predimensionado {
 namespace {
 
@@ -20,6 +22,11 @@ using Vandrel::Lineas;
 
 template <class V> auto& At(V& v, int i) {
     return v[static_cast<std::size_t>(i)];
+}
+
+// A value of a run's array; 0 where the run never reached.
+float De(const std::vector<float>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : 0.0f;
 }
 
 std::string Fijo(double v, int d, int w) {
@@ -33,10 +40,19 @@ bool ASizar(const RegLineaDim& l) {
     return l.Instalada == 0;
 }
 
-float Precio(int linea) {
+// The chosen pipe of a line (material, class, diameter), zeros when it has none.
+std::array<int, 3> Eleccion(int linea) {
     const auto& v = vandrel();
+    if (linea < 0 || linea >= static_cast<int>(v.IndiceDiametro.size()) ||
+        linea >= static_cast<int>(v.IndiceMaterial.size()) || linea >= static_cast<int>(v.IndiceTimbraje.size()))
+        return {0, 0, 0};
     const int m = At(v.IndiceMaterial, linea), j = At(v.IndiceTimbraje, linea), k = At(v.IndiceDiametro, linea);
-    return m >= 1 && j >= 1 && k >= 1 ? v.Diametro(m, j, k).Precio : 0.0f;
+    return m >= 1 && j >= 1 && k >= 1 ? std::array<int, 3>{m, j, k} : std::array<int, 3>{0, 0, 0};
+}
+
+float Precio(int linea) {
+    const auto [m, j, k] = Eleccion(linea);
+    return m ? vandrel().Diametro(m, j, k).Precio : 0.0f;
 }
 
 void Valor(Lineas& l, const std::string& etiqueta, const std::string& valor) {
@@ -79,8 +95,8 @@ void AgrupaCostes() {
     v.DesgloseEconomico.clear();
     for (int i = 1; i <= v.NumLineasDim(); ++i) {
         const RegLineaDim& l = At(v.LineasDim, i);
-        if (!ASizar(l)) continue;
-        const int m = At(v.IndiceMaterial, i), j = At(v.IndiceTimbraje, i), k = At(v.IndiceDiametro, i);
+        const auto [m, j, k] = Eleccion(i);
+        if (!ASizar(l) || m == 0) continue;
         auto& ms = v.DesgloseEconomico;
         auto im = std::find_if(ms.begin(), ms.end(), [&](const DesgloseMaterial& x) { return x.IndiceMaterial == m; });
         if (im == ms.end()) im = ms.insert(ms.end(), DesgloseMaterial{m, {}});
@@ -154,13 +170,13 @@ std::string TextoInforme() {
     for (std::size_t o = 1; o < orden.size(); ++o) {
         const int i = orden[o];
         const RegLineaDim& x = At(v.LineasDim, i);
-        const float dinamica = At(v.PresionDinamica, i), estatica = At(v.PresionEstatica, i);
+        const float dinamica = De(v.PresionDinamica, i), estatica = De(v.PresionEstatica, i);
         l.Col(1) << Derecha(std::to_string(x.NumLinea), 6);
         l.Col(9) << Derecha(std::to_string(x.NudoArriba), 6);
         l.Col(17) << Derecha(std::to_string(x.NudoAbajo), 6);
         l.Col(25) << Derecha(x.Referencia, 12);
         l.Col(40) << Grupos(x.Longitud, 7);
-        l.Col(51) << Fijo(At(v.VelocidadLinea, i), 2, 5);
+        l.Col(51) << Fijo(De(v.VelocidadLinea, i), 2, 5);
         l.Col(60) << (ASizar(x) ? Grupos(x.Longitud * Precio(i), 11) : std::string(" --------- "));
         l.Col(74) << Fijo(estatica, 2, 6);
         l.Col(84) << Fijo(dinamica, 2, 6);
@@ -269,8 +285,8 @@ bool EscribeInforme(const std::string& ruta) {
         if (i == 0) continue;
         const RegLineaDim& x = At(v.LineasDim, i);
         if (!ASizar(x)) continue;
-        const int m = At(v.IndiceMaterial, i), j = At(v.IndiceTimbraje, i);
-        const int clase = m >= 1 && j >= 1 ? v.Timbraje(m, j).IdTimbraje : 0;
+        const auto [m, j, k] = Eleccion(i);
+        const int clase = m ? v.Timbraje(m, j).IdTimbraje : 0;
         std::optional<CambioTuberia> c = Vandrel::ImportaDiametroLinea(x.NudoAbajo, clase, x.Referencia);
         if (dimensionado().ExportacionAbortada != 0) return false;
         if (!c) {
