@@ -135,6 +135,14 @@ void ListaNumeros(Vandrel::Lineas& l, const std::vector<int>& numeros) {
     l.Fin();
 }
 
+// Codes 1020 and 1025: what falls short and the least value it needs.
+void Minimo(Vandrel::Lineas& l, const std::string& que, float valor) {
+    l << que + " es insuficiente para asegurar la presión mínima en ciertos nudos.";
+    l.Fin();
+    l << "Como MINIMO debe valer" << Vandrel::ItemSingle(valor);
+    l.Fin();
+}
+
 void Informa(const std::string& ruta, const std::string& texto) {
     if (EscribeFichero(ruta, texto))
         MsgBox("Se ha detectado algún error. Para más información consulte el fichero " + ruta,
@@ -202,16 +210,10 @@ std::string TextoErroresTratamiento() {
             ListaNumeros(l, v.NudosSinConsumo);
             break;
         case 1020:
-            l << "La cota del depósito es insuficiente para asegurar la presión mínima en ciertos nudos.";
-            l.Fin();
-            l << "Como MINIMO debe valer" << Vandrel::ItemSingle(v.CotaDepositoMinima);
-            l.Fin();
+            Minimo(l, "La cota del depósito", v.CotaDepositoMinima);
             break;
         case 1025:
-            l << "La presión de cabecera es insuficiente para asegurar la presión mínima en ciertos nudos.";
-            l.Fin();
-            l << "Como MINIMO debe valer" << Vandrel::ItemSingle(v.PresionCabeceraMinima);
-            l.Fin();
+            Minimo(l, "La presión de cabecera", v.PresionCabeceraMinima);
             break;
         case 1030:
             l << "Conviene revisar los diámetros existentes.";

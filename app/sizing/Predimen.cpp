@@ -316,24 +316,25 @@ void DiametrosContinuos(int pasadas) {
     }
 }
 
-float CoeficienteMargenDiametro(int linea) {
-    const auto& filas = V().MargenesDiametro;
+namespace {
+// The coefficient of the first row (but the last) whose limit exceeds the
+// value; a coefficient of 0 there, or no such row, takes the last row's.
+float Coeficiente(const std::vector<FilaMargen>& filas, float valor) {
     const int n = static_cast<int>(filas.size()) - 1;
     if (n < 1) return 0;
     for (int i = 1; i <= n - 1; ++i)
-        if (At(filas, i).Limite > Linea(linea).Diametro)
+        if (At(filas, i).Limite > valor)
             return At(filas, i).Coeficiente != 0 ? At(filas, i).Coeficiente : At(filas, n).Coeficiente;
     return At(filas, n).Coeficiente;
 }
+} // namespace
+
+float CoeficienteMargenDiametro(int linea) {
+    return Coeficiente(V().MargenesDiametro, Linea(linea).Diametro);
+}
 
 float CoeficienteMargenLongitud(int linea) {
-    const auto& filas = V().MargenesLongitud;
-    const int n = static_cast<int>(filas.size()) - 1;
-    if (n < 1) return 0;
-    for (int i = 1; i <= n - 1; ++i)
-        if (At(filas, i).Limite > Linea(linea).Longitud)
-            return At(filas, i).Coeficiente != 0 ? At(filas, i).Coeficiente : At(filas, n).Coeficiente;
-    return At(filas, n).Coeficiente;
+    return Coeficiente(V().MargenesLongitud, Linea(linea).Longitud);
 }
 
 int BuscaMaterialesCandidatos(float T, float presion) {

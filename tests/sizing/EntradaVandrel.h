@@ -1,6 +1,14 @@
 #pragma once
 // Vandrel input files written by hand for the reader, treatment and engine
 // tests: a gravity supply, one material and class of the test's own catalogue.
+#include "DatosVandrel.h"
+#include "LectorVandrel.h"
+#include "RedDim.h"
+#include "TratamientoVandrel.h"
+#include "UiGuion.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -51,5 +59,23 @@ struct Entrada {
         return s;
     }
 };
+
+// A fresh sizing state whose work folder (for the error files) is the test's
+// folder `nombre`.
+inline void PreparaEntrada(const std::string& nombre) {
+    RedVaciaDim(5);
+    const std::filesystem::path p = std::filesystem::path(OMBREX_TEST_WORK_DIR) / nombre;
+    std::filesystem::create_directories(p);
+    dimensionado().RutaFicheroExportacion = (p / "entrada.txt").string();
+    dimensionado().ModoExportacion = -1;
+}
+
+// Reads a file that must give no code and treats it.
+inline void LeeYTrata(const Entrada& e) {
+    Ent_Datos::LeeFicheroDatos(e.Texto());
+    ASSERT_TRUE(vandrel().ErroresLectura.empty()) << vandrel().ErroresLectura.front();
+    ASSERT_FALSE(vandrel().HayErrorEstructural);
+    Trat_Datos::TrataDatos();
+}
 
 } // namespace ombrex::prueba

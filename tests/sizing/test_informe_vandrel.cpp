@@ -18,15 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Informe(const Entrada& e) {
-    RedVaciaDim(5);
-    const fs::path p = fs::path(OMBREX_TEST_WORK_DIR) / "informe";
-    fs::create_directories(p);
-    dimensionado().RutaFicheroExportacion = (p / "entrada.txt").string();
-    dimensionado().ModoExportacion = -1;
+    PreparaEntrada("informe");
     UiGuion ui;
-    Ent_Datos::LeeFicheroDatos(e.Texto());
-    EXPECT_TRUE(vandrel().ErroresLectura.empty());
-    Trat_Datos::TrataDatos();
+    LeeYTrata(e);
     EXPECT_TRUE(vandrel().ErroresTratamiento.empty());
     Predimen::Predimensiona();
     EXPECT_EQ(dimensionado().ExportacionAbortada, 0);

@@ -27,11 +27,7 @@ Entrada Tres() {
 }
 
 void Prepara(const std::string& nombre) {
-    RedVaciaDim(5);
-    const fs::path p = fs::path(OMBREX_TEST_WORK_DIR) / ("lector_" + nombre);
-    fs::create_directories(p);
-    dimensionado().RutaFicheroExportacion = (p / "entrada.txt").string();
-    dimensionado().ModoExportacion = -1;
+    PreparaEntrada("lector_" + nombre);
 }
 
 bool Tiene(const std::vector<std::int16_t>& v, int c) {

@@ -78,8 +78,9 @@ class Vandrel : public ::testing::Test {
         const auto& v = vandrel();
         for (int i = 1; i <= v.NumLineasDim(); ++i) {
             const auto ii = static_cast<std::size_t>(i);
-            if (v.NudosDim[ii].PresionMinima > 0)
+            if (v.NudosDim[ii].PresionMinima > 0) {
                 EXPECT_GE(v.PresionDinamica[ii], v.NudosDim[ii].PresionMinima - 0.01f) << v.NudosDim[ii].NumNudo;
+            }
         }
     }
     fs::path carpeta;
@@ -153,7 +154,9 @@ TEST_F(Vandrel, EverySupplyAndFlowKindReadsBackAndIsSized) {
         EXPECT_NE(informe.find("COSTE TOTAL del sistema al año_____"), std::string::npos);
         const bool bombeado = dimensionado().TipoPresionCabecera == "I";
         EXPECT_EQ(informe.find("Potencia del grupo elevador =") != std::string::npos, bombeado);
-        if (!bombeado) EXPECT_FLOAT_EQ(vandrel().CosteTotalAnual, vandrel().AmortizacionAnual);
+        if (!bombeado) {
+            EXPECT_FLOAT_EQ(vandrel().CosteTotalAnual, vandrel().AmortizacionAnual);
+        }
     }
 }
 
@@ -251,8 +254,12 @@ TEST_F(Vandrel, StopsLeaveTheNetworkAsItWas) {
         EXPECT_TRUE(deshacer.empty());
         EXPECT_FALSE(estado().RedModificada);
         EXPECT_FALSE(fs::exists(carpeta / "informe.txt"));
-        if (c.aviso) EXPECT_NE(Dichos(ui).find(c.aviso), std::string::npos) << Dichos(ui);
-        if (c.aviso && std::string(c.aviso) == "ErrTrat.txt") EXPECT_TRUE(fs::exists(carpeta / "ErrTrat.txt"));
+        if (c.aviso) {
+            EXPECT_NE(Dichos(ui).find(c.aviso), std::string::npos) << Dichos(ui);
+        }
+        if (c.aviso && std::string(c.aviso) == "ErrTrat.txt") {
+            EXPECT_TRUE(fs::exists(carpeta / "ErrTrat.txt"));
+        }
         GanchosAsistente().MuestraOpcionesVandrel = nullptr;
     }
     EXPECT_TRUE(fs::exists(carpeta / "entrada.txt"));

@@ -23,18 +23,9 @@ namespace {
 
 class Predimensionado : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RedVaciaDim(5);
-        const fs::path p = fs::path(OMBREX_TEST_WORK_DIR) / "predimen";
-        fs::create_directories(p);
-        dimensionado().RutaFicheroExportacion = (p / "entrada.txt").string();
-        dimensionado().ModoExportacion = -1;
-    }
+    void SetUp() override { PreparaEntrada("predimen"); }
     void Trata(const Entrada& e) {
-        Ent_Datos::LeeFicheroDatos(e.Texto());
-        ASSERT_TRUE(vandrel().ErroresLectura.empty()) << vandrel().ErroresLectura.front();
-        ASSERT_FALSE(vandrel().HayErrorEstructural);
-        Trat_Datos::TrataDatos();
+        LeeYTrata(e);
         ASSERT_TRUE(vandrel().ErroresTratamiento.empty()) << vandrel().ErroresTratamiento.front();
     }
     // The run's start and its first critical path.
@@ -229,7 +220,9 @@ void Compara(const Arbol& a, float pmin, bool unaLinea) {
     EXPECT_GE(coste(motor), optimo - 1e-6 * optimo);
     std::cout << "  " << n << " lines: engine " << coste(motor) << ", optimum " << optimo << ", gap "
               << 100 * (coste(motor) / optimo - 1) << " %\n";
-    if (unaLinea) EXPECT_DOUBLE_EQ(coste(motor), optimo);
+    if (unaLinea) {
+        EXPECT_DOUBLE_EQ(coste(motor), optimo);
+    }
 }
 
 TEST_F(Predimensionado, SmallGravityTreesAgainstBruteForce) {

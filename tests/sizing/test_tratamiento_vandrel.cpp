@@ -20,19 +20,8 @@ namespace {
 
 class Tratamiento : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RedVaciaDim(5);
-        const fs::path p = fs::path(OMBREX_TEST_WORK_DIR) / "tratamiento";
-        fs::create_directories(p);
-        dimensionado().RutaFicheroExportacion = (p / "entrada.txt").string();
-        dimensionado().ModoExportacion = -1;
-    }
-    // Reads and treats; the reading must give no code.
-    void Trata(const Entrada& e) {
-        Ent_Datos::LeeFicheroDatos(e.Texto());
-        ASSERT_TRUE(vandrel().ErroresLectura.empty()) << vandrel().ErroresLectura.front();
-        Trat_Datos::TrataDatos();
-    }
+    void SetUp() override { PreparaEntrada("tratamiento"); }
+    void Trata(const Entrada& e) { LeeYTrata(e); }
     std::vector<std::int16_t> Codigos() const { return vandrel().ErroresTratamiento; }
     UiGuion ui;
 };
