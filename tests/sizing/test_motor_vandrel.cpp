@@ -265,6 +265,24 @@ TEST_F(Vandrel, StopsLeaveTheNetworkAsItWas) {
     EXPECT_TRUE(fs::exists(carpeta / "entrada.txt"));
 }
 
+// With every pipe installed there is nothing to size: the run says so and
+// still reports the network's pressures, changing nothing.
+TEST_F(Vandrel, EveryPipeInstalledStillGivesAReport) {
+    Ejemplo("instaladas");
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        red().Conducciones[i].Instalada = -1;
+    const auto antes = Tubos();
+    ombrex::Vandrel::EjecutaDimensionado();
+    EXPECT_NE(Dichos(ui).find("Debe existir alguna línea a dimensionar."), std::string::npos);
+    EXPECT_EQ(ui.Ultimo(), "El Dimensionado Vandrel ha finalizado con éxito.") << Dichos(ui);
+    std::string informe;
+    ASSERT_TRUE(LeeFicheroEntero(carpeta / "informe.txt", informe));
+    EXPECT_NE(informe.find("Pmin de la red (Dinámica) ="), std::string::npos);
+    EXPECT_EQ(informe.find("---- TUBERIAS ----"), std::string::npos);
+    EXPECT_EQ(Tubos(), antes);
+    EXPECT_TRUE(deshacer.empty());
+}
+
 TEST_F(Vandrel, AMissingCataloguePipeBringsNothingIn) {
     Ejemplo("falta");
     Dimensiona();
