@@ -56,9 +56,13 @@ std::optional<std::string> PideInforme() {
 // The cost law of the chosen materials; a failure says which material and cancels.
 bool LeyCostes() {
     if (varsdi1::AjustaLeyCostes()) return true;
+    // The law is fitted on the first material chosen, or on position 3 when that is chosen.
     const auto& d = dimensionado();
+    int referencia = En(d.MaterialesElegidos, 1);
+    for (int i = 1; i <= d.NumMateriales; ++i)
+        if (En(d.MaterialesElegidos, i) == 3) referencia = 3;
     MsgBox("No se puede ajustar la ley de precios del material " +
-               texto::Recorta(En(d.DescripcionMaterial, d.MaterialReferencia)) + ".",
+               texto::Recorta(En(d.DescripcionMaterial, referencia)) + ".",
            Icono::Ninguno);
     varsdi1::CancelaAsistente();
     return false;

@@ -456,6 +456,7 @@ void AsignaDiametrosComerciales() {
             v.DiametroObjetivo = Linea(l).Diametro;
             EligeTuboComercial(l);
             if (Abortada()) return;
+            if (v.MaterialPropuesto == 0) continue;
             TomaPropuesta(l);
         }
         At(v.VelocidadLinea, l) = Velocidad(Linea(l).Caudal, Linea(l).Diametro);
@@ -478,6 +479,7 @@ void CorrigeVelocidades() {
             v.DiametroObjetivo = ObjetivoSubida(l);
             EligeTuboComercial(l);
             if (Abortada()) return;
+            if (v.MaterialPropuesto == 0) break;
             const float propuesto = Tubo(v.MaterialPropuesto, v.TimbrajePropuesto, v.DiametroPropuesto).Diametro;
             if (p != v.NumCamino && propuesto > Linea(At(v.Camino, p + 1)).Diametro) break;
             if (!tenidos.insert({v.MaterialPropuesto, v.TimbrajePropuesto, v.DiametroPropuesto}).second) break;
@@ -522,6 +524,7 @@ void CorrigePresiones() {
                 v.DiametroObjetivo = ObjetivoSubida(l);
                 EligeTuboComercial(l);
                 if (Abortada()) return;
+                if (v.MaterialPropuesto == 0) continue;
                 const RegDiametroDim& t = Tubo(v.MaterialPropuesto, v.TimbrajePropuesto, v.DiametroPropuesto);
                 if (t.Diametro > limite && p != v.NumCamino) continue;
                 const int arriba = Linea(l).NudoArriba;

@@ -236,6 +236,9 @@ TEST_F(Vandrel, StopsLeaveTheNetworkAsItWas) {
          },
          "La probabilidad de apertura del nodo de Consumo Conocido 14 es nula."},
         {"a tank too low", [](Vandrel&) { dimensionado().NivelCabecera = 110; }, "ErrTrat.txt"},
+        {"a cost law that cannot be fitted",
+         [](Vandrel&) { dimensionado().PrecioComercial[3][1][1] = 0; },
+         "No se puede ajustar la ley de precios del material PVC-U."},
         {"the options window cancels",
          [](Vandrel&) {
              GanchosAsistente().MuestraOpcionesVandrel = [] { varsdi1::CancelaAsistente(); };
