@@ -129,6 +129,32 @@ TEST_F(Predimensionado, TheCommercialPipeIsTheNearestAtTheLowestPrice) {
     EXPECT_FLOAT_EQ(Predimen::CoeficienteMargenDiametro(1), 0);
 }
 
+// A pumped supply whose pumps are not needed (suction above every need): no
+// head pressure, the tank level is the suction level, and the pipes are
+// sized for the head the suction gives.
+TEST_F(Predimensionado, APumpedSupplyThatNeedsNoHeadKeepsTheSuctionLevel) {
+    Entrada e;
+    e.nudos = {{1, 50, 0, 0}, {2, 45, 0.01f, 20}, {3, 40, 0.02f, 20}};
+    e.lineas = {{1, 0, 1, 500}, {2, 1, 2, 300}, {3, 1, 3, 300}};
+    e.alimentacion = "IMPULSION: SI\nINYECCION DIRECTA: NO\nCOTA ASPIRACION: 120\nRENDIMIENTO E.B.: 70\n"
+                     "COSENO FI: ,9\nHORAS BOMBEO: 1000 1000 1000 0\nBOMBEO MEDIO EN CADA PERIODO: ,03 ,03 ,03 0\n";
+    e.economicos += "C_POTENCIA CONTRATADA: 2\nC_ENERGIA: ,1\n";
+    Trata(e);
+    auto& v = vandrel();
+    ASSERT_EQ(v.CabeceraFija, 0);
+    Predimen::Predimensiona();
+    ASSERT_EQ(dimensionado().ExportacionAbortada, 0) << ui.Ultimo();
+    EXPECT_EQ(v.CabeceraFija, -1);
+    EXPECT_FLOAT_EQ(v.PresionCabeceraDim, 0);
+    EXPECT_FLOAT_EQ(v.CotaDepositoDim, 120);
+    EXPECT_FLOAT_EQ(v.AlturaNudo[0], 120);
+    for (int i = 2; i <= 3; ++i)
+        EXPECT_GE(v.PresionDinamica[static_cast<std::size_t>(i)], 20 - 0.01f);
+    // No lift to the tank: no pumping cost, only the pipes' amortisation.
+    EXPECT_FLOAT_EQ(v.CosteBombeoAnual, 0);
+    EXPECT_NEAR(v.CosteTotalAnual, v.CosteTuberias * v.FactorAnualidad, 1e-3f * v.CosteTotalAnual);
+}
+
 // Hydraulics of the test's own: Colebrook to convergence in double.
 double Perdida(double Q, double D, double k, double L) {
     const double Re = 4 * Q / (3.1415926 * 1.12e-6 * D);
