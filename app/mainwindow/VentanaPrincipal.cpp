@@ -4,6 +4,7 @@
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
@@ -481,8 +482,8 @@ void VentanaPrincipal::CreaMenus() {
     Item(defecto, "DefNodos", "Nodos...");
     Item(defecto, "DefElementos", "Elementos...");
     Item(op, "DemandaAleatoria", "Demanda aleatoria...");
-    Item(op, "Modular", "Modular consumos...");
-    Item(op, "AbrirCerrar", "Abrir/Cerrar hidrantes...");
+    Item(op, "Modular", "Modular consumos...", {}, [] { dialogos::VentanaModular().Abre(); });
+    Item(op, "AbrirCerrar", "Abrir/Cerrar hidrantes...", {}, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     Item(op, "Comentarios", "Editar comentarios...");
 
     QMenu* cal = menu("&Cálculos");
@@ -615,6 +616,9 @@ void VentanaPrincipal::Enlaza() {
 
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
+
+    // The node dialog and the outlet tools: created once, shown by their openers.
+    dialogos::ConectaDialogosNodos(this);
 }
 
 void VentanaPrincipal::Carga() {
@@ -720,7 +724,14 @@ void VentanaPrincipal::closeEvent(QCloseEvent* e) {
 }
 
 void VentanaPrincipal::Buscar() {
-    if (!busqueda_) busqueda_ = new mapa::DialogoBusqueda(*mapa_, {}, this);
+    if (!busqueda_) {
+        mapa::EnlacesDialogos e;
+        e.MuestraDatosNodo = [](int tipo, int indice) {
+            red().TipoNodoActual = tipo;
+            Nodos::sacaventananodo(1, tipo, indice);
+        };
+        busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
+    }
     busqueda_->cualo->clear();
     busqueda_->show();
     busqueda_->raise();
