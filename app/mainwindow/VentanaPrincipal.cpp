@@ -4,6 +4,7 @@
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "PaginasQt.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -396,7 +397,9 @@ void VentanaPrincipal::CreaMenus() {
     construidos_.insert("export");
     Item(exp, "dbAccess", "&Base de datos Access...", {}, [this] { comandos.ExportaBaseDatos(); });
     Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
-    Item(exp, "ExporKel", "&Predimensionado Kelvora...");
+    Item(exp, "ExporKel", "&Predimensionado Kelvora...", {}, [this] {
+        asistente::Predimensionado(this, [this] { return Accion("tb:vve")->isChecked(); });
+    });
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
     Item(fic, "Dimensionar", "Di&mensionar Red");
