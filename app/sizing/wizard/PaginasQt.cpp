@@ -317,8 +317,9 @@ FormaPagina* Mat(QWidget* padre) {
     return w;
 }
 
-Salida MuestraModal(Pagina p) {
-    QWidget* padre = principal;
+} // namespace
+
+FormaPagina* CreaPagina(Pagina p, QWidget* padre) {
     FormaPagina* w = nullptr;
     switch (p) {
     case Pagina::TitulKel: w = Titulo(padre); break;
@@ -331,6 +332,13 @@ Salida MuestraModal(Pagina p) {
     w->setObjectName(QString("Pagina%1").arg(static_cast<int>(p)));
     w->setModal(true);
     w->Refresca();
+    return w;
+}
+
+namespace {
+
+Salida MuestraModal(Pagina p) {
+    FormaPagina* w = CreaPagina(p, principal);
     Centra(w);
     if (p == Pagina::TitulKel) ActivaTitulo(paginas().titulKel), w->Refresca();
     w->exec();
@@ -340,6 +348,8 @@ Salida MuestraModal(Pagina p) {
 }
 
 // ------------------------------------------------------------ non-modal pages
+
+} // namespace
 
 FormaPagina* Notas(FormNotas& f, QWidget* padre) {
     auto* w = new FormaPagina(f, padre);
@@ -370,6 +380,8 @@ FormaPagina* Notas(FormNotas& f, QWidget* padre) {
     return w;
 }
 
+namespace {
+
 void MuestraNotas(QPointer<FormaPagina>& w, FormNotas& f) {
     if (!w) w = Notas(f, formExporKel);
     ActivaNotas(f);
@@ -378,6 +390,8 @@ void MuestraNotas(QPointer<FormaPagina>& w, FormNotas& f) {
     w->show();
     w->raise();
 }
+
+} // namespace
 
 FormaPagina* Expor(QWidget* padre) {
     auto& f = paginas().exporKel;
@@ -420,6 +434,8 @@ FormaPagina* Expor(QWidget* padre) {
     return w;
 }
 
+namespace {
+
 void OcultaPaginas() {
     for (auto* w : {formExporKel.data(), formLimiKel.data(), formObjeKel.data()})
         if (w) w->hide();
@@ -429,19 +445,25 @@ void OcultaPaginas() {
 
 std::function<void()> LlamaSelectiva = [] {};
 
-void Predimensionado(QWidget* padre, std::function<bool()> valoresEnElementos) {
+void InstalaVentanasAsistente(QWidget* padre) {
     principal = padre;
-    GanchosPaginas().ValoresEnElementos = std::move(valoresEnElementos);
     InstalaDialogos(padre);
-    static bool cargado = false;
     InstalaPaginas();
     GanchosAsistente().OcultaPaginas = OcultaPaginas;
     GanchosPaginas().Modal = MuestraModal;
-    if (!cargado) {
+}
+
+void Predimensionado(QWidget* padre, std::function<bool()> valoresEnElementos) {
+    InstalaVentanasAsistente(padre);
+    if (valoresEnElementos) GanchosPaginas().ValoresEnElementos = std::move(valoresEnElementos);
+    auto& d = dimensionado();
+    if (!PaginasCargadas()) {
+        // The pages are loaded once; the mode chosen for this run stays.
+        const auto modo = d.ModoExportacion;
         varsdi1::CargaAsistente();
-        cargado = true;
+        d.ModoExportacion = modo;
     }
-    dimensionado().ExportacionAbortada = 0;
+    d.ExportacionAbortada = 0;
     if (!formExporKel) formExporKel = Expor(padre);
     ActivaExporKel(paginas().exporKel);
     formExporKel->Refresca();

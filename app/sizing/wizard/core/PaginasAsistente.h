@@ -233,6 +233,8 @@ EnganchesPaginas& GanchosPaginas();
 
 // Sets the core's page hooks (CargaPaginas, CargaEconoKel) to these pages.
 void InstalaPaginas();
+// Whether the pages were loaded once (by varsdi1::CargaAsistente).
+bool PaginasCargadas();
 // From ExporKel's "Siguiente >": titulKel to the end of the wizard.
 void Recorre();
 

@@ -93,6 +93,10 @@ void FinEconomicos() {
 
 } // namespace
 
+bool PaginasCargadas() {
+    return disenCargada;
+}
+
 void InstalaPaginas() {
     auto& g = GanchosAsistente();
     g.CargaPaginas = CargaPaginas;
