@@ -132,108 +132,83 @@ void DosListas(bool rugosidades) {
     Ejecuta(w);
 }
 
-// The edit boxes of a select-and-edit dialog: label and box rows, then "<<<<<<<<<<".
-struct Edicion {
-    QGridLayout* g;
-    int fila = 0;
+// A select-and-edit dialog: its explanation, the list under its header,
+// rows of a label and a shown value or a box, and "<<<<<<<<<<" to apply.
+struct FilaEdicion {
+    const char* rotulo;
+    const std::string* valor = nullptr; // a label showing it
+    kit::Caja* caja = nullptr;          // or a box
+    const char* unidad = nullptr;
 };
+
+void SeleccionaYEdita(kit::Formulario& f, vandrel::Lista& lista, const char* explica, const char* cabecera,
+                      std::function<void(int)> elige, const std::vector<FilaEdicion>& filas,
+                      std::function<void()> aplica, std::function<void()> cancela) {
+    auto* w = new FormaPagina(f, principal);
+    auto* v = new QVBoxLayout(w);
+    v->addWidget(Rotulo(w, explica));
+    v->addWidget(Rotulo(w, cabecera));
+    v->addWidget(Lista(w, lista, false, [&lista, elige] { elige(lista.elegidas.front()); }));
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    int fila = 0;
+    for (const auto& e : filas) {
+        g->addWidget(Rotulo(w, e.rotulo), fila, 0);
+        if (e.caja) {
+            g->addWidget(w->Caja(*e.caja), fila, 1);
+        } else {
+            auto* l = new QLabel(w);
+            g->addWidget(l, fila, 1);
+            w->extras.push_back([l, valor = e.valor] { l->setText(Q(*valor)); });
+        }
+        if (e.unidad) g->addWidget(Rotulo(w, e.unidad), fila, 2);
+        ++fila;
+    }
+    g->addWidget(w->Pulsa("<<<<<<<<<<",
+                          [aplica] {
+                              aplica();
+                              return Paso::Queda;
+                          }),
+                 fila, 1);
+    Botones(w, v, std::move(cancela));
+    Ejecuta(w);
+}
 
 void Longitudes() {
     FormLongitudes f;
     CargaLongitudes(f);
-    auto* w = new FormaPagina(f, principal);
-    auto* v = new QVBoxLayout(w);
-    v->addWidget(Rotulo(w, "Seleccione una conducción de la lista para modificar longitudes equivalentes "
-                           "correspondientes a elementos singulares:"));
-    v->addWidget(Rotulo(w, "Conducción - (Longitud). Longitud Equivalente"));
-    v->addWidget(Lista(w, f.lista, false, [&f] { EligeLongitud(f, f.lista.elegidas.front()); }));
-    auto* g = new QGridLayout;
-    v->addLayout(g);
-    auto* conduccion = new QLabel(w);
-    auto* longitud = new QLabel(w);
-    g->addWidget(Rotulo(w, "Conducción:"), 0, 0);
-    g->addWidget(conduccion, 0, 1);
-    g->addWidget(Rotulo(w, "Longitud:"), 1, 0);
-    g->addWidget(longitud, 1, 1);
-    g->addWidget(Rotulo(w, "Longitud Equivalente:"), 2, 0);
-    g->addWidget(w->Caja(f.equivalente), 2, 1);
-    g->addWidget(Rotulo(w, "m"), 2, 2);
-    g->addWidget(w->Pulsa("<<<<<<<<<<",
-                          [&f] {
-                              AplicaLongitud(f);
-                              return Paso::Queda;
-                          }),
-                 3, 1);
-    w->extras.push_back([=, &f] {
-        conduccion->setText(Q(f.conduccion));
-        longitud->setText(Q(f.longitud));
-    });
-    Botones(w, v, [&f] { CancelaLongitudes(f); });
-    Ejecuta(w);
+    SeleccionaYEdita(
+        f, f.lista,
+        "Seleccione una conducción de la lista para modificar longitudes equivalentes correspondientes a elementos "
+        "singulares:",
+        "Conducción - (Longitud). Longitud Equivalente", [&f](int i) { EligeLongitud(f, i); },
+        {{"Conducción:", &f.conduccion}, {"Longitud:", &f.longitud}, {"Longitud Equivalente:", nullptr, &f.equivalente, "m"}},
+        [&f] { AplicaLongitud(f); }, [&f] { CancelaLongitudes(f); });
 }
 
 void Hidrantes() {
     FormHidrantes f;
     CargaHidrantes(f);
-    auto* w = new FormaPagina(f, principal);
-    auto* v = new QVBoxLayout(w);
-    v->addWidget(Rotulo(w, "Seleccione un hidrante de la lista para establecer su equivalencia con grupos de "
-                           "hidrantes"));
-    v->addWidget(Rotulo(w, "Hidrante (Nº Hidrantes, Varianza del Caudal)"));
-    v->addWidget(Lista(w, f.lista, false, [&f] { EligeHidrante(f, f.lista.elegidas.front()); }));
-    auto* g = new QGridLayout;
-    v->addLayout(g);
-    auto* nodo = new QLabel(w);
-    g->addWidget(Rotulo(w, "Nodo:"), 0, 0);
-    g->addWidget(nodo, 0, 1);
-    g->addWidget(Rotulo(w, "Número de Hidrantes:"), 1, 0);
-    g->addWidget(w->Caja(f.numero), 1, 1);
-    g->addWidget(Rotulo(w, "Varianza del Caudal:"), 2, 0);
-    g->addWidget(w->Caja(f.varianza), 2, 1);
-    g->addWidget(Rotulo(w, "(m^3/s)^2"), 2, 2);
-    g->addWidget(w->Pulsa("<<<<<<<<<<",
-                          [&f] {
-                              AplicaHidrante(f);
-                              return Paso::Queda;
-                          }),
-                 3, 1);
-    w->extras.push_back([=, &f] { nodo->setText(Q(f.nodo)); });
-    Botones(w, v, [&f] { CancelaHidrantes(f); });
-    Ejecuta(w);
+    SeleccionaYEdita(
+        f, f.lista, "Seleccione un hidrante de la lista para establecer su equivalencia con grupos de hidrantes",
+        "Hidrante (Nº Hidrantes, Varianza del Caudal)", [&f](int i) { EligeHidrante(f, i); },
+        {{"Nodo:", &f.nodo},
+         {"Número de Hidrantes:", nullptr, &f.numero},
+         {"Varianza del Caudal:", nullptr, &f.varianza, "(m^3/s)^2"}},
+        [&f] { AplicaHidrante(f); }, [&f] { CancelaHidrantes(f); });
 }
 
 void Clement() {
     FormClement f;
     CargaClement(f);
-    auto* w = new FormaPagina(f, principal);
-    auto* v = new QVBoxLayout(w);
-    v->addWidget(Rotulo(w, "Seleccione una conducción de la lista para modificar su caudal de línea procedente de "
-                           "la consideración de los caudales de Clèment:"));
-    v->addWidget(Rotulo(w, "Nodo aguas abajo - (Q Acumulado). Q Línea"));
-    v->addWidget(Lista(w, f.lista, false, [&f] { EligeClement(f, f.lista.elegidas.front()); }));
-    auto* g = new QGridLayout;
-    v->addLayout(g);
-    auto* linea = new QLabel(w);
-    auto* acumulado = new QLabel(w);
-    g->addWidget(Rotulo(w, "Nodo aguas abajo:"), 0, 0);
-    g->addWidget(linea, 0, 1);
-    g->addWidget(Rotulo(w, "Caudal Acumulado aguas abajo:"), 1, 0);
-    g->addWidget(acumulado, 1, 1);
-    g->addWidget(Rotulo(w, "Caudal de Línea asignado:"), 2, 0);
-    g->addWidget(w->Caja(f.caudal), 2, 1);
-    g->addWidget(Rotulo(w, "m3/s"), 2, 2);
-    g->addWidget(w->Pulsa("<<<<<<<<<<",
-                          [&f] {
-                              AplicaClement(f);
-                              return Paso::Queda;
-                          }),
-                 3, 1);
-    w->extras.push_back([=, &f] {
-        linea->setText(Q(f.linea));
-        acumulado->setText(Q(f.acumulado));
-    });
-    Botones(w, v, [&f] { CancelaClement(f); });
-    Ejecuta(w);
+    SeleccionaYEdita(f, f.lista,
+                     "Seleccione una conducción de la lista para modificar su caudal de línea procedente de la "
+                     "consideración de los caudales de Clèment:",
+                     "Nodo aguas abajo - (Q Acumulado). Q Línea", [&f](int i) { EligeClement(f, i); },
+                     {{"Nodo aguas abajo:", &f.linea},
+                      {"Caudal Acumulado aguas abajo:", &f.acumulado},
+                      {"Caudal de Línea asignado:", nullptr, &f.caudal, "m3/s"}},
+                     [&f] { AplicaClement(f); }, [&f] { CancelaClement(f); });
 }
 
 void Garantias() {

@@ -64,6 +64,13 @@ bool Cuenta(kit::Formulario& f, kit::Caja& c, float v, std::int16_t& n, int mini
     return true;
 }
 
+// A value box, then a count box: both read, or the first refused one marked.
+bool LeeValorYCuenta(kit::Formulario& f, kit::Caja& valor, float& x, kit::Caja& cuenta, std::int16_t& n,
+                     int minimo) {
+    float v = 0;
+    return LeeDecimal(f, valor, x) && LeeDecimal(f, cuenta, v) && Cuenta(f, cuenta, v, n, minimo);
+}
+
 } // namespace
 
 // ------------------------------------------------ target choice and options
@@ -272,10 +279,9 @@ void EligeHidrante(FormHidrantes& f, int entrada) {
 }
 
 void AplicaHidrante(FormHidrantes& f) {
-    float varianza = 0, v = 0;
+    float varianza = 0;
     std::int16_t n = 0;
-    if (!LeeDecimal(f, f.varianza, varianza) || !LeeDecimal(f, f.numero, v) || !Cuenta(f, f.numero, v, n, 1))
-        return;
+    if (!LeeValorYCuenta(f, f.varianza, varianza, f.numero, n, 1)) return;
     if (f.nodo.empty()) return;
     Red& r = red();
     if (int k = PorIdRecortado(r.NodosConsumoConocido, r.NumNodosConsumoConocido, f.nodo)) {
@@ -380,10 +386,9 @@ void ActivaGarantias(FormGarantias& f) {
 }
 
 void AgregaGarantia(FormGarantias& f) {
-    float garantia = 0, v = 0;
+    float garantia = 0;
     std::int16_t n = 0;
-    if (!LeeDecimal(f, f.garantia, garantia) || !LeeDecimal(f, f.hidrantes, v) || !Cuenta(f, f.hidrantes, v, n, 0))
-        return;
+    if (!LeeValorYCuenta(f, f.garantia, garantia, f.hidrantes, n, 0)) return;
     auto& d = dimensionado();
     ++d.NumGarantiasSelectivas;
     d.GarantiasSelectivas.resize(static_cast<std::size_t>(d.NumGarantiasSelectivas) + 1);

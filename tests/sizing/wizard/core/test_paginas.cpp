@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace ombrex;
 using namespace ombrex::asistente;
@@ -112,6 +113,15 @@ void GuionKelvora(Usuario& u, const fs::path& salida) {
         EXPECT_EQ(MarcaMaterial(p.matKel, 1), Paso::Queda);
         return De(AceptaMat(p.matKel));
     };
+}
+
+// The three-line network fed by a pump, its user, the pages loaded in Vandrel mode.
+void VandrelConBomba(std::optional<Usuario>& u) {
+    RedTresLineas();
+    Bomba(CodigoTipoNodo::Embalse, 1, CodigoTipoNodo::NodoUnion, 1);
+    u.emplace();
+    varsdi1::CargaAsistente();
+    dimensionado().ModoExportacion = -1;
 }
 
 std::string Golden(const char* nombre) {
@@ -423,13 +433,10 @@ TEST(PaginaDisen, PumpingLimitsInjectionAndSpecificNodes) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.rendimiento + "/" + c.coseno);
-        RedTresLineas();
-        Bomba(CodigoTipoNodo::Embalse, 1, CodigoTipoNodo::NodoUnion, 1);
         UiGuion ui;
-        Usuario u;
-        varsdi1::CargaAsistente();
+        std::optional<Usuario> u;
+        VandrelConBomba(u);
         auto& d = dimensionado();
-        d.ModoExportacion = -1;
         auto& f = paginas().disenKel;
         PreparaDisen(f);
         PreparaDisenPorCaudales(f);
@@ -481,13 +488,10 @@ TEST(PaginaDisen, PumpingLimitsInjectionAndSpecificNodes) {
 }
 
 TEST(PaginaEcono, TariffsTypesAndSurcharges) {
-    RedTresLineas();
-    Bomba(CodigoTipoNodo::Embalse, 1, CodigoTipoNodo::NodoUnion, 1);
     UiGuion ui;
-    Usuario u;
-    varsdi1::CargaAsistente();
+    std::optional<Usuario> u;
+    VandrelConBomba(u);
     auto& d = dimensionado();
-    d.ModoExportacion = -1;
     d.RendimientoBombeo = 75;
     auto& f = paginas().econoKel;
     PreparaEcono(f);
