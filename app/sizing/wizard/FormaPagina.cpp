@@ -135,6 +135,21 @@ QComboBox* FormaPagina::Lista(const std::array<const char*, 5>& textos, int& ele
     return c;
 }
 
+void FormaPagina::AlEnfocar(QWidget* w, std::function<void()> a) {
+    w->installEventFilter(this);
+    enfoques_.emplace_back(w, std::move(a));
+}
+
+bool FormaPagina::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress)
+        for (auto& [w, a] : enfoques_)
+            if (w == o) {
+                a();
+                Refresca();
+            }
+    return QDialog::eventFilter(o, e);
+}
+
 void FormaPagina::Haz(const Accion& a) {
     const Paso p = a ? a() : Paso::Queda;
     Refresca();

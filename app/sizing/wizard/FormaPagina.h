@@ -38,6 +38,8 @@ class FormaPagina : public QDialog {
     QRadioButton* Elige(Opcion& o, std::function<void()> a);
     QCheckBox* Marca(Opcion& o, std::function<void(bool)> a);
     QComboBox* Lista(const std::array<const char*, 5>& textos, int& elegido, std::function<void(int)> a);
+    // A reaction to a click that puts the focus into `w`.
+    void AlEnfocar(QWidget* w, std::function<void()> a);
     // Runs an action and copies the struct back; ends the page when asked.
     void Haz(const Accion& a);
     void Refresca();
@@ -50,10 +52,12 @@ class FormaPagina : public QDialog {
   protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     kit::Formulario& f_;
     std::vector<std::function<void()>> copias_;
+    std::vector<std::pair<QObject*, std::function<void()>>> enfoques_;
 };
 
 // A framed group with a grid inside.

@@ -1,6 +1,7 @@
 #include "PaginasQt.h"
 
 #include "Asistente.h"
+#include "BasesCatalogo.h"
 #include "Dimensionado.h"
 #include "DialogosAsistente.h"
 #include "FormaPagina.h"
@@ -231,11 +232,7 @@ FormaPagina* Econo(QWidget* padre) {
     for (int i = 0; i < 5; ++i) {
         const auto k = static_cast<std::size_t>(i);
         auto* c = Fila(w, g, i, &f.etiqueta[k], nullptr, f.columna[k], unidades[i]);
-        c->installEventFilter(w);
-        QObject::connect(c, &QLineEdit::selectionChanged, w, [w, &f, i] {
-            ResaltaEcono(f, i + 1);
-            w->Refresca();
-        });
+        w->AlEnfocar(c, [&f, i] { ResaltaEcono(f, i + 1); });
     }
     Fila(w, g, 5, nullptr, "&Coste de la potencia:", f.potencia, "Pts/Kw/mes");
     Fila(w, g, 6, nullptr, "Incremento anual del coste energético:", f.incremento, "%");
@@ -448,6 +445,12 @@ std::function<void()> LlamaSelectiva = [] {};
 void InstalaVentanasAsistente(QWidget* padre) {
     principal = padre;
     InstalaDialogos(padre);
+    // In Vandrel mode the materials database proposed is the working Tuberias.mdb.
+    GanchosAsistente().DialogoMateriales = [elige = GanchosAsistente().DialogoMateriales](
+                                               const std::string& titulo, const std::string& carpeta) {
+        if (dimensionado().ModoExportacion == 0) return elige(titulo, carpeta);
+        return elige(titulo, catalogos::RutaTrabajo(catalogos::kTuberias).string());
+    };
     InstalaPaginas();
     GanchosAsistente().OcultaPaginas = OcultaPaginas;
     GanchosPaginas().Modal = MuestraModal;

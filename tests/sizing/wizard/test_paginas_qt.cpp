@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ void App() {
     static int argc = 1;
     static char nombre[] = "test_sizing_wizard";
     static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
+    // Kept to the end of the process: destroyed among the exit handlers it
+    // would outlive the input devices a mouse event registers.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 // Every visible text of the form fits its widget.
@@ -101,6 +105,26 @@ TEST(PaginasQt, RefusedBoxIsRedAndFocused) {
     vmax->setText("2");
     emit vmax->textEdited("2");
     EXPECT_EQ(vmax->styleSheet().indexOf("192, 0, 0"), -1);
+}
+
+TEST(PaginasQt, AClickedEconomicFieldIsHighlighted) {
+    App();
+    RedTresLineas();
+    UiGuion ui;
+    InstalaPaginas();
+    varsdi1::CargaAsistente();
+    auto& f = paginas().econoKel;
+    PreparaEcono(f);
+    std::unique_ptr<FormaPagina> w(CreaPagina(Pagina::EconoKel, nullptr));
+    w->show();
+    auto* tasa = w->findChild<QLineEdit*>("Text2");
+    ASSERT_NE(tasa, nullptr);
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(2, 2), tasa->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tasa, &clic);
+    EXPECT_EQ(f.resaltado, 2);
+    EXPECT_TRUE(f.etiqueta[1].roja);
+    EXPECT_NE(tasa->styleSheet().indexOf("192, 0, 0"), -1);
 }
 
 } // namespace
