@@ -4,6 +4,7 @@
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "DialogosVandrelQt.h"
 #include "PaginasQt.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
@@ -400,6 +401,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(exp, "ExporKel", "&Predimensionado Kelvora...", {}, [this] {
         asistente::Predimensionado(this, [this] { return Accion("tb:vve")->isChecked(); });
     });
+    vandrel::InstalaVentanas(this); // the sizing's target choice, options and Clément review
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
     Item(fic, "Dimensionar", "Di&mensionar Red");

@@ -270,11 +270,14 @@ void InstalaVentanas(QWidget* padre) {
     GanchosClement().MuestraCaudalesClement = Clement;
     GanchosSeleccion().Presentacion = Presentacion;
     GanchosSeleccion().Predimensionado = [padre] { asistente::Predimensionado(padre, {}); };
+    auto& g = GanchosAsistente();
+    g.MuestraSeleccionDimensionado = [padre] { MuestraSeleccion(padre); };
+    g.MuestraOpcionesVandrel = [padre] { MuestraOpciones(padre); };
+    g.PreguntaRevisarCaudalesClement = KORBA::PreguntaRevisarCaudalesClement;
 }
 
 void MuestraSeleccion(QWidget* padre) {
     asistente::InstalaVentanasAsistente(padre);
-    InstalaVentanas(padre);
     FormSelecciona f;
     PreparaSelecciona(f);
     auto* w = new FormaPagina(f, padre);

@@ -6,8 +6,9 @@ class QWidget;
 
 namespace ombrex::vandrel {
 
-// Sets the hooks that open these windows ("&Selectiva..." of ConfiKel, the
-// Clément review, the presentation and the first wizard page).
+// Sets the hooks that open these windows: the target choice, the options
+// page, "&Selectiva..." of ConfiKel, the Clément review, the presentation and
+// the first wizard page. Once, when the main window is built.
 void InstalaVentanas(QWidget* padre);
 
 // Vandrel10Selecciona, modal (after the wizard was loaded).

@@ -458,7 +458,7 @@ void InstalaVentanasAsistente(QWidget* padre) {
 
 void Predimensionado(QWidget* padre, std::function<bool()> valoresEnElementos) {
     InstalaVentanasAsistente(padre);
-    if (valoresEnElementos) GanchosPaginas().ValoresEnElementos = std::move(valoresEnElementos);
+    if (valoresEnElementos) GanchosAsistente().ValoresEnElementos = std::move(valoresEnElementos);
     auto& d = dimensionado();
     if (!PaginasCargadas()) {
         // The pages are loaded once; the mode chosen for this run stays.

@@ -224,9 +224,7 @@ struct EnganchesPaginas {
     // The Vandrel run from MatKel's "Aceptar" (options page, input file,
     // sizing); unset, the wizard ends as after a run.
     std::function<void()> DimensionaVandrel;
-    // Whether the tool-bar button "vve" is down, and the engine's tables
-    // emptied at the end of a run.
-    std::function<bool()> ValoresEnElementos;
+    // The engine's tables emptied at the end of a run.
     std::function<void()> VaciaTablasVandrel;
 };
 EnganchesPaginas& GanchosPaginas();

@@ -134,11 +134,11 @@ void Recorre() {
 namespace ombrex::Vandrel {
 
 void FinalizaDimensionado() {
-    auto& g = asistente::GanchosPaginas();
     // The pipes may have changed under the values shown on them.
-    if (g.ValoresEnElementos && g.ValoresEnElementos()) LlamaGancho(Ganchos().DibujaMapa);
+    const auto& vve = GanchosAsistente().ValoresEnElementos;
+    if (vve && vve()) LlamaGancho(Ganchos().DibujaMapa);
     varsdi1::ReiniciaAsistente();
-    if (g.VaciaTablasVandrel) g.VaciaTablasVandrel();
+    LlamaGancho(asistente::GanchosPaginas().VaciaTablasVandrel);
 }
 
 } // namespace ombrex::Vandrel

@@ -53,8 +53,10 @@ struct Usuario {
     }
 };
 
+// A folder of the running test's own: ctest runs the tests of this file side by side.
 fs::path Carpeta(const char* nombre) {
-    const fs::path c = fs::path(OMBREX_TEST_WORK_DIR) / nombre;
+    const fs::path c = fs::path(OMBREX_TEST_WORK_DIR) /
+                       (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + nombre);
     fs::remove_all(c);
     fs::create_directories(c);
     return c;
