@@ -333,12 +333,12 @@ void MuestraOpciones(QWidget* padre) {
     };
     int fila = 0;
     for (const auto& e : entradas) {
+        // The dialog opens over the page, which stays open (hiding a modal
+        // window would end it) until "&Siguiente >" or "&Cancelar".
         auto abre = [w, &f, e] {
-            w->hide();
             e.abre();
             ActivaOpciones(f);
             w->Refresca();
-            w->show();
             return Paso::Queda;
         };
         auto* b = w->Pulsa("", abre);
