@@ -6,6 +6,8 @@
 #include "Deshacer.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "DialogosVandrelQt.h"
+#include "PaginasQt.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EjecucionVandrel.h"
@@ -614,7 +616,10 @@ void VentanaPrincipal::CreaMenus() {
     construidos_.insert("export");
     Item(exp, "dbAccess", "&Base de datos Access...", {}, [this] { comandos.ExportaBaseDatos(); });
     Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
-    Item(exp, "ExporKel", "&Predimensionado Kelvora...");
+    Item(exp, "ExporKel", "&Predimensionado Kelvora...", {}, [this] {
+        asistente::Predimensionado(this, [this] { return Accion("tb:vve")->isChecked(); });
+    });
+    vandrel::InstalaVentanas(this); // the sizing's target choice, options and Clément review
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
     Item(fic, "Dimensionar", "Di&mensionar Red", {}, [] { Vandrel::AbreDimensionado(); });

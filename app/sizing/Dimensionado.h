@@ -62,6 +62,16 @@ struct GarantiaSelectiva {
     bool operator==(const GarantiaSelectiva&) const = default;
 };
 
+// One line of the Clément flows review (Vandrel): its number (the
+// downstream node's), the flow accumulated downstream and the line flow the
+// sizing will use, which the user may change.
+struct LineaClement {
+    std::int16_t NumLinea = 0;
+    float CaudalNominalLinea = 0; // m3/s
+    float Caudal = 0;             // m3/s
+    bool operator==(const LineaClement&) const = default;
+};
+
 struct DatosDimensionado {
     DatosDimensionado();
 
@@ -99,6 +109,8 @@ struct DatosDimensionado {
     float GarantiaGlobal = -1;                          // -1 global, 0 selective
     std::vector<GarantiaSelectiva> GarantiasSelectivas; // 1-based: entry 0 unused
     std::int16_t NumGarantiasSelectivas = 0;
+    // The lines whose Clément flows the review dialog shows and edits (from 0).
+    std::vector<LineaClement> LineasClement;
 
     // ---- design criteria
     std::string PminNudosConcretos; // "On" or ""

@@ -1,10 +1,12 @@
 // The Vandrel data treatment on tables read from hand-written files.
 #include "DatosVandrel.h"
+#include "Dimensionado.h"
 #include "EntradaVandrel.h"
 #include "ErroresVandrel.h"
 #include "FicheroSeguro.h"
 #include "LectorVandrel.h"
 #include "RedDim.h"
+#include "RevisaClement.h"
 #include "TratamientoVandrel.h"
 #include "UiGuion.h"
 
@@ -191,6 +193,35 @@ TEST_F(Tratamiento, PowerFactorOfTheEnergyCost) {
         Trat_Datos::CalculaCosteBombeo();
         EXPECT_NEAR(v.CosteBombeoPorMetro, k, 1e-5) << coseno;
     }
+}
+
+// The review edits a plain copy of the engine's line flows; what the dialog
+// leaves there is what the sizing goes on with.
+TEST(Clement, TheReviewEditsTheEngineLineFlows) {
+    RedVaciaDim();
+    auto& v = vandrel();
+    v = DatosVandrel{};
+    v.LineasDim.resize(3);
+    v.LineasDim[1].NumLinea = 7;
+    v.LineasDim[1].Caudal = 0.010f;
+    v.LineasDim[2].NumLinea = 9;
+    v.LineasDim[2].Caudal = 0.004f;
+    v.CaudalNominalLinea = {0, 0.012f, 0.005f};
+    std::vector<LineaClement> vistas;
+    GanchosClement().MuestraCaudalesClement = [&] {
+        vistas = dimensionado().LineasClement;
+        dimensionado().LineasClement[1].Caudal = 0.006f;
+    };
+    UiGuion ui;
+    ui.respuestas = {Respuesta::Si};
+    KORBA::PreguntaRevisarCaudalesClement();
+    ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_EQ(vistas[0], (LineaClement{7, 0.012f, 0.010f}));
+    EXPECT_EQ(vistas[1], (LineaClement{9, 0.005f, 0.004f}));
+    EXPECT_EQ(v.LineasDim[1].Caudal, 0.010f);
+    EXPECT_EQ(v.LineasDim[2].Caudal, 0.006f);
+    GanchosClement() = {};
+    v = DatosVandrel{};
 }
 
 } // namespace
