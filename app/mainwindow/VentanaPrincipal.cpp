@@ -3,6 +3,8 @@
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
+#include "DialogosAsistente.h"
+#include "DialogosNodos.h"
 #include "EnlaceEvolucion.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -10,12 +12,14 @@
 #include "Iconos.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
+#include "MarcaNodo.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
 #include "VentanaMapa.h"
+#include "VentanaResultados.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -130,6 +134,10 @@ VentanaPrincipal::~VentanaPrincipal() {
     Ganchos().MuestraIconoCalculo = nullptr;
     Ganchos().RecalcularCambiado = nullptr;
     Ganchos().AutomaticoCambiado = nullptr;
+    Ganchos().MuestraNodosAislados = nullptr;
+    Ganchos().ResultadosVisible = nullptr;
+    Ganchos().GuardaPosicionResultados = nullptr;
+    noveda::DibujaMarcaNodo() = nullptr;
     KORBA::VentanasKorba() = {};
 }
 
@@ -235,7 +243,10 @@ void VentanaPrincipal::CreaBarras() {
         AplicaMenus();
     });
     barra1_->addSeparator();
-    pb("TabRes", "Resultados");
+    pb("TabRes", "Resultados", [this] {
+        LlamaGancho(Ganchos().QuitaSeleccion);
+        Resuls::MuestraResultados();
+    });
     pb("TabResEvolucion", "Resultados en evolución");
     barra1_->addSeparator();
     pb("alarmas", "Alarmas");
@@ -387,13 +398,14 @@ void VentanaPrincipal::CreaMenus() {
     fic->addSeparator();
     QMenu* imp = fic->addMenu("I&mportar");
     acciones_["import"] = imp->menuAction();
-    Item(imp, "ImporDBAccess", "&Base de datos Access...");
-    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...");
-    Item(fic, "CalcularBaseDeDatos", "&Calcular Base De Datos...");
+    Item(imp, "ImporDBAccess", "&Base de datos Access...", {}, [this] { comandos.ImportaBaseDatos(); });
+    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...", {}, [this] { asistente::ImportaKelvora(this); });
+    Item(fic, "CalcularBaseDeDatos", "&Calcular Base De Datos...", {},
+         [this] { comandos.CalculaBaseDatos(); });
     QMenu* exp = fic->addMenu("E&xportar");
     acciones_["export"] = exp->menuAction();
     construidos_.insert("export");
-    Item(exp, "dbAccess", "&Base de datos Access...");
+    Item(exp, "dbAccess", "&Base de datos Access...", {}, [this] { comandos.ExportaBaseDatos(); });
     Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
     Item(exp, "ExporKel", "&Predimensionado Kelvora...");
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
@@ -499,7 +511,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."));
 
     QMenu* res = menu("&Resultados");
-    Item(res, "Listado", QString::fromUtf8("Listado numérico..."));
+    Item(res, "Listado", QString::fromUtf8("Listado numérico..."), {}, [] { Resuls::MuestraResultados(); });
     Item(res, "ResEvolucion", QString::fromUtf8("Resultados en evolución..."));
     Item(res, "CodigoColores", QString::fromUtf8("Código de colores"), QKeySequence("Ctrl+L"));
 
@@ -616,6 +628,17 @@ void VentanaPrincipal::Enlaza() {
     ConectaEvolucion(*this);
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
+
+    // The node dialog and the outlet tools: created once, shown by their openers.
+    dialogos::ConectaDialogosNodos(this, [](int tipo) {
+        static const char* const claves[] = {"nu", "embalse", "balsa", "npres", "ncc", "hireg", "nsc", "ndc"};
+        return tipo >= 0 && tipo < 8 ? IconoBoton(claves[tipo]) : QIcon();
+    });
+    connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
+    connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
+    construidos_.insert("Modular");
+    construidos_.insert("AbrirCerrar");
+    Resuls::ConectaResultados(this, mapa_);
 }
 
 void VentanaPrincipal::Carga() {
@@ -721,7 +744,14 @@ void VentanaPrincipal::closeEvent(QCloseEvent* e) {
 }
 
 void VentanaPrincipal::Buscar() {
-    if (!busqueda_) busqueda_ = new mapa::DialogoBusqueda(*mapa_, {}, this);
+    if (!busqueda_) {
+        mapa::EnlacesDialogos e;
+        e.MuestraDatosNodo = [](int tipo, int indice) {
+            red().TipoNodoActual = tipo;
+            Nodos::sacaventananodo(1, tipo, indice);
+        };
+        busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
+    }
     busqueda_->cualo->clear();
     busqueda_->show();
     busqueda_->raise();

@@ -126,6 +126,10 @@ struct Red {
     ListaPares ElementosCopiados;
     int NumElementosCopiados = 0;
     MarcoSeleccion MarcoSeleccionCopiado;
+    // The labels of both end nodes of every copied element (in pair order),
+    // noted at the copy: an end whose node is not on the clipboard is found
+    // again by its label when pasting.
+    std::vector<std::array<std::string, 2>> EtiquetasExtremosCopiados;
 
     // ---- from the initialisation file
     float VersionRed = 0;

@@ -1,5 +1,6 @@
 #include "noveda.h"
 
+#include "EdicionRed.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -205,57 +206,10 @@ void DesplazaNodosSeleccion(float deltax, float deltay, Red& r) {
 void BorraConduccion(int indice, Red& r) {
     const int num = std::min(r.NumConducciones, r.Conducciones.Ultimo());
     if (indice < 1 || indice > num) return;
-    for (int c = indice; c < num; ++c) {
-        RegConduccion& d = r.Conducciones[c];
-        const RegConduccion& o = r.Conducciones[c + 1];
-        d.TipoNodoInicial = o.TipoNodoInicial;
-        d.TipoNodoFinal = o.TipoNodoFinal;
-        d.IndNodoInicial = o.IndNodoInicial;
-        d.IndNodoFinal = o.IndNodoFinal;
-        d.CaudalCalc = o.CaudalCalc;
-        d.Velocidad = o.Velocidad;
-        d.PérdidaCarga = o.PérdidaCarga;
-        d.Cerrado = o.Cerrado;
-        d.ValvAntirretorno = o.ValvAntirretorno;
-        d.GrupoDiseñoInverso = o.GrupoDiseñoInverso;
-        d.Id = o.Id;
-        d.Comentario = o.Comentario;
-        d.Longitud = o.Longitud;
-        d.Fabricante = o.Fabricante;
-        d.Material = o.Material;
-        d.Timbraje = o.Timbraje;
-        d.DiametroInterior = o.DiametroInterior;
-        d.DiametroNominal = o.DiametroNominal;
-        d.Rugosidad = o.Rugosidad;
-        d.Anotacion = o.Anotacion;
-        d.Anotacion2 = o.Anotacion2;
-        d.TipoVálvula = o.TipoVálvula;
-        d.KsVálvula = o.KsVálvula;
-        d.PorcentajeCierre = o.PorcentajeCierre;
-        // Each list takes exactly the next pipe's records in use.
-        d.NumVertices = o.NumVertices;
-        d.Vertices.Redimensiona(std::min<int>(o.NumVertices, o.Vertices.Ultimo()));
-        for (int k = 1; k <= d.Vertices.Ultimo(); ++k)
-            d.Vertices[k] = o.Vertices[k];
-        d.NumAccesorios = o.NumAccesorios;
-        d.Accesorios.Redimensiona(std::min<int>(o.NumAccesorios, o.Accesorios.Ultimo()));
-        for (int k = 1; k <= d.Accesorios.Ultimo(); ++k)
-            d.Accesorios[k] = o.Accesorios[k];
-        d.NumPérdidas = o.NumPérdidas;
-        d.Pérdidas.Redimensiona(std::min<int>(o.NumPérdidas, o.Pérdidas.Ultimo()));
-        for (int k = 1; k <= d.Pérdidas.Ultimo(); ++k)
-            d.Pérdidas[k] = o.Pérdidas[k];
-    }
-    // The vacated slot keeps no label and no lists; its list counts follow the
-    // lists so that nothing reads past them.
-    RegConduccion& ultimo = r.Conducciones[num];
-    ultimo.Id.Blanquea();
-    ultimo.Vertices.Redimensiona(0);
-    ultimo.Accesorios.Redimensiona(0);
-    ultimo.Pérdidas.Redimensiona(0);
-    ultimo.NumVertices = ultimo.NumAccesorios = ultimo.NumPérdidas = 0;
-    r.NumConducciones = num - 1;
-
+    // Whole records move down: results, statistics and flags stay with their pipe.
+    std::vector<char> borrar(static_cast<std::size_t>(indice) + 1, 0);
+    borrar[static_cast<std::size_t>(indice)] = 1;
+    CompactaRegistros(r.Conducciones, r.NumConducciones, borrar);
     for (int e = 1; e <= r.NumEmisores && e <= r.Emisores.Ultimo(); ++e)
         if (r.Emisores[e].IndConduccion > indice) --r.Emisores[e].IndConduccion;
 }

@@ -53,8 +53,9 @@ void DesplazaNodosSeleccion(float deltax, float deltay, Red& r = red());
 // Adds the offsets to one node's X and Y.
 void DesplazaNodo(int tipo, int indice, float deltax, float deltay, Red& r = red());
 
-// Removes pipe `indice`: later pipes move down one place, the vacated slot is
-// emptied, the count drops and emitters' pipe indices above it are lowered.
+// Removes pipe `indice`: later pipes move down one place as whole records, the
+// vacated slot is emptied, the count drops and emitters' pipe indices above it
+// are lowered.
 // A pipe that ends at an emitter goes with its emitter, never through this alone.
 void BorraConduccion(int indice, Red& r = red());
 

@@ -3,6 +3,7 @@
 #include "RangosRed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace ombrex::ejemplo {
@@ -33,8 +34,15 @@ struct Constructor {
         n.Demanda = abierto ? dotacion : 0.0f;
         n.DemandaAnterior = dotacion;
         n.PresiónConsigna = 25.0f;
-        n.Probabilidad = -1.0f;
+        // Opening data as the node dialog works it out from the open demand:
+        // 5 ha at 0,6 l/s ha with efficiency 0,75; no regulator data given.
         n.SuperficieRegada = 5.0f;
+        n.CaudalFicticio = 0.6f;
+        n.Rendimiento = 0.75f;
+        n.GradosLibertad = 1000.0f * n.DemandaAnterior * n.Rendimiento / (n.SuperficieRegada * n.CaudalFicticio);
+        n.Probabilidad = std::fabs(1.0f / n.GradosLibertad);
+        n.TipoSorteo = 0;
+        n.Ks = n.KsParc = n.N = -1.0f;
         return r.NumHidrantes;
     }
     int Consumo(const std::string& id, float x, float y, float cota, float demanda) {
@@ -44,7 +52,10 @@ struct Constructor {
         n.Y = y;
         n.Cota = cota;
         n.Dotación = n.Demanda = n.DemandaAnterior = demanda;
-        n.Probabilidad = -1.0f;
+        // No opening data given: no probability, and no set pressure.
+        n.SuperfRegada = n.CaudalFicticio = n.Rendimiento = -1.0f;
+        n.GradosLibertad = n.Probabilidad = -1.0f;
+        n.PresiónConsigna = -1.0f;
         return r.NumNodosConsumoConocido;
     }
     int Tubo(const std::string& id, int ti, int ii, int tf, int fi, float longitud, float dn, float di,

@@ -271,7 +271,7 @@ TEST(BorraConduccion, LaterPipesMoveDownAndEmittersFollow) {
     r.Conducciones[3].NumAccesorios = 1;
     r.Conducciones[3].Comentario = "propia";
     r.Conducciones[3].Longitud = 12;
-    r.Conducciones[3].MaxCaudal = 9; // draw statistics stay where they were
+    r.Conducciones[3].MaxCaudal = 9;
     r.Conducciones[2].MaxCaudal = 1;
 
     noveda::BorraConduccion(2, r);
@@ -289,7 +289,7 @@ TEST(BorraConduccion, LaterPipesMoveDownAndEmittersFollow) {
     EXPECT_EQ(c.Vertices[2], (RegVertice{4, 5, 6}));
     ASSERT_EQ(c.Accesorios.Ultimo(), 1);
     EXPECT_EQ(c.Accesorios[1].Tipo.Recortado(), "Codo");
-    EXPECT_EQ(c.MaxCaudal, 1);
+    EXPECT_EQ(c.MaxCaudal, 9); // statistics follow their record
     // The emitter that owned pipe 3 now names pipe 2 and keeps its label.
     EXPECT_EQ(r.Emisores[1].IndConduccion, 2);
     EXPECT_EQ(noveda::IdNodo(8, 1, r), "EMS1      ");
