@@ -264,6 +264,24 @@ void CambiaBarra(FormularioSorteo& f, int valor) {
                "\n\r\n\rNodos a cerrar: " + formato::Entero(puntos - abrir);
 }
 
+void Aplicar(double p, bool homogeneas) {
+    estado().ModoResultados = 0;
+    LlamaGancho(Enlaces().CierraResultados);
+    auto sortea = [&] {
+        if (homogeneas)
+            SorteoHomogeneo(red(), p, false);
+        else
+            SorteoProbabilidadesDistintas(red(), p, false);
+    };
+    if (Opciones().Automatico) {
+        sortea();
+        MDIMain::calcula_Click();
+    } else {
+        LlamaGancho(Ganchos().DibujaMapa);
+        sortea();
+    }
+}
+
 // ---- Series ------------------------------------------------------------------------
 
 std::vector<Serie>& Series() {

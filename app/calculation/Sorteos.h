@@ -58,6 +58,9 @@ bool ProbabilidadesActivadas(const Red& r);
 struct EnlacesSorteo {
     // The node dialog on a point (kind 4 or 5, index).
     std::function<void(int, int)> AbreNodo;
+    // Unloads the results window and the colour-code window, their
+    // remembered visibility kept.
+    std::function<void()> CierraResultados;
 };
 EnlacesSorteo& Enlaces();
 
@@ -79,6 +82,11 @@ void CambiaBarra(FormularioSorteo& f, int valor);
 inline double Porcentaje(const FormularioSorteo& f) {
     return -static_cast<double>(f.cant);
 }
+
+// "&Aplicar": results invalid, the result windows closed; with
+// "Automático" the draw and the calculation, otherwise the map redrawn and
+// the draw.
+void Aplicar(double p, bool homogeneas);
 
 // ---- The chained series --------------------------------------------------
 inline constexpr int MaxSeries = 50;

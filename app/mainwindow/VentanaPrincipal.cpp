@@ -6,6 +6,7 @@
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
 #include "EnlaceEvolucion.h"
+#include "EnlaceSorteos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
@@ -638,6 +639,10 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
+    ConectaSorteos(*this);
+    for (const char* n : {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas",
+                          "CasosCriticos", "Desbordados", "Cavitacion"})
+        construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
 }
 

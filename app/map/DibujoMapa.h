@@ -55,8 +55,8 @@ struct EstadoVista {
     int ModoResultados = 0;
     int ModoCalculo = 0;
     int EstadisticaMostrada = -1;  // the chained-draw statistic shown, -1 none
-    bool AlarmasEvolucion = false; // the run dialog's alarm switch (not yet available: off)
-    bool CavitacionBombas = false; // the alarm window's cavitation switch (not yet available: off)
+    bool AlarmasEvolucion = false; // the run dialog's alarm switch
+    bool CavitacionBombas = false; // the alarm window's cavitation switch
     Situacion Etiquetas() const;
 };
 
@@ -123,6 +123,12 @@ class DibujoMapa {
     void IconoRecto(int tipo, int j);
     void ElementoResultado(int tipo, int j);
     void NodoResultado(int tipo, int i);
+    // The draw statistics view's painters, and the colour of a statistic value.
+    void NodoSorteo(int tipo, int i);
+    void ElementoSorteo(int tipo, int j);
+    std::optional<Color> ColorSorteo(bool nodo, float v) const;
+    // Whether element j breaks its alarm band (or, a pump, cavitates).
+    bool AlarmaElemento(int tipo, int j, float v) const;
     void IconoCentrado(PuntoMapa m, Tira t, int celda, bool inv);
     void FuenteNodos();
     void FuenteElementos();

@@ -251,4 +251,52 @@ void ClasesAutomaticas(leyenda::EstadoLeyenda& l) {
             (*t)[leyenda::FilaAutomatico][s] = 1.0f;
 }
 
+const leyenda::TablaClasesSorteo* ClasesNodos(const leyenda::EstadoLeyenda& l, int variable) {
+    switch (variable) {
+    case 0:
+        return &l.ClasesSorteoConsumo;
+    case 1:
+        return &l.ClasesSorteoAlturaPiezometrica;
+    case 2:
+        return &l.ClasesSorteoPresion;
+    default:
+        return nullptr;
+    }
+}
+
+const leyenda::TablaClasesSorteo* ClasesElementos(const leyenda::EstadoLeyenda& l, int variable) {
+    switch (variable) {
+    case 0:
+        return &l.ClasesSorteoCaudal;
+    case 1:
+        return &l.ClasesSorteoVelocidad;
+    case 2:
+        return &l.ClasesSorteoPerdidaUnitaria;
+    default:
+        return nullptr;
+    }
+}
+
+std::array<float, 6> Limites(const leyenda::TablaClasesSorteo& t, int s) {
+    std::array<float, 6> b{};
+    if (s < 0 || s > 2) s = Media;
+    for (int k = 0; k < 6; ++k)
+        b[k] = t[k][s];
+    return b;
+}
+
+std::optional<leyenda::ColorRGB> ColorSorteo(float v, const std::array<float, 6>& b,
+                                             const std::array<leyenda::ColorRGB, 5>& colores,
+                                             leyenda::ColorRGB fondo) {
+    // Widened outwards whatever the sign, so the extreme values keep their class.
+    const float bajo = b[0] < 0 ? 1.01f * b[0] : 0.99f * b[0];
+    const float alto = b[5] < 0 ? 0.99f * b[5] : 1.01f * b[5];
+    if (v < bajo || v > alto) return fondo;
+    if (v <= b[1]) return colores[0];
+    for (int i = 1; i <= 3; ++i)
+        if (b[i] <= v && v <= b[i + 1]) return colores[static_cast<std::size_t>(i)];
+    if (b[4] < v) return colores[4];
+    return std::nullopt;
+}
+
 } // namespace ombrex::Estadistic

@@ -6,6 +6,9 @@
 #include "EstadoLeyenda.h"
 #include "Red.h"
 
+#include <array>
+#include <optional>
+
 namespace ombrex::Estadistic {
 
 // Statistic index: 0 maximum, 1 mean, 2 minimum.
@@ -28,5 +31,20 @@ void CalculaClasesAlturaPiezometrica(const Red& r, leyenda::EstadoLeyenda& l, in
 void CalculaClasesEstadisticas(const Red& r, leyenda::EstadoLeyenda& l);
 // Row 6 of every column of the six tables to 1.
 void ClasesAutomaticas(leyenda::EstadoLeyenda& l);
+
+// ---- The statistics view's colours --------------------------------------------
+// The class table of a node variable (0 consumption, 1 head, 2 pressure) and
+// of an element variable (0 flow, 1 velocity, 2 head loss per length); null
+// for any other.
+const leyenda::TablaClasesSorteo* ClasesNodos(const leyenda::EstadoLeyenda& l, int variable);
+const leyenda::TablaClasesSorteo* ClasesElementos(const leyenda::EstadoLeyenda& l, int variable);
+// Colour of a statistic value against six bounds: the outer ends widened by
+// 1 % of their magnitude; the background outside; nothing when the bounds do
+// not ascend and no class holds it.
+std::optional<leyenda::ColorRGB> ColorSorteo(float v, const std::array<float, 6>& b,
+                                             const std::array<leyenda::ColorRGB, 5>& colores,
+                                             leyenda::ColorRGB fondo);
+// The bounds of statistic s in a class table.
+std::array<float, 6> Limites(const leyenda::TablaClasesSorteo& t, int s);
 
 } // namespace ombrex::Estadistic

@@ -1,0 +1,210 @@
+#include "EnlaceSorteos.h"
+
+#include "ConfiguracionAlarmas.h"
+#include "Enganches.h"
+#include "EnlaceEvolucion.h"
+#include "EstadoCalculo.h"
+#include "Evolu.h"
+#include "EvolucionForm.h"
+#include "InterfazUsuario.h"
+#include "KORBA.h"
+#include "MenusSorteo.h"
+#include "Module3.h"
+#include "Sorteos.h"
+#include "SorteosForm.h"
+#include "VENTANA.h"
+#include "VentanaMapa.h"
+#include "VentanaNodos.h"
+#include "VentanaPrincipal.h"
+#include "VentanaResultados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace ombrex {
+
+namespace {
+
+struct FormulariosSorteo {
+    QPointer<SorteoForm> sorteo;
+    QPointer<SorencaForm> sorenca;
+    QPointer<AlarmasForm> alarmas;
+};
+FormulariosSorteo& Formularios() {
+    static FormulariosSorteo f;
+    return f;
+}
+
+// The main window's menu checks of the four alarm options follow the window.
+void MarcasMenu(VentanaPrincipal& v) {
+    const auto& f = Alarmas::EstadoAlarm().Formulario;
+    const std::pair<const char*, bool> marcas[] = {{"NivelesBalsas", f.NivelesBalsas},
+                                                   {"CasosCriticos", f.GuardarCasosCriticos},
+                                                   {"Desbordados", f.Desbordados},
+                                                   {"Cavitacion", f.Cavitacion}};
+    for (const auto& [n, si] : marcas)
+        if (QAction* a = v.Accion(n)) a->setChecked(si);
+    // The extended-period run tests the pond levels as the alarm window says.
+    evolu().NivBa = f.NivelesBalsas;
+}
+
+AlarmasForm* VentanaAlarmas(VentanaPrincipal& v) {
+    FormulariosSorteo& f = Formularios();
+    if (!f.alarmas) {
+        f.alarmas = new AlarmasForm(&v);
+        QPointer<VentanaPrincipal> vp(&v);
+        f.alarmas->PideFichero = [vp](bool guardar, const std::string& filtro, const std::string& titulo) {
+            if (!vp) return std::string();
+            EstadoPrograma& e = estado();
+            const DialogoFichero d{titulo, filtro, "", e.UltimoDirectorio};
+            const auto& pide =
+                guardar ? vp->comandos.enlaces.DialogoGuardar : vp->comandos.enlaces.DialogoAbrir;
+            std::string r = pide ? pide(d) : std::string();
+            if (!r.empty()) e.UltimoDirectorio = VENTANA::CarpetaDeRuta(r);
+            return r;
+        };
+        f.alarmas->OpcionesCambiadas = [vp] {
+            if (vp) MarcasMenu(*vp);
+        };
+    }
+    return f.alarmas;
+}
+
+} // namespace
+
+void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal) {
+    AlarmasForm* a = VentanaAlarmas(v);
+    if (a->isVisible()) {
+        a->raise();
+        a->activateWindow();
+        return;
+    }
+    a->Muestra(modal);
+}
+
+void ConectaSorteos(VentanaPrincipal& v) {
+    sorteos::InstalaGanchos();
+    mapa::ConectaMenusSorteo(v.Mapa());
+    QPointer<VentanaPrincipal> vp(&v);
+    Enganches& g = Ganchos();
+    g.VaciaListadoAlarmas = [vp] {
+        if (vp) VentanaAlarmas(*vp)->VaciaListado();
+    };
+    g.AnadeListadoAlarmas = [vp](const std::string& l) {
+        if (vp) VentanaAlarmas(*vp)->AnadeListado(l);
+    };
+    g.MuestraAlarmas = [vp] {
+        if (vp) MuestraVentanaAlarmas(*vp, false);
+    };
+    g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
+
+    sorteos::Enlaces().AbreNodo = [](int tipo, int indice) {
+        red().TipoNodoActual = tipo;
+        Nodos::sacaventananodo(1, tipo, indice);
+    };
+    sorteos::Enlaces().CierraResultados = [] {
+        Resuls::CierraResultadosPorPrograma();
+        EstadoCalc().CierreLeyendaPorPrograma = true;
+        LlamaGancho(Ganchos().CierraVentanasResultados);
+    };
+    sorteos::EnlacesSerie& s = sorteos::EnlacesEncadenados();
+    s.DibujaMapa = [] { LlamaGancho(Ganchos().DibujaMapa); };
+    s.Espera = [](double segundos) {
+        // The summary stays readable a moment; the window keeps painting.
+        const auto fin = QDateTime::currentDateTime().addMSecs(static_cast<qint64>(segundos * 1000));
+        while (QDateTime::currentDateTime() < fin) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            QThread::msleep(20);
+        }
+    };
+    s.AbreCasosCriticos = [vp] {
+        if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl);
+    };
+    s.VistaEstadisticas = [vp] {
+        if (!vp) return;
+        estado().ModoResultados = 1;
+        LlamaGancho(Ganchos().ActivaMenusResultados, true);
+        LlamaGancho(Ganchos().DibujaMapa);
+        if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().LlenaTablasResultados);
+        if (KORBA::VentanasKorba().CodigoColores) KORBA::VentanasKorba().CodigoColores();
+        vp->AplicaMenus();
+    };
+
+    auto abre = [vp] {
+        if (!vp || Module3::NumNodos() == 0) return;
+        const std::string motivo = sorteos::MotivoSinSorteo(red());
+        if (!motivo.empty()) {
+            MsgBox(motivo, Icono::Aviso);
+            return;
+        }
+        FormulariosSorteo& f = Formularios();
+        if (!f.sorteo) {
+            f.sorteo = new SorteoForm(vp);
+            f.sorteo->AbreEncadenados = [vp] {
+                if (!vp) return;
+                FormulariosSorteo& f = Formularios();
+                if (!f.sorenca) {
+                    f.sorenca = new SorencaForm(vp);
+                    f.sorenca->PideFichero = VentanaAlarmas(*vp)->PideFichero;
+                    f.sorenca->MuestraAlarmas = [vp] {
+                        if (vp) MuestraVentanaAlarmas(*vp, true);
+                    };
+                }
+                f.sorenca->La->setText(" ");
+                sorteos::Enlaces().CierraResultados();
+                estado().ModoResultados = 0;
+                LlamaGancho(Ganchos().DibujaMapa);
+                f.sorenca->adjustSize();
+                f.sorenca->move(vp->geometry().center() -
+                                QPoint(f.sorenca->width() / 2, f.sorenca->height() / 2));
+                f.sorenca->exec();
+                vp->AplicaMenus();
+            };
+        }
+        f.sorteo->Abre();
+    };
+    QObject::connect(v.Accion("DemandaAleatoria"), &QAction::triggered, &v, abre);
+    QObject::connect(v.Accion("tb:dado"), &QAction::triggered, &v, abre);
+    QObject::connect(v.Accion("Configuracion"), &QAction::triggered, &v, [vp] {
+        if (vp) MuestraVentanaAlarmas(*vp, true);
+    });
+    QObject::connect(v.Accion("tb:alarmas"), &QAction::triggered, &v, [vp] {
+        if (vp) MuestraVentanaAlarmas(*vp, false);
+    });
+    // The menu's four checks toggle the window's boxes, which bring the menu along.
+    const std::pair<const char*, bool Alarmas::FormularioAlarmas::*> opciones[] = {
+        {"NivelesBalsas", &Alarmas::FormularioAlarmas::NivelesBalsas},
+        {"CasosCriticos", &Alarmas::FormularioAlarmas::GuardarCasosCriticos},
+        {"Desbordados", &Alarmas::FormularioAlarmas::Desbordados},
+        {"Cavitacion", &Alarmas::FormularioAlarmas::Cavitacion}};
+    for (const auto& [nombre, campo] : opciones) {
+        QAction* a = v.Accion(nombre);
+        a->setCheckable(true);
+        QObject::connect(a, &QAction::triggered, &v, [vp, campo = campo] {
+            if (!vp) return;
+            AlarmasForm* w = VentanaAlarmas(*vp);
+            w->Lee();
+            auto& f = Alarmas::EstadoAlarm().Formulario;
+            f.*campo = !(f.*campo);
+            auto& c = Alarmas::EstadoAlarm().Configuracion;
+            c.Desbordados = f.Desbordados;
+            c.NivelesBalsas = f.NivelesBalsas;
+            c.Cavitacion = f.Cavitacion;
+            w->Escribe();
+            MarcasMenu(*vp);
+        });
+    }
+    MarcasMenu(v);
+    QObject::connect(&v, &QObject::destroyed, [] {
+        sorteos::Enlaces() = {};
+        sorteos::EnlacesEncadenados() = {};
+        mapa::EnlacesMenusInformacion() = {};
+    });
+}
+
+} // namespace ombrex
