@@ -6,6 +6,7 @@
 #include "EstadoCalculo.h"
 #include "Evolu.h"
 #include "EvolucionForm.h"
+#include "FormularioLeyenda.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
 #include "MenusSorteo.h"
@@ -127,6 +128,17 @@ void ConectaSorteos(VentanaPrincipal& v) {
     };
     s.VistaEstadisticas = [vp] {
         if (!vp) return;
+        // The view's variables are the first three of each side; its boxes the draw legend.
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        leyenda::FormularioLeyenda& f = leyenda::FormularioColores();
+        if (l.VariableLeyendaNodos > 2) l.VariableLeyendaNodos = 0;
+        if (l.VariableLeyendaElementos > 2) l.VariableLeyendaElementos = 0;
+        f.VariableNodos = l.VariableLeyendaNodos;
+        f.VariableElementos = l.VariableLeyendaElementos;
+        f.Estadistica = l.EstadisticaElegida;
+        leyenda::PonInterEncadenaSorteo(f, l);
+        leyenda::PonInterEncadenaSorteoEles(f, l);
+        l.CodigoColoresPorPrograma = true;
         estado().ModoResultados = 1;
         LlamaGancho(Ganchos().ActivaMenusResultados, true);
         LlamaGancho(Ganchos().DibujaMapa);
@@ -168,6 +180,23 @@ void ConectaSorteos(VentanaPrincipal& v) {
         }
         f.sorteo->Abre();
     };
+    // The colour-code command: the form brought up to date, shown when it is to be.
+    KORBA::VentanasKorba().CodigoColores = [] {
+        const EstadoPrograma& e = estado();
+        leyenda::SituacionColores sc;
+        sc.ModoResultados = e.ModoResultados;
+        sc.ModoCalculo = e.ModoCalculo;
+        sc.EvolucionEnCurso = e.EvolucionEnCurso;
+        sc.Visible = LlamaGancho(KORBA::VentanasKorba().LeyendaVisible, false);
+        sc.MostrarLeyendaTrasVista = !sc.Visible;
+        if (leyenda::CodigoColores(leyenda::FormularioColores(), leyenda::Leyenda(), sc))
+            LlamaGancho(KORBA::VentanasKorba().MuestraLeyenda);
+    };
+    for (const char* n : {"CodigoColores", "tb:leyco"})
+        QObject::connect(v.Accion(n), &QAction::triggered, &v, [] {
+            leyenda::Leyenda().CodigoColoresPorPrograma = false;
+            KORBA::VentanasKorba().CodigoColores();
+        });
     QObject::connect(v.Accion("DemandaAleatoria"), &QAction::triggered, &v, abre);
     QObject::connect(v.Accion("tb:dado"), &QAction::triggered, &v, abre);
     QObject::connect(v.Accion("Configuracion"), &QAction::triggered, &v, [vp] {

@@ -641,7 +641,7 @@ void VentanaPrincipal::Enlaza() {
     construidos_.insert("AbrirCerrar");
     ConectaSorteos(*this);
     for (const char* n : {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas",
-                          "CasosCriticos", "Desbordados", "Cavitacion"})
+                          "CasosCriticos", "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco"})
         construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
 }

@@ -133,3 +133,60 @@ TEST(FormularioLeyenda, BoundTextsTakeTheShortMaskOrTheScientificOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CodigoColores, NothingWithoutResultsAndTheDrawLegendInTheDrawView) {
+    leyenda::EstadoLeyenda l;
+    leyenda::FormularioLeyenda f;
+    const leyenda::FormularioLeyenda antes = f;
+    EXPECT_FALSE(leyenda::CodigoColores(f, l, {}));
+    EXPECT_EQ(f, antes);
+    EXPECT_FALSE(l.LeyendaVisible);
+
+    // A single calculation: the bounds from the range tables, statistics off.
+    l.RangosNodos[0][leyenda::Presion] = 12345.6789f;
+    l.RangosNodos[1][leyenda::Presion] = 20.5f;
+    l.RangosNodos[leyenda::FilaAutomatico][leyenda::Presion] = 1;
+    f.VariableNodos = leyenda::Presion;
+    leyenda::SituacionColores s;
+    s.ModoResultados = 1;
+    EXPECT_FALSE(leyenda::CodigoColores(f, l, s));
+    EXPECT_FALSE(f.EstadisticasHabilitadas);
+    EXPECT_EQ(f.LimitesNodos[0].Texto, "1,23E+04");
+    EXPECT_EQ(f.LimitesNodos[0].Valor, 12345.6789f);
+    EXPECT_EQ(f.LimitesNodos[1].Texto, "20,5");
+    EXPECT_TRUE(f.NodosAuto);
+    EXPECT_TRUE(l.LeyendaVisible); // given by the user
+    EXPECT_FALSE(l.CodigoColoresPorPrograma);
+
+    // The draw view: the statistics can be chosen and the boxes keep the draw legend.
+    s.ModoCalculo = 1;
+    l.ClasesSorteoPresion[0][2] = -3;
+    f.Estadistica = 2;
+    leyenda::PonInterEncadenaSorteo(f, l);
+    EXPECT_EQ(f.LimitesNodos[0].Valor, -3.0f);
+    s.MostrarLeyendaTrasVista = true;
+    EXPECT_TRUE(leyenda::CodigoColores(f, l, s));
+    EXPECT_TRUE(f.EstadisticasHabilitadas);
+    EXPECT_EQ(f.LimitesNodos[0].Valor, -3.0f);
+}
+
+TEST(ColorSorteo, OuterBoundsWidenByMagnitudeAndClassesUseTheNumbers) {
+    const std::array<leyenda::ColorRGB, 5> c = {1, 2, 3, 4, 5};
+    const leyenda::ColorRGB fondo = 99;
+    const std::array<float, 6> b = {-10, -5, 0, 5, 10, 20};
+    EXPECT_EQ(Estadistic::ColorSorteo(-10.05f, b, c, fondo), 1u); // within 1 % below a negative b0
+    EXPECT_EQ(Estadistic::ColorSorteo(-10.2f, b, c, fondo), fondo);
+    EXPECT_EQ(Estadistic::ColorSorteo(20.0f, b, c, fondo), 5u);
+    EXPECT_EQ(Estadistic::ColorSorteo(20.15f, b, c, fondo), 5u);
+    EXPECT_EQ(Estadistic::ColorSorteo(20.3f, b, c, fondo), fondo);
+    EXPECT_EQ(Estadistic::ColorSorteo(2.0f, b, c, fondo), 3u);
+    const std::array<float, 6> negativos = {-50, -40, -30, -20, -10, -5};
+    EXPECT_EQ(Estadistic::ColorSorteo(-5.0f, negativos, c, fondo), 5u); // top bound below 0
+    EXPECT_EQ(Estadistic::ColorSorteo(-4.96f, negativos, c, fondo), 5u);
+    const std::array<float, 6> desordenados = {0, 10, 5, 5, 5, 20};
+    EXPECT_EQ(Estadistic::ColorSorteo(15.0f, desordenados, c, fondo), 5u);
+}
+
+} // namespace
