@@ -13,6 +13,7 @@
 #include "Module3.h"
 #include "Sorteos.h"
 #include "SorteosForm.h"
+#include "Temporal.h"
 #include "VENTANA.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
@@ -22,10 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 
 namespace ombrex {
 
@@ -35,6 +38,7 @@ struct FormulariosSorteo {
     QPointer<SorteoForm> sorteo;
     QPointer<SorencaForm> sorenca;
     QPointer<AlarmasForm> alarmas;
+    QPointer<QWidget> flotante; // sort_flot: statistics view or critical cases
 };
 FormulariosSorteo& Formularios() {
     static FormulariosSorteo f;
@@ -103,6 +107,11 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (vp) MuestraVentanaAlarmas(*vp, false);
     };
     g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
+    // The draw tool window goes with the other result windows.
+    g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
+        if (previo) previo();
+        if (QWidget* w = Formularios().flotante) w->close();
+    };
 
     sorteos::Enlaces().AbreNodo = [](int tipo, int indice) {
         red().TipoNodoActual = tipo;
@@ -125,6 +134,41 @@ void ConectaSorteos(VentanaPrincipal& v) {
     };
     s.AbreCasosCriticos = [vp] {
         if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl);
+    };
+    s.MuestraHerramientaSorteo = [vp] {
+        if (!vp) return;
+        FormulariosSorteo& f = Formularios();
+        if (!f.flotante) {
+            auto* w = new QWidget(vp, Qt::Tool | Qt::WindowStaysOnTopHint);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setWindowTitle("sort_flot");
+            auto* caja = new QHBoxLayout(w);
+            caja->setContentsMargins(2, 2, 2, 2);
+            auto* b1 = new QToolBar(w);
+            auto* b2 = new QToolBar(w);
+            QAction* correcto = b1->addAction("Resultados sorteo");
+            correcto->setObjectName("correcto");
+            QAction* critico = b2->addAction(QString::fromUtf8("Casos críticos"));
+            critico->setObjectName("critico");
+            caja->addWidget(b1);
+            caja->addWidget(b2);
+            QObject::connect(correcto, &QAction::triggered, w, [vp] {
+                if (!vp) return;
+                // The browser goes; the statistics of the run come back.
+                LlamaGancho(Temporal::Ventanas().CierraEstados);
+                estado().ModoCalculo = 1;
+                estado().VistaSorteoEncadenado = true;
+                LlamaGancho(sorteos::EnlacesEncadenados().VistaEstadisticas);
+            });
+            QObject::connect(critico, &QAction::triggered, w, [vp] {
+                if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl);
+            });
+            f.flotante = w;
+            w->adjustSize();
+            w->move(vp->mapToGlobal(QPoint(vp->width() - w->width() - 40, 140)));
+        }
+        f.flotante->show();
+        f.flotante->raise();
     };
     s.VistaEstadisticas = [vp] {
         if (!vp) return;
