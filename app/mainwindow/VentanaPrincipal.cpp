@@ -5,9 +5,9 @@
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
-#include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
 #include "Enganches.h"
+#include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -124,6 +124,8 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaBarras();
     CreaMenus();
     Enlaza();
+    ConectaEvolucion(*this);
+    ConectaSorteos(*this);
     AplicaMenus();
 }
 
@@ -626,7 +628,6 @@ void VentanaPrincipal::Enlaza() {
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
-    ConectaEvolucion(*this);
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 
@@ -639,7 +640,6 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
-    ConectaSorteos(*this);
     for (const char* n : {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas",
                           "CasosCriticos", "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco"})
         construidos_.insert(n);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #ifndef OMBREX_CON_VORSOL
 #define OMBREX_CON_VORSOL 0
@@ -19,10 +20,22 @@ using namespace ombrex::prueba;
 
 namespace {
 
+// The states file and the solver's files in a folder of this test process,
+// so that tests run side by side do not write each other's.
+std::string CarpetaPropia() {
+    const auto p = std::filesystem::current_path() / ("sorteos_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+} // namespace
+
+namespace {
+
 TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", std::filesystem::current_path().string()};
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia()};
     RedVacia(80);
     vorsol16::Descarga();
     ajustes().tipoperdidas = 9;
