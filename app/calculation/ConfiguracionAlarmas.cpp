@@ -291,18 +291,16 @@ int VerificaAlarmas() {
                              b.Valvula + i - 1);
         }
     if (p.Activa(PresionNodos)) {
-        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
-            const auto& n = r.NodosConsumoConocido[i];
-            const float x = n.AltPiezCalc - n.Cota;
-            if (p.Fuera(PresionNodos, x))
-                p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", b.Consumo + i - 1);
-        }
-        for (int i = 1; i <= r.NumHidrantes; ++i) {
-            const auto& n = r.Hidrantes[i];
-            const float x = n.AltPiezCalc - n.Cota;
-            if (p.Fuera(PresionNodos, x))
-                p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", b.Hidrante + i - 1);
-        }
+        auto presion = [&](const auto& nodos, int cuantos, int ranura) {
+            for (int i = 1; i <= cuantos; ++i) {
+                const auto& n = nodos[i];
+                const float x = n.AltPiezCalc - n.Cota;
+                if (p.Fuera(PresionNodos, x))
+                    p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", ranura + i - 1);
+            }
+        };
+        presion(r.NodosConsumoConocido, r.NumNodosConsumoConocido, b.Consumo);
+        presion(r.Hidrantes, r.NumHidrantes, b.Hidrante);
     }
     if (p.Activa(CaudalNodos)) {
         for (int i = 1; i <= r.NumHidrantes; ++i) {

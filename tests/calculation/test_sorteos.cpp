@@ -15,18 +15,6 @@
 
 using namespace ombrex;
 using namespace ombrex::prueba;
-
-namespace {
-
-// The states file and the solver's files in a folder of this test process,
-// so that tests run side by side do not write each other's.
-std::string CarpetaPropia() {
-    const auto p = std::filesystem::current_path() / ("sorteos_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-}
-
-} // namespace
 namespace T = CodigoTipoNodo;
 namespace S = ombrex::sorteos;
 
@@ -349,7 +337,7 @@ class Serie : public Sorteo {
         ::unsetenv("OMBREX_PRUEBA_MS");
         S::EnlacesEncadenados() = {};
     }
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia()};
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
     Entorno lib{"OMBREX_LIB_DIR", OMBREX_VORSOL_FALSO_DIR};
     std::string listado;
     int vistas = 0, navegador = 0, herramienta = 0;

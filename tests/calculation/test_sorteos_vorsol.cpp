@@ -20,35 +20,13 @@ using namespace ombrex::prueba;
 
 namespace {
 
-// The states file and the solver's files in a folder of this test process,
-// so that tests run side by side do not write each other's.
-std::string CarpetaPropia() {
-    const auto p = std::filesystem::current_path() / ("sorteos_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-}
-
-} // namespace
-
-namespace {
-
 TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia()};
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
     RedVacia(80);
     vorsol16::Descarga();
-    ajustes().tipoperdidas = 9;
-    ajustes().maxiter = 50;
-    ajustes().tipoerror = 1;
-    ajustes().maxresiduo = 0.0001f;
-    ajustes().errordinam = 0.0001f;
-    ajustes().tipoini = 2;
-    ajustes().valorini = 1;
-    ajustes().relaja = 1;
-    ajustes().condicion = 0.0001f;
-    ajustes().viscosidad = 0.001f;
-    ajustes().densidad = 1000;
+    AjustesSolver();
     ejemplo::ConstruyeRedEjemplo(red());
     sorteos::InstalaGanchos();
     sorteos::ReiniciaAleatorio();

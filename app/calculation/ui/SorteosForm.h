@@ -50,6 +50,8 @@ class AlarmasForm : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // The rows read and checked; a fault marked in its field.
+    bool Comprueba();
     void Marca(int campo);
     bool escribiendo_ = false;
     Alarmas::FormularioAlarmas copia_;
