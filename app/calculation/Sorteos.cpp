@@ -15,6 +15,7 @@
 #include "ParametrosCalculo.h"
 #include "ficheros_binario.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -157,18 +158,17 @@ Resultado SorteoHomogeneo(Red& r, double p, bool encadenado) {
         claves[k] = Aleatorio();
         Cierra(r, puntos[k]);
     }
-    for (int veces = 0; veces < n; ++veces) {
-        float minimo = 2.0f;
-        std::size_t elegido = puntos.size();
-        for (std::size_t k = 0; k < puntos.size(); ++k)
-            if (claves[k] < minimo) {
-                minimo = claves[k];
-                elegido = k;
-            }
-        if (elegido == puntos.size()) break;
-        Abre(r, puntos[elegido]);
-        claves[elegido] = 2.0f;
-    }
+    // The n smallest keys open; among equal keys the first position goes first.
+    std::vector<std::size_t> orden(puntos.size());
+    for (std::size_t k = 0; k < orden.size(); ++k)
+        orden[k] = k;
+    const std::size_t abre = std::min<std::size_t>(static_cast<std::size_t>(n), orden.size());
+    std::partial_sort(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(abre), orden.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          return claves[a] < claves[b] || (claves[a] == claves[b] && a < b);
+                      });
+    for (std::size_t k = 0; k < abre; ++k)
+        Abre(r, puntos[orden[k]]);
     if (!encadenado) LlamaGancho(Ganchos().DibujaMapa);
     return Resultado::Hecho;
 }

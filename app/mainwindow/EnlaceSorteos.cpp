@@ -13,6 +13,7 @@
 #include "Module3.h"
 #include "Sorteos.h"
 #include "SorteosForm.h"
+#include "TablasResultados.h"
 #include "Temporal.h"
 #include "VENTANA.h"
 #include "VentanaMapa.h"
@@ -223,6 +224,11 @@ void ConectaSorteos(VentanaPrincipal& v) {
             };
         }
         f.sorteo->Abre();
+    };
+    // The draw tables list the statistic the colour-code dialog picks while it is loaded.
+    Resuls::EntornoTablas().EstadisticaElegida = [] {
+        const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        return l.LeyendaCargada ? static_cast<int>(l.EstadisticaElegida) : -1;
     };
     // The colour-code command: the form brought up to date, shown when it is to be.
     KORBA::VentanasKorba().CodigoColores = [] {
