@@ -149,6 +149,11 @@ void NoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::str
 
 bool GuardaConfiguracionAlarmas(const std::filesystem::path& ruta) {
     EstadoAlarmas& e = EstadoAlarm();
+    std::error_code ec;
+    if (std::filesystem::exists(ruta, ec) &&
+        Ui().Pregunta("El fichero " + ruta.string() + " ya existe. ¿Deseas reemplazarlo?", "Atención",
+                      Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+        return false;
     std::string error;
     if (!EscribeFicheroSeguro(ruta, BytesAlarmas(e.Configuracion, e.Formulario), &error)) {
         MsgBox("No se pudo escribir el fichero " + ruta.string() + "\n" + error, Icono::Error);

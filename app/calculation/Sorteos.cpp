@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 namespace ombrex::sorteos {
@@ -352,6 +353,11 @@ bool LeeBytesSeries(const std::string& datos, std::vector<Serie>& s) {
 
 bool GuardaSeries(const std::string& ruta) {
     if (Series().empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::exists(ruta, ec) &&
+        Ui().Pregunta("El fichero " + ruta + " ya existe. ¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
+                      Icono::Pregunta) != Respuesta::Si)
+        return false;
     std::string error;
     if (!EscribeFicheroSeguro(ruta, BytesSeries(Series(), red().VersionRed), &error)) {
         MsgBox("No se pudo escribir el fichero " + ruta + "\n" + error, Icono::Error);

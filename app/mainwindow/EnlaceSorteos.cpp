@@ -142,7 +142,7 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (!f.flotante) {
             auto* w = new QWidget(vp, Qt::Tool | Qt::WindowStaysOnTopHint);
             w->setAttribute(Qt::WA_DeleteOnClose);
-            w->setWindowTitle("sort_flot");
+            w->setWindowTitle("Sorteos encadenados");
             auto* caja = new QHBoxLayout(w);
             caja->setContentsMargins(2, 2, 2, 2);
             auto* b1 = new QToolBar(w);

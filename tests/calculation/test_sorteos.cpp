@@ -294,6 +294,13 @@ TEST_F(Sorteo, TheSeriesFileRoundTripsAndRefusesWhatIsNotOne) {
     S::Series().clear();
     ASSERT_TRUE(S::AbreSeries(ruta));
     EXPECT_EQ(S::Series(), tres);
+    // Writing over it asks first; "No" keeps the old file.
+    S::Series() = {{1, 1}};
+    ui.respuestas = {Respuesta::No};
+    EXPECT_FALSE(S::GuardaSeries(ruta));
+    EXPECT_EQ(ui.Ultimo(), "El fichero " + ruta + " ya existe. ¿Desea reemplazarlo?");
+    ASSERT_TRUE(S::AbreSeries(ruta));
+    EXPECT_EQ(S::Series(), tres);
     std::ofstream(ruta, std::ios::binary) << bytes.substr(0, 10);
     EXPECT_FALSE(S::AbreSeries(ruta));
     EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir.", 0), 0u);
