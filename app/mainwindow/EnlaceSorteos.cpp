@@ -252,6 +252,11 @@ void ConectaSorteos(VentanaPrincipal& v) {
     QObject::connect(v.Accion("Configuracion"), &QAction::triggered, &v, [vp] {
         if (vp) MuestraVentanaAlarmas(*vp, true);
     });
+    QObject::connect(v.Accion("InformeAlarmas"), &QAction::triggered, &v, [vp] {
+        if (!vp) return;
+        VentanaAlarmas(*vp)->MuestraInforme(true);
+        MuestraVentanaAlarmas(*vp, true);
+    });
     QObject::connect(v.Accion("tb:alarmas"), &QAction::triggered, &v, [vp] {
         if (vp) MuestraVentanaAlarmas(*vp, false);
     });

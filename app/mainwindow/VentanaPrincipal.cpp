@@ -5,9 +5,9 @@
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
-#include "EnlaceSorteos.h"
 #include "Enganches.h"
 #include "EnlaceEvolucion.h"
+#include "EnlaceSorteos.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -640,8 +640,9 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
-    for (const char* n : {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas",
-                          "CasosCriticos", "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco"})
+    for (const char* n :
+         {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas", "CasosCriticos",
+          "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco", "InformeAlarmas"})
         construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
 }

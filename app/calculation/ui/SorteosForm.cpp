@@ -154,10 +154,7 @@ AlarmasForm::AlarmasForm(QWidget* padre) : QDialog(padre) {
     fuera->addWidget(informe_);
     informe_->hide();
 
-    connect(Informe, &QPushButton::clicked, this, [this] {
-        informe_->setVisible(!informe_->isVisible());
-        adjustSize();
-    });
+    connect(Informe, &QPushButton::clicked, this, [this] { MuestraInforme(!informe_->isVisible()); });
     connect(GuardarInforme, &QPushButton::clicked, this, [this] {
         Ui().TextoEstado("Especificar un fichero de salida...");
         if (!PideFichero) return;
@@ -225,6 +222,11 @@ void AlarmasForm::Muestra(bool modal) {
         raise();
         activateWindow();
     }
+}
+
+void AlarmasForm::MuestraInforme(bool si) {
+    informe_->setVisible(si);
+    adjustSize();
 }
 
 void AlarmasForm::Escribe() {

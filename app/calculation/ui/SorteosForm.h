@@ -28,6 +28,8 @@ class AlarmasForm : public QDialog {
 
     // Centred; modal or not.
     void Muestra(bool modal);
+    // Shows or hides the report part ("&Informe ---->").
+    void MuestraInforme(bool si);
     // The controls from the core's form, and back.
     void Escribe();
     void Lee();
