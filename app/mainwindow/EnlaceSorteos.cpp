@@ -23,10 +23,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -108,6 +110,14 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (vp) MuestraVentanaAlarmas(*vp, false);
     };
     g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
+    // The chained-draw window's "&Recalcular" follows the menu's.
+    g.RecalcularCambiado = [previo = g.RecalcularCambiado](bool si) {
+        if (previo) previo(si);
+        if (SorencaForm* f = Formularios().sorenca) {
+            const QSignalBlocker bloqueo(f->Check1);
+            f->Check1->setChecked(si);
+        }
+    };
     // The draw tool window goes with the other result windows.
     g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
         if (previo) previo();
