@@ -32,23 +32,30 @@ void CierraNavegador() {
     if (CriticosForm* c = Abiertas().criticos) c->close();
 }
 
+// A fresh browser beside the map's top right corner, clear of the tool bars.
+CriticosForm* NuevoNavegador(QPointer<VentanaPrincipal> vp) {
+    CierraNavegador();
+    auto* c = new CriticosForm(vp);
+    Abiertas().criticos = c;
+    const QPoint esquina = vp->mapToGlobal(QPoint(vp->width() - c->width() - 30, 90));
+    c->move(esquina);
+    c->AlCerrar = [vp] {
+        if (vp) vp->AplicaMenus();
+    };
+    return c;
+}
+
 } // namespace
+
+void MuestraCasosCriticos(VentanaPrincipal& v, int casos) {
+    NuevoNavegador(&v)->AbreCasosCriticos(casos);
+}
 
 void ConectaEvolucion(VentanaPrincipal& v) {
     QPointer<VentanaPrincipal> vp(&v);
     Temporal::VentanasEvolucion& w = Temporal::Ventanas();
     w.MuestraEstados = [vp](int estados) {
-        if (!vp) return;
-        CierraNavegador();
-        auto* c = new CriticosForm(vp);
-        Abiertas().criticos = c;
-        // Beside the map's top right corner, clear of the tool bars.
-        const QPoint esquina = vp->mapToGlobal(QPoint(vp->width() - c->width() - 30, 90));
-        c->move(esquina);
-        c->AlCerrar = [vp] {
-            if (vp) vp->AplicaMenus();
-        };
-        c->AbreEvolucion(estados);
+        if (vp) NuevoNavegador(vp)->AbreEvolucion(estados);
     };
     w.CierraEstados = [] { CierraNavegador(); };
     w.BotonesResultados = [vp](bool si) {

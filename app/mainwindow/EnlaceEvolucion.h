@@ -9,6 +9,9 @@ class VentanaPrincipal;
 // Sets the hooks of the run and the browser onto `v`.
 void ConectaEvolucion(VentanaPrincipal& v);
 
+// The browser on the critical cases of a draw series.
+void MuestraCasosCriticos(VentanaPrincipal& v, int casos);
+
 // The command: refuses networks it cannot run, otherwise shows the run dialog.
 void AbreEvolucionTemporal(VentanaPrincipal& v);
 

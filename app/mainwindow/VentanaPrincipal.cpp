@@ -12,6 +12,7 @@
 #include "Enganches.h"
 #include "EjecucionVandrel.h"
 #include "EnlaceEvolucion.h"
+#include "EnlaceSorteos.h"
 #include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
@@ -133,6 +134,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaMenus();
     Enlaza();
     ConectaEvolucion(*this);
+    ConectaSorteos(*this);
     AplicaMenus();
 }
 
@@ -853,6 +855,10 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
+    for (const char* n :
+         {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas", "CasosCriticos",
+          "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco", "InformeAlarmas"})
+        construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
 }
 

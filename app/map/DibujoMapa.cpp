@@ -1,9 +1,14 @@
 #include "DibujoMapa.h"
 
+#include "Calculo.h"
 #include "ClasesColor.h"
+#include "ConfiguracionAlarmas.h"
+#include "Estadistic.h"
 #include "FlechaSentido.h"
+#include "MarcaNodo.h"
 #include "Texto.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -556,7 +561,7 @@ void DibujoMapa::PintaTodosLosElementos() {
 void DibujoMapa::ElementoResultado(int tipo, int j) {
     const auto& e = E(tipo, j);
     // The chained-draw view hands these to the statistics painters.
-    if (v_.ModoCalculo == 1 && tipo != Elesk) return;
+    if (v_.ModoCalculo == 1 && tipo != Elesk) return ElementoSorteo(tipo, j);
     Color c = 0;
     const bool elige =
         tipo == Elesk || ((tipo == Tubo || tipo == Gotero) ? v_.ModoCalculo != 1 : v_.ModoCalculo == 0);
@@ -572,22 +577,33 @@ void DibujoMapa::ElementoResultado(int tipo, int j) {
     }
     if (e.Seleccionado) c = a_.ColordeSeleccion;
     if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
+    if (v_.AlarmasEvolucion && AlarmaElemento(tipo, j, v)) p_.Estilo(EstiloPluma::Punteada);
+    const int signo = tipo == Tubo     ? Signo(e.Velocidad)
+                      : tipo == Gotero ? (e.Subelementos.empty() ? 0 : Signo(e.Subelementos[0].VelocidadCalc))
+                                       : 0;
+    TrazaElemento(tipo, j, signo, c);
+}
+
+void DibujoMapa::TrazaElemento(int tipo, int j, int signo, Color c) {
     switch (tipo) {
     case Tubo:
-        PintaLineaTubo(j, Signo(e.Velocidad), c);
-        p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) IconoTubo(j);
+        PintaLineaTubo(j, signo, c);
         break;
     case Gotero:
-        PintaLineaGotero(j, e.Subelementos.empty() ? 0 : Signo(e.Subelementos[0].VelocidadCalc), c);
-        p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) IconoGotero(j);
+        PintaLineaGotero(j, signo, c);
         break;
     default:
         LineaRecta(tipo, j, c);
-        if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) IconoRecto(tipo, j);
         break;
+    }
+    if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
+    if (a_.MostrarElementos != 0) {
+        if (tipo == Tubo)
+            IconoTubo(j);
+        else if (tipo == Gotero)
+            IconoGotero(j);
+        else
+            IconoRecto(tipo, j);
     }
     if (a_.VerValoresElementos) {
         if (tipo == Gotero)
@@ -631,7 +647,7 @@ void DibujoMapa::PintaTodosLosNodos() {
 void DibujoMapa::NodoResultado(int tipo, int i) {
     const auto& n = N(tipo, i);
     const bool sinSorteo = tipo == DobleCondicion || tipo == SinCondicion;
-    if (v_.ModoCalculo == 1 && !sinSorteo) return; // the statistics painters draw these
+    if (v_.ModoCalculo == 1 && !sinSorteo) return NodoSorteo(tipo, i);
     Color c = 0;
     if (sinSorteo || v_.ModoCalculo == 0) {
         const float v = ValorNodo(tipo, n);
@@ -649,6 +665,111 @@ void DibujoMapa::NodoResultado(int tipo, int i) {
     p_.ColorPluma(Negro);
     p_.Relleno(c);
     p_.Circulo(n.X, n.Y, tw_.X(50 * factor_));
+    if (v_.AlarmasEvolucion && (sinSorteo || v_.ModoCalculo == 0) &&
+        Alarmas::AlarmaNodo(ValorNodo(tipo, n), tipo, ley_.VariableLeyendaNodos))
+        noveda::MarcaNodoEnMapa(tipo, i);
+}
+
+// ---------------------------------------------------------------- alarms and draw statistics
+
+bool DibujoMapa::AlarmaElemento(int tipo, int j, float v) const {
+    const int var = ley_.VariableLeyendaElementos;
+    switch (tipo) {
+    case Tubo:
+        return Alarmas::AlarmaTubo(v, E(tipo, j).Longitud, var);
+    case Bomba:
+        return Alarmas::AlarmaBomba(v, var) ||
+               (v_.CavitacionBombas && j <= red().NumBombas && Calculo::CavitaBomba(j));
+    case Valvula:
+        return Alarmas::AlarmaValvula(v, var);
+    case Gotero:
+        return Alarmas::AlarmaGotero(red(), j);
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+std::array<leyenda::ColorRGB, 5> Colores(const leyenda::TablaColores& t, int var) {
+    std::array<leyenda::ColorRGB, 5> c{};
+    for (int k = 0; k < 5; ++k)
+        c[k] = static_cast<leyenda::ColorRGB>(t[k][static_cast<std::size_t>(var)]);
+    return c;
+}
+
+} // namespace
+
+std::optional<Color> DibujoMapa::ColorSorteo(bool nodo, float v) const {
+    const int var = nodo ? ley_.VariableLeyendaNodos : ley_.VariableLeyendaElementos;
+    const leyenda::TablaClasesSorteo* t =
+        nodo ? Estadistic::ClasesNodos(ley_, var) : Estadistic::ClasesElementos(ley_, var);
+    if (!t) return std::nullopt;
+    return Estadistic::ColorSorteo(
+        v, Estadistic::Limites(*t, v_.EstadisticaMostrada),
+        Colores(nodo ? ley_.ColoresLeyendaNodos : ley_.ColoresLeyendaElementos, var), a_.colordefondo);
+}
+
+void DibujoMapa::NodoSorteo(int tipo, int i) {
+    const auto& n = N(tipo, i);
+    const int s = std::clamp(v_.EstadisticaMostrada, 0, 2);
+    const int var = ley_.VariableLeyendaNodos;
+    const float presion = n.EstPresion[static_cast<std::size_t>(s)];
+    const float consumo = n.EstConsumo[static_cast<std::size_t>(s)];
+    float v = 0;
+    bool gris = false;
+    switch (tipo) {
+    case Union:
+    case ConsumoConocido:
+        v = var == 0 ? (tipo == Union ? 0.0f : n.Demanda) : var == 1 ? presion + n.Cota : presion;
+        gris = var == 0;
+        break;
+    case Hidrante:
+        v = var == 0 ? consumo : var == 1 ? presion + n.Cota : presion;
+        break;
+    case Embalse:
+        v = var == 0 ? consumo : 0.0f;
+        gris = v <= 0;
+        break;
+    case Balsa:
+        v = var == 0 ? consumo : var == 1 ? n.NivActual + n.Cota : 0.0f;
+        gris = v <= 0;
+        break;
+    case PresionRegulada:
+        v = var == 0 ? consumo : var == 1 ? n.AlturaPresion + n.Cota : n.AlturaPresion;
+        gris = v <= 0;
+        break;
+    case Emisor:
+        v = var == 0 ? consumo : var == 1 ? n.Cota : 0.0f;
+        break;
+    default:
+        return;
+    }
+    Color c = gris ? Gris : leyenda::OBlanco(ColorSorteo(true, v));
+    if (n.Seleccionado) c = a_.ColordeSeleccion;
+    p_.Grosor(1);
+    p_.ColorPluma(Negro);
+    p_.Relleno(c);
+    p_.Circulo(n.X, n.Y, tw_.X(50 * factor_));
+}
+
+void DibujoMapa::ElementoSorteo(int tipo, int j) {
+    const auto& e = E(tipo, j);
+    const auto s = static_cast<std::size_t>(std::clamp(v_.EstadisticaMostrada, 0, 2));
+    const int var = ley_.VariableLeyendaElementos;
+    const bool linea = tipo == Tubo || tipo == Gotero;
+    const float v = var == 0   ? e.EstCaudal[s]
+                    : var == 1 ? e.EstVelocidad[s]
+                    : var == 2 ? e.EstPerdida[s]
+                               : 0.0f;
+    Color c;
+    if (linea)
+        c = v == 0 ? Gris : leyenda::OBlanco(ColorSorteo(false, v));
+    else
+        c = var == 2 ? Gris : leyenda::OBlanco(ColorSorteo(false, v));
+    if (linea && e.Seleccionado) c = a_.ColordeSeleccion;
+    p_.Estilo(EstiloPluma::Continua);
+    TrazaElemento(tipo, j, Signo(e.EstVelocidad[s]), c);
 }
 
 } // namespace ombrex::mapa

@@ -55,8 +55,8 @@ struct EstadoVista {
     int ModoResultados = 0;
     int ModoCalculo = 0;
     int EstadisticaMostrada = -1;  // the chained-draw statistic shown, -1 none
-    bool AlarmasEvolucion = false; // the run dialog's alarm switch (not yet available: off)
-    bool CavitacionBombas = false; // the alarm window's cavitation switch (not yet available: off)
+    bool AlarmasEvolucion = false; // the run dialog's alarm switch
+    bool CavitacionBombas = false; // the alarm window's cavitation switch
     Situacion Etiquetas() const;
 };
 
@@ -122,7 +122,15 @@ class DibujoMapa {
     void PintaRectos(int tipo, Color c);
     void IconoRecto(int tipo, int j);
     void ElementoResultado(int tipo, int j);
+    // An element's line in colour c with its flow arrows, then its icon and label.
+    void TrazaElemento(int tipo, int j, int signo, Color c);
     void NodoResultado(int tipo, int i);
+    // The draw statistics view's painters, and the colour of a statistic value.
+    void NodoSorteo(int tipo, int i);
+    void ElementoSorteo(int tipo, int j);
+    std::optional<Color> ColorSorteo(bool nodo, float v) const;
+    // Whether element j breaks its alarm band (or, a pump, cavitates).
+    bool AlarmaElemento(int tipo, int j, float v) const;
     void IconoCentrado(PuntoMapa m, Tira t, int celda, bool inv);
     void FuenteNodos();
     void FuenteElementos();

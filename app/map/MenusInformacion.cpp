@@ -341,9 +341,7 @@ std::optional<std::vector<ItemMenu>> MenuElemento(int tipo, int indice, const Si
     return m;
 }
 
-namespace {
-
-void MuestraMenu(const std::vector<ItemMenu>& items, const QPoint& donde, QWidget* padre) {
+void MuestraMenuInformacion(const std::vector<ItemMenu>& items, const QPoint& donde, QWidget* padre) {
     QMenu menu(padre);
     menu.setObjectName("MenuInformacion");
     QMenu* sub = nullptr;
@@ -368,8 +366,6 @@ void MuestraMenu(const std::vector<ItemMenu>& items, const QPoint& donde, QWidge
     menu.exec(donde);
 }
 
-} // namespace
-
 namespace {
 
 // The draw view hands the menu over to the draw statistics; otherwise the
@@ -383,7 +379,7 @@ void Saca(int& tipoActual, int tipo, int indice, const std::function<void(int)>&
         if (sorteo) sorteo(indice);
         return;
     }
-    if (auto m = menu(tipo, indice, s, red())) MuestraMenu(*m, donde, padre);
+    if (auto m = menu(tipo, indice, s, red())) MuestraMenuInformacion(*m, donde, padre);
 }
 
 } // namespace

@@ -48,6 +48,9 @@ struct EnlacesMenus {
 };
 EnlacesMenus& EnlacesMenusInformacion();
 
+// Pops up a menu of `items` at `donde` (global position).
+void MuestraMenuInformacion(const std::vector<ItemMenu>& items, const QPoint& donde, QWidget* padre = nullptr);
+
 // The entry points of the map's right click: fill and pop up the menu of
 // node (tipo, indice) or element (tipo, indice) at `donde` (global position).
 void SacaMenuContextualNodo(int tipo, int indice, const QPoint& donde, QWidget* padre = nullptr);

@@ -1,7 +1,9 @@
 #include "VentanaMapa.h"
 
 #include "Ajustes.h"
+#include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
+#include "Evolu.h"
 #include "InterfazUsuario.h"
 #include "PintorQt.h"
 #include "RangosRed.h"
@@ -141,6 +143,10 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
         EstadoVista e;
         e.ModoResultados = estado().ModoResultados;
         e.ModoCalculo = estado().ModoCalculo;
+        const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        e.EstadisticaMostrada = e.ModoCalculo == 1 ? (l.LeyendaCargada ? l.EstadisticaElegida : 1) : -1;
+        e.AlarmasEvolucion = evolu().AaA;
+        e.CavitacionBombas = Alarmas::EstadoAlarm().Formulario.Cavitacion;
         return e;
     };
     // The window's load puts the colour settings at their factory values; the

@@ -433,11 +433,13 @@ TEST(DibujoMapa, VistaDeSorteoPintaLosSimbolosBaseYDejaLoDemasALasEstadisticas) 
     e.aj.MostrarNodos = 0;
     const auto z = e.Dibuja();
     const auto circ = DeTipo(z, Trazo::Circulo);
-    ASSERT_EQ(circ.size(), 2u); // the consumer's base circle and the no-condition node's marker
+    // The consumer's base circle, then the statistics circles of the consumer
+    // and the hydrant, and the no-condition node's marker.
+    ASSERT_EQ(circ.size(), 4u);
     EXPECT_EQ(circ[0].color, RGBc(0, 128, 255));
     const auto llenas = DeTipo(z, Trazo::CajaLlena);
     ASSERT_EQ(llenas.size(), 1u);
     EXPECT_EQ(llenas[0].color, RGBc(0, 128, 255));
-    // The pipe goes to the statistics painter; the element without characteristic keeps its colour.
-    EXPECT_EQ(DeTipo(z, Trazo::Linea).size(), 1u);
+    // The pipe drawn by the statistics painter; the element without characteristic keeps its colour.
+    EXPECT_EQ(DeTipo(z, Trazo::Linea).size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "EvolucionForm.h"
 
 #include "Calculo.h"
+#include "Enganches.h"
 #include "FormatoNumero.h"
 #include "ParametrosCalculo.h"
 #include "Temporal.h"
@@ -141,8 +142,9 @@ EvoluForm::EvoluForm(QWidget* padre) : QDialog(padre) {
     Igno = new QRadioButton("&Ignorar", FrAl);
     Avis->setChecked(true);
     Command2 = new QPushButton("&Configurar", FrAl);
-    // The alarm settings window comes later; "Niveles en balsas" stays on.
-    Command2->setEnabled(false);
+    // The alarm window, where its owner has set it up.
+    Command2->setEnabled(static_cast<bool>(Ganchos().MuestraAlarmas));
+    connect(Command2, &QPushButton::clicked, this, [] { LlamaGancho(Ganchos().MuestraAlarmas); });
     va->addWidget(Avis);
     va->addWidget(Igno);
     va->addWidget(Command2);
@@ -201,7 +203,7 @@ EvoluForm::EvoluForm(QWidget* padre) : QDialog(padre) {
     connect(Check1, &QCheckBox::clicked, this, [] { MDIMain::recalcula_Click(); });
     connect(AaA, &QCheckBox::toggled, this, [this](bool si) {
         FrAl->setEnabled(si);
-        Command2->setEnabled(false);
+        Command2->setEnabled(si && static_cast<bool>(Ganchos().MuestraAlarmas));
         if (!escribiendo_) Lee();
     });
     connect(Command3, &QPushButton::clicked, this, &QDialog::hide);

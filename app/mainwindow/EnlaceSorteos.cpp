@@ -1,0 +1,304 @@
+#include "EnlaceSorteos.h"
+
+#include "ConfiguracionAlarmas.h"
+#include "Enganches.h"
+#include "EnlaceEvolucion.h"
+#include "EstadoCalculo.h"
+#include "Evolu.h"
+#include "EvolucionForm.h"
+#include "FormularioLeyenda.h"
+#include "InterfazUsuario.h"
+#include "KORBA.h"
+#include "MenusSorteo.h"
+#include "Module3.h"
+#include "Sorteos.h"
+#include "SorteosForm.h"
+#include "TablasResultados.h"
+#include "Temporal.h"
+#include "VENTANA.h"
+#include "VentanaMapa.h"
+#include "VentanaNodos.h"
+#include "VentanaPrincipal.h"
+#include "VentanaResultados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+namespace ombrex {
+
+namespace {
+
+struct FormulariosSorteo {
+    QPointer<SorteoForm> sorteo;
+    QPointer<SorencaForm> sorenca;
+    QPointer<AlarmasForm> alarmas;
+    QPointer<QWidget> flotante; // sort_flot: statistics view or critical cases
+};
+FormulariosSorteo& Formularios() {
+    static FormulariosSorteo f;
+    return f;
+}
+
+// The main window's menu checks of the four alarm options follow the window.
+void MarcasMenu(VentanaPrincipal& v) {
+    const auto& f = Alarmas::EstadoAlarm().Formulario;
+    const std::pair<const char*, bool> marcas[] = {{"NivelesBalsas", f.NivelesBalsas},
+                                                   {"CasosCriticos", f.GuardarCasosCriticos},
+                                                   {"Desbordados", f.Desbordados},
+                                                   {"Cavitacion", f.Cavitacion}};
+    for (const auto& [n, si] : marcas)
+        if (QAction* a = v.Accion(n)) a->setChecked(si);
+    // The extended-period run tests the pond levels as the alarm window says.
+    evolu().NivBa = f.NivelesBalsas;
+}
+
+AlarmasForm* VentanaAlarmas(VentanaPrincipal& v) {
+    FormulariosSorteo& f = Formularios();
+    if (!f.alarmas) {
+        f.alarmas = new AlarmasForm(&v);
+        QPointer<VentanaPrincipal> vp(&v);
+        f.alarmas->PideFichero = [vp](bool guardar, const std::string& filtro, const std::string& titulo) {
+            if (!vp) return std::string();
+            EstadoPrograma& e = estado();
+            const DialogoFichero d{titulo, filtro, "", e.UltimoDirectorio};
+            const auto& pide =
+                guardar ? vp->comandos.enlaces.DialogoGuardar : vp->comandos.enlaces.DialogoAbrir;
+            std::string r = pide ? pide(d) : std::string();
+            if (!r.empty()) e.UltimoDirectorio = VENTANA::CarpetaDeRuta(r);
+            return r;
+        };
+        f.alarmas->OpcionesCambiadas = [vp] {
+            if (vp) MarcasMenu(*vp);
+        };
+    }
+    return f.alarmas;
+}
+
+} // namespace
+
+void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal) {
+    AlarmasForm* a = VentanaAlarmas(v);
+    if (a->isVisible()) {
+        a->raise();
+        a->activateWindow();
+        return;
+    }
+    a->Muestra(modal);
+}
+
+void ConectaSorteos(VentanaPrincipal& v) {
+    sorteos::InstalaGanchos();
+    mapa::ConectaMenusSorteo(v.Mapa());
+    QPointer<VentanaPrincipal> vp(&v);
+    Enganches& g = Ganchos();
+    g.VaciaListadoAlarmas = [vp] {
+        if (vp) VentanaAlarmas(*vp)->VaciaListado();
+    };
+    g.AnadeListadoAlarmas = [vp](const std::string& l) {
+        if (vp) VentanaAlarmas(*vp)->AnadeListado(l);
+    };
+    g.MuestraAlarmas = [vp] {
+        if (vp) MuestraVentanaAlarmas(*vp, false);
+    };
+    g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
+    // The chained-draw window's "&Recalcular" follows the menu's.
+    g.RecalcularCambiado = [previo = g.RecalcularCambiado](bool si) {
+        if (previo) previo(si);
+        if (SorencaForm* f = Formularios().sorenca) {
+            const QSignalBlocker bloqueo(f->Check1);
+            f->Check1->setChecked(si);
+        }
+    };
+    // The draw tool window goes with the other result windows.
+    g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
+        if (previo) previo();
+        if (QWidget* w = Formularios().flotante) w->close();
+    };
+
+    sorteos::Enlaces().AbreNodo = [](int tipo, int indice) {
+        red().TipoNodoActual = tipo;
+        Nodos::sacaventananodo(1, tipo, indice);
+    };
+    sorteos::Enlaces().CierraResultados = [] {
+        Resuls::CierraResultadosPorPrograma();
+        EstadoCalc().CierreLeyendaPorPrograma = true;
+        LlamaGancho(Ganchos().CierraVentanasResultados);
+    };
+    sorteos::EnlacesSerie& s = sorteos::EnlacesEncadenados();
+    s.DibujaMapa = [] { LlamaGancho(Ganchos().DibujaMapa); };
+    s.Espera = [](double segundos) {
+        // The summary stays readable a moment; the window keeps painting.
+        const auto fin = QDateTime::currentDateTime().addMSecs(static_cast<qint64>(segundos * 1000));
+        while (QDateTime::currentDateTime() < fin) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            QThread::msleep(20);
+        }
+    };
+    s.AbreCasosCriticos = [vp] {
+        if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl);
+    };
+    s.MuestraHerramientaSorteo = [vp] {
+        if (!vp) return;
+        FormulariosSorteo& f = Formularios();
+        if (!f.flotante) {
+            auto* w = new QWidget(vp, Qt::Tool | Qt::WindowStaysOnTopHint);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setWindowTitle("Sorteos encadenados");
+            auto* caja = new QHBoxLayout(w);
+            caja->setContentsMargins(2, 2, 2, 2);
+            auto* b1 = new QToolBar(w);
+            auto* b2 = new QToolBar(w);
+            QAction* correcto = b1->addAction("Resultados sorteo");
+            correcto->setObjectName("correcto");
+            QAction* critico = b2->addAction(QString::fromUtf8("Casos críticos"));
+            critico->setObjectName("critico");
+            caja->addWidget(b1);
+            caja->addWidget(b2);
+            QObject::connect(correcto, &QAction::triggered, w, [vp] {
+                if (!vp) return;
+                // The browser goes; the statistics of the run come back.
+                LlamaGancho(Temporal::Ventanas().CierraEstados);
+                estado().ModoCalculo = 1;
+                estado().VistaSorteoEncadenado = true;
+                LlamaGancho(sorteos::EnlacesEncadenados().VistaEstadisticas);
+            });
+            QObject::connect(critico, &QAction::triggered, w, [vp] {
+                if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl);
+            });
+            f.flotante = w;
+            w->adjustSize();
+            w->move(vp->mapToGlobal(QPoint(vp->width() - w->width() - 40, 140)));
+        }
+        f.flotante->show();
+        f.flotante->raise();
+    };
+    s.VistaEstadisticas = [vp] {
+        if (!vp) return;
+        // The view's variables are the first three of each side; its boxes the draw legend.
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        leyenda::FormularioLeyenda& f = leyenda::FormularioColores();
+        if (l.VariableLeyendaNodos > 2) l.VariableLeyendaNodos = 0;
+        if (l.VariableLeyendaElementos > 2) l.VariableLeyendaElementos = 0;
+        f.VariableNodos = l.VariableLeyendaNodos;
+        f.VariableElementos = l.VariableLeyendaElementos;
+        f.Estadistica = l.EstadisticaElegida;
+        leyenda::PonInterEncadenaSorteo(f, l);
+        leyenda::PonInterEncadenaSorteoEles(f, l);
+        l.CodigoColoresPorPrograma = true;
+        estado().ModoResultados = 1;
+        LlamaGancho(Ganchos().ActivaMenusResultados, true);
+        LlamaGancho(Ganchos().DibujaMapa);
+        if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().LlenaTablasResultados);
+        if (KORBA::VentanasKorba().CodigoColores) KORBA::VentanasKorba().CodigoColores();
+        vp->AplicaMenus();
+    };
+
+    auto abre = [vp] {
+        if (!vp || Module3::NumNodos() == 0) return;
+        const std::string motivo = sorteos::MotivoSinSorteo(red());
+        if (!motivo.empty()) {
+            MsgBox(motivo, Icono::Aviso);
+            return;
+        }
+        FormulariosSorteo& f = Formularios();
+        if (!f.sorteo) {
+            f.sorteo = new SorteoForm(vp);
+            f.sorteo->AbreEncadenados = [vp] {
+                if (!vp) return;
+                FormulariosSorteo& f = Formularios();
+                if (!f.sorenca) {
+                    f.sorenca = new SorencaForm(vp);
+                    f.sorenca->PideFichero = VentanaAlarmas(*vp)->PideFichero;
+                    f.sorenca->MuestraAlarmas = [vp] {
+                        if (vp) MuestraVentanaAlarmas(*vp, true);
+                    };
+                }
+                f.sorenca->La->setText(" ");
+                sorteos::Enlaces().CierraResultados();
+                estado().ModoResultados = 0;
+                LlamaGancho(Ganchos().DibujaMapa);
+                f.sorenca->adjustSize();
+                f.sorenca->move(vp->geometry().center() -
+                                QPoint(f.sorenca->width() / 2, f.sorenca->height() / 2));
+                f.sorenca->exec();
+                vp->AplicaMenus();
+            };
+        }
+        f.sorteo->Abre();
+    };
+    // The draw tables list the statistic the colour-code dialog picks while it is loaded.
+    Resuls::EntornoTablas().EstadisticaElegida = [] {
+        const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        return l.LeyendaCargada ? static_cast<int>(l.EstadisticaElegida) : -1;
+    };
+    // The colour-code command: the form brought up to date, shown when it is to be.
+    KORBA::VentanasKorba().CodigoColores = [] {
+        const EstadoPrograma& e = estado();
+        leyenda::SituacionColores sc;
+        sc.ModoResultados = e.ModoResultados;
+        sc.ModoCalculo = e.ModoCalculo;
+        sc.EvolucionEnCurso = e.EvolucionEnCurso;
+        sc.Visible = LlamaGancho(KORBA::VentanasKorba().LeyendaVisible, false);
+        sc.MostrarLeyendaTrasVista = !sc.Visible;
+        if (leyenda::CodigoColores(leyenda::FormularioColores(), leyenda::Leyenda(), sc))
+            LlamaGancho(KORBA::VentanasKorba().MuestraLeyenda);
+    };
+    for (const char* n : {"CodigoColores", "tb:leyco"})
+        QObject::connect(v.Accion(n), &QAction::triggered, &v, [] {
+            leyenda::Leyenda().CodigoColoresPorPrograma = false;
+            KORBA::VentanasKorba().CodigoColores();
+        });
+    QObject::connect(v.Accion("DemandaAleatoria"), &QAction::triggered, &v, abre);
+    QObject::connect(v.Accion("tb:dado"), &QAction::triggered, &v, abre);
+    QObject::connect(v.Accion("Configuracion"), &QAction::triggered, &v, [vp] {
+        if (vp) MuestraVentanaAlarmas(*vp, true);
+    });
+    QObject::connect(v.Accion("InformeAlarmas"), &QAction::triggered, &v, [vp] {
+        if (!vp) return;
+        VentanaAlarmas(*vp)->MuestraInforme(true);
+        MuestraVentanaAlarmas(*vp, true);
+    });
+    QObject::connect(v.Accion("tb:alarmas"), &QAction::triggered, &v, [vp] {
+        if (vp) MuestraVentanaAlarmas(*vp, false);
+    });
+    // The menu's four checks toggle the window's boxes, which bring the menu along.
+    const std::pair<const char*, bool Alarmas::FormularioAlarmas::*> opciones[] = {
+        {"NivelesBalsas", &Alarmas::FormularioAlarmas::NivelesBalsas},
+        {"CasosCriticos", &Alarmas::FormularioAlarmas::GuardarCasosCriticos},
+        {"Desbordados", &Alarmas::FormularioAlarmas::Desbordados},
+        {"Cavitacion", &Alarmas::FormularioAlarmas::Cavitacion}};
+    for (const auto& [nombre, campo] : opciones) {
+        QAction* a = v.Accion(nombre);
+        a->setCheckable(true);
+        QObject::connect(a, &QAction::triggered, &v, [vp, campo = campo] {
+            if (!vp) return;
+            AlarmasForm* w = VentanaAlarmas(*vp);
+            w->Lee();
+            auto& f = Alarmas::EstadoAlarm().Formulario;
+            f.*campo = !(f.*campo);
+            auto& c = Alarmas::EstadoAlarm().Configuracion;
+            c.Desbordados = f.Desbordados;
+            c.NivelesBalsas = f.NivelesBalsas;
+            c.Cavitacion = f.Cavitacion;
+            w->Escribe();
+            MarcasMenu(*vp);
+        });
+    }
+    MarcasMenu(v);
+    QObject::connect(&v, &QObject::destroyed, [] {
+        sorteos::Enlaces() = {};
+        sorteos::EnlacesEncadenados() = {};
+        mapa::EnlacesMenusInformacion() = {};
+    });
+}
+
+} // namespace ombrex
