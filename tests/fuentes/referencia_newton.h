@@ -410,7 +410,8 @@ inline Solucion Newton(const Entrada& en, std::vector<double> h0 = {}) {
 
 // The exact solution of a tree fed by one known-head node, with every
 // hydrant delivering its demand: flows from the demands, heads downwards.
-// Empty when the network is not such a tree.
+// Empty when the network is not such a tree, or a hydrant lacks the head to
+// deliver its demand.
 inline std::optional<Solucion> Arbol(const Entrada& en) {
     using namespace detalle;
     Red r = Lee(en);
@@ -465,6 +466,12 @@ inline std::optional<Solucion> Arbol(const Entrada& en) {
         else
             s.H[static_cast<std::size_t>(v)] =
                 bajando ? hArriba - r.Perdida(el, el.q) : hArriba + r.Perdida(el, el.q);
+    }
+    // A hydrant short of the head its demand needs makes it another network.
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (r.tipo[k] == 5 && r.qdem[k] > 0.0 && s.H[k] < r.zHid[k] + r.aHid[k] * r.qdem[k] * r.qdem[k])
+            return std::nullopt;
     }
     s.convergida = true;
     return s;
