@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,6 +112,16 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
     if (r.MS != 0) {
         st.SkipWithError("MS changed between calls");
         return;
+    }
+    // The heads of each case, for comparing two builds of the solver.
+    if (const char* dir = std::getenv("OMBREX_BANCO_CABEZAS")) {
+        std::string nombre = caso.nombre;
+        for (char& c : nombre)
+            if (c == '/') c = '_';
+        std::ofstream f(std::string(dir) + "/" + nombre + ".txt");
+        f.precision(9);
+        for (int i = 1; i <= red.nodos(); ++i)
+            f << Cabeza(red, i) << '\n';
     }
     const auto despues = solver::MATRIZ3::CuentasKit();
     const double n = static_cast<double>(st.iterations());
