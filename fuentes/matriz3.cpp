@@ -644,8 +644,10 @@ void Resuelve(bool newton, std::int32_t& MS) {
             pon(v, v, static_cast<double>(-K * Q));
         }
     });
-    // 6, 7. Pipe branches are eliminated into the node block (pumps keep
-    // their rows: a pump's diagonal may fall to zero).
+    // 6, 7. Pipe branches are eliminated into the node block. Pumps keep
+    // their rows, and so do the hydrants without regulation and the passive
+    // valves: their state changes turn on the sign of a flow at rest, which
+    // the elimination's rounding must not decide.
     m.eliminable.assign(static_cast<std::size_t>(n) + 1, 0);
     G::INICIO_BUCLE_BR();
     while (G::HAY_ELEMT_BR())

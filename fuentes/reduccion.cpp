@@ -16,24 +16,26 @@ std::size_t Z(int i) {
 bool Reductor::Estructura(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                           const std::vector<double>& v, const std::vector<char>& eliminable) {
     const std::size_t nz = v.size();
-    if (ifil == ifil_ && icol == icol_ && elim_.size() == Z(n) + 1 && entrada_ == eliminable) return m_ < n;
-    ifil_ = ifil;
-    icol_ = icol;
-    entrada_ = eliminable;
-    elim_.assign(Z(n) + 1, 0);
+    // Only an unknown with a diagonal entry that can be divided by, and whose
+    // row and column meet no other eliminated unknown, is eliminated: its
+    // elimination then touches kept unknowns only.
+    mascara_.assign(Z(n) + 1, 0);
     for (int i = 1; i <= n && Z(i) < eliminable.size(); ++i)
-        elim_[Z(i)] = eliminable[Z(i)];
-    // Only an unknown with its own diagonal entry, and whose row and column
-    // meet no other eliminated unknown, is eliminated: its elimination then
-    // touches kept unknowns only.
+        mascara_[Z(i)] = eliminable[Z(i)];
     diagT_.assign(Z(n) + 1, -1);
     for (std::size_t t = 0; t < nz; ++t)
-        if (ifil[t] == icol[t] && elim_[Z(ifil[t])]) diagT_[Z(ifil[t])] = static_cast<int>(t);
-    for (std::size_t t = 0; t < nz; ++t)
-        if (ifil[t] != icol[t] && elim_[Z(ifil[t])] && elim_[Z(icol[t])])
-            elim_[Z(ifil[t])] = elim_[Z(icol[t])] = 0;
+        if (ifil[t] == icol[t] && mascara_[Z(ifil[t])]) diagT_[Z(ifil[t])] = static_cast<int>(t);
     for (int i = 1; i <= n; ++i)
-        if (elim_[Z(i)] && diagT_[Z(i)] < 0) elim_[Z(i)] = 0;
+        if (mascara_[Z(i)] &&
+            (diagT_[Z(i)] < 0 || v[Z(diagT_[Z(i)])] == 0.0 || !std::isfinite(v[Z(diagT_[Z(i)])])))
+            mascara_[Z(i)] = 0;
+    for (std::size_t t = 0; t < nz; ++t)
+        if (ifil[t] != icol[t] && mascara_[Z(ifil[t])] && mascara_[Z(icol[t])])
+            mascara_[Z(ifil[t])] = mascara_[Z(icol[t])] = 0;
+    if (ifil == ifil_ && icol == icol_ && mascara_ == elim_) return m_ < n;
+    ifil_ = ifil;
+    icol_ = icol;
+    elim_ = mascara_;
     indice_.assign(Z(n) + 1, 0);
     m_ = 0;
     for (int i = 1; i <= n; ++i)
@@ -118,12 +120,6 @@ int Reductor::Resuelve(int n, const std::vector<int>& ifil, const std::vector<in
         return flag;
     };
     if (!Estructura(n, ifil, icol, v, eliminable)) return directo();
-    for (int k = 1; k <= n; ++k) {
-        if (!elim_[Z(k)]) continue;
-        const double d = v[Z(diagT_[Z(k)])];
-        // A pivot that cannot be divided by: the whole system to the kit.
-        if (d == 0.0 || !std::isfinite(d)) return directo();
-    }
     valores_.assign(rFil_.size(), 0.0);
     b_.assign(x.begin(), x.end());
     std::size_t s = 0;

@@ -27,8 +27,8 @@ class Reductor {
     // Solves the n×n system of the coordinate entries (ifil[t], icol[t], v[t]),
     // 1-based and without duplicates, for the right-hand side in x[1..n]; the
     // solution replaces it. Unknown k with eliminable[k] is eliminated first
-    // when its row and column meet no other eliminable unknown and its
-    // diagonal entry is not zero. Returns the kit's flag (0 on success); on a
+    // when its diagonal entry is finite and not zero and its row and column
+    // meet no other eliminable unknown. Returns the kit's flag (0 on success); on a
     // failure x is left as it came.
     int Resuelve(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                  const std::vector<double>& v, const std::vector<char>& eliminable, std::vector<double>& x);
@@ -37,7 +37,7 @@ class Reductor {
     // Structure of the last reduction: its inputs, then for each kept entry
     // and each fill product the slot of the reduced entry it adds to.
     std::vector<int> ifil_, icol_;
-    std::vector<char> entrada_, elim_;
+    std::vector<char> mascara_, elim_;
     std::vector<int> diagT_, indice_, slot_;
     std::vector<int> rFil_, rCol_;
     // Per eliminated unknown: the other rows of its column and the other

@@ -92,7 +92,8 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
         st.SkipWithError(("MS = " + std::to_string(r.MS) + " INFMS = " + std::to_string(r.INFMS)).c_str());
         return;
     }
-    const double dif = DiferenciaReferencia(red);
+    // OMBREX_BANCO_SIN_REFERENCIA skips the check, for counting instructions alone.
+    const double dif = std::getenv("OMBREX_BANCO_SIN_REFERENCIA") ? 0.0 : DiferenciaReferencia(red);
     if (dif < 0.0 || dif > 1.0) {
         st.SkipWithError(dif < 0.0 ? "the reference did not converge"
                                    : ("heads " + std::to_string(dif) + " mm from the reference").c_str());
@@ -245,7 +246,12 @@ int main(int argc, char** argv) {
     for (const Caso& caso : casos) {
         auto* b = benchmark::RegisterBenchmark(("vorsol/" + caso.nombre).c_str(),
                                                [&caso](benchmark::State& st) { Vorsol(st, caso); });
-        b->Unit(benchmark::kMillisecond)->MinTime(0.5);
+        b->Unit(benchmark::kMillisecond);
+        // A fixed number of calls (OMBREX_BANCO_ITERACIONES), for counting instructions.
+        if (const char* n = std::getenv("OMBREX_BANCO_ITERACIONES"))
+            b->Iterations(std::atoi(n));
+        else
+            b->MinTime(0.5);
 #ifdef OMBREX_EPANET
         auto* e = benchmark::RegisterBenchmark(("epanet/" + caso.nombre).c_str(),
                                                [&caso](benchmark::State& st) { Epanet(st, caso); });
