@@ -93,7 +93,12 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
         return;
     }
     // OMBREX_BANCO_SIN_REFERENCIA skips the check, for counting instructions alone.
-    const double dif = std::getenv("OMBREX_BANCO_SIN_REFERENCIA") ? 0.0 : DiferenciaReferencia(red);
+    // Checked once per case, not once per repetition.
+    static std::map<std::string, double> comprobadas;
+    if (!comprobadas.contains(caso.nombre))
+        comprobadas[caso.nombre] =
+            std::getenv("OMBREX_BANCO_SIN_REFERENCIA") ? 0.0 : DiferenciaReferencia(red);
+    const double dif = comprobadas[caso.nombre];
     if (dif < 0.0 || dif > 1.0) {
         st.SkipWithError(dif < 0.0 ? "the reference did not converge"
                                    : ("heads " + std::to_string(dif) + " mm from the reference").c_str());
