@@ -189,6 +189,9 @@ void Epanet(benchmark::State& st, const Caso& caso) {
             EN_getnodevalue(ph, i, EN_HEAD, &h);
             dif = std::max(dif, std::fabs(h - Cabeza(resuelta, n)));
         }
+    double pasadas = 0.0, errorRelativo = 0.0;
+    EN_getstatistic(ph, EN_ITERATIONS, &pasadas);
+    EN_getstatistic(ph, EN_RELATIVEERROR, &errorRelativo);
     EN_closeH(ph);
     EN_close(ph);
     EN_deleteproject(ph);
@@ -196,6 +199,8 @@ void Epanet(benchmark::State& st, const Caso& caso) {
     std::filesystem::remove(rpt);
     const double ms = total / static_cast<double>(st.iterations());
     st.counters["razon_vorsol_epanet"] = m->second.ms / ms;
+    st.counters["pasadas"] = pasadas;
+    st.counters["error_relativo"] = errorRelativo;
     if (caso.inp.empty()) st.counters["dif_epanet_m"] = dif;
 }
 #endif
