@@ -3,6 +3,7 @@
 #include "calc_kcd.h"
 #include "global2.h"
 #include "ma28.h"
+#include "reduccion.h"
 #include "vorsol16.h"
 
 #include <algorithm>
@@ -59,7 +60,10 @@ struct Modulo {
     // Coordinate lists of one solution, kept so that their room is reused.
     std::vector<int> ifil, icol;
     std::vector<double> vnz;
-    ma28::Factorizacion kitKC, kitKD;
+    // Branch unknowns, eliminated before the kit sees the system.
+    std::vector<char> eliminable;
+    // Kept from call to call (see LIBERAR_MATRICES).
+    REDUCCION::Reductor sistemaKC, sistemaKD;
 };
 
 Modulo& M() {
@@ -640,15 +644,17 @@ void Resuelve(bool newton, std::int32_t& MS) {
             pon(v, v, static_cast<double>(-K * Q));
         }
     });
-    // 6, 7.
-    ma28::Factorizacion& kit = newton ? m.kitKD : m.kitKC;
-    const int flag = ma28::MA28AD(kit, n, static_cast<int>(m.vnz.size()), m.vnz.data(), m.ifil.data(),
-                                  m.icol.data(), ma28::UMA28);
-    if (flag < 0) {
-        MS = flag;
-        return;
-    }
-    ma28::MA28CD(kit, INCOG.data() + 1, 1);
+    // 6, 7. Pipe branches are eliminated into the node block. Pumps keep
+    // their rows, and so do the hydrants without regulation and the passive
+    // valves: their state changes turn on the sign of a flow at rest, which
+    // the elimination's rounding must not decide.
+    m.eliminable.assign(static_cast<std::size_t>(n) + 1, 0);
+    G::INICIO_BUCLE_BR();
+    while (G::HAY_ELEMT_BR())
+        if (!G::ES_BOMBA()) m.eliminable[static_cast<std::size_t>(G::NN + G::IBR())] = 1;
+    const int flag =
+        (newton ? m.sistemaKD : m.sistemaKC).Resuelve(n, m.ifil, m.icol, m.vnz, m.eliminable, INCOG);
+    if (flag < 0) MS = flag;
 }
 
 } // namespace
@@ -736,15 +742,16 @@ void LIBERAR_MATRICES() {
     std::vector<double>().swap(TI_PRODUCTO);
     std::vector<double>().swap(RESIDUO);
     std::vector<double>().swap(INCOG);
-    ma28::Libera(m.kitKC);
-    ma28::Libera(m.kitKD);
+    // The two systems keep their analysis for the next call: a network solved
+    // again and again (the random draws) keeps its pattern, and is only refactored.
     m.creado = false;
 }
 
 Cuentas CuentasKit() {
     Modulo& m = M();
-    return {m.kitKC.Analisis() + m.kitKD.Analisis(), m.kitKC.Frescas() + m.kitKD.Frescas(),
-            m.kitKC.Refactorizaciones() + m.kitKD.Refactorizaciones()};
+    const ma28::Factorizacion &kc = m.sistemaKC.kit, &kd = m.sistemaKD.kit;
+    return {kc.Analisis() + kd.Analisis(), kc.Frescas() + kd.Frescas(),
+            kc.Refactorizaciones() + kd.Refactorizaciones()};
 }
 
 } // namespace solver::MATRIZ3

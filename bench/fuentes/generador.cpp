@@ -62,9 +62,9 @@ class Constructor {
         int ntub = 0, nval = 0, nbom = 0;
         for (const auto& t : tramos)
             (t.clase == 0 ? ntub : t.clase == 1 ? nval : nbom) += 1;
-        r.PARAM_A = {pa1, 60, 2, 2, 0, 1, 0, nn, nh, ntub + nval + nbom, ntub, nbom, nval,
+        r.PARAM_A = {pa1, 50, 1, 2, 0, 1, 0, nn, nh, ntub + nval + nbom, ntub, nbom, nval,
                      0,   0,  0, 0, 0, 0, 0, 0,  0};
-        r.PARAM_B = {1.0e-3f, 1000.0f, 9.81f, 1.0e-2f, 1.0e-2f, 1.0f, 1.0f, 1000.0f};
+        r.PARAM_B = FABRICA_B;
         r.NODOS.assign(static_cast<std::size_t>(std::max(nn, 1)) * 3, 0.0f);
         for (int i = 0; i < nn; ++i) {
             const auto& n = nodos[static_cast<std::size_t>(i)];

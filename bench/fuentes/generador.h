@@ -10,11 +10,17 @@
 
 namespace solver::banco {
 
+// The factory settings of a new network: 50 passes, convergence by heads
+// (TIPOERROR 1), tolerances 0.001, a start at 1 m/s, cold start, no
+// relaxation; PARAM_B: viscosity, density, g, tolerances, start value,
+// relaxation, conditioning.
+inline constexpr std::array<float, 8> FABRICA_B = {1.0e-3f, 1000.0f, 9.81f, 1.0e-3f,
+                                                   1.0e-3f, 1.0f,    1.0f,  1000.0f};
+
 struct Red {
     std::array<std::int32_t, 22> PARAM_A{};
     std::array<float, 8> PARAM_B{};
     std::vector<float> NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, PSING;
-    // Convergence by flows (TIPOERROR 2), 1 % on the mean residual and on the flow change.
     // Arrays the networks do not use: an address to pass all the same.
     std::vector<float> vacio = std::vector<float>(16, 0.0f);
     std::vector<std::int32_t> vacioEntero = std::vector<std::int32_t>(4, 0);

@@ -408,9 +408,8 @@ inline Solucion Newton(const Entrada& en, std::vector<double> h0 = {}) {
     return s;
 }
 
-// The exact solution of a tree fed by one known-head node, with every
-// hydrant delivering its demand: flows from the demands, heads downwards.
-// Empty when the network is not such a tree.
+// The exact solution of a tree fed by one known-head node: flows from the
+// demands, heads downwards. Empty when the network is not such a tree.
 inline std::optional<Solucion> Arbol(const Entrada& en) {
     using namespace detalle;
     Red r = Lee(en);
@@ -440,34 +439,51 @@ inline std::optional<Solucion> Arbol(const Entrada& en) {
             orden.push_back(otro);
         }
     if (orden.size() != static_cast<std::size_t>(n)) return std::nullopt;
-    std::vector<double> qAbajo(static_cast<std::size_t>(n) + 1, 0.0);
+    // Flows from the demands, heads downwards; a hydrant short of the head
+    // its demand needs delivers what its law gives at its head, found by
+    // damped repetition (a tree where every hydrant delivers needs one).
+    std::vector<double> demanda(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
-        qAbajo[static_cast<std::size_t>(i)] = r.tipo[static_cast<std::size_t>(i)] == 5
-                                                  ? r.qdem[static_cast<std::size_t>(i)]
-                                                  : r.demanda[static_cast<std::size_t>(i)];
-    for (std::size_t p = orden.size(); p-- > 1;) {
-        const int v = orden[p];
-        auto& el = r.elementos[static_cast<std::size_t>(padre[static_cast<std::size_t>(v)])];
-        el.q = el.f == v ? qAbajo[static_cast<std::size_t>(v)] : -qAbajo[static_cast<std::size_t>(v)];
-        const int arriba = el.f == v ? el.i : el.f;
-        qAbajo[static_cast<std::size_t>(arriba)] += qAbajo[static_cast<std::size_t>(v)];
-    }
+        demanda[static_cast<std::size_t>(i)] = r.tipo[static_cast<std::size_t>(i)] == 5
+                                                   ? r.qdem[static_cast<std::size_t>(i)]
+                                                   : r.demanda[static_cast<std::size_t>(i)];
     Solucion s;
-    s.H.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    s.H[static_cast<std::size_t>(raiz)] = r.hFija[static_cast<std::size_t>(raiz)];
-    for (std::size_t p = 1; p < orden.size(); ++p) {
-        const int v = orden[p];
-        const auto& el = r.elementos[static_cast<std::size_t>(padre[static_cast<std::size_t>(v)])];
-        const bool bajando = el.f == v;
-        const double hArriba = s.H[static_cast<std::size_t>(bajando ? el.i : el.f)];
-        if (el.clase == Elemento::controlando && bajando)
-            s.H[static_cast<std::size_t>(v)] = el.consigna;
-        else
-            s.H[static_cast<std::size_t>(v)] =
-                bajando ? hArriba - r.Perdida(el, el.q) : hArriba + r.Perdida(el, el.q);
+    for (s.iteraciones = 1; s.iteraciones <= 5000; ++s.iteraciones) {
+        std::vector<double> qAbajo = demanda;
+        for (std::size_t p = orden.size(); p-- > 1;) {
+            const int v = orden[p];
+            auto& el = r.elementos[static_cast<std::size_t>(padre[static_cast<std::size_t>(v)])];
+            el.q = el.f == v ? qAbajo[static_cast<std::size_t>(v)] : -qAbajo[static_cast<std::size_t>(v)];
+            const int arriba = el.f == v ? el.i : el.f;
+            qAbajo[static_cast<std::size_t>(arriba)] += qAbajo[static_cast<std::size_t>(v)];
+        }
+        s.H.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        s.H[static_cast<std::size_t>(raiz)] = r.hFija[static_cast<std::size_t>(raiz)];
+        for (std::size_t p = 1; p < orden.size(); ++p) {
+            const int v = orden[p];
+            const auto& el = r.elementos[static_cast<std::size_t>(padre[static_cast<std::size_t>(v)])];
+            const bool bajando = el.f == v;
+            const double hArriba = s.H[static_cast<std::size_t>(bajando ? el.i : el.f)];
+            if (el.clase == Elemento::controlando && bajando)
+                s.H[static_cast<std::size_t>(v)] = el.consigna;
+            else
+                s.H[static_cast<std::size_t>(v)] =
+                    bajando ? hArriba - r.Perdida(el, el.q) : hArriba + r.Perdida(el, el.q);
+        }
+        double cambio = 0.0;
+        for (int i = 1; i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (r.tipo[k] != 5) continue;
+            const double q = r.Demanda(i, s.H[k]).first;
+            cambio = std::max(cambio, std::fabs(q - demanda[k]));
+            demanda[k] = 0.5 * (demanda[k] + q);
+        }
+        if (cambio < 1e-12) {
+            s.convergida = true;
+            return s;
+        }
     }
-    s.convergida = true;
-    return s;
+    return std::nullopt;
 }
 
 // Largest head difference (m) between a solution and the solver's heads in
