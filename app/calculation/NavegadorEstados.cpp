@@ -110,36 +110,26 @@ void NavegadorEstados::Ultimo() {
 }
 
 void NavegadorEstados::Anterior() {
-    TemporizadorActivo = false;
-    int n = 0;
-    if (!Valido(Text1, n)) {
-        Ui().Pita();
-        return;
-    }
-    --n;
-    EscribeSilencioso(formato::Entero(n));
-    if (n < 1) {
-        Ui().Pita();
-        EscribeTexto("1");
-    } else {
-        Muestra(n);
-    }
-    Refresca();
-    Valido(Text1, Slider);
+    Mueve(-1);
 }
 
 void NavegadorEstados::Siguiente() {
+    Mueve(1);
+}
+
+void NavegadorEstados::Mueve(int paso) {
     TemporizadorActivo = false;
     int n = 0;
     if (!Valido(Text1, n)) {
         Ui().Pita();
         return;
     }
-    ++n;
+    n += paso;
     EscribeSilencioso(formato::Entero(n));
-    if (n > NuAl()) {
+    // Past either end: a beep and the end state, loaded through the box.
+    if (n < 1 || n > NuAl()) {
         Ui().Pita();
-        EscribeTexto(formato::Entero(NuAl()));
+        EscribeTexto(formato::Entero(n < 1 ? 1 : NuAl()));
     } else {
         Muestra(n);
     }

@@ -69,6 +69,7 @@ class NavegadorEstados {
     int NuAl() const;
     bool Valido(const std::string& t, int& n) const;
     void Muestra(int n);
+    void Mueve(int paso);
     void EscribeSilencioso(const std::string& t);
     void Refresca();
     void Parado();

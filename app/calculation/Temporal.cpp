@@ -37,10 +37,6 @@ struct FalloEjecucion : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-float& Celda(MatrizF& m, int i, int k) {
-    return m(i, k);
-}
-
 template <class T, class A, class F> std::vector<Copia<T>> Copias(const A& a, int n, F valor) {
     std::vector<Copia<T>> v;
     v.reserve(static_cast<std::size_t>(n));
@@ -355,56 +351,15 @@ void AplicaConsignas(int k) {
 
 void EmpaquetaNodosInstante(bool recalculo) {
     Red& m = red();
-    ArgumentosSolver& a = Argumentos();
     EstadoTemporal& t = Evolucion();
-    a.RedimensionaNumeracion(std::max({m.NumNodosUnion, m.NumEmbalses, m.NumBalsas, m.NumNodosPresionRegulada,
-                                       m.NumNodosConsumoConocido, m.NumHidrantes, m.NumEmisores}));
-    const int numNodos = m.NumNodosUnion + m.NumEmbalses + m.NumNodosPresionRegulada +
-                         m.NumNodosConsumoConocido + m.NumNodosDobleCondicion + m.NumNodosSinCondicion +
-                         m.NumEmisores;
-    a.NODOS.Redimensiona(std::max(numNodos, 1), 4);
-    int k = 0;
-    auto fila = [&](int tipo, int indice, float codigo, float altura, float consumo) {
-        ++k;
-        a.NODOS(k, 1) = codigo;
-        a.NODOS(k, 2) = altura;
-        a.NODOS(k, 3) = consumo;
-        a.NumeracionNodos(tipo, indice) = static_cast<std::int16_t>(k);
-    };
-    for (int i = 1; i <= m.NumNodosUnion; ++i) {
-        const auto& n = m.NodosUnion[i];
-        fila(T::NodoUnion, i, 2, recalculo ? n.AlturaPiezomCalc : n.Cota, 0);
-    }
-    for (int i = 1; i <= m.NumEmbalses; ++i) {
-        const auto& n = m.Embalses[i];
-        fila(T::Embalse, i, 1, n.Lámina, recalculo ? n.ConsumoCalc : 0);
-    }
-    for (int i = 1; i <= m.NumNodosPresionRegulada; ++i) {
-        const auto& n = m.NodosPresionRegulada[i];
-        fila(T::NodoPresionRegulada, i, 1, n.Cota + n.AlturaPresión, recalculo ? n.ConsumoCalc : 0);
-    }
-    for (int i = 1; i <= m.NumNodosConsumoConocido; ++i) {
-        const auto& n = m.NodosConsumoConocido[i];
-        fila(T::NodoConsumoConocido, i, 2, recalculo ? n.AltPiezCalc : n.Cota, n.Demanda);
-    }
-    for (int i = 1; i <= m.NumEmisores; ++i) {
-        const auto& n = m.Emisores[i];
-        fila(T::Emisor, i, 1, n.Cota, recalculo ? n.ConsumoCalc : 0);
-    }
+    Calculo::EmpaquetaNodosEvolucion(recalculo);
     for (int i = 1; i <= m.NumBalsas; ++i) {
         const auto& b = m.Balsas[i];
         const double tangente = std::tan(static_cast<double>(b.Pendiente) * Pi / 180.0);
-        Celda(t.BALSAS, i, 1) = b.Cota + b.NivActual;
-        Celda(t.BALSAS, i, 4) = static_cast<float>(tangente);
-        Celda(t.BALSAS, i, 5) =
+        t.BALSAS(i, 1) = b.Cota + b.NivActual;
+        t.BALSAS(i, 4) = static_cast<float>(tangente);
+        t.BALSAS(i, 5) =
             static_cast<float>(b.Cota - std::sqrt(static_cast<double>(b.Sección) / Pi) / tangente);
-        a.NumeracionNodos(T::Balsa, i) = static_cast<std::int16_t>(numNodos + i);
-    }
-    // Hydrants start from their last results in both starts.
-    Calculo::DimensionaHidrantes(8);
-    for (int i = 1; i <= m.NumHidrantes; ++i) {
-        Calculo::FilaHidrante(i, m.Hidrantes[i].AltPiezCalc);
-        a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(numNodos + m.NumBalsas + i);
     }
 }
 
@@ -605,6 +560,16 @@ void EjecutaEvolucionTemporal() {
     }
     t.PasesReales = n;
 
+    // A stopped run whose states are not shown: results dropped, and the map
+    // (last drawn with the stopping instant's open and closed items) redrawn.
+    auto Abandona = [&] {
+        ep.ModoResultados = 0;
+        ep.ModoCalculo = 0;
+        ep.EvolucionEnCurso = false;
+        t.HayCopias = false;
+        Ui().Progreso(0, 0);
+        LlamaGancho(g.DibujaMapa);
+    };
     int estados = n;
     if (t.DetenerEvolucion) {
         Ui().Pita();
@@ -613,12 +578,7 @@ void EjecutaEvolucionTemporal() {
         if (t.IntervaloActual <= 2) {
             MsgBox("No se ha completado con éxito la evolución", Icono::Aviso,
                    "Instante " + formato::Entero(t.IntervaloActual - 1));
-            ep.ModoResultados = 0;
-            ep.ModoCalculo = 0;
-            ep.EvolucionEnCurso = false;
-            t.HayCopias = false;
-            Ui().Progreso(0, 0);
-            LlamaGancho(g.DibujaMapa);
+            Abandona();
             return;
         }
         const Respuesta resp =
@@ -627,13 +587,7 @@ void EjecutaEvolucionTemporal() {
                               " necesarios.\n\r¿Desea ver la evolución de la red hasta este momento?",
                           "Ombrex", Botones::SiNo, Icono::Pregunta);
         if (resp != Respuesta::Si) {
-            ep.ModoResultados = 0;
-            ep.ModoCalculo = 0;
-            ep.EvolucionEnCurso = false;
-            t.HayCopias = false;
-            Ui().Progreso(0, 0);
-            // The map last drawn the stopping instant's open and closed items.
-            LlamaGancho(g.DibujaMapa);
+            Abandona();
             return;
         }
         t.PasesReales = offered;

@@ -83,6 +83,11 @@ TEST_F(PruebaEvolucion, PatternFilesSaveAndLoad) {
     EXPECT_EQ(patrones().PatronApertura(3, 6), 0);
     EXPECT_EQ(patrones().PatronApertura(3, 5), 1);
 
+    // A file that cannot be written keeps the old one and says so.
+    const auto sinCarpeta = carpeta_ / "no" / "existe.evt";
+    EXPECT_FALSE(c.Guarda(sinCarpeta));
+    EXPECT_EQ(ui.Ultimo().rfind("No se pudo escribir el fichero " + sinCarpeta.string(), 0), 0u);
+
     // Another number of rows.
     MatrizPatron otro;
     otro.Dimensiona(4, 24);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -89,7 +90,10 @@ TEST_F(Formularios, BrowserStepsPlaysAndPutsBackOnClose) {
     emit c->Text1->textEdited("3");
     EXPECT_EQ(c->Slider1->value(), 3);
     EXPECT_EQ(red().Hidrantes[1].Demanda, 0.01f);
+    QPointer<CriticosForm> cerrado(c);
     c->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cerrado.isNull()); // the window goes with its close
     EXPECT_EQ(red().Hidrantes[1].Demanda, 0.0f);
     EXPECT_FALSE(estado().EvolucionEnCurso);
 }
