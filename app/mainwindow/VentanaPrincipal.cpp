@@ -5,8 +5,8 @@
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
-#include "EnlaceEvolucion.h"
 #include "Enganches.h"
+#include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -18,6 +18,7 @@
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
+#include "VentanaEvolucion.h"
 #include "VentanaMapa.h"
 #include "VentanaResultados.h"
 
@@ -639,6 +640,12 @@ void VentanaPrincipal::Enlaza() {
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
     Resuls::ConectaResultados(this, mapa_);
+    // The time-evolution tables of the state browser's instants.
+    evolucion::ConectaTablasEvolucion(this);
+    for (const QString n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")}) {
+        connect(Accion(n), &QAction::triggered, this, [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
+        construidos_.insert(n);
+    }
 }
 
 void VentanaPrincipal::Carga() {
@@ -689,7 +696,7 @@ void VentanaPrincipal::AplicaMenus() {
         {menus::clave::Guarda, {"tb:guarda"}},
         {menus::clave::Imprime, {"tb:impr"}},
         {menus::clave::TabRes, {"tb:TabRes"}},
-        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion"}},
+        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion", "ResEvolucion"}},
         {menus::clave::Leyco, {"tb:leyco"}},
         {menus::clave::QuitLeyCo, {"tb:QuitLeyCo"}},
         {menus::clave::Deshacer, {"Deshacer", "tb:Deshacer"}},
