@@ -606,14 +606,17 @@ void TablasParaGraficos::OrdenaRejilla() {
         sg.erase(j);
         sg.insert(k);
     }
-    Rejilla nueva = Tabla;
+    std::vector<std::string> celdas(Tabla.Celdas.size());
+    std::vector<char> marcada(Tabla.Marcada.size());
     for (int r = 0; r < Tabla.Rows; ++r)
-        for (int k = 1; k <= n; ++k)
-            nueva(r, k) = std::move(Tabla(r, columna[static_cast<std::size_t>(k)]));
-    for (int k = 1; k <= n; ++k)
-        nueva.Marcada[static_cast<std::size_t>(k)] =
+        for (int k = 0; k <= n; ++k)
+            celdas[static_cast<std::size_t>(r * Tabla.Cols + k)] =
+                std::move(Tabla(r, columna[static_cast<std::size_t>(k)]));
+    for (int k = 0; k <= n; ++k)
+        marcada[static_cast<std::size_t>(k)] =
             Tabla.Marcada[static_cast<std::size_t>(columna[static_cast<std::size_t>(k)])];
-    Tabla = std::move(nueva);
+    Tabla.Celdas.swap(celdas);
+    Tabla.Marcada.swap(marcada);
 }
 
 void TablasParaGraficos::OrdenaFilas(int columna) {
@@ -644,11 +647,19 @@ void TablasParaGraficos::OrdenaFilas(int columna) {
         if (porNumero) return num[static_cast<std::size_t>(a)] < num[static_cast<std::size_t>(b)];
         return clave[static_cast<std::size_t>(a)] < clave[static_cast<std::size_t>(b)];
     });
-    Rejilla nueva = Tabla;
-    for (int r = 1; r <= filas; ++r)
-        for (int c = 0; c < Tabla.Cols; ++c)
-            nueva(r, c) = std::move(Tabla(orden[static_cast<std::size_t>(r - 1)], c));
-    Tabla = std::move(nueva);
+    // The rows moved, not copied: the label column goes with its row.
+    const auto ancho = static_cast<std::size_t>(Tabla.Cols);
+    std::vector<std::string> celdas(Tabla.Celdas.size());
+    std::move(Tabla.Celdas.begin(), Tabla.Celdas.begin() + static_cast<std::ptrdiff_t>(ancho),
+              celdas.begin());
+    for (int r = 1; r <= filas; ++r) {
+        const auto desde = Tabla.Celdas.begin() +
+                           static_cast<std::ptrdiff_t>(
+                               static_cast<std::size_t>(orden[static_cast<std::size_t>(r - 1)]) * ancho);
+        std::move(desde, desde + static_cast<std::ptrdiff_t>(ancho),
+                  celdas.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * ancho));
+    }
+    Tabla.Celdas.swap(celdas);
 }
 
 namespace {

@@ -328,9 +328,14 @@ void VentanaGrafico::Dibuja() {
     sinMarcadores->setChecked(!a_.Marcadores);
     conMarcadores->setChecked(a_.Marcadores);
 
-    chart_->removeAllSeries();
-    for (QAbstractAxis* x : chart_->axes())
-        chart_->removeAxis(x);
+    // A chart of its own for every drawing: no axis or series of the last one stays.
+    QChart* viejo = chart_;
+    chart_ = new QChart;
+    vista_->setChart(chart_);
+    delete viejo;
+    // The regional number form: decimal comma.
+    chart_->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    chart_->setLocalizeNumbers(true);
     QFont fuente("Times New Roman", 10);
     chart_->setTitle(Q(g_->TituloGrafico));
     QFont ft("Times New Roman", 16);
@@ -351,6 +356,8 @@ void VentanaGrafico::Dibuja() {
     categorias->setLabelsBrush(Azul);
     categorias->setLabelsFont(fuente);
     categorias->setGridLineVisible(false);
+    // Many instants: their labels stand upright so that none is cut.
+    if (g_->NumeroDeIntervalos > 12) categorias->setLabelsAngle(-90);
     QAbstractAxis* valores;
     if (a_.Logaritmica) {
         auto* l = new QLogValueAxis;
