@@ -124,6 +124,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaBarras();
     CreaMenus();
     Enlaza();
+    ConectaEvolucion(*this);
     AplicaMenus();
 }
 
@@ -626,7 +627,6 @@ void VentanaPrincipal::Enlaza() {
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
-    ConectaEvolucion(*this);
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 
