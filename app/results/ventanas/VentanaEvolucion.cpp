@@ -76,6 +76,17 @@ QVariant ModeloEvolucion::data(const QModelIndex& i, int rol) const {
     }
 }
 
+void ModeloEvolucion::Recarga() {
+    if (filas_ == g_->Rows && columnas_ == g_->Cols) {
+        if (filas_ > 0 && columnas_ > 0) emit dataChanged(index(0, 0), index(filas_ - 1, columnas_ - 1));
+        return;
+    }
+    beginResetModel();
+    filas_ = g_->Rows;
+    columnas_ = g_->Cols;
+    endResetModel();
+}
+
 VentanaTablas::VentanaTablas(QWidget* parent)
     : QWidget(parent, Qt::Window), c_(std::make_unique<TablasParaGraficos>()) {
     setObjectName("TablasParaGraficos");

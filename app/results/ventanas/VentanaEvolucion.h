@@ -36,13 +36,13 @@ class ModeloEvolucion : public QAbstractTableModel {
     int rowCount(const QModelIndex& = {}) const override { return g_->Rows; }
     int columnCount(const QModelIndex& = {}) const override { return g_->Cols; }
     QVariant data(const QModelIndex& i, int rol) const override;
-    void Recarga() {
-        beginResetModel();
-        endResetModel();
-    }
+    // The grid changed: a table of the same size only repaints, so that a
+    // click's index survives for the double click that may follow it.
+    void Recarga();
 
   private:
     const Rejilla* g_;
+    int filas_ = -1, columnas_ = -1;
 };
 
 class VentanaGrafico;

@@ -2,6 +2,7 @@
 // controller and the Qt Charts graph window with its commands and workbook.
 #include "EvolucionFixture.h"
 #include "FicheroSeguro.h"
+#include "NUMEROS.h"
 #include "UiGuion.h"
 #include "VentanaEvolucion.h"
 
@@ -185,6 +186,17 @@ TEST(VentanaTablasEvolucion, VerGraficoOpensTheGraphOfTheSelectedColumns) {
         v.Muestra();
         EXPECT_EQ(v.Rejilla->model()->rowCount(), 25);
         EXPECT_EQ(v.Combo1->currentText(), QString::fromUtf8("Presión"));
+        // A click on a header repaints without resetting the view, so the
+        // double click of the same gesture still finds its cell.
+        int reinicios = 0;
+        QObject::connect(v.Rejilla->model(), &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+        const QModelIndex cabecera = v.Rejilla->model()->index(0, 3);
+        emit v.Rejilla->clicked(cabecera);
+        emit v.Rejilla->doubleClicked(cabecera);
+        EXPECT_EQ(reinicios, 0);
+        EXPECT_EQ(v.Control().ColsSel, std::vector<std::string>{});
+        const std::vector<std::string> columna = {v.Control().Tabla(1, 3), v.Control().Tabla(24, 3)};
+        EXPECT_LE(*NUMEROS::LeeNumero(columna[0]), *NUMEROS::LeeNumero(columna[1]));
         v.Control().Click(0, 1);
         v.Control().Click(0, 2);
         v.VerGrafico();
