@@ -35,15 +35,7 @@ bool EsNumero(const Dato& d, double& v) {
 }
 
 std::string GeneralDoble(double v) {
-    if (!std::isfinite(v)) return mascara::General(static_cast<float>(v));
-    std::array<char, 64> buf{};
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 15);
-    std::string s(buf.data(), r.ptr);
-    for (char& c : s) {
-        if (c == '.') c = ',';
-        if (c == 'e') c = 'E';
-    }
-    return s;
+    return mascara::General(v, 15);
 }
 
 std::string TextoDato(const Dato& d) {

@@ -548,32 +548,38 @@ TEST(GraficoRapido, TheRequestedColumnOfTheItemsFixedTable) {
     Ventana v(3);
     UiGuion ui;
     TablasParaGraficos& t = v.Abre();
+    struct Caso {
+        bool nodo;
+        int tipo, indice;
+        const char* variable;
+        const char* columna;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {true, CodigoTipoNodo::Hidrante, 2, "consumo", "3", "Consumo (m3/s)"},
+        {true, CodigoTipoNodo::Hidrante, 2, "alturapiezometrica", "2", "Altura Piez. (m)"},
+        {true, CodigoTipoNodo::Balsa, 1, "nivel", "1", "Nivel (m)"},
+        {true, CodigoTipoNodo::Balsa, 1, "alturapiezometrica", "2", "Altura Piez. (m)"},
+        {true, CodigoTipoNodo::NodoPresionRegulada, 1, "consumo", "2", "Consumo (m3/s)"},
+        {false, CodigoTipoElemento::Bomba, 1, "perdidacarga", "3", "Pérd. Carga (m)"},
+        {false, CodigoTipoElemento::ValvulaRegulacion, 1, "velocidad", "1", "Velocidad (m/s)"},
+    };
+    for (const Caso& c : casos) {
+        PeticionGrafico p;
+        (c.nodo ? p.TipoNodo : p.TipoElemento) = c.tipo;
+        (c.nodo ? p.IndNodo : p.IndElemento) = c.indice;
+        p.Variable = c.variable;
+        auto g = t.GraficoRapido(p);
+        ASSERT_TRUE(g) << c.variable;
+        EXPECT_EQ(t.ColsSel, (std::vector<std::string>{c.columna})) << c.variable;
+        EXPECT_EQ(g->ObtieneTitulo(2), c.titulo);
+        t.Peticion = {}; // the graph window's close
+    }
     PeticionGrafico p;
     p.TipoNodo = CodigoTipoNodo::Hidrante;
     p.IndNodo = 2;
     p.Variable = "consumo";
-    auto g = t.GraficoRapido(p);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(t.ColsSel, (std::vector<std::string>{"3"}));
-    EXPECT_EQ(g->TituloGrafico, "Hidrantes Reguladores : H2");
-    EXPECT_EQ(g->ObtieneTitulo(2), "Consumo (m3/s)");
-
-    p = {};
-    p.TipoNodo = CodigoTipoNodo::Balsa;
-    p.IndNodo = 1;
-    p.Variable = "nivel";
-    g = t.GraficoRapido(p);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(t.ColsSel, (std::vector<std::string>{"1"}));
-    EXPECT_EQ(g->ObtieneTitulo(2), "Nivel (m)");
-
-    p = {};
-    p.TipoElemento = CodigoTipoElemento::Bomba;
-    p.IndElemento = 1;
-    p.Variable = "perdidacarga";
-    g = t.GraficoRapido(p);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->ObtieneTitulo(2), "Pérd. Carga (m)");
+    EXPECT_EQ(t.GraficoRapido(p)->TituloGrafico, "Hidrantes Reguladores : H2");
 }
 
 TEST(GraficoRapido, DeselectingClearsFlagsAndLists) {
