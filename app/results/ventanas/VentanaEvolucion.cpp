@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBoxLayout>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -356,11 +357,26 @@ void VentanaGrafico::Dibuja() {
     chart_->setPlotAreaBackgroundVisible(true);
     chart_->setPlotAreaBackgroundBrush(Qt::white);
 
-    auto* categorias = new QBarCategoryAxis;
-    QStringList etiquetas;
-    for (int i = 1; i <= g_->NumeroDeIntervalos; ++i)
-        etiquetas << Q(TextoDato(g_->ObtieneDato(i, 1)));
-    categorias->append(etiquetas);
+    // Up to 48 instants every one is labelled; beyond, about 24 evenly spaced
+    // labels, so that a long run stays readable and quick to draw.
+    const int n = g_->NumeroDeIntervalos;
+    QAbstractAxis* categorias;
+    if (n <= 48) {
+        auto* c = new QBarCategoryAxis;
+        QStringList etiquetas;
+        for (int i = 1; i <= n; ++i)
+            etiquetas << Q(TextoDato(g_->ObtieneDato(i, 1)));
+        c->append(etiquetas);
+        categorias = c;
+    } else {
+        auto* c = new QCategoryAxis;
+        c->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        c->setRange(-0.5, n - 0.5);
+        const int paso = (n + 23) / 24;
+        for (int i = 1; i <= n; i += paso)
+            c->append(Q(TextoDato(g_->ObtieneDato(i, 1))) + QString(i / paso, QChar(0x200B)), i - 1);
+        categorias = c;
+    }
     categorias->setTitleText(Q(g_->NotaAlPie));
     categorias->setTitleFont(QFont("Times New Roman", 11));
     categorias->setTitleBrush(Azul);
@@ -368,7 +384,7 @@ void VentanaGrafico::Dibuja() {
     categorias->setLabelsFont(fuente);
     categorias->setGridLineVisible(false);
     // Many instants: their labels stand upright so that none is cut.
-    if (g_->NumeroDeIntervalos > 12) categorias->setLabelsAngle(-90);
+    if (n > 12) categorias->setLabelsAngle(-90);
     QAbstractAxis* valores;
     if (a_.Logaritmica) {
         auto* l = new QLogValueAxis;
@@ -394,36 +410,40 @@ void VentanaGrafico::Dibuja() {
         pluma.setWidthF(2.5);
         if (nombre.contains("Alarma")) pluma.setStyle(Qt::DashLine);
         // A gap splits the line: each stretch is a series of its own, one legend entry.
-        QLineSeries* tramo = nullptr;
-        bool primero = true;
+        // The stretches first, each series filled at once before it joins
+        // the chart (a point added to a shown series redraws the chart).
+        std::vector<QList<QPointF>> tramos(1);
         for (int i = 1; i <= g_->NumeroDeIntervalos; ++i) {
             double v;
             if (!EsNumero(g_->ObtieneDato(i, s), v) || !std::isfinite(v)) {
-                tramo = nullptr;
+                if (!tramos.back().isEmpty()) tramos.emplace_back();
                 continue;
             }
-            if (!tramo) {
-                tramo = new QLineSeries;
-                tramo->setName(nombre);
-                tramo->setPen(pluma);
-                tramo->setPointsVisible(a_.Marcadores);
-                tramo->setMarkerSize(10);
-                tramo->setPointLabelsVisible(a_.VerDatos);
-                tramo->setPointLabelsColor(Azul);
-                tramo->setPointLabelsFont(fuente);
-                tramo->setPointLabelsFormat("@yPoint");
-                chart_->addSeries(tramo);
-                tramo->attachAxis(categorias);
-                tramo->attachAxis(valores);
-                tramo->setProperty("continuacion", !primero);
-                if (!primero)
-                    for (QLegendMarker* m : chart_->legend()->markers(tramo))
-                        m->setVisible(false);
-                primero = false;
-            }
-            tramo->append(i - 1, v);
+            tramos.back().append(QPointF(i - 1, v));
             minimo = std::min(minimo, v);
             maximo = std::max(maximo, v);
+        }
+        bool primero = true;
+        for (const QList<QPointF>& puntos : tramos) {
+            if (puntos.isEmpty()) continue;
+            auto* tramo = new QLineSeries;
+            tramo->setName(nombre);
+            tramo->setPen(pluma);
+            tramo->setPointsVisible(a_.Marcadores);
+            tramo->setMarkerSize(10);
+            tramo->setPointLabelsVisible(a_.VerDatos);
+            tramo->setPointLabelsColor(Azul);
+            tramo->setPointLabelsFont(fuente);
+            tramo->setPointLabelsFormat("@yPoint");
+            tramo->append(puntos);
+            chart_->addSeries(tramo);
+            tramo->attachAxis(categorias);
+            tramo->attachAxis(valores);
+            tramo->setProperty("continuacion", !primero);
+            if (!primero)
+                for (QLegendMarker* m : chart_->legend()->markers(tramo))
+                    m->setVisible(false);
+            primero = false;
         }
     }
     if (minimo <= maximo) {

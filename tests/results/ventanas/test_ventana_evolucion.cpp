@@ -7,6 +7,7 @@
 #include "VentanaEvolucion.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -219,4 +220,26 @@ TEST(VentanaTablasEvolucion, VerGraficoOpensTheGraphOfTheSelectedColumns) {
         EXPECT_FALSE(v.Control().Peticion.PideGrafico);
     }
     vivo = guardada;
+}
+
+TEST(VentanaGraficoEvolucion, ALongRunLabelsAboutTwentyFourInstantsAndAGapSplitsTheLine) {
+    AppEvolucion();
+    UiGuion ui;
+    auto g = std::make_unique<OmbrexGraph>();
+    g->NumeroDeIntervalos = 100;
+    g->NumeroDeSeries = 2;
+    g->Dimensiona();
+    g->AsignaTitulo(2, "NU1 ");
+    for (int i = 1; i <= 100; ++i) {
+        g->AsignaDato(i, 1, std::to_string(i));
+        if (i != 50) g->AsignaDato(i, 2, static_cast<float>(i));
+    }
+    VentanaGrafico v(std::move(g));
+    int etiquetas = 0;
+    for (QAbstractAxis* a : v.Chart()->axes())
+        if (auto* c = qobject_cast<QCategoryAxis*>(a)) etiquetas = c->count();
+    EXPECT_EQ(etiquetas, 20); // every 5th of 100
+    EXPECT_EQ(v.Chart()->series().size(), 2);
+    EXPECT_EQ(Nombres(v.Chart()), (std::vector<QString>{"NU1 "}));
+    EXPECT_EQ(static_cast<QLineSeries*>(v.Chart()->series()[0])->count(), 49);
 }
