@@ -26,6 +26,7 @@
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
+#include "VentanaEvolucion.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
 #include "VentanaResultados.h"
@@ -860,6 +861,12 @@ void VentanaPrincipal::Enlaza() {
           "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco", "InformeAlarmas"})
         construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
+    // The time-evolution tables of the state browser's instants.
+    evolucion::ConectaTablasEvolucion(this);
+    for (const QString n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")}) {
+        connect(Accion(n), &QAction::triggered, this, [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
+        construidos_.insert(n);
+    }
 }
 
 void VentanaPrincipal::Carga() {
@@ -910,7 +917,7 @@ void VentanaPrincipal::AplicaMenus() {
         {menus::clave::Guarda, {"tb:guarda"}},
         {menus::clave::Imprime, {"tb:impr"}},
         {menus::clave::TabRes, {"tb:TabRes"}},
-        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion"}},
+        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion", "ResEvolucion"}},
         {menus::clave::Leyco, {"tb:leyco"}},
         {menus::clave::QuitLeyCo, {"tb:QuitLeyCo"}},
         {menus::clave::Deshacer, {"Deshacer", "tb:Deshacer"}},

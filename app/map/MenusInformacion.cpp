@@ -41,6 +41,7 @@ SituacionMenu SituacionActual() {
     s.Resultados = e.ModoResultados == 1;
     s.VistaSorteo = e.ModoResultados == 1 && e.ModoCalculo == 1;
     s.EvolucionEnCurso = e.EvolucionEnCurso;
+    s.GraficosEvolucion = EnlacesMenusInformacion().GraficosEvolucion;
     return s;
 }
 
@@ -341,7 +342,10 @@ std::optional<std::vector<ItemMenu>> MenuElemento(int tipo, int indice, const Si
     return m;
 }
 
-void MuestraMenuInformacion(const std::vector<ItemMenu>& items, const QPoint& donde, QWidget* padre) {
+namespace {
+
+// Answers the name of the item chosen ("" when none).
+std::string MuestraMenu(const std::vector<ItemMenu>& items, const QPoint& donde, QWidget* padre) {
     QMenu menu(padre);
     menu.setObjectName("MenuInformacion");
     QMenu* sub = nullptr;
@@ -363,7 +367,28 @@ void MuestraMenuInformacion(const std::vector<ItemMenu>& items, const QPoint& do
         f.setStyleHint(QFont::Monospace);
         a->setFont(f);
     }
-    menu.exec(donde);
+    const QAction* elegida = menu.exec(donde);
+    return elegida ? elegida->objectName().toStdString() : std::string();
+}
+
+// The variable of a time-graph item; "" for any other item.
+std::string VariableGrafico(const std::string& item) {
+    static const std::pair<const char*, const char*> v[] = {{"graevo_pie", "alturapiezometrica"},
+                                                            {"graevo_consumo", "consumo"},
+                                                            {"graevo_nivel", "nivel"},
+                                                            {"graevo_presion", "presion"},
+                                                            {"graevo2_ca", "caudal"},
+                                                            {"graevo2_PerdCar", "perdidacarga"},
+                                                            {"graevo2_vel", "velocidad"}};
+    for (const auto& [n, var] : v)
+        if (item == n) return var;
+    return {};
+}
+
+} // namespace
+
+void MuestraMenuInformacion(const std::vector<ItemMenu>& items, const QPoint& donde, QWidget* padre) {
+    MuestraMenu(items, donde, padre);
 }
 
 namespace {
@@ -371,7 +396,7 @@ namespace {
 // The draw view hands the menu over to the draw statistics; otherwise the
 // items of (kind, index) pop up, and a stale index shows nothing.
 template <class M>
-void Saca(int& tipoActual, int tipo, int indice, const std::function<void(int)>& sorteo, M menu,
+void Saca(bool nodo, int& tipoActual, int tipo, int indice, const std::function<void(int)>& sorteo, M menu,
           const QPoint& donde, QWidget* padre) {
     const SituacionMenu s = SituacionActual();
     if (s.VistaSorteo) {
@@ -379,18 +404,22 @@ void Saca(int& tipoActual, int tipo, int indice, const std::function<void(int)>&
         if (sorteo) sorteo(indice);
         return;
     }
-    if (auto m = menu(tipo, indice, s, red())) MuestraMenuInformacion(*m, donde, padre);
+    if (auto m = menu(tipo, indice, s, red())) {
+        const std::string variable = VariableGrafico(MuestraMenu(*m, donde, padre));
+        const auto& g = EnlacesMenusInformacion().GraficoEvolucion;
+        if (!variable.empty() && g) g(nodo, tipo, indice, variable);
+    }
 }
 
 } // namespace
 
 void SacaMenuContextualNodo(int tipo, int indice, const QPoint& donde, QWidget* padre) {
-    Saca(red().TipoNodoActual, tipo, indice, EnlacesMenusInformacion().PreparaMenuNodoSorteo, MenuNodo, donde,
-         padre);
+    Saca(true, red().TipoNodoActual, tipo, indice, EnlacesMenusInformacion().PreparaMenuNodoSorteo, MenuNodo,
+         donde, padre);
 }
 
 void SacaMenuContextualElemento(int tipo, int indice, const QPoint& donde, QWidget* padre) {
-    Saca(red().TipoElementoActual, tipo, indice, EnlacesMenusInformacion().PreparaMenuElementoSorteo,
+    Saca(false, red().TipoElementoActual, tipo, indice, EnlacesMenusInformacion().PreparaMenuElementoSorteo,
          MenuElemento, donde, padre);
 }
 

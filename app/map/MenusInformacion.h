@@ -45,6 +45,12 @@ std::optional<std::vector<ItemMenu>> MenuElemento(int tipo, int indice, const Si
 struct EnlacesMenus {
     std::function<void(int indice)> PreparaMenuNodoSorteo;     // node kind in TipoNodoActual
     std::function<void(int indice)> PreparaMenuElementoSorteo; // element kind in TipoElementoActual
+    // The state browser shows the "Gráfico de evolución" submenus.
+    bool GraficosEvolucion = false;
+    // One of their items chosen: the time graph of node or element (tipo,
+    // indice) for the variable ("presion", "alturapiezometrica", "consumo",
+    // "nivel", "caudal", "perdidacarga", "velocidad").
+    std::function<void(bool nodo, int tipo, int indice, const std::string& variable)> GraficoEvolucion;
 };
 EnlacesMenus& EnlacesMenusInformacion();
 

@@ -37,8 +37,13 @@ std::string Agrupado(double v, int minimos) {
 
 std::string General(float v) {
     if (!std::isfinite(v)) return formato::Corto(v);
+    return General(static_cast<double>(v), 7);
+}
+
+std::string General(double v, int cifras) {
+    if (!std::isfinite(v)) return formato::Corto(v);
     std::array<char, 64> buf{};
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 7);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, cifras);
     std::string s(buf.data(), r.ptr);
     for (char& c : s) {
         if (c == '.') c = ',';

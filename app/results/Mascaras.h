@@ -47,6 +47,8 @@ inline std::string FMiles(double v) {
 
 // The plain text of a single: up to seven significant digits, decimal comma.
 std::string General(float v);
+// A double the same way, with up to `cifras` significant digits.
+std::string General(double v, int cifras);
 // The same as the print statement writes it: a blank before a value that is
 // not negative and one after.
 std::string Impreso(float v);

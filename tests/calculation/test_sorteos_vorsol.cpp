@@ -28,6 +28,10 @@ TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
     vorsol16::Descarga();
     AjustesSolver();
     ejemplo::ConstruyeRedEjemplo(red());
+    // The sector behind the reducing valve keeps its last hydrant always open:
+    // with both of its hydrants drawn closed the valve shuts, the sector is cut
+    // off (-24) and that ends a series, as it should.
+    red().Hidrantes[red().NumHidrantes].TipoProb = 1;
     sorteos::InstalaGanchos();
     sorteos::ReiniciaAleatorio();
     sorteos::EnlacesEncadenados() = {};
@@ -45,7 +49,8 @@ TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
 
     const auto r = sorteos::EjecutaSeries({{100, 50}, {100, 50}}, {true, true});
     vorsol16::Descarga();
-    ASSERT_TRUE(r.Terminada) << ui.Ultimo();
+    ASSERT_TRUE(r.Terminada) << ui.Ultimo() << " (pass " << EstadoCalc().PasTot << ", MS " << EstadoCalc().MS
+                             << ", pump overrun " << EstadoCalc().BombaDesbordada << ")";
     const EstadoCalculo& e = EstadoCalc();
     const int alarmados = Alarmas::EstadosRed().NuAl;
     EXPECT_EQ(e.PasTot, 200);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,9 +95,13 @@ CriticosForm::CriticosForm(QWidget* padre) : QWidget(padre, Qt::Tool | Qt::Windo
     connect(evolucion, &QAction::triggered, this, [this] { Haz([this] { c_.Evolucion(); }); });
     connect(alarmas, &QAction::triggered, this, [this] { Haz([this] { c_.AlarmasVentana(); }); });
     connect(exportar, &QAction::triggered, this, [this] {
-        const QString f =
-            QFileDialog::getSaveFileName(this, "Guardar resultados como", {}, "Fichero de texto (*.txt)");
-        Haz([&] { c_.Exportar(f.toStdString(), false); });
+        const QString excel = "Fichero de Excel (*.xlsx)", textoFiltro = "Fichero de texto (*.txt)";
+        QString filtro;
+        QString f = QFileDialog::getSaveFileName(this, "Guardar resultados como", {},
+                                                 excel + ";;" + textoFiltro, &filtro);
+        // A name typed without its extension takes the chosen filter's.
+        if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty()) f += filtro == excel ? ".xlsx" : ".txt";
+        Haz([&] { c_.Exportar(f.toStdString(), true); });
     });
     connect(Rel, &QTimer::timeout, this, [this] { Haz([this] { c_.Tick(); }); });
     resize(560, 130);

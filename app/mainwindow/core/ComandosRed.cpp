@@ -95,7 +95,8 @@ void ComandosRed::Menus() {
 
 void ComandosRed::Activa() {
     const EstadoPrograma& e = estado();
-    menus::Activa(menus, e.EstaRedAbierta, false, EstadoCalc().TablaResultadosDisponible, e.ModoResultados);
+    menus::Activa(menus, e.EstaRedAbierta, EstadoCalc().TablaEvolucionDisponible,
+                  EstadoCalc().TablaResultadosDisponible, e.ModoResultados);
     Menus();
 }
 

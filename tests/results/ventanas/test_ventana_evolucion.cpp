@@ -1,0 +1,245 @@
+// The time-evolution windows offscreen: the tables window over its
+// controller and the Qt Charts graph window with its commands and workbook.
+#include "EvolucionFixture.h"
+#include "FicheroSeguro.h"
+#include "NUMEROS.h"
+#include "UiGuion.h"
+#include "VentanaEvolucion.h"
+
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace ombrex;
+using namespace ombrex::evolucion;
+using namespace ombrex::prueba;
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& AppEvolucion() {
+    static int argc = 1;
+    static char nombre[] = "test_results_ventanas";
+    static char* argv[] = {nombre, nullptr};
+    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   : new QApplication(argc, argv);
+    return *app;
+}
+
+// A graph of `n` series of values 1.. over 4 intervals; series 3 holds a 0.
+std::unique_ptr<OmbrexGraph> Grafico(int n, bool conCero = false, bool banda = false) {
+    auto g = std::make_unique<OmbrexGraph>();
+    g->NumeroDeIntervalos = 4;
+    g->NumeroDeSeries = 1 + n + (banda ? 2 : 0);
+    g->Dimensiona();
+    for (int s = 2; s <= 1 + n; ++s)
+        g->AsignaTitulo(s, "NU" + std::to_string(s - 1) + " ");
+    if (banda) {
+        g->AsignaTitulo(n + 2, "Alarma Presión");
+        g->AsignaTitulo(n + 3, "Alarma Presión");
+    }
+    for (int i = 1; i <= 4; ++i) {
+        g->AsignaDato(i, 1, "0" + std::to_string(i) + ":00:00");
+        for (int s = 2; s <= g->NumeroDeSeries; ++s)
+            g->AsignaDato(i, s, static_cast<float>(10 * s + i));
+    }
+    if (conCero) g->AsignaDato(2, 3, 0.0f);
+    g->TituloGrafico = "Presión (m)";
+    g->NotaAlPie = "El tiempo entre dos intervalos consecutivos es de 1 Hora/s.";
+    return g;
+}
+
+std::vector<QString> Nombres(QChart* c) {
+    std::vector<QString> v;
+    // One legend entry per series: a stretch after a gap has none.
+    for (QAbstractSeries* s : c->series())
+        if (!s->property("continuacion").toBool()) v.push_back(s->name());
+    return v;
+}
+
+std::string Unzip(const fs::path& f, const std::string& miembro) {
+    const fs::path salida = f.parent_path() / "miembro.xml";
+    const std::string orden = "unzip -p '" + f.string() + "' '" + miembro + "' > '" + salida.string() + "'";
+    if (std::system(orden.c_str()) != 0) return {};
+    std::string s;
+    LeeFicheroEntero(salida, s);
+    return s;
+}
+
+} // namespace
+
+TEST(VentanaGraficoEvolucion, DrawsTheNamedSeriesIntoAnImage) {
+    AppEvolucion();
+    UiGuion ui;
+    VentanaGrafico v(Grafico(2, false, true));
+    v.resize(800, 600);
+    EXPECT_EQ(v.windowTitle(), QString::fromUtf8("Gráfico de Evolución Temporal."));
+    EXPECT_EQ(Nombres(v.Chart()), (std::vector<QString>{"NU1 ", "NU2 ", QString::fromUtf8("Alarma Presión"),
+                                                        QString::fromUtf8("Alarma Presión")}));
+    int discontinuas = 0;
+    for (QAbstractSeries* s : v.Chart()->series())
+        if (static_cast<QLineSeries*>(s)->pen().style() == Qt::DashLine) ++discontinuas;
+    EXPECT_EQ(discontinuas, 2);
+    const QImage im = v.Imagen(QSize(800, 600));
+    EXPECT_EQ(im.size(), QSize(800, 600));
+    // Something besides the white page was drawn.
+    bool color = false;
+    for (int y = 0; y < im.height() && !color; y += 7)
+        for (int x = 0; x < im.width() && !color; x += 7)
+            color = im.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(color);
+    EXPECT_TRUE(v.leyenda->isChecked());
+    v.Leyenda();
+    EXPECT_FALSE(v.Chart()->legend()->isVisible());
+    v.Leyenda();
+    EXPECT_TRUE(v.Chart()->legend()->isVisible());
+}
+
+TEST(VentanaGraficoEvolucion, LogarithmicRefusedOnAZeroAndOptimiseRestoresTitles) {
+    AppEvolucion();
+    UiGuion ui;
+    VentanaGrafico v(Grafico(2, true));
+    EXPECT_FALSE(v.Logaritmica());
+    EXPECT_EQ(ui.Ultimo(), "No es posible representar en escala logarítmica valores nulos o negativos.");
+    EXPECT_TRUE(v.normal->isChecked());
+    EXPECT_FALSE(v.logaritmica->isChecked());
+
+    VentanaGrafico w(Grafico(2));
+    EXPECT_TRUE(w.Logaritmica());
+    EXPECT_TRUE(w.logaritmica->isChecked());
+    bool log = false;
+    for (QAbstractAxis* a : w.Chart()->axes())
+        log = log || qobject_cast<QLogValueAxis*>(a);
+    EXPECT_TRUE(log);
+    w.Optimizar();
+    EXPECT_TRUE(w.optimizar->isChecked());
+    EXPECT_EQ(Nombres(w.Chart()).front(), "NU1  (x100)");
+    w.Optimizar();
+    EXPECT_FALSE(w.optimizar->isChecked());
+    EXPECT_EQ(Nombres(w.Chart()).front(), "NU1 ");
+    w.Titulo("");
+    EXPECT_EQ(w.Chart()->title(), "");
+}
+
+TEST(VentanaGraficoEvolucion, WorkbookHoldsDataAndANativeLineChart) {
+    AppEvolucion();
+    UiGuion ui;
+    const fs::path d = CarpetaEvolucion();
+    VentanaGrafico v(Grafico(2, false, true));
+    v.Logaritmica();
+    v.Marcadores(true);
+    const fs::path f = d / "g.xls";
+    ASSERT_TRUE(v.ExportaExcel(f.string()));
+    const fs::path x = d / "g.xlsx";
+    ASSERT_TRUE(fs::exists(x));
+    const std::string chart = Unzip(x, "xl/charts/chart1.xml");
+    EXPECT_NE(chart.find("<c:lineChart>"), std::string::npos);
+    EXPECT_NE(chart.find("<c:logBase val=\"10\"/>"), std::string::npos);
+    EXPECT_NE(chart.find("dash"), std::string::npos);
+    EXPECT_NE(chart.find("Datos"), std::string::npos);
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "no openpyxl";
+    const fs::path py = d / "lee.py", salida = d / "salida.txt";
+    std::ofstream(py)
+        << "import openpyxl, sys\n"
+           "wb = openpyxl.load_workbook(sys.argv[1])\n"
+           "ws = wb['Datos']\n"
+           "open(sys.argv[2], 'w').write('%s|%r|%r|%r' % ('|'.join(wb.sheetnames), ws['A1'].value, "
+           "ws['B1'].value, ws['D4'].value))\n";
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 " + py.string() + " " + x.string() + " " + salida.string()).c_str()),
+        0);
+    std::string s;
+    LeeFicheroEntero(salida, s);
+    EXPECT_EQ(s, "Datos|Gráfico|'01:00:00'|21|44");
+
+    // The text file of the data.
+    const fs::path t = d / "g.txt";
+    ASSERT_TRUE(v.ExportaTexto(t.string()));
+    std::string texto;
+    LeeFicheroEntero(t, texto);
+    EXPECT_EQ(texto.substr(0, texto.find('\n') + 1), "01:00:00\t21\t31\t41\t51\r\n");
+}
+
+TEST(VentanaTablasEvolucion, VerGraficoOpensTheGraphOfTheSelectedColumns) {
+    AppEvolucion();
+    UiGuion ui;
+    Red r = RedEvolucion();
+    const fs::path d = CarpetaEvolucion();
+    const FuenteEstados f = EscribeInstantes(r, d / "dfg251.tmp", 24);
+    Red& vivo = red();
+    const Red guardada = vivo;
+    vivo = r;
+    {
+        VentanaTablas v;
+        v.Control().Fuente = f;
+        v.Control().Carga();
+        v.Muestra();
+        EXPECT_EQ(v.Rejilla->model()->rowCount(), 25);
+        EXPECT_EQ(v.Combo1->currentText(), QString::fromUtf8("Presión"));
+        // A click on a header repaints without resetting the view, so the
+        // double click of the same gesture still finds its cell.
+        int reinicios = 0;
+        QObject::connect(v.Rejilla->model(), &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+        const QModelIndex cabecera = v.Rejilla->model()->index(0, 3);
+        emit v.Rejilla->clicked(cabecera);
+        emit v.Rejilla->doubleClicked(cabecera);
+        EXPECT_EQ(reinicios, 0);
+        EXPECT_EQ(v.Control().ColsSel, std::vector<std::string>{});
+        const std::vector<std::string> columna = {v.Control().Tabla(1, 3), v.Control().Tabla(24, 3)};
+        EXPECT_LE(*NUMEROS::LeeNumero(columna[0]), *NUMEROS::LeeNumero(columna[1]));
+        v.Control().Click(0, 1);
+        v.Control().Click(0, 2);
+        v.VerGrafico();
+        ASSERT_TRUE(v.Grafico());
+        EXPECT_EQ(Nombres(v.Grafico()->Chart()).size(), 2u);
+        v.Grafico()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(v.Grafico());
+        // The quick graph of a hydrant's delivered flow, the window hidden.
+        PeticionGrafico p;
+        p.TipoNodo = CodigoTipoNodo::Hidrante;
+        p.IndNodo = 1;
+        p.Variable = "consumo";
+        v.GraficoRapido(p);
+        ASSERT_TRUE(v.Grafico());
+        EXPECT_EQ(Nombres(v.Grafico()->Chart()), (std::vector<QString>{"Consumo (m3/s)"}));
+        EXPECT_TRUE(v.Control().Peticion.PideGrafico);
+        v.Grafico()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(v.Control().Peticion.PideGrafico);
+    }
+    vivo = guardada;
+}
+
+TEST(VentanaGraficoEvolucion, ALongRunLabelsAboutTwentyFourInstantsAndAGapSplitsTheLine) {
+    AppEvolucion();
+    UiGuion ui;
+    auto g = std::make_unique<OmbrexGraph>();
+    g->NumeroDeIntervalos = 100;
+    g->NumeroDeSeries = 2;
+    g->Dimensiona();
+    g->AsignaTitulo(2, "NU1 ");
+    for (int i = 1; i <= 100; ++i) {
+        g->AsignaDato(i, 1, std::to_string(i));
+        if (i != 50) g->AsignaDato(i, 2, static_cast<float>(i));
+    }
+    VentanaGrafico v(std::move(g));
+    int etiquetas = 0;
+    for (QAbstractAxis* a : v.Chart()->axes())
+        if (auto* c = qobject_cast<QCategoryAxis*>(a)) etiquetas = c->count();
+    EXPECT_EQ(etiquetas, 20); // every 5th of 100
+    EXPECT_EQ(v.Chart()->series().size(), 2);
+    EXPECT_EQ(Nombres(v.Chart()), (std::vector<QString>{"NU1 "}));
+    EXPECT_EQ(static_cast<QLineSeries*>(v.Chart()->series()[0])->count(), 49);
+}
