@@ -5,6 +5,7 @@
 #include "Deshacer.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "DialogoPreferencias.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -133,6 +134,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
 VentanaPrincipal::~VentanaPrincipal() {
     // The hooks point into this window.
     Ganchos().DibujaMapa = nullptr;
+    preferencias::Preferencias().Guardado = nullptr;
     Ganchos().SueltaZoomMas = nullptr;
     Ganchos().ActivaMenusResultados = nullptr;
     Ganchos().MuestraIconoCalculo = nullptr;
@@ -841,6 +843,17 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
+    // The preferences: each opener brings its own tab forward.
+    const std::pair<const char*, int> preferencias[] = {{"Preferencias", 0}, {"DefNodos", 0},
+                                                        {"DefElementos", 1}, {"Parametros", 2},
+                                                        {"Caracteristicas", 3}, {"Etiquetas", 4},
+                                                        {"Visualizacion", 5}};
+    for (const auto& [clave, pestana] : preferencias) {
+        connect(Accion(clave), &QAction::triggered, this,
+                [this, p = pestana] { dialogos::AbrePreferencias(this, p); });
+        construidos_.insert(clave);
+    }
+    preferencias::Preferencias().Guardado = [this] { Accion("flechas")->setChecked(ajustes().Flechicas == 1); };
     Resuls::ConectaResultados(this, mapa_);
 }
 
