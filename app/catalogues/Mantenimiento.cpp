@@ -267,4 +267,15 @@ bool BorraTabla(dao::BaseDatos& bd, std::string_view tabla) {
     return true;
 }
 
+void RellenaListas(const std::vector<std::function<void()>>& pasos) {
+    const int total = static_cast<int>(pasos.size());
+    Ui().Progreso(0, total);
+    int hechos = 0;
+    for (const auto& paso : pasos) {
+        if (paso) paso();
+        Ui().Progreso(++hechos, total);
+    }
+    Ui().Progreso(0, 0);
+}
+
 } // namespace ombrex::mantenimiento

@@ -8,6 +8,7 @@
 //   // "Tabla10", with its eleven closure rows; nothing (after the message) when refused
 #include "BaseDatos.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,5 +65,9 @@ bool DuplicaUltimoRegistro(dao::BaseDatos& bd, std::string_view tabla);
 // "&Borrar Tabla": after the question, every row in one transaction; a
 // failure deletes nothing and shows the layer's reason.
 bool BorraTabla(dao::BaseDatos& bd, std::string_view tabla);
+
+// Leaving the maintenance window: the element dialogs' lists refilled, one
+// step of the progress bar for each, the bar left at its minimum.
+void RellenaListas(const std::vector<std::function<void()>>& pasos);
 
 } // namespace ombrex::mantenimiento
