@@ -203,6 +203,16 @@ bool ConductanciaKC() {
     return false;
 }
 
+// Marks the element under the cursor for a secant linearisation in this pass
+// (see PASO_SECANTE) and keeps its head loss for the next.
+void MarcaSecante(std::int32_t ITERACION) {
+    TP_ELEMT_GRAFO* el = PELEMT_ACTUAL;
+    const float dh = DH_ELEM(), ant = el->DH_PASO_ANT;
+    el->SECANTE = ITERACION >= PASO_SECANTE && dh != 0.0f && ant != 0.0f &&
+                  std::signbit(dh) != std::signbit(ant) && std::fabs(dh) >= FRACCION_SECANTE * std::fabs(ant);
+    el->DH_PASO_ANT = dh;
+}
+
 enum class Derivada { ninguna, diametro, rugosidad };
 
 // A pipe-like element in a Newton pass (CALC_KD): KC and P, and the group
@@ -239,7 +249,9 @@ void ConductanciaKD(Derivada derivada) {
             turbulento = true;
         }
     } else {
-        ASIGNA_REY(4.0f * DEN * CAUDAL_ACTUAL() / (PI * DIAM() * VIS));
+        // The Reynolds number is a size: from a reverse flow a signed one
+        // would keep the element on the laminar law for good.
+        ASIGNA_REY(4.0f * DEN * std::fabs(CAUDAL_ACTUAL()) / (PI * DIAM() * VIS));
         ASIGNA_KC(KcLaminar());
         ASIGNA_P(-1.0f);
     }
@@ -253,6 +265,23 @@ float Bomba(float a, float q, bool derivada) {
 }
 
 } // namespace
+
+bool LEY_RAMA(float& KC, float& P) {
+    // Pipes and open check valves only: a group element's branch row also
+    // carries its group's unknown, linearised with its own law.
+    const auto tipo = PELEMT_ACTUAL->TIPO_ELEMT;
+    const float q = CAUDAL_ACTUAL();
+    if ((tipo != 1 && tipo != 12) || q == 0.0f) return false;
+    const float re = REY();
+    ASIGNA_REY(4.0f * DEN * std::fabs(q) / (PI * DIAM() * VIS));
+    float F = 0.0f, f = 0.0f, p = 0.0f;
+    const bool hay = REY() >= REYNOLDS_BAJO;
+    if (hay) Ley(F, P, f, p);
+    ASIGNA_REY(re);
+    if (!hay || !(F > 0.0f)) return false;
+    KC = 1.0f / (F * std::fabs(q));
+    return true;
+}
 
 void AREYCP(float& F, float& P) {
     float f = 0.0f, p = 0.0f;
@@ -401,6 +430,7 @@ void CALC_KD(std::int32_t ITERACION) {
     NBR0 = NBR;
     INICIO_BUCLE_PASSP();
     while (HAY_ELEMT_PASSP()) {
+        MarcaSecante(ITERACION);
         ConductanciaKD(Derivada::ninguna);
         if (std::fabs(DH_ELEM()) < ALTURA_BAJA && !ES_BR()) {
             ASIGNA_CAUDAL_ACTUAL(0.0f);
@@ -416,6 +446,7 @@ void CALC_KD(std::int32_t ITERACION) {
         ConductanciaKD(Derivada::rugosidad);
     INICIO_BUCLE_VANTIRR();
     while (HAY_VANTIRR()) {
+        MarcaSecante(ITERACION);
         if (DH_ELEM() < 0.0f) {
             Cerrado(false);
             ASIGNA_P(-1.0f);

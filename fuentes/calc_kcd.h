@@ -10,6 +10,13 @@ namespace solver::CALC_KCD {
 
 inline constexpr float REYNOLDS_BAJO = 1e-6f; // vanishing Reynolds number
 inline constexpr float ALTURA_BAJA = 0.001f;  // negligible head loss (m)
+// From this Newton pass on, a pipe whose head loss changed sign since the
+// previous pass and kept at least this fraction of its size is linearised
+// with its secant conductance: the tangent sends such a pipe (a dead end
+// behind a valve that just turned passive) back and forth at nearly the same
+// size, the secant halves the swing. Results hardly depend on either value.
+inline constexpr std::int32_t PASO_SECANTE = 4;
+inline constexpr float FRACCION_SECANTE = 0.5f;
 
 // First system of a fresh calculation, from the start values.
 void CALC_KC_INI();
@@ -17,6 +24,16 @@ void CALC_KC_INI();
 void CALC_KC();
 // Newton iteration number ITERACION.
 void CALC_KD(std::int32_t ITERACION);
+
+// Conductance KC and exponent excess P of the pipe or open check valve under
+// the cursor, a branch, at its own flow (the element's data are left as they
+// were); false for other elements, without a flow or without a law to take.
+//
+// A branch carries its flow as an unknown. Linearised with the law at the
+// head loss of the last heads, its equation would only move that loss to the
+// square root of its ratio to the right one each pass (a tree would need a
+// dozen passes for a millimetre); at its own flow it is a Newton step.
+bool LEY_RAMA(float& KC, float& P);
 
 // Resistance coefficient F and exponent excess P of the current element at the
 // Reynolds number consistent with its head loss (column 7 is updated).

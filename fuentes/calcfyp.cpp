@@ -16,6 +16,8 @@ constexpr float DOS_SOBRE_LN10 = 0.8685890f;
 // The laminar law at a vanishing Reynolds number: the law's value where the
 // element leaves the laminar fallback, so that no division by zero is made.
 constexpr float REYNOLDS_MINIMO = 1e-6f;
+// Branch flows of a tee below this count as no flow (m³/s).
+constexpr float CAUDAL_TE_MINIMO = 1e-9f;
 
 float Laminar(float re) {
     return 64.0f / (re != 0.0f ? re : REYNOLDS_MINIMO);
@@ -214,8 +216,10 @@ void CALCULO_KS_TES() {
             const TP_EL_TES& b = PTE_ACTUAL->ELEM[j];
             Q[j] = b.Q_SALE ? *b.Q : -*b.Q;
             D[j] = *b.D;
-            // A zero flow adds nothing; a branch without a diameter has no velocity.
-            if (Q[j] == 0.0f || !(D[j] > 0.0f)) valida = false;
+            // A zero flow adds nothing, and neither does a flow so small that
+            // its square leaves single precision (the coefficient would be
+            // infinite); a branch without a diameter has no velocity.
+            if (std::fabs(Q[j]) < CAUDAL_TE_MINIMO || !(D[j] > 0.0f)) valida = false;
             V[j] = Q[j] / (D[j] * D[j]);
             D4[j] = (D[j] * D[j]) * (D[j] * D[j]);
             positivo[j] = !std::signbit(Q[j]);

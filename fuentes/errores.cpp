@@ -22,6 +22,7 @@ float KValvula() {
 
 void INICIALIZA_VARIABLES() {
     MAX_RES_ANT = 1.0f;
+    INCOGNITAS_SIN_CAMBIO = false;
     ALT_PIEZ_ANTERIOR.assign(Z(G::NN) + 1, 0.0f);
     CAUDAL_ANTERIOR.assign(Z(G::NET) + 1, 0.0f);
     DGELESD_ANT.assign(Z(G::NGELESD) + 1, 0.0f);
@@ -55,7 +56,7 @@ void GUARDAR_PARA_COMPARAR() {
 
 void CALCULO_ERRORES() {
     const auto& R = MATRIZ3::RESIDUO;
-    auto res = [&](std::int32_t i) { return i >= 0 && Z(i) < R.size() ? R[Z(i)] : 0.0f; };
+    auto res = [&](std::int32_t i) { return i >= 0 && Z(i) < R.size() ? static_cast<float>(R[Z(i)]) : 0.0f; };
     // 1. Largest scaled residual; the first of equal values stays.
     MAX_RES = 0.0f;
     NODMAXRES = 1;
@@ -182,7 +183,7 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     while (G::HAY_OTRO_HIDCERR())
         if (G::ALTPIEZ_HR() > 0.0f) return false;
     if (G::CALCULO_INICIAL && ITERACION <= 3 && G::NELCAES != 0) return false;
-    const bool R = NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL;
+    const bool R = INCOGNITAS_SIN_CAMBIO || (NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL);
     if (G::TIPOERROR == 1) return R && ERRH < G::TOLH && !VALVREG::CAMBIO_VALV;
     const bool F = NO_ERRCADIM ? ERRCAUD < 0.01f * G::TOLCAUD : ERRCADIM < G::TOLCAUD;
     return R && F && !VALVREG::CAMBIO_VALV;

@@ -20,6 +20,11 @@ inline std::int32_t ELMAXQ = 1;
 inline float ERRCADIM = 0.0f;
 inline bool NO_ERRCADIM = false;
 
+// Set by the relaxation when its update changed no stored unknown: the state
+// is then the best the single-precision unknowns hold, and the residual test
+// passes whatever the residual's rounding floor.
+inline bool INCOGNITAS_SIN_CAMBIO = false;
+
 // Heads, flows and group values at the start of the iteration (1-based).
 inline std::vector<float> ALT_PIEZ_ANTERIOR, CAUDAL_ANTERIOR, DGELESD_ANT, RGELESR_ANT;
 

@@ -507,16 +507,40 @@ void CompruebaConexiones(const Entrada& e, std::vector<std::int32_t>& extremos, 
         }
 }
 
-// Everything else the builder relies on: kind codes, branch numbers, drip
-// lateral sub-ranges and group starts.
+// Below this a diameter's fourth and fifth powers, and the reciprocal of a
+// length, leave single precision: the laws would give 0, infinities or NaN.
+constexpr float MINIMO_FISICO = 1e-6f;
+
+bool TodoFinito(const Matriz& m) {
+    for (int k = 1; k <= m.columnas; ++k)
+        for (int i = 1; i <= m.filas; ++i)
+            if (!std::isfinite(m(i, k))) return false;
+    return true;
+}
+
+// Everything else the builder relies on: finite values, kind codes, branch
+// numbers, drip lateral sub-ranges and group starts.
 bool CompruebaResto(const Entrada& e) {
+    // A NaN or an infinity anywhere in the input (a level, a demand, a
+    // coefficient, a set point, a tolerance) would only show as an iteration
+    // that never converges.
+    for (int k = 0; k < 8; ++k)
+        if (!std::isfinite(e.PARAM_B[k])) return false;
+    for (const Matriz* m : {&e.NODOS, &e.HIDR_REG, &e.LOS_TUBOS, &e.LAS_BOMBAS, &e.LAS_VALVULAS, &e.LOS_ELESK,
+                            &e.LOS_MELESD, &e.LOS_MELESR, &e.LOS_CRUTA, &e.NODOS_CR, &e.ELEM_CR, &e.PSING})
+        if (!TodoFinito(*m)) return false;
     // The laws divide by the fluid's properties, and by the diameters and
     // lengths of pipes and group elements (the unknown diameter of a group
-    // element is given its start value by the builder).
+    // element is given its start value by the builder), and the velocities of
+    // pumps and valves by their areas.
     if (!(VIS > 0.0f) || !(DEN > 0.0f) || !(G > 0.0f)) return false;
     for (const Matriz* m : {&e.LOS_TUBOS, &e.LOS_MELESD, &e.LOS_MELESR})
         for (int i = 1; i <= m->filas; ++i)
-            if ((m != &e.LOS_MELESD && !((*m)(i, 3) > 0.0f)) || !((*m)(i, 9) > 0.0f)) return false;
+            if ((m != &e.LOS_MELESD && !((*m)(i, 3) >= MINIMO_FISICO)) || !((*m)(i, 9) >= MINIMO_FISICO))
+                return false;
+    for (const Matriz* m : {&e.LAS_BOMBAS, &e.LAS_VALVULAS})
+        for (int i = 1; i <= m->filas; ++i)
+            if (!((*m)(i, 3) >= MINIMO_FISICO)) return false;
     for (int i = 1; i <= NUMVALV; ++i)
         if (!EnRango(TRUNCA(e.LAS_VALVULAS(i, 12)), 0, 2)) return false;
     for (int i = 1; i <= NUMELESK; ++i)

@@ -117,6 +117,10 @@ struct TP_ELEMT_GRAFO {
     TP_ELEMT_GRAFO* A3 = nullptr;
     bool PUEDE_CERRAR = false;
     TP_CACHE_LEY LEY;
+    // Head loss at the previous Newton pass, and whether this pass linearises
+    // the element with its secant conductance (see CALC_KD).
+    float DH_PASO_ANT = 0;
+    bool SECANTE = false;
 };
 
 struct TP_FILA_DATOS {

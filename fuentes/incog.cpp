@@ -65,11 +65,16 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     }
     MAX_RES_ANT = MAX_RES;
     const double rd = static_cast<double>(r);
+    bool sinCambio = true;
     Coloca(
-        [rd](float* p, double c) {
-            if (p) *p = static_cast<float>(static_cast<double>(*p) + rd * c);
+        [rd, &sinCambio](float* p, double c) {
+            if (!p) return;
+            const float nuevo = static_cast<float>(static_cast<double>(*p) + rd * c);
+            if (nuevo != *p) sinCambio = false;
+            *p = nuevo;
         },
         [] { G::COMPLETAR_INCOG_MELES(); });
+    ERRORES::INCOGNITAS_SIN_CAMBIO = sinCambio;
 }
 
 } // namespace solver::ACTUALIZAR_INCOGNITAS

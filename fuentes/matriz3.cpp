@@ -1,5 +1,6 @@
 #include "matriz3.h"
 
+#include "calc_kcd.h"
 #include "global2.h"
 #include "ma28.h"
 #include "vorsol16.h"
@@ -18,7 +19,7 @@ namespace {
 // structure grows during the iterations.
 class Almacen {
   public:
-    TP_ELEMENTO* Nuevo(std::int32_t fila, float kc, float kd) {
+    TP_ELEMENTO* Nuevo(std::int32_t fila, double kc, double kd) {
         if (usados_ == TAM) {
             bloques_.push_back(std::make_unique<TP_ELEMENTO[]>(TAM));
             usados_ = 0;
@@ -51,7 +52,7 @@ struct Modulo {
     std::vector<Enlaces5> COEF_NBR;
     std::vector<Enlaces3> COEF_GD, COEF_GR;
     std::vector<std::int32_t> ORDEN_DC;
-    std::vector<float*> aBorrar; // the zeroing list
+    std::vector<double*> aBorrar; // the zeroing list
     TP_ELEMENTO* ELEM_KCD = nullptr;
     bool EXISTE = false;
     bool creado = false;
@@ -106,7 +107,7 @@ void APUNTAR_PARA_BORRAR() {
 }
 
 // Add v to VALOR_KC at (r, c) of the original columns.
-TP_ELEMENTO* Suma(std::int32_t r, std::int32_t c, float v) {
+TP_ELEMENTO* Suma(std::int32_t r, std::int32_t c, double v) {
     TP_ELEMENTO* e = BUSCAR_M(r, c);
     if (M().EXISTE) {
         e->VALOR_KC += v;
@@ -138,14 +139,14 @@ std::int32_t NF() {
     return G::PELEMT_ACTUAL->NODO_F->IP1;
 }
 
-float& TI(std::int32_t i) {
+double& TI(std::int32_t i) {
     return TI_ENSAMBLAJE[static_cast<std::size_t>(i)];
 }
 
 // A known head H at node `col` moves to the right-hand side over the entries of its original column.
 void CabezaADerecha(std::int32_t col, float H) {
     for (TP_ELEMENTO* e = M().COL_ORIGINAL[static_cast<std::size_t>(col)]; e; e = e->SIGFILA)
-        TI(e->NUMFILA) -= H * e->VALOR_KC;
+        TI(e->NUMFILA) -= static_cast<double>(H) * e->VALOR_KC;
 }
 
 // The four links of an element of PTIPOK1, made when missing.
@@ -269,8 +270,28 @@ void RellenaGrupo(std::vector<TP_ELEMENTO*>& columnas, Enlaces3& en, float k) {
     }
 }
 
-void Dimensiona(std::vector<float>& v, std::size_t n) {
-    v.assign(n, 0.0f);
+// The Newton conductance of a pipe-like element: the law's tangent, or its
+// secant when the element swings between the two flow directions.
+float KdDe(float kc, float p) {
+    return G::PELEMT_ACTUAL->SECANTE ? kc : kc / (p + 2.0f);
+}
+float KdDe(float kc) {
+    return KdDe(kc, G::P());
+}
+
+// The branch equation of a pipe-like branch: its conductance at its own flow
+// where it has one (CALC_KCD::LEY_RAMA), otherwise the element's.
+void FilaDeRama(Enlaces5& en) {
+    float kc = G::KC(), p = G::P();
+    if (!CALC_KCD::LEY_RAMA(kc, p)) p = G::P();
+    const float kd = KdDe(kc, p);
+    G::ASIGNA_KD(kd);
+    en[4]->VALOR_KC = -1.0f / kc;
+    en[4]->VALOR_KD = -1.0f / kd;
+}
+
+void Dimensiona(std::vector<double>& v, std::size_t n) {
+    v.assign(n, 0.0);
 }
 
 } // namespace
@@ -408,13 +429,13 @@ void CREAR_MATRICES_CON_DATOS_KC() {
 void CALCULAR_MATRICES_KCD() {
     Modulo& m = M();
     // 1.
-    for (float* p : m.aBorrar)
-        *p = 0.0f;
+    for (double* p : m.aBorrar)
+        *p = 0.0;
     // 2.
     G::INICIO_BUCLE_TIPOK1();
     while (G::HAY_ELEMT_TIPOK1()) {
         const float kc = G::KC();
-        const float kd = kc / (G::P() + 2.0f);
+        const float kd = KdDe(kc);
         G::ASIGNA_KD(kd);
         Enlaces4& en = EnlacesNK(G::I_KBR());
         if (!en[0]) {
@@ -438,7 +459,7 @@ void CALCULAR_MATRICES_KCD() {
     std::fill(TI_ENSAMBLAJE.begin(),
               TI_ENSAMBLAJE.begin() +
                   std::min<std::size_t>(TI_ENSAMBLAJE.size(), static_cast<std::size_t>(G::NN + G::NBR) + 1),
-              0.0f);
+              0.0);
     // 4, 5.
     std::int32_t pos = 0;
     G::INICIO_BUCLE_BR();
@@ -462,16 +483,9 @@ void CALCULAR_MATRICES_KCD() {
                 en[2]->VALOR_KC = en[2]->VALOR_KD = -1.0f;
                 TI(B) = -G::BOMB_C();
             } else {
-                const float kc = G::KC();
-                const float kd = kc / (G::P() + 2.0f);
-                G::ASIGNA_KD(kd);
-                en[4]->VALOR_KC = -1.0f / kc;
-                en[4]->VALOR_KD = -1.0f / kd;
+                FilaDeRama(en);
             }
         } else {
-            const float kc = G::KC();
-            const float kd = kc / (G::P() + 2.0f);
-            G::ASIGNA_KD(kd);
             const std::int32_t ni = NI(), nf = NF();
             if (!en[4] || en[4]->NUMFILA != B) {
                 en[0] = Fija(ni, B, 1.0f);
@@ -480,8 +494,7 @@ void CALCULAR_MATRICES_KCD() {
                 en[3] = Fija(nf, B, -1.0f);
                 en[4] = BUSCAR_M(B, B);
             }
-            en[4]->VALOR_KC = -1.0f / kc;
-            en[4]->VALOR_KD = -1.0f / kd;
+            FilaDeRama(en);
             m.COLUMNA_KCD[static_cast<std::size_t>(B)] = m.COL_ORIGINAL[static_cast<std::size_t>(B)];
         }
     }
@@ -561,9 +574,9 @@ void Resuelve(bool newton, std::int32_t& MS) {
     N_SISTEMA = n;
     INCOG.assign(static_cast<std::size_t>(n) + 1, 0.0);
     if (RESIDUO.size() < static_cast<std::size_t>(n) + 1) {
-        RESIDUO.resize(static_cast<std::size_t>(n) + 1, 0.0f);
-        TI_PRODUCTO.resize(static_cast<std::size_t>(n) + 1, 0.0f);
-        TI_ENSAMBLAJE.resize(static_cast<std::size_t>(n) + 1, 0.0f);
+        RESIDUO.resize(static_cast<std::size_t>(n) + 1, 0.0);
+        TI_PRODUCTO.resize(static_cast<std::size_t>(n) + 1, 0.0);
+        TI_ENSAMBLAJE.resize(static_cast<std::size_t>(n) + 1, 0.0);
     }
     m.ifil.clear();
     m.icol.clear();
@@ -576,12 +589,11 @@ void Resuelve(bool newton, std::int32_t& MS) {
     // 2. The assembled columns.
     for (std::int32_t c = 1; c <= nnb; ++c) {
         for (TP_ELEMENTO* e = m.COLUMNA_KCD[static_cast<std::size_t>(c)]; e; e = e->SIGFILA) {
-            const float v = newton ? e->VALOR_KD : e->VALOR_KC;
-            if (v != 0.0f) pon(e->NUMFILA, c, static_cast<double>(v));
+            const double v = newton ? e->VALOR_KD : e->VALOR_KC;
+            if (v != 0.0) pon(e->NUMFILA, c, v);
         }
         INCOG[static_cast<std::size_t>(c)] =
-            newton ? static_cast<double>(RESIDUO[static_cast<std::size_t>(c)])
-                   : static_cast<double>(TI_ENSAMBLAJE[static_cast<std::size_t>(c)]);
+            newton ? RESIDUO[static_cast<std::size_t>(c)] : TI_ENSAMBLAJE[static_cast<std::size_t>(c)];
     }
     // 3. Hydrants without regulation.
     {
@@ -593,8 +605,7 @@ void Resuelve(bool newton, std::int32_t& MS) {
             pon(h, r, 1.0);
             pon(h, h, -static_cast<double>(newton ? G::INVKD_HREG() : G::INVKC_HREG()));
             INCOG[static_cast<std::size_t>(h)] =
-                newton ? static_cast<double>(RESIDUO[static_cast<std::size_t>(h)])
-                       : static_cast<double>(G::COTA_HREG());
+                newton ? RESIDUO[static_cast<std::size_t>(h)] : static_cast<double>(G::COTA_HREG());
         }
     }
     // 4. Hydrants with regulation deliver their demand.
@@ -624,7 +635,7 @@ void Resuelve(bool newton, std::int32_t& MS) {
             rhs += static_cast<double>(G::ALT_PIEZ_NF());
         if (newton) {
             pon(v, v, static_cast<double>(-2.0f * K * Q));
-            rhs = static_cast<double>(RESIDUO[static_cast<std::size_t>(v)]);
+            rhs = RESIDUO[static_cast<std::size_t>(v)];
         } else {
             pon(v, v, static_cast<double>(-K * Q));
         }
@@ -655,14 +666,14 @@ void HALLAR_TI_PRODUCTO() {
     const std::int32_t nnb = G::NN + G::NBR;
     const std::size_t need = static_cast<std::size_t>(nnb + G::NHIDSREG + G::NUMVALV) + 1;
     if (TI_PRODUCTO.size() < need) {
-        TI_PRODUCTO.resize(need, 0.0f);
-        RESIDUO.resize(need, 0.0f);
-        TI_ENSAMBLAJE.resize(need, 0.0f);
+        TI_PRODUCTO.resize(need, 0.0);
+        RESIDUO.resize(need, 0.0);
+        TI_ENSAMBLAJE.resize(need, 0.0);
     }
     if (static_cast<std::size_t>(nnb) >= m.COLUMNA_KCD.size()) return; // the solution refuses such a system
-    std::fill(TI_PRODUCTO.begin(), TI_PRODUCTO.begin() + nnb + 1, 0.0f);
+    std::fill(TI_PRODUCTO.begin(), TI_PRODUCTO.begin() + nnb + 1, 0.0);
     for (std::int32_t c = 1; c <= nnb; ++c) {
-        const float x = *G::LUGAR_INCOGNITA[c].DATO;
+        const double x = *G::LUGAR_INCOGNITA[c].DATO;
         for (TP_ELEMENTO* e = m.COLUMNA_KCD[static_cast<std::size_t>(c)]; e; e = e->SIGFILA)
             TI_PRODUCTO[static_cast<std::size_t>(e->NUMFILA)] += e->VALOR_KC * x;
     }
@@ -670,9 +681,10 @@ void HALLAR_TI_PRODUCTO() {
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG()) {
         const std::int32_t r = G::ORDEN_NODO(), h = nnb + (++k);
-        const float q = G::CONSUMO_ACTUAL();
+        const double q = G::CONSUMO_ACTUAL();
         TI_PRODUCTO[static_cast<std::size_t>(r)] += q;
-        TI_PRODUCTO[static_cast<std::size_t>(h)] = G::ALTPIEZ_HR() - G::INVKC_HREG() * q;
+        TI_PRODUCTO[static_cast<std::size_t>(h)] =
+            static_cast<double>(G::ALTPIEZ_HR()) - static_cast<double>(G::INVKC_HREG()) * q;
     }
 }
 
@@ -686,17 +698,18 @@ void HALLAR_RESIDUO() {
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG()) {
         const std::int32_t h = nnb + (++k);
-        RESIDUO[static_cast<std::size_t>(h)] = G::COTA_HREG() - TI_PRODUCTO[static_cast<std::size_t>(h)];
+        RESIDUO[static_cast<std::size_t>(h)] =
+            static_cast<double>(G::COTA_HREG()) - TI_PRODUCTO[static_cast<std::size_t>(h)];
     }
     G::INICIO_BUCLE_HIDCREG();
     while (G::HAY_OTRO_HCREG())
         RESIDUO[static_cast<std::size_t>(G::ORDEN_NODO())] -= G::QDEMHR();
     const std::int32_t base = nnb + G::NHIDSREG;
     ParaValvulasPasivas([&](std::int32_t j, std::int32_t) {
-        const float Q = G::CAUDAL_ACTUAL(), K = KValvula();
+        const double Q = G::CAUDAL_ACTUAL(), K = KValvula();
         RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_I->IP1)] -= Q;
         RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_F->IP1)] += Q;
-        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * Q - G::DH_ELEM();
+        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * Q - static_cast<double>(G::DH_ELEM());
     });
 }
 
@@ -715,13 +728,13 @@ void LIBERAR_MATRICES() {
     std::vector<Enlaces3>().swap(m.COEF_GD);
     std::vector<Enlaces3>().swap(m.COEF_GR);
     std::vector<std::int32_t>().swap(m.ORDEN_DC);
-    std::vector<float*>().swap(m.aBorrar);
+    std::vector<double*>().swap(m.aBorrar);
     std::vector<int>().swap(m.ifil);
     std::vector<int>().swap(m.icol);
     std::vector<double>().swap(m.vnz);
-    std::vector<float>().swap(TI_ENSAMBLAJE);
-    std::vector<float>().swap(TI_PRODUCTO);
-    std::vector<float>().swap(RESIDUO);
+    std::vector<double>().swap(TI_ENSAMBLAJE);
+    std::vector<double>().swap(TI_PRODUCTO);
+    std::vector<double>().swap(RESIDUO);
     std::vector<double>().swap(INCOG);
     ma28::Libera(m.kitKC);
     ma28::Libera(m.kitKD);

@@ -9,15 +9,19 @@
 
 namespace solver::MATRIZ3 {
 
+// The coefficients are summed in double precision: a node's coefficients
+// times heads of 100-250 m are terms of ~10^3 m³/s whose single-precision
+// sum would leave the residual a rounding floor far above the tolerances.
 struct TP_ELEMENTO {
-    float VALOR_KC = 0;
-    float VALOR_KD = 0;
+    double VALOR_KC = 0;
+    double VALOR_KD = 0;
     std::int32_t NUMFILA = 0;
     TP_ELEMENTO* SIGFILA = nullptr;
 };
 
-// Right-hand side of the assembled rows, product and residual (1-based: slot 0 unused).
-inline std::vector<float> TI_ENSAMBLAJE, TI_PRODUCTO, RESIDUO;
+// Right-hand side of the assembled rows, product and residual (1-based: slot 0
+// unused), in double precision for the reason above.
+inline std::vector<double> TI_ENSAMBLAJE, TI_PRODUCTO, RESIDUO;
 // Right-hand side on the way into a solution, solution or correction on the way out (1-based).
 inline std::vector<double> INCOG;
 // Order of the last system solved (NN + NBR + NHIDSREG + passive valves).

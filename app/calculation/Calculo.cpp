@@ -11,9 +11,11 @@
 #include "ParametrosCalculo.h"
 #include "Texto.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace ombrex {
 
@@ -67,6 +69,37 @@ class CarpetaActual {
     std::filesystem::path previa_;
 };
 
+// A warm start reuses the branch numbers of an earlier calculation, which the
+// solver takes only when they hold: every pump has its own, every numbered
+// pipe too, and the pipes still without one fit behind the highest. Before
+// any calculation (or after an edit that adds a pump) they do not, and the
+// cold start runs instead.
+bool HayArranqueTibio() {
+    const int net = modelo::NumElementos();
+    std::vector<bool> usado(static_cast<std::size_t>(net) + 1, false);
+    long long maximo = 0, candidatas = 0;
+    auto rama = [&](float b) {
+        if (!(b >= 1.0f && b <= static_cast<float>(net))) return false;
+        const int k = static_cast<int>(b);
+        if (usado[static_cast<std::size_t>(k)]) return false;
+        usado[static_cast<std::size_t>(k)] = true;
+        maximo = std::max<long long>(maximo, k);
+        return true;
+    };
+    for (int i = 1; i <= modelo::NumBombas(); ++i)
+        if (!rama(modelo::Bomba(i).Rama)) return false;
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const RegConduccion& c = r.Conducciones[i];
+        if (c.Rama >= 1.0f) {
+            if (!rama(c.Rama)) return false;
+        } else if (c.Rama >= 0.0f && c.Rama < 1.0f && c.GrupoDiseñoInverso == 0) {
+            ++candidatas;
+        }
+    }
+    return maximo + candidatas <= net;
+}
+
 void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
     ArgumentosSolver& a = Argumentos();
     EstadoCalculo& e = EstadoCalc();
@@ -107,10 +140,15 @@ void CalculaRegimenPermanente() {
         return;
     }
 
+    if (!ApoyoEmisores::TuberiasPropiasEmisores() || !ApoyoEmisores::CabenPerdidasEmisores() ||
+        !GruposDisenoInversoCompletos())
+        return;
     ApoyoEmisores::Guarda emisores;
 
     PreparaParametros();
-    if (Opciones().Recalcular)
+    const bool tibio = Opciones().Recalcular && HayArranqueTibio();
+    a.PARAM_A[6] = tibio ? 0 : 1;
+    if (tibio)
         EmpaquetaNodosRecalculo();
     else
         EmpaquetaNodos();

@@ -17,6 +17,10 @@ void CalculaRegimenPermanente();
 // Parameter slots that do not depend on the element packing.
 void PreparaParametros();
 
+// False, after naming it, when an inverse-design group the network declares
+// holds no pipe while others do (the solver cannot take an empty group).
+bool GruposDisenoInversoCompletos();
+
 // Node numbering and node arrays, from the data or from the previous results.
 void EmpaquetaNodos();
 void EmpaquetaNodosRecalculo();
@@ -84,8 +88,16 @@ namespace ombrex::ApoyoEmisores {
 // The emitters' discharge laws as one extra singular loss on each emitter's own pipe.
 void AgregaPerdidasEmisores();
 void QuitaPerdidasEmisores();
-void AgregaPerdidaEmisor(int i);
+// Adds emitter i's loss and returns the pipe that received it; throws
+// std::length_error when that pipe's list is full.
+int AgregaPerdidaEmisor(int i);
 void QuitaPerdidaEmisor(int i);
+// False, after saying which pipe, when some emitter's pipe has no room left
+// for one more singular loss.
+bool CabenPerdidasEmisores();
+// False, after saying which, when an emitter's own pipe is missing or does
+// not end at that emitter (its law would act on a stranger pipe).
+bool TuberiasPropiasEmisores();
 
 // Adds the emitter losses and removes them when it goes out of scope, on
 // every way out.
@@ -99,7 +111,7 @@ class Guarda {
     Guarda& operator=(const Guarda&) = delete;
 
   private:
-    int puestas_ = 0; // emitters whose loss is on
+    std::vector<int> tubos_; // the pipe of every loss put on, in order
 };
 
 } // namespace ombrex::ApoyoEmisores

@@ -3,11 +3,14 @@
 
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "InterfazUsuario.h"
 #include "ModeloAcceso.h"
 #include "ParametrosCalculo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace ombrex {
 
@@ -528,6 +531,35 @@ int UltimoSubnodoRuta(int i) {
     return l;
 }
 
+bool GruposDisenoInversoCompletos() {
+    const auto& m = modelo::R();
+    for (const bool diametro : {true, false}) {
+        const int n = diametro ? m.NumGruposDiametro : m.NumGruposRugosidad;
+        std::vector<int> tamano(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+        bool alguna = false;
+        for (int i = 1; i <= m.NumConducciones; ++i) {
+            const int g = m.Conducciones[i].GrupoDiseñoInverso;
+            const int k = diametro ? g : -g;
+            if (k <= 0) continue;
+            alguna = true;
+            if (k <= n) ++tamano[static_cast<std::size_t>(k)];
+        }
+        // Without any pipe in a group of the kind the declared count is dropped by
+        // the packing; one group takes every pipe of the kind.
+        if (!alguna || n < 2) continue;
+        for (int g = 1; g <= n; ++g)
+            if (tamano[static_cast<std::size_t>(g)] == 0) {
+                Ui().Pita();
+                MsgBox(std::string("El grupo de diseño inverso por ") +
+                           (diametro ? "diámetro " : "rugosidad ") + std::to_string(g) +
+                           " no tiene ninguna conducción.",
+                       Icono::Aviso);
+                return false;
+            }
+    }
+    return true;
+}
+
 void PreparaGruposDiametro() {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
@@ -688,22 +720,71 @@ std::string OrdenDeNodo(int numero) {
 
 namespace ombrex::ApoyoEmisores {
 
-void AgregaPerdidaEmisor(int i) {
+namespace {
+
+// The count of a pipe's singular losses is stored in 16 bits.
+constexpr int kMaxPerdidas = 32767;
+
+void QuitaUltimaPerdida(RegConduccion& c) {
+    if (c.NumPérdidas <= 0) return;
+    c.NumPérdidas = static_cast<std::int16_t>(c.NumPérdidas - 1);
+    if (c.NumPérdidas > 0) c.Pérdidas.RedimensionaConservando(c.NumPérdidas);
+}
+
+} // namespace
+
+bool TuberiasPropiasEmisores() {
+    auto& m = modelo::R();
+    for (int i = 1; i <= m.NumEmisores; ++i) {
+        const int k = m.Emisores[i].IndConduccion;
+        const bool existe = k >= 1 && k <= m.NumConducciones;
+        if (existe && m.Conducciones[k].TipoNodoFinal == CodigoTipoNodo::Emisor &&
+            m.Conducciones[k].IndNodoFinal == i)
+            continue;
+        Ui().Pita();
+        MsgBox(existe ? "La conducción " + m.Conducciones[k].Id.Recortado() +
+                            " figura como propia de un emisor en el que no termina."
+                      : "El emisor " + std::to_string(i) + " no tiene conducción propia.",
+               Icono::Aviso);
+        return false;
+    }
+    return true;
+}
+
+bool CabenPerdidasEmisores() {
+    auto& m = modelo::R();
+    std::vector<int> nuevas(static_cast<std::size_t>(std::max(m.NumConducciones, 0)) + 1, 0);
+    for (int i = 1; i <= m.NumEmisores; ++i) {
+        const int k = m.Emisores[i].IndConduccion;
+        if (k < 1 || k > m.NumConducciones) continue; // the packing refuses it on its own
+        const RegConduccion& c = m.Conducciones[k];
+        if (c.NumPérdidas + ++nuevas[static_cast<std::size_t>(k)] > kMaxPerdidas) {
+            Ui().Pita();
+            MsgBox("No se pueden añadir más pérdidas singulares a la conducción " + c.Id.Recortado() +
+                       " (como máximo 32767).",
+                   Icono::Aviso);
+            return false;
+        }
+    }
+    return true;
+}
+
+int AgregaPerdidaEmisor(int i) {
     auto& m = modelo::R();
     const RegEmisor& e = m.Emisores[i];
     RegConduccion& c = m.Conducciones[e.IndConduccion];
+    if (c.NumPérdidas < 0 || c.NumPérdidas >= kMaxPerdidas)
+        throw std::length_error("pérdidas singulares de la conducción " + c.Id.Recortado());
     const int n = c.NumPérdidas + 1;
     if (c.Pérdidas.Ultimo() < n) c.Pérdidas.RedimensionaConservando(n);
     c.NumPérdidas = static_cast<std::int16_t>(n);
     c.Pérdidas[n] = RegPerdida{1, e.KsEmisor, e.NEmisor};
+    return e.IndConduccion;
 }
 
 void QuitaPerdidaEmisor(int i) {
     auto& m = modelo::R();
-    RegConduccion& c = m.Conducciones[m.Emisores[i].IndConduccion];
-    if (c.NumPérdidas <= 0) return;
-    c.NumPérdidas = static_cast<std::int16_t>(c.NumPérdidas - 1);
-    if (c.NumPérdidas > 0) c.Pérdidas.RedimensionaConservando(c.NumPérdidas);
+    QuitaUltimaPerdida(m.Conducciones[m.Emisores[i].IndConduccion]);
 }
 
 void AgregaPerdidasEmisores() {
@@ -719,10 +800,8 @@ void QuitaPerdidasEmisores() {
 Guarda::Guarda() {
     const int n = modelo::R().NumEmisores;
     try {
-        for (int i = 1; i <= n; ++i) {
-            AgregaPerdidaEmisor(i);
-            puestas_ = i;
-        }
+        for (int i = 1; i <= n; ++i)
+            tubos_.push_back(AgregaPerdidaEmisor(i));
     } catch (...) {
         Quita();
         throw;
@@ -737,10 +816,14 @@ Guarda::~Guarda() {
 }
 
 void Guarda::Quita() {
-    const int n = puestas_;
-    puestas_ = 0;
-    for (int i = 1; i <= n; ++i)
-        QuitaPerdidaEmisor(i);
+    // Exactly the pipes that received a loss, last first, whatever the
+    // emitters point at by now.
+    auto& m = modelo::R();
+    while (!tubos_.empty()) {
+        const int k = tubos_.back();
+        tubos_.pop_back();
+        if (m.Conducciones.Valido(k)) QuitaUltimaPerdida(m.Conducciones[k]);
+    }
 }
 
 } // namespace ombrex::ApoyoEmisores

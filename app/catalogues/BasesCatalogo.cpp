@@ -1,9 +1,11 @@
 #include "BasesCatalogo.h"
 
 #include "Carpetas.h"
+#include "EsquemaBd.h"
 #include "Texto.h"
 
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,25 @@ fs::path RutaCopia(std::string_view fichero) {
 }
 fs::path RutaEnviada(std::string_view fichero) {
     return dao::BuscaFichero(carpetas::Programa(), fichero);
+}
+
+bool EsCatalogoValido(std::string_view fichero, const fs::path& ruta) {
+    const std::string f = texto::Mayusculas(fichero);
+    std::vector<std::string> tablas;
+    if (f == texto::Mayusculas(kTuberias))
+        tablas = {"MATERIAL", "TIMBRAJES", "TUB_COMERC"};
+    else if (f == texto::Mayusculas(kValvulas))
+        tablas = {"Valvulas"};
+    else if (f == texto::Mayusculas(kAccesorios))
+        tablas = {"Accesorios"};
+    else
+        for (const char* a : {kLisAcce, kLisAcce2, kEmiAcce, kEmiAcce2})
+            if (f == texto::Mayusculas(a)) tablas = {"Accesorios"};
+    for (const char* p : {kLisPerd, kLisPerd2, kEmiPerd, kEmiPerd2})
+        if (f == texto::Mayusculas(p)) tablas = {"Perdidas"};
+    // The emitter and drip-lateral catalogues hold one table per maker, named
+    // by the user: any table will do.
+    return dao::CumpleEsquema(ruta, RutaEnviada(fichero), tablas);
 }
 
 const std::string& ClaveTuberias() {

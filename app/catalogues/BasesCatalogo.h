@@ -42,6 +42,11 @@ std::filesystem::path RutaCopia(std::string_view fichero);
 // The shipped file (program folder).
 std::filesystem::path RutaEnviada(std::string_view fichero);
 
+// A catalogue file the program can work with: a sound database holding the
+// tables the program reads from that file, each with the shipped file's
+// fields. A file emptied to 0 bytes is not one.
+bool EsCatalogoValido(std::string_view fichero, const std::filesystem::path& ruta);
+
 // The pipe catalogue's password, a setting (default "QZRWT"). The files carry
 // no password; it is only passed in the connect string.
 const std::string& ClaveTuberias();

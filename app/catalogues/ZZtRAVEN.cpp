@@ -22,10 +22,13 @@ void SiembraCopias() {
         dao::CopiaBaseDatos(RutaEnviada(f), carpeta / f);
 }
 
-// The good copy when it is a sound database, else the shipped file.
-fs::path Fuente(const char* f) {
-    fs::path copia = RutaCopia(f);
-    return dao::EsBaseDatosValida(copia) ? copia : RutaEnviada(f);
+// Brings a working file back when it is not sound: from its good copy when
+// that is, else from the shipped file. A sound working file is never
+// replaced: it holds the user's edits, and a damaged copy must not undo them.
+bool Restaura(const char* f) {
+    if (EsCatalogoValido(f, RutaTrabajo(f))) return true;
+    const fs::path copia = RutaCopia(f);
+    return dao::CopiaBaseDatos(EsCatalogoValido(f, copia) ? copia : RutaEnviada(f), RutaTrabajo(f));
 }
 
 } // namespace
@@ -39,11 +42,11 @@ int RestauraBasesDatos(bool cerrojoInstanciaTenido) {
     };
     for (const char* f :
          {kTuberias, kValvulas, kAccesorios, kEmisores, kLisPerd, kLisPerd2, kLisAcce, kLisAcce2})
-        copia(Fuente(f), RutaTrabajo(f));
+        if (!Restaura(f)) ++fallos;
     for (auto [de, a] : {std::pair{kLisAcce, kEmiAcce}, std::pair{kLisPerd, kEmiPerd},
                          std::pair{kLisAcce2, kEmiAcce2}, std::pair{kLisPerd2, kEmiPerd2}})
         copia(RutaTrabajo(de), RutaTrabajo(a));
-    copia(Fuente(kGoteros), RutaTrabajo(kGoteros));
+    if (!Restaura(kGoteros)) ++fallos;
     return fallos;
 }
 
@@ -57,7 +60,7 @@ bool GuardaCopiaBasesDatos(bool cerrojoInstanciaTenido, std::string* error) {
     fs::create_directories(carpetas::Trabajo() / kCarpetaCopias, ec);
     for (const char* f : kGuardadas) {
         // A working file damaged during the run must not replace its good copy.
-        if (!dao::EsBaseDatosValida(RutaTrabajo(f))) {
+        if (!EsCatalogoValido(f, RutaTrabajo(f))) {
             if (error) *error = std::string("La base de datos '") + f + "' está dañada";
             return false;
         }

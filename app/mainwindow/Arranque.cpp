@@ -11,9 +11,14 @@
 #include "ZZtRAVEN.h"
 #include "ficheros.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTranslator>
+
+#include <csignal>
 
 namespace ombrex::arranque {
 
@@ -26,11 +31,29 @@ bool ConvierteRegional(const std::string& t, double& v) {
 }
 } // namespace
 
+bool InstalaTraduccionQt() {
+    // Qt's own dialogs and buttons speak the program's language.
+    static QTranslator* traductor = nullptr;
+    if (traductor) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Spanish, QLocale::Spain), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traductor = t;
+    return true;
+}
+
 bool SeparadorDecimalEsComa() {
     return VENTANA::SeparadorDecimalEsComa(&ConvierteRegional);
 }
 
 int Inicia(Programa& p, const QStringList& argumentos) {
+    // Past the file-size limit a write must fail with its error (and the save
+    // say so), not end the program with the work unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!SeparadorDecimalEsComa()) {
         MsgBox(VENTANA::MensajeSeparadorDecimal, Icono::Aviso);
         return 1;
@@ -41,7 +64,10 @@ int Inicia(Programa& p, const QStringList& argumentos) {
     // A second instance must not replace the databases the first holds open,
     // so the test comes before anything is restored.
     if (!p.bloqueo.Adquiere(BloqueoInstancia::FicheroPrograma())) {
-        MsgBox(MensajeOtraInstancia, Icono::Aviso);
+        if (p.bloqueo.ErrorFichero() != 0)
+            MsgBox(MensajeCarpetaTrabajo(carpetas::Trabajo(), p.bloqueo.ErrorFichero()), Icono::Error);
+        else
+            MsgBox(MensajeOtraInstancia, Icono::Aviso);
         return 1;
     }
     BaseDatosInicializacion::SiembraVar();

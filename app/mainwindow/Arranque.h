@@ -23,6 +23,10 @@ struct Programa {
 // when it must end now (decimal separator, second instance, initialisation file).
 int Inicia(Programa& p, const QStringList& argumentos);
 
+// Loads Qt's Spanish translations (qtbase_es) for Qt's own dialogs and
+// buttons; false when they are not installed (Qt then speaks English).
+bool InstalaTraduccionQt();
+
 // The regional-settings test as Qt reports the process's numeric locale.
 bool SeparadorDecimalEsComa();
 

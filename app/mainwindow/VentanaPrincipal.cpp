@@ -3,6 +3,7 @@
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
+#include "DialogosAsistente.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -386,13 +387,14 @@ void VentanaPrincipal::CreaMenus() {
     fic->addSeparator();
     QMenu* imp = fic->addMenu("I&mportar");
     acciones_["import"] = imp->menuAction();
-    Item(imp, "ImporDBAccess", "&Base de datos Access...");
-    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...");
-    Item(fic, "CalcularBaseDeDatos", "&Calcular Base De Datos...");
+    Item(imp, "ImporDBAccess", "&Base de datos Access...", {}, [this] { comandos.ImportaBaseDatos(); });
+    Item(imp, "ImporKelvora", "&Dimensionado Kelvora...", {}, [this] { asistente::ImportaKelvora(this); });
+    Item(fic, "CalcularBaseDeDatos", "&Calcular Base De Datos...", {},
+         [this] { comandos.CalculaBaseDatos(); });
     QMenu* exp = fic->addMenu("E&xportar");
     acciones_["export"] = exp->menuAction();
     construidos_.insert("export");
-    Item(exp, "dbAccess", "&Base de datos Access...");
+    Item(exp, "dbAccess", "&Base de datos Access...", {}, [this] { comandos.ExportaBaseDatos(); });
     Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
     Item(exp, "ExporKel", "&Predimensionado Kelvora...");
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });

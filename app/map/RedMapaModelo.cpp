@@ -3,6 +3,7 @@
 #include "Module3.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ombrex::mapa {
 namespace {
@@ -33,7 +34,9 @@ template <class R> ElementoMapa BaseElemento(const R& e) {
 }
 
 Color ColorDeVariante(const Variante& v) {
-    return (v.Tipo >= 2 && v.Tipo <= 5) ? static_cast<Color>(static_cast<long long>(v.Numero) & 0xFFFFFF) : 0;
+    // A file may hold any number here: only one an integer can take is converted.
+    if (v.Tipo < 2 || v.Tipo > 5 || !(std::fabs(v.Numero) < 9.0e15)) return 0;
+    return static_cast<Color>(static_cast<long long>(v.Numero) & 0xFFFFFF);
 }
 
 } // namespace
@@ -253,13 +256,15 @@ void VistaDesdeModelo(VistaMapa& v, const ombrex::VistaMapa& m) {
     v.YVis = m.YVis > 0 ? m.YVis : v.MapYMax;
     v.Scr = m.Scr >= 1 && m.Scr <= 100 ? m.Scr : 100;
     v.BarrasActivas = v.Scr != 100;
-    const int h = static_cast<int>(m.PosicionHorizontal), w = static_cast<int>(m.PosicionVertical);
+    // The scroll bars hold 0 … 1000; a file may hold anything (NaN included).
+    auto posicion = [](float p) { return p >= 0 && p <= 1000 ? static_cast<int>(p) : 0; };
+    const int h = posicion(m.PosicionHorizontal), w = posicion(m.PosicionVertical);
     v.BarraVerticalActiva = 0;
     v.EstableceEscala({0, v.MapYMax, v.XVis, -v.YVis});
     auto redibuja = std::move(v.Redibuja);
     v.Redibuja = nullptr;
-    v.PonValorH(h >= 0 && h <= 1000 ? h : 0);
-    v.PonValorV(w >= 0 && w <= 1000 ? w : 0);
+    v.PonValorH(h);
+    v.PonValorV(w);
     v.Redibuja = std::move(redibuja);
     v.BarraVerticalActiva = 1;
     v.EstableceEscala({static_cast<float>(v.ValorH()) * (v.MapXMax - v.XVis) / 1000.0f,

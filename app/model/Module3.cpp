@@ -3,6 +3,8 @@
 #include "Ajustes.h"
 #include "ficheros.h"
 
+#include <utility>
+
 namespace ombrex::Module3 {
 
 void VaciaNodoUnion(RegNodoUnion& n) {
@@ -157,29 +159,40 @@ int NumNodos(const Red& r) {
            r.NumNodosDobleCondicion;
 }
 
-int NumNodosDeTipo(int tipo, const Red& r) {
+namespace {
+// The count and the capacity of one node kind; {0, 0} for any other value.
+std::pair<int, int> CuentaYCapacidad(int tipo, const Red& r) {
     switch (tipo) {
     case CodigoTipoNodo::NodoUnion:
-        return r.NumNodosUnion;
+        return {r.NumNodosUnion, r.MaxNodosUnion};
     case CodigoTipoNodo::Embalse:
-        return r.NumEmbalses;
+        return {r.NumEmbalses, r.MaxEmbalses};
     case CodigoTipoNodo::Balsa:
-        return r.NumBalsas;
+        return {r.NumBalsas, r.MaxBalsas};
     case CodigoTipoNodo::NodoPresionRegulada:
-        return r.NumNodosPresionRegulada;
+        return {r.NumNodosPresionRegulada, r.MaxNodosPresionRegulada};
     case CodigoTipoNodo::NodoConsumoConocido:
-        return r.NumNodosConsumoConocido;
+        return {r.NumNodosConsumoConocido, r.MaxNodosConsumoConocido};
     case CodigoTipoNodo::Hidrante:
-        return r.NumHidrantes;
+        return {r.NumHidrantes, r.MaxHidrantes};
     case CodigoTipoNodo::NodoSinCondicion:
-        return r.NumNodosSinCondicion;
+        return {r.NumNodosSinCondicion, r.MaxNodosSinCondicion};
     case CodigoTipoNodo::NodoDobleCondicion:
-        return r.NumNodosDobleCondicion;
+        return {r.NumNodosDobleCondicion, r.MaxNodosDobleCondicion};
     case CodigoTipoNodo::Emisor:
-        return r.NumEmisores;
+        return {r.NumEmisores, r.MaxEmisores};
     default:
-        return 0;
+        return {0, 0};
     }
+}
+} // namespace
+
+int NumNodosDeTipo(int tipo, const Red& r) {
+    return CuentaYCapacidad(tipo, r).first;
+}
+
+int MaxNodosDeTipo(int tipo, const Red& r) {
+    return CuentaYCapacidad(tipo, r).second;
 }
 
 void VaciaContadoresCopia(Red& r) {

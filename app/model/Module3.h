@@ -15,6 +15,8 @@ void IniciaRed(Red& r = red());
 int NumNodos(const Red& r = red());
 // The count of one node kind (CodigoTipoNodo); 0 for any other value.
 int NumNodosDeTipo(int tipo, const Red& r = red());
+// The capacity of one node kind; 0 for any other value.
+int MaxNodosDeTipo(int tipo, const Red& r = red());
 
 // What the reset blanks in one slot of each kind.
 void VaciaNodoUnion(RegNodoUnion& n);

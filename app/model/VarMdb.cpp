@@ -1,6 +1,7 @@
 #include "VarMdb.h"
 
 #include "Carpetas.h"
+#include "EsquemaBd.h"
 #include "FormatoNumero.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
@@ -228,12 +229,23 @@ fs::path RutaVar() {
     return carpetas::Trabajo() / kFicheroVar;
 }
 
+namespace {
+fs::path VarEnviada() {
+    return dao::BuscaFichero(carpetas::Programa(), kFicheroVar);
+}
+} // namespace
+
 bool SiembraVar() {
     std::error_code ec;
-    fs::path destino = RutaVar();
-    if (fs::exists(destino, ec)) return true;
-    fs::path origen = dao::BuscaFichero(carpetas::Programa(), kFicheroVar);
-    return dao::CopiaBaseDatos(origen, destino);
+    const fs::path destino = RutaVar();
+    if (!fs::exists(destino, ec)) return dao::CopiaBaseDatos(VarEnviada(), destino);
+    if (dao::CumpleEsquema(destino, VarEnviada(),
+                           {"VarInicializacion", "VarOriginal", "OtrasVariables", "Fluidos"}))
+        return true;
+    // Left damaged, every later read would fail with a message of its own.
+    if (!dao::CopiaBaseDatos(VarEnviada(), destino)) return false;
+    MsgBox(MensajeVarRepuesta, Icono::Aviso);
+    return true;
 }
 
 const std::string& ClaveVar() {
@@ -244,7 +256,8 @@ void EstableceClaveVar(std::string clave) {
 }
 
 dao::BaseDatos AbreBaseVar() {
-    SiembraVar();
+    std::error_code ec;
+    if (!fs::exists(RutaVar(), ec)) dao::CopiaBaseDatos(VarEnviada(), RutaVar());
     dao::OpcionesApertura op;
     op.conexion = ";pwd=" + ClaveVar();
     return dao::BaseDatos::Abre(RutaVar(), op);

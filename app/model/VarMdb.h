@@ -22,8 +22,11 @@ inline constexpr const char* kMensajeError = "Se ha producido un error al accede
 // The working Var.mdb (work folder).
 std::filesystem::path RutaVar();
 // Copies the shipped Var.mdb into the work folder when the working copy is
-// missing. False when neither exists or the copy fails.
+// missing, or (with one message) when it is damaged. False when neither exists
+// or the copy fails. The start-up runs it once.
 bool SiembraVar();
+inline constexpr const char* MensajeVarRepuesta =
+    "La base de datos Var.mdb de la carpeta de trabajo estaba dañada y se ha sustituido por la original.";
 
 // The database password, a setting of this module (default "qzrwt"). The
 // files carry no password; it is accepted in the connect string only.

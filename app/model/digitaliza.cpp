@@ -94,6 +94,9 @@ ResultadoDigitalizacion ImportaNodosDeTexto(const std::string& contenido, const 
     v.PosicionHorizontal = 0;
     if (op.TraslacionAlOrigen) TrasladaAlOrigen(n, r);
     if (op.EsquinaSuperiorIzquierda) InvierteY(n, r);
+    // A junction the network-file reader would refuse is refused here, so
+    // that what is imported also opens again after it is saved.
+    if (!ficheros::CompruebaRed(r, ajustes())) return Falla(ruta, r, false);
     estado().EstaRedAbierta = true;
     Ui().Ocupado(false);
     ResultadoDigitalizacion res;

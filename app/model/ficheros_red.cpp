@@ -1,5 +1,7 @@
 #include "ficheros_red.h"
 
+#include "Capacidad.h"
+#include "ColorNumero.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
@@ -34,6 +36,18 @@ constexpr int kAnchoEtiqueta = 8;
 struct NoPlausible : ErrorLectura {
     NoPlausible() : ErrorLectura("") {}
 };
+
+// A count above the capacity in use: the message names the kind.
+struct ExcedeCapacidad : ErrorLectura {
+    ExcedeCapacidad(int maximo, std::string plural)
+        : ErrorLectura("capacidad"), maximo(maximo), plural(std::move(plural)) {}
+    ExcedeCapacidad(int maximo, int tipoElemento)
+        : ExcedeCapacidad(maximo, NETS::PluralElemento(tipoElemento)) {}
+    int maximo;
+    std::string plural;
+};
+
+namespace E = CodigoTipoElemento;
 
 float ASingle(double d) {
     if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
@@ -98,6 +112,17 @@ constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPres
                       kMinTubo = 141, kMinGotero = 48 + 74, kMinBomba = 66, kMinValvula = 68, kMinElesk = 64,
                       kMinComentario = 32;
 
+// The reader's shift of negative coordinates. A point at 0 moved by less than
+// this would land where the plausibility test refuses a value (above 0, below
+// 1e-10): a file that opened would then no longer open once saved. A tiny
+// negative coordinate therefore moves everything by this much instead; the
+// writer takes the same amount off again.
+constexpr float kDesplazamientoMinimo = 1e-9f;
+
+float Desplazamiento(float d) {
+    return std::max(d, kDesplazamientoMinimo);
+}
+
 template <class T> void Asegura(Arreglo1<T>& a, int n) {
     if (a.Ultimo() < n) a.RedimensionaConservando(n);
 }
@@ -123,6 +148,7 @@ class LectorRed {
             if (!CompruebaRed(r, aj)) throw NoPlausible();
             Tolerante([&] { LeeLeyendas(); });
             LeeComentarios();
+            DesplazaComentarios();
             if (d.grupos) LeeGrupos();
             LeeLeyEmisores();
             r.Vista = vista;
@@ -178,16 +204,28 @@ class LectorRed {
         vista.PosicionVertical = std::nearbyint(L.Single());
         vista.PosicionHorizontal = std::nearbyint(L.Single());
         // Bounded by capacity here; by the bytes left at each section.
-        r.NumNodosUnion = L.Cuenta(L.Entero16(), r.MaxNodosUnion, 0);
-        r.NumEmbalses = L.Cuenta(L.Entero16(), r.MaxEmbalses, 0);
-        r.NumBalsas = L.Cuenta(L.Entero16(), r.MaxBalsas, 0);
-        r.NumNodosPresionRegulada = L.Cuenta(L.Entero16(), r.MaxNodosPresionRegulada, 0);
-        r.NumNodosConsumoConocido = L.Cuenta(L.Entero16(), r.MaxNodosConsumoConocido, 0);
-        r.NumHidrantes = L.Cuenta(L.Entero16(), r.MaxHidrantes, 0);
-        r.NumNodosSinCondicion = L.Cuenta(L.Entero16(), r.MaxNodosSinCondicion, 0);
-        r.NumNodosDobleCondicion = L.Cuenta(L.Entero16(), r.MaxNodosDobleCondicion, 0);
-        r.NumEmisores = L.Cuenta(L.Entero16(), r.MaxEmisores, 0);
+        r.NumNodosUnion = CuentaNodos(CodigoTipoNodo::NodoUnion);
+        r.NumEmbalses = CuentaNodos(CodigoTipoNodo::Embalse);
+        r.NumBalsas = CuentaNodos(CodigoTipoNodo::Balsa);
+        r.NumNodosPresionRegulada = CuentaNodos(CodigoTipoNodo::NodoPresionRegulada);
+        r.NumNodosConsumoConocido = CuentaNodos(CodigoTipoNodo::NodoConsumoConocido);
+        r.NumHidrantes = CuentaNodos(CodigoTipoNodo::Hidrante);
+        r.NumNodosSinCondicion = CuentaNodos(CodigoTipoNodo::NodoSinCondicion);
+        r.NumNodosDobleCondicion = CuentaNodos(CodigoTipoNodo::NodoDobleCondicion);
+        r.NumEmisores = CuentaNodos(CodigoTipoNodo::Emisor);
         if (d.extras) extrasE = L.Cuenta(L.Entero16(), 32767, 0);
+    }
+
+    // A count above the capacity in use is told apart from a damaged file.
+    int CuentaNodos(int tipo) {
+        const int n = L.Entero16(), maximo = Module3::MaxNodosDeTipo(tipo, r);
+        if (n > maximo) throw ExcedeCapacidad(maximo, NETS::PluralNodo(tipo));
+        return L.Cuenta(n, maximo, 0);
+    }
+    int CuentaElementos(int tipo, int maximo, std::size_t minimo) {
+        const int n = L.Entero16();
+        if (n > maximo) throw ExcedeCapacidad(maximo, tipo);
+        return L.Cuenta(n, maximo, minimo);
     }
 
     void ChequeaBytes(int n, std::size_t minimo) { L.Cuenta(n, 32767, minimo); }
@@ -368,24 +406,28 @@ class LectorRed {
         r.YMinimaLeida = ymin;
         if (!d.variante) {
             if (xmin < 0) {
-                vista.MapXMax -= xmin;
-                vista.XVis -= xmin;
-                dx = -xmin;
+                const float s = Desplazamiento(-xmin);
+                vista.MapXMax += s;
+                vista.XVis += s;
+                dx = s;
+                r.XMinimaLeida = -s; // what the writer takes off again
             }
             if (ymin < 0) {
-                vista.MapYMax -= ymin;
-                vista.YVis -= ymin;
-                dy = -ymin;
+                const float s = Desplazamiento(-ymin);
+                vista.MapYMax += s;
+                vista.YVis += s;
+                dy = s;
+                r.YMinimaLeida = -s;
             }
         } else {
             const float mx = (vista.MapXMax - xmin) / 10, my = (vista.MapYMax - ymin) / 10;
             if (xmin < 0 || xmin < mx) {
-                dx = mx - xmin;
+                dx = Desplazamiento(mx - xmin);
                 vista.MapXMax += static_cast<float>(dx);
                 vista.XVis -= xmin;
             }
             if (ymin < my) {
-                dy = my - ymin;
+                dy = Desplazamiento(my - ymin);
                 vista.MapYMax += static_cast<float>(dy);
                 vista.YVis -= ymin;
             }
@@ -454,7 +496,7 @@ class LectorRed {
     void LeeConducciones() {
         const int guardados = L.Cuenta(L.Entero16(), 32767, kMinTubo);
         std::sort(posicionesExtra.begin(), posicionesExtra.end());
-        if (guardados - extrasE > r.MaxConducciones) throw ErrorLectura("demasiadas conducciones");
+        if (guardados - extrasE > r.MaxConducciones) throw ExcedeCapacidad(r.MaxConducciones, E::Conduccion);
         int n = 0;
         RegConduccion descarte;
         for (int pos = 1; pos <= guardados; ++pos) {
@@ -479,7 +521,7 @@ class LectorRed {
     }
 
     void LeeGoteros() {
-        r.NumConsumosEnRuta = L.Cuenta(L.Entero16(), r.MaxConsumosEnRuta, kMinGotero);
+        r.NumConsumosEnRuta = CuentaElementos(E::ConsumoEnRuta, r.MaxConsumosEnRuta, kMinGotero);
         Asegura(r.ConsumosEnRuta, r.NumConsumosEnRuta);
         const std::size_t tramo = d.textosTramo ? 114 : 74;
         for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
@@ -530,7 +572,7 @@ class LectorRed {
     }
 
     void LeeBombas() {
-        r.NumBombas = L.Cuenta(L.Entero16(), r.MaxBombas, kMinBomba);
+        r.NumBombas = CuentaElementos(E::Bomba, r.MaxBombas, kMinBomba);
         Asegura(r.Bombas, r.NumBombas);
         for (int i = 1; i <= r.NumBombas; ++i) {
             auto& b = r.Bombas[i];
@@ -559,7 +601,7 @@ class LectorRed {
     }
 
     void LeeValvulas() {
-        r.NumValvulasRegulacion = L.Cuenta(L.Entero16(), r.MaxValvulasRegulacion, kMinValvula);
+        r.NumValvulasRegulacion = CuentaElementos(E::ValvulaRegulacion, r.MaxValvulasRegulacion, kMinValvula);
         Asegura(r.ValvulasRegulacion, r.NumValvulasRegulacion);
         for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
             auto& v = r.ValvulasRegulacion[i];
@@ -583,7 +625,7 @@ class LectorRed {
     }
 
     void LeeElesks() {
-        r.NumElesks = L.Cuenta(L.Entero16(), r.MaxElesks, kMinElesk);
+        r.NumElesks = CuentaElementos(E::Elesk, r.MaxElesks, kMinElesk);
         Asegura(r.Elesks, r.NumElesks);
         for (int i = 1; i <= r.NumElesks; ++i) {
             auto& e = r.Elesks[i];
@@ -655,9 +697,18 @@ class LectorRed {
                 r.RangosElementos[f][v] = L.Single();
         for (int v = 0; v < 4; ++v)
             for (int c = 0; c < 5; ++c) {
-                r.ColoresLeyendaNodos[c][v] = L.Doble();
-                r.ColoresLeyendaElementos[c][v] = L.Doble();
+                r.ColoresLeyendaNodos[c][v] = ColorDeNumero(L.Doble());
+                r.ColoresLeyendaElementos[c][v] = ColorDeNumero(L.Doble());
             }
+    }
+
+    // The map comments stay where they were drawn beside the nodes.
+    void DesplazaComentarios() {
+        if (dx == 0 && dy == 0) return;
+        for (int i = 1; i <= r.NumComentarios; ++i) {
+            if (r.XComentarios.Valido(i)) r.XComentarios[i] = static_cast<float>(r.XComentarios[i] + dx);
+            if (r.YComentarios.Valido(i)) r.YComentarios[i] = static_cast<float>(r.YComentarios[i] + dy);
+        }
     }
 
     void LeeComentarios() {
@@ -1066,8 +1117,8 @@ class EscritorRed {
             E.Entero16(val(r.NegritaComentarios, std::int16_t{0}));
             EscribeVariante(val(r.ColorComentarios, Variante{}));
             EscribeVariante(val(r.FuenteComentarios, Variante{}));
-            E.Single(val(r.XComentarios, 0.0f));
-            E.Single(val(r.YComentarios, 0.0f));
+            E.Single(val(r.XComentarios, 0.0f) + sx);
+            E.Single(val(r.YComentarios, 0.0f) + sy);
             E.Entero16(val(r.VisibleComentarios, std::int16_t{0}));
             E.Texto(r.TextoComentarios.Valido(i) ? r.TextoComentarios[i].str() : std::string(), 25);
         }
@@ -1211,19 +1262,6 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, boo
 
 namespace {
 
-// Far above any network the capacities allow; a larger file is not one.
-constexpr std::uintmax_t kTamanoMaximo = 512u << 20;
-
-bool LeeFichero(const std::filesystem::path& ruta, std::string& datos, std::string& error) {
-    std::error_code ec;
-    const auto tam = std::filesystem::file_size(ruta, ec);
-    if (!ec && tam > kTamanoMaximo) {
-        error = "fichero demasiado grande";
-        return false;
-    }
-    return LeeFicheroEntero(ruta, datos, &error);
-}
-
 void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion) {
     Ui().Pita();
     MsgBox("No se pudo abrir.\n Error " + std::to_string(numero) + " " + descripcion + "\n" + ruta.string());
@@ -1235,10 +1273,10 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     ResultadoApertura res;
     Ui().Ocupado(true);
     std::string datos, error;
-    errno = 0;
-    if (!LeeFichero(ruta, datos, error)) {
+    if (!LeeFicheroEntero(ruta, datos, &error)) {
+        const int numero = errno;
         Ui().Ocupado(false);
-        MensajeNoSePudoAbrir(ruta, errno ? errno : ENOENT, error);
+        MensajeNoSePudoAbrir(ruta, numero, error);
         return res;
     }
     Lector cab(datos);
@@ -1269,6 +1307,11 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
         VaciaParaLectura(r);
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, 0, "");
+    } catch (const ExcedeCapacidad& e) {
+        VaciaParaLectura(r);
+        Ui().Ocupado(false);
+        Ui().Pita();
+        MsgBox("No se pudo abrir.\n" + NETS::TextoCapacidad(e.maximo, e.plural) + "\n" + ruta.string());
     } catch (const ErrorLectura&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
@@ -1304,7 +1347,7 @@ bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
     const bool ok = EscribeFicheroSeguro(ruta, datos, &error);
     Ui().Ocupado(false);
     if (!ok) {
-        MsgBox(MensajeErrorGuardar);
+        MsgBox(std::string(MensajeErrorGuardar) + "\n" + error);
         return false;
     }
     r.VersionRed = VersionEscrita;

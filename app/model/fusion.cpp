@@ -1,6 +1,7 @@
 #include "fusion.h"
 
 #include "Ajustes.h"
+#include "Capacidad.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
@@ -27,8 +28,6 @@ const char* const kMensajeOtro = "Ha ocurrido un error no detectado.";
 const char* const kMensajePerdidas = " Atención!, el tipo de pérdidas es distinto en las dos redes.";
 const char* const kMensajeSalida =
     "El fichero de la red resultante no puede ser uno de los ficheros de las redes a unir.";
-const char* const kMensajeCapacidad =
-    "La red resultante tendría más componentes de un tipo de los que puede guardar un fichero de red.";
 
 // A network read as stored, without capacities of its own.
 Red RedSinLimites() {
@@ -178,6 +177,30 @@ void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::strin
     m.NumGruposRugosidad = std::max(uno.NumGruposRugosidad, dos.NumGruposRugosidad);
 }
 
+// The merged network must open with the capacities in use: the first kind
+// that would not fit is named, with the capacity warning of every other way
+// that adds components.
+bool CabeEnCapacidades(const Red& uno, const Red& dos, const Red& c) {
+    auto cabe = [](int n, int maximo, const std::string& plural) {
+        if (n <= maximo) return true;
+        NETS::AvisoCapacidad(maximo, plural);
+        return false;
+    };
+    for (int tipo = 0; tipo <= 8; ++tipo)
+        if (!cabe(Module3::NumNodosDeTipo(tipo, uno) + Module3::NumNodosDeTipo(tipo, dos),
+                  Module3::MaxNodosDeTipo(tipo, c), NETS::PluralNodo(tipo)))
+            return false;
+    namespace E = CodigoTipoElemento;
+    return cabe(uno.NumConducciones + dos.NumConducciones, c.MaxConducciones,
+                NETS::PluralElemento(E::Conduccion)) &&
+           cabe(uno.NumValvulasRegulacion + dos.NumValvulasRegulacion, c.MaxValvulasRegulacion,
+                NETS::PluralElemento(E::ValvulaRegulacion)) &&
+           cabe(uno.NumBombas + dos.NumBombas, c.MaxBombas, NETS::PluralElemento(E::Bomba)) &&
+           cabe(uno.NumElesks + dos.NumElesks, c.MaxElesks, NETS::PluralElemento(E::Elesk)) &&
+           cabe(uno.NumConsumosEnRuta + dos.NumConsumosEnRuta, c.MaxConsumosEnRuta,
+                NETS::PluralElemento(E::ConsumoEnRuta));
+}
+
 bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) {
@@ -190,7 +213,8 @@ bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b
 } // namespace
 
 bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path& segunda,
-              const std::filesystem::path& salida, std::string_view prefijoUno, std::string_view prefijoDos) {
+              const std::filesystem::path& salida, std::string_view prefijoUno, std::string_view prefijoDos,
+              const Red& capacidades) {
     if (primera.empty() || segunda.empty() || salida.empty()) {
         MsgBox(kMensajeRutas);
         return false;
@@ -216,19 +240,7 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
             return false;
         }
     }
-    for (int tipo = 0; tipo <= 8; ++tipo)
-        if (Module3::NumNodosDeTipo(tipo, uno) + Module3::NumNodosDeTipo(tipo, dos) > CapacidadMaxima) {
-            MsgBox(kMensajeCapacidad);
-            return false;
-        }
-    if (uno.NumConducciones + dos.NumConducciones > CapacidadMaxima ||
-        uno.NumConsumosEnRuta + dos.NumConsumosEnRuta > CapacidadMaxima ||
-        uno.NumBombas + dos.NumBombas > CapacidadMaxima ||
-        uno.NumValvulasRegulacion + dos.NumValvulasRegulacion > CapacidadMaxima ||
-        uno.NumElesks + dos.NumElesks > CapacidadMaxima) {
-        MsgBox(kMensajeCapacidad);
-        return false;
-    }
+    if (!CabeEnCapacidades(uno, dos, capacidades)) return false;
     if (a1.tipoperdidas != a2.tipoperdidas) {
         MsgBox(kMensajePerdidas);
         return false;

@@ -21,6 +21,12 @@ struct Fallo : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Told apart from a malformed file: the message then carries error 0, as a
+// network file that fails the same test does.
+struct NoPlausible : std::runtime_error {
+    NoPlausible() : std::runtime_error("") {}
+};
+
 float Valor(ListaLibre& l) {
     double v = 0;
     if (!l.Numero(v)) throw Fallo("valor no numérico en la línea " + std::to_string(l.Linea()));
@@ -309,11 +315,19 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a
         numero = 53;
     } else {
         try {
-            LeeTextoVersionAnterior(contenido, r, a, t);
+            // The same plausibility as a network file: what opens here must
+            // open again after it is saved as one.
+            Ajustes leidos = a;
+            LeeTextoVersionAnterior(contenido, r, leidos, t);
+            if (!ficheros::CompruebaRed(r, leidos)) throw NoPlausible();
+            a = leidos;
             estado().RedModificada = false;
             Ui().TextoEstado(" ");
             Ui().Ocupado(false);
             return true;
+        } catch (const NoPlausible&) {
+            numero = 0;
+            descripcion.clear();
         } catch (const std::exception& e) {
             numero = 62;
             descripcion = e.what();

@@ -1,10 +1,12 @@
 #include "ClasesColor.h"
 
+#include "ColorNumero.h"
+
 namespace ombrex::leyenda {
 namespace {
 
 ColorRGB Color(const TablaColores& t, int k, int var) {
-    return static_cast<ColorRGB>(t[k][var]);
+    return ColorDeNumero(t[k][var]);
 }
 
 } // namespace

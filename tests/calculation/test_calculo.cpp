@@ -273,6 +273,69 @@ TEST_F(Driver, AFailureWhilePackingStillRemovesTheEmitterLosses) {
     PerdidasPropias();
 }
 
+// A pipe whose 16-bit loss count cannot take the emitter losses: refused
+// before anything is added, and the guard only removes what it added.
+TEST_F(Driver, AFullLossListIsRefusedAndLeftAsItWas) {
+    RedDePrueba();
+    auto& c = red().Conducciones[red().Emisores[1].IndConduccion];
+    c.NumPérdidas = 32767;
+    c.Pérdidas.Redimensiona(32767);
+    estado().ModoResultados = 1;
+    EXPECT_NO_THROW(Calculo::CalculaRegimenPermanente());
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.Ultimo(),
+              "No se pueden añadir más pérdidas singulares a la conducción EMS1 (como máximo 32767).");
+    EXPECT_EQ(c.NumPérdidas, 32767);
+    EXPECT_EQ(c.Pérdidas.Ultimo(), 32767);
+    EXPECT_TRUE(llamadas.empty());
+
+    EXPECT_THROW(ApoyoEmisores::Guarda g, std::length_error);
+    EXPECT_EQ(c.NumPérdidas, 32767);
+}
+
+// Recalculating needs the branch numbers of an earlier calculation: without
+// them (a pump never calculated) the cold start runs instead of a refusal.
+TEST_F(Driver, RecalculateWithoutAWarmStartRunsCold) {
+    RedDePrueba();
+    Bomba("BOM1", T::Embalse, 1, T::NodoUnion, 1, -100, 0, 40);
+    Opciones().Recalcular = true;
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 1);
+    EXPECT_EQ(estado().ModoResultados, 1);
+
+    // Once every element has its own branch number the warm start is used.
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        red().Conducciones[i].Rama = static_cast<float>(i);
+    red().Bombas[1].Rama = static_cast<float>(red().NumConducciones + 1);
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 0);
+}
+
+// What the solver cannot take, or would take wrongly, is named before anything
+// is packed: an empty declared inverse-design group, an emitter whose own pipe
+// ends elsewhere.
+TEST_F(Driver, EmptyGroupsAndStrangerEmitterPipesAreRefused) {
+    RedDePrueba();
+    red().Conducciones[1].GrupoDiseñoInverso = 1;
+    red().NumGruposDiametro = 2;
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(ui.Ultimo(), "El grupo de diseño inverso por diámetro 2 no tiene ninguna conducción.");
+    red().Conducciones[1].GrupoDiseñoInverso = 0;
+    red().NumGruposDiametro = 1;
+
+    red().Emisores[1].IndConduccion = 2; // TU2 ends at the hydrant
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.Ultimo(), "La conducción TU2 figura como propia de un emisor en el que no termina.");
+    EXPECT_EQ(red().Conducciones[2].NumPérdidas, 0);
+    red().Emisores[1].IndConduccion = 9;
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(ui.Ultimo(), "El emisor 1 no tiene conducción propia.");
+    EXPECT_TRUE(llamadas.empty());
+}
+
 TEST_F(Driver, CalculateCommandRefusesInDrawAndEvolutionViews) {
     MDIMain::calcula_Click();
     EXPECT_EQ(ui.pitidos, 1);

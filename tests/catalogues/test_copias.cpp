@@ -120,8 +120,33 @@ TEST_F(Copias, MissingCopyFallsBackToTheShippedFile) {
     ASSERT_TRUE(ZZtRAVEN::GuardaCopiaBasesDatos(true));
     EXPECT_EQ(Filas(kValvulas, "Valvulas"), 3);
     fs::remove(RutaCopia(kValvulas));
+    // A sound working file is kept; a damaged one without its copy gives way to the shipped file.
+    ZZtRAVEN::RestauraBasesDatos(true);
+    EXPECT_EQ(Filas(kValvulas, "Valvulas"), 3);
+    std::ofstream(trabajo / kValvulas, std::ios::trunc) << "roto";
     ZZtRAVEN::RestauraBasesDatos(true);
     EXPECT_EQ(Filas(kValvulas, "Valvulas"), 4);
+}
+
+// An emptied working file opens as an empty database and passes the engine's
+// check: it must neither replace the good copy at exit nor survive a start;
+// and a damaged copy must not undo the edits of a sound working file.
+TEST_F(Copias, AnEmptiedFileIsNoCatalogue) {
+    ZZtRAVEN::RestauraBasesDatos(true);
+    ASSERT_TRUE(ZZtRAVEN::GuardaCopiaBasesDatos(true));
+    std::ofstream(trabajo / kTuberias, std::ios::trunc).close();
+    EXPECT_TRUE(dao::EsBaseDatosValida(trabajo / kTuberias));
+    EXPECT_FALSE(EsCatalogoValido(kTuberias, trabajo / kTuberias));
+    std::string error;
+    EXPECT_FALSE(ZZtRAVEN::GuardaCopiaBasesDatos(true, &error));
+    EXPECT_GT(fs::file_size(RutaCopia(kTuberias)), 0u);
+    EXPECT_EQ(ZZtRAVEN::RestauraBasesDatos(true), 0);
+    EXPECT_GT(Filas(kTuberias, "TUB_COMERC"), 0);
+
+    AnadeAccesorio(kLisAcce, "Codo");
+    std::ofstream(RutaCopia(kLisAcce), std::ios::trunc).close();
+    EXPECT_EQ(ZZtRAVEN::RestauraBasesDatos(true), 0);
+    EXPECT_EQ(Filas(kLisAcce, "Accesorios"), 1);
 }
 
 TEST_F(Copias, ADamagedFileNeverReplacesAGoodCopy) {

@@ -101,15 +101,21 @@ TEST_F(TuboBlasius, PerdidaDiminutaYPerdidaNormal) {
     }
 }
 
-TEST_F(TuboBlasius, ReynoldsNegativoSigueLaminar) {
-    Estado(3.0f, 1e-7f, -0.01f, -2.0f);
+TEST_F(TuboBlasius, FlujoInversoVuelveASuLeyTrasElLaminar) {
+    // A reverse flow at a vanishing Reynolds number: one pass on the laminar
+    // law, whose Reynolds number is that of the flow's size, so the next pass
+    // is back on the pipe's own law.
+    Estado(-3.0f, 1e-7f, -0.01f, 2.0f);
     CALC_KD(1);
-    const float esperado = 4.0f * 1000.0f * -0.01f / (PI * 0.2f * 1e-3f);
+    const float esperado = 4.0f * 1000.0f * 0.01f / (PI * 0.2f * 1e-3f);
     EXPECT_FLOAT_EQ(r.LOS_TUBOS(1, 7), esperado);
-    EXPECT_FLOAT_EQ(Kc(), -KcLaminar(0.2f, 1000.0f));
+    EXPECT_FLOAT_EQ(Kc(), KcLaminar(0.2f, 1000.0f));
     EXPECT_EQ(P(), -1.0f);
-    CALC_KD(2); // still below the threshold: laminar again
-    EXPECT_FLOAT_EQ(Kc(), -KcLaminar(0.2f, 1000.0f));
+    CALC_KD(2);
+    EXPECT_FLOAT_EQ(P(), -0.25f); // Blasius again
+    const double re = r.LOS_TUBOS(1, 7);
+    const double qc = kPi * 0.2 * re * 1e-3 / (4 * 1000);
+    EXPECT_NEAR(Kc() * 3.0, qc, 2e-3 * qc);
 }
 
 TEST_F(TuboBlasius, ArranqueDesdeUnReynoldsNulo) {
@@ -492,5 +498,34 @@ TEST(Coeficientes, DerivadasDeGrupoConReynoldsQueSeAnula) {
     // The ordinary one: ∂Q/∂D = 5·Q/(D·(P + 2)).
     const float p = ELEMENTOS_GRAFO[1].OTROS_DATOS[1];
     EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[1].OTROS_DATOS[4], 5.0f * 0.05f / (d * (p + 2.0f)));
+    Libera();
+}
+
+// A tee branch whose flow is so small that its square leaves single precision
+// counts as no flow: the tee adds nothing rather than an infinite coefficient.
+TEST(Coeficientes, TeConCaudalEvanescente) {
+    Red r;
+    r.A[6] = 1; // tee losses
+    r.Nodo(1, 100.0f);
+    r.Nodo(2, 0.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Nodo(2, 0.0f, 1e-21f);
+    r.Tubo(1, 2);
+    r.Tubo(2, 3);
+    r.Tubo(2, 4);
+    ASSERT_EQ(r.Crea(), 0);
+    for (const float q : {1e-21f, 1e-30f, 0.005f}) {
+        r.LOS_TUBOS(1, 4) = 0.01f + q;
+        r.LOS_TUBOS(2, 4) = 0.01f;
+        r.LOS_TUBOS(3, 4) = q;
+        solver::CALCFYP::CALCULO_KS_TES();
+        for (int k = 1; k <= 3; ++k) {
+            const float ks = ELEMENTOS_GRAFO[static_cast<std::size_t>(k)].OTROS_DATOS[3];
+            EXPECT_TRUE(std::isfinite(ks)) << q << " " << k;
+            if (q < 1e-9f) {
+                EXPECT_EQ(ks, 0.0f) << q << " " << k;
+            }
+        }
+    }
     Libera();
 }

@@ -155,6 +155,9 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
     r.Emisores[em].IndConduccion =
         static_cast<std::int16_t>(Tubo("EM1", T::Hidrante, h, T::Emisor, em, 10, 0.05f, 0.0001f));
     ajustes().tipoperdidas = 9;
+    // Never exported, always named.
+    r.Bombas[++r.NumBombas].Id = "BOM1";
+    r.ValvulasRegulacion[++r.NumValvulasRegulacion].Id = "VR1";
 
     const auto x = Epanet::Genera(r, ajustes(), "/tmp/mapa de red.map", "14/12/2026 10:00:00");
     const auto j = Seccion(x.inp, "[JUNCTIONS]");
@@ -175,6 +178,14 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
     EXPECT_EQ(Items(p[2])[2], "EM1");
     EXPECT_EQ(x.omitidas, (std::vector<std::string>{"T3", "T4"}));
     EXPECT_NE(Epanet::Aviso(x).find("T3, T4"), std::string::npos);
+    EXPECT_NE(
+        Epanet::Aviso(x).find("No se han exportado estas bombas (la exportación no las incluye; sin ellas, "
+                              "Epanet puede encontrar partes de la red aisladas):\nBOM1"),
+        std::string::npos);
+    EXPECT_NE(
+        Epanet::Aviso(x).find("No se han exportado estas válvulas de regulación (la exportación no las "
+                              "incluye; sin ellas, Epanet puede encontrar partes de la red aisladas):\nVR1"),
+        std::string::npos);
     EXPECT_EQ(Seccion(x.inp, "[PATTERNS]"), (std::vector<std::string>{"1 1"}));
     EXPECT_EQ(Seccion(x.inp, "[OPTIONS]"),
               (std::vector<std::string>{"UNITS SI", "HEADLOSS D-W", "MAP \"/tmp/mapa de red.map\""}));

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QToolBar>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 
 using namespace ombrex;
@@ -152,6 +154,27 @@ TEST_F(Programa, ASecondInstanceIsRefused) {
     EXPECT_EQ(segundo.ventana, nullptr);
     // The first still runs its network.
     EXPECT_TRUE(estado().EstaRedAbierta);
+}
+
+// A work folder that cannot be written is no second instance; and the start
+// prepares the process: a file-size limit fails a write instead of ending the
+// program, and Qt's own buttons speak Spanish.
+TEST_F(Programa, StartUpNamesAnUnwritableWorkFolderAndPreparesTheProcess) {
+    const auto fichero = carpeta / "fichero";
+    std::ofstream(fichero) << "x";
+    setenv("OMBREX_WORK_DIR", (fichero / "trabajo").c_str(), 1);
+    arranque::Programa otro;
+    otro.mostrar = false;
+    EXPECT_EQ(arranque::Inicia(otro, {"ombrex"}), 1);
+    EXPECT_EQ(ui.Ultimo(), "No se puede escribir en la carpeta de trabajo " + (fichero / "trabajo").string() +
+                               "\n" + std::strerror(ENOTDIR));
+
+    struct sigaction sa {};
+    ::sigaction(SIGXFSZ, nullptr, &sa);
+    EXPECT_EQ(sa.sa_handler, SIG_IGN);
+
+    ASSERT_TRUE(arranque::InstalaTraduccionQt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
 
 TEST_F(Programa, ADotDecimalSeparatorStopsTheStart) {
@@ -449,6 +472,9 @@ TEST_F(Programa, EpanetCommandWritesBothFilesAndSaysWhatWasLeftOut) {
     EXPECT_EQ(dialogos.back(), "Guardar mapa para Epanet");
     EXPECT_GT(std::filesystem::file_size(inp), 1000u);
     EXPECT_GT(std::filesystem::file_size(map), 500u);
+    // The example's pump and valve are not in the file: the message names them.
+    EXPECT_NE(ui.Ultimo().find("No se han exportado estas bombas"), std::string::npos) << ui.Ultimo();
+    EXPECT_NE(ui.Ultimo().find("No se han exportado estas válvulas de regulación"), std::string::npos);
     // The network file's save targets are not changed.
     EXPECT_EQ(v.comandos.RutaRedActual, red_.string());
 }

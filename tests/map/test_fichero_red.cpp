@@ -11,6 +11,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ombrex;
 using namespace ombrex::mapa;
 namespace T = CodigoTipoNodo;
@@ -111,4 +113,33 @@ TEST(FicheroRed, LineaXYEsImparEIniciamatrices) {
     iniciamatrices();
     EXPECT_EQ(r.NumNodosUnion, 0);
     EXPECT_EQ(r.NumEmisores, 1); // left to the next reset
+}
+
+// Whatever a file holds where the map takes whole numbers (scroll positions,
+// a comment's colour), the conversion stays defined.
+TEST(FicheroRed, ValoresFueraDeRangoParaLaVista) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float pos : {nan, 1e30f, -1e30f}) {
+        ombrex::VistaMapa m;
+        m.MapXMax = 1000, m.MapYMax = 800, m.XVis = 500, m.YVis = 400, m.Scr = 50;
+        m.PosicionHorizontal = pos;
+        m.PosicionVertical = pos;
+        mapa::VistaMapa v;
+        v.MapXMax = 1000;
+        v.MapYMax = 800;
+        v.VistaCompleta();
+        VistaDesdeModelo(v, m);
+        EXPECT_EQ(v.ValorH(), 0);
+        EXPECT_EQ(v.ValorV(), 0);
+    }
+    Red r;
+    r.NumComentarios = 1;
+    r.TextoComentarios.Redimensiona(1);
+    r.ColorComentarios.Redimensiona(1);
+    for (double numero : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300}) {
+        r.ColorComentarios[1] = Variante{5, numero, {}};
+        const auto m = DesdeModelo(r);
+        ASSERT_EQ(m.Comentarios.size(), 1u);
+        EXPECT_EQ(m.Comentarios[0].Color, 0u);
+    }
 }

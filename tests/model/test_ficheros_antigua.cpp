@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace ombrex {
 namespace {
 
@@ -131,6 +133,49 @@ TEST(RedAnterior, FicheroCortadoEnCadaPosicion) {
     EXPECT_LT(leidos, 40);
 }
 
+// Two junctions and one pipe; the values the plausibility test looks at are
+// filled in.
+std::string RedAnteriorMinima(const char* maxiter, const char* yNodo, const char* longitud) {
+    return std::string("1000.5, 500, 1000, 500, 100\n2\n1 100 ") + yNodo +
+           " 5 0 95 0 0 11 A\n2 300 200 5 0 90 0 0 12 B\n1\n1 1 2 " + longitud +
+           " 0.2 0.0001 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 21 T\n" + maxiter +
+           ", 1, 0.001, 0.01\n2, 1, 1, 0.0001\n0.001, 1000, 8\n";
+}
+
+// What the previous-generation reader lets in must open again once saved as a
+// network file; what the network file refuses is refused here too.
+TEST(RedAnterior, PlausibilidadDelFicheroDeRed) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ombrex_anterior_plaus_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto p = dir / "anterior.red";
+    struct Caso {
+        const char *maxiter, *y, *longitud;
+    };
+    for (const Caso& c : {Caso{"150", "200", "120"}, Caso{"0", "200", "120"}, Caso{"50", "1e-20", "120"},
+                          Caso{"50", "6.7e37", "120"}, Caso{"50", "200", "-5"}}) {
+        prueba::EscribeFichero(p, RedAnteriorMinima(c.maxiter, c.y, c.longitud));
+        Red r = prueba::RedVacia();
+        Ajustes a;
+        UiGuion ui;
+        EXPECT_FALSE(ficheros::AbreRed(p, r, a).correcta) << c.maxiter << " " << c.y << " " << c.longitud;
+        EXPECT_EQ(Module3::NumNodos(r), 0);
+        EXPECT_EQ(a.maxiter, Ajustes{}.maxiter);
+        EXPECT_EQ(ui.Ultimo(), "No se pudo abrir Error 0 \n" + p.string() + "\n");
+    }
+    prueba::EscribeFichero(p, RedAnteriorMinima("50", "200", "120"));
+    Red r = prueba::RedVacia();
+    Ajustes a;
+    UiGuion ui;
+    ASSERT_TRUE(ficheros::AbreRed(p, r, a).correcta) << ui.Ultimo();
+    ASSERT_TRUE(ficheros::GuardaRed(p, r, a));
+    Red l = prueba::RedVacia();
+    Ajustes b;
+    EXPECT_TRUE(ficheros::AbreRed(p, l, b).correcta) << ui.Ultimo();
+    EXPECT_EQ(l.NumConducciones, 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Digitalizacion, NodosDeUnFicheroDePuntos) {
     Red r = prueba::RedVacia();
     UiGuion ui;
@@ -188,7 +233,9 @@ TEST(Digitalizacion, EtiquetasRepetidasSeRechazan) {
 TEST(Digitalizacion, FicheroIlegible) {
     Red r = prueba::RedVacia(2);
     UiGuion ui;
-    for (const char* texto : {"N1,abc,1,1\n", "N1,1,1,1\n\nN2,2,2,2\n", "N1,1,1,1\nN2,2,2,2\nN3,3,3,3\n"}) {
+    // The last: a junction the network file's plausibility test refuses.
+    for (const char* texto :
+         {"N1,abc,1,1\n", "N1,1,1,1\n\nN2,2,2,2\n", "N1,1,1,1\nN2,2,2,2\nN3,3,3,3\n", "N1,100,1e-20,0\n"}) {
         ui.dichos.clear();
         const auto res = NETS::ImportaNodosDeTexto(texto, "p.dig", {}, r);
         EXPECT_FALSE(res.correcta) << texto;

@@ -90,6 +90,8 @@ struct Entradas {
 
 Entradas Escribe(float perdidasDos = 8) {
     Entradas e;
+    // The capacities in use: room for the merge of the two.
+    prueba::Capacidades(red(), 40);
     e.dir = Carpeta();
     e.uno = e.dir / "uno.red";
     e.dos = e.dir / "dos.red";
@@ -200,6 +202,27 @@ TEST(UnionRedes, Rechazos) {
     EXPECT_FALSE(fs::exists(e.salida));
     for (const auto& d : ui.dichos)
         EXPECT_EQ(d.titulo, "Ombrex");
+}
+
+// 10 + 3 junctions against a capacity of 12: the kind is named and nothing is
+// written; a file over the capacity says so when it is opened.
+TEST(UnionRedes, MasAllaDeLasCapacidadesEnUso) {
+    const Entradas e = Escribe();
+    red().MaxNodosUnion = 12;
+    UiGuion ui;
+    EXPECT_FALSE(proceso::UneRedes(e.uno, e.dos, e.salida));
+    EXPECT_EQ(ui.Ultimo(), "Solamente se admiten 12 nodos de unión como máximo.\n\r"
+                           "Puede modificar este número en el fichero ombrex.ini");
+    EXPECT_FALSE(fs::exists(e.salida));
+
+    Red r = prueba::RedVacia(40);
+    r.MaxNodosUnion = 9;
+    Ajustes a;
+    EXPECT_FALSE(ficheros::AbreRed(e.uno, r, a).correcta);
+    EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\nSolamente se admiten 9 nodos de unión como máximo.\n\r"
+                           "Puede modificar este número en el fichero ombrex.ini\n" +
+                               e.uno.string());
+    prueba::Capacidades(red(), 40);
 }
 
 } // namespace

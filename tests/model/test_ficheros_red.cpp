@@ -1,5 +1,6 @@
 // The network file: the written layout, reading every accepted version, the
 // coordinate shifts, the plausibility test, safe saving and damaged files.
+#include "ComparaRed.h"
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
 #include "bomba_curva.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,48 +28,6 @@ fs::path Carpeta(const std::string& nombre) {
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
-}
-
-template <class A> void IgualesHasta(const A& a, const A& b, int n, const char* que) {
-    for (int i = 1; i <= n; ++i)
-        EXPECT_TRUE(a[i] == b[i]) << que << " " << i;
-}
-
-void EsperaIguales(const Red& e, const Red& r) {
-    EXPECT_EQ(e.NumNodosUnion, r.NumNodosUnion);
-    EXPECT_EQ(e.NumEmbalses, r.NumEmbalses);
-    EXPECT_EQ(e.NumBalsas, r.NumBalsas);
-    EXPECT_EQ(e.NumNodosPresionRegulada, r.NumNodosPresionRegulada);
-    EXPECT_EQ(e.NumNodosConsumoConocido, r.NumNodosConsumoConocido);
-    EXPECT_EQ(e.NumHidrantes, r.NumHidrantes);
-    EXPECT_EQ(e.NumEmisores, r.NumEmisores);
-    EXPECT_EQ(e.NumNodosSinCondicion, r.NumNodosSinCondicion);
-    EXPECT_EQ(e.NumNodosDobleCondicion, r.NumNodosDobleCondicion);
-    EXPECT_EQ(e.NumConducciones, r.NumConducciones);
-    EXPECT_EQ(e.NumConsumosEnRuta, r.NumConsumosEnRuta);
-    EXPECT_EQ(e.NumBombas, r.NumBombas);
-    EXPECT_EQ(e.NumValvulasRegulacion, r.NumValvulasRegulacion);
-    EXPECT_EQ(e.NumElesks, r.NumElesks);
-    IgualesHasta(e.NodosUnion, r.NodosUnion, std::min(e.NumNodosUnion, r.NumNodosUnion), "unión");
-    IgualesHasta(e.Embalses, r.Embalses, std::min(e.NumEmbalses, r.NumEmbalses), "embalse");
-    IgualesHasta(e.Balsas, r.Balsas, std::min(e.NumBalsas, r.NumBalsas), "balsa");
-    IgualesHasta(e.NodosPresionRegulada, r.NodosPresionRegulada,
-                 std::min(e.NumNodosPresionRegulada, r.NumNodosPresionRegulada), "presión");
-    IgualesHasta(e.NodosConsumoConocido, r.NodosConsumoConocido,
-                 std::min(e.NumNodosConsumoConocido, r.NumNodosConsumoConocido), "consumo");
-    IgualesHasta(e.Hidrantes, r.Hidrantes, std::min(e.NumHidrantes, r.NumHidrantes), "hidrante");
-    IgualesHasta(e.Emisores, r.Emisores, std::min(e.NumEmisores, r.NumEmisores), "emisor");
-    IgualesHasta(e.NodosSinCondicion, r.NodosSinCondicion,
-                 std::min(e.NumNodosSinCondicion, r.NumNodosSinCondicion), "sin condición");
-    IgualesHasta(e.NodosDobleCondicion, r.NodosDobleCondicion,
-                 std::min(e.NumNodosDobleCondicion, r.NumNodosDobleCondicion), "doble condición");
-    IgualesHasta(e.Conducciones, r.Conducciones, std::min(e.NumConducciones, r.NumConducciones), "tubo");
-    IgualesHasta(e.ConsumosEnRuta, r.ConsumosEnRuta, std::min(e.NumConsumosEnRuta, r.NumConsumosEnRuta),
-                 "gotero");
-    IgualesHasta(e.Bombas, r.Bombas, std::min(e.NumBombas, r.NumBombas), "bomba");
-    IgualesHasta(e.ValvulasRegulacion, r.ValvulasRegulacion,
-                 std::min(e.NumValvulasRegulacion, r.NumValvulasRegulacion), "válvula");
-    IgualesHasta(e.Elesks, r.Elesks, std::min(e.NumElesks, r.NumElesks), "elesk");
 }
 
 Ajustes AjustesPrueba() {
@@ -89,7 +50,7 @@ TEST(FicheroRed, UnaRedCompletaVuelveIgualCampoACampo) {
     ficheros::LeeRedBytes(datos, leida, b, &version);
     EXPECT_EQ(version, 35);
     ComoLeida(original);
-    EsperaIguales(original, leida);
+    prueba::EsperaIguales(original, leida);
     EXPECT_EQ(leida.Emisores[1].KsEmisor, 2.5f);
     EXPECT_EQ(leida.Emisores[1].NEmisor, 0.5f);
     EXPECT_EQ(leida.Vista, original.Vista);
@@ -267,7 +228,7 @@ TEST(FicheroRed, VersionesAnteriores) {
                 for (int v = 1; v <= esperada.Conducciones[i].NumVertices; ++v)
                     mueve(esperada.Conducciones[i].Vertices[v].X, esperada.Conducciones[i].Vertices[v].Y);
         }
-        EsperaIguales(esperada, l);
+        prueba::EsperaIguales(esperada, l);
         EXPECT_EQ(b.presiondevapor, c.vapor ? a.presiondevapor : 0.11f);
         EXPECT_EQ(b.maxiter, a.maxiter);
         EXPECT_EQ(l.NumGruposDiametro, c.grupos ? 3 : 1);
@@ -331,6 +292,51 @@ TEST(FicheroRed, DesplazamientoDeCoordenadasNegativas) {
     EXPECT_EQ(l.NodosUnion[1].Y, 10); // Y was not negative
     // Saved again, the file keeps the network's own frame.
     EXPECT_EQ(ficheros::BytesRed(l, a), datos);
+}
+
+// A junction at 0 beside a point a hair below it: the shift must leave a
+// network that passes the plausibility test, open after open, and the map
+// comments move with the nodes.
+TEST(FicheroRed, DesplazamientoMinimoYComentarios) {
+    Red r = RedVacia();
+    r.NumNodosUnion = 1;
+    r.NodosUnion[1].X = 10, r.NodosUnion[1].Y = 0;
+    r.NumHidrantes = 1;
+    r.Hidrantes[1].X = 20, r.Hidrantes[1].Y = -1e-12f;
+    r.NumComentarios = 1;
+    for (auto* c : {&r.XComentarios, &r.YComentarios})
+        c->Redimensiona(1);
+    r.XComentarios[1] = 10, r.YComentarios[1] = 0;
+    Ajustes a;
+    const std::string datos = ficheros::BytesRed(r, a);
+    Red l = RedVacia();
+    ASSERT_NO_THROW(ficheros::LeeRedBytes(datos, l, a));
+    EXPECT_TRUE(ficheros::CompruebaRed(l, a));
+    EXPECT_GT(l.NodosUnion[1].Y, 0);
+    EXPECT_EQ(l.YComentarios[1], l.NodosUnion[1].Y);
+    EXPECT_EQ(l.XComentarios[1], 10);
+    // Saved again, the junction and the comment are back at 0.
+    Red m = RedVacia();
+    ficheros::LeeRedBytes(ficheros::BytesRed(l, a), m, a, nullptr, false);
+    EXPECT_EQ(m.NodosUnion[1].Y, 0);
+    EXPECT_EQ(m.YComentarios[1], 0);
+}
+
+// Legend colours are whole numbers wherever they are used: a file's NaN or
+// huge value is bounded on reading.
+TEST(FicheroRed, ColoresDeLeyendaAcotados) {
+    Red r = RedVacia();
+    r.ColoresLeyendaNodos[0][0] = std::nan("");
+    r.ColoresLeyendaNodos[1][0] = 1e300;
+    r.ColoresLeyendaElementos[0][0] = -1;
+    r.ColoresLeyendaElementos[1][0] = 255;
+    Ajustes a;
+    Red l = RedVacia();
+    ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a);
+    EXPECT_EQ(l.ColoresLeyendaNodos[0][0], 0);
+    EXPECT_EQ(l.ColoresLeyendaNodos[1][0], 0xFFFFFF);
+    EXPECT_EQ(l.ColoresLeyendaElementos[0][0], 0);
+    EXPECT_EQ(l.ColoresLeyendaElementos[1][0], 255);
 }
 
 TEST(FicheroRed, MargenDeLaVariante) {
@@ -445,7 +451,8 @@ TEST(FicheroRed, GuardarYAbrirConservaPermisos) {
     EXPECT_EQ(l.NumConducciones, 3);
     // A folder that does not exist: reported, nothing written.
     EXPECT_FALSE(ficheros::GuardaRed(dir / "no" / "r.red", r, a));
-    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeErrorGuardar);
+    EXPECT_EQ(ui.Ultimo(), std::string(ficheros::MensajeErrorGuardar) +
+                               "\nno se pudo crear el fichero temporal: " + std::strerror(ENOENT));
 }
 
 // Every cut and every corrupted byte of a small valid file: never a crash, and
@@ -503,6 +510,10 @@ TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
     EXPECT_EQ(ui.pitidos, 1);
     EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir.\n Error ", 0), 0u);
     EXPECT_FALSE(ficheros::AbreRed(dir / "no.red", l, b).correcta);
+    // A folder given as the network says so.
+    EXPECT_FALSE(ficheros::AbreRed(dir, l, b).correcta);
+    EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error " + std::to_string(EISDIR) +
+                               " Es una carpeta, no un fichero.\n" + dir.string());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <unistd.h>
@@ -135,6 +136,24 @@ TEST_F(VarMdb, FactoryRestoreReturnsFactoryValues) {
     Ajustes w = Raros();
     ASSERT_TRUE(CargaTodo(w));
     EXPECT_EQ(Todo(w), Todo(Ajustes{}));
+}
+
+// A damaged working Var.mdb is put right once at start-up, not reported by
+// every read of every start.
+TEST_F(VarMdb, ADamagedWorkingCopyIsRepairedWithOneMessage) {
+    UiGuion ui;
+    ASSERT_TRUE(bdi::SiembraVar());
+    EXPECT_TRUE(ui.dichos.empty());
+    for (const char* danado : {"", "roto"}) {
+        ui.dichos.clear();
+        std::ofstream(bdi::RutaVar(), std::ios::trunc) << danado;
+        EXPECT_TRUE(bdi::SiembraVar());
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        EXPECT_EQ(ui.Ultimo(), bdi::MensajeVarRepuesta);
+        Ajustes v;
+        EXPECT_TRUE(bdi::CargaPreferencias(v));
+        EXPECT_EQ(ui.dichos.size(), 1u);
+    }
 }
 
 TEST_F(VarMdb, MissingKeyStopsTheLoadWithTheMessage) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ombrex::leyenda;
 namespace mascara = ombrex::mascara;
 
@@ -59,6 +61,17 @@ TEST(ClasesColor, NodoEnLimitesYFuera) {
     EXPECT_EQ(ColorNodo(e, 25, Fondo), c[2]);
     EXPECT_EQ(ColorNodo(e, -0.001f, Fondo), Fondo);
     EXPECT_EQ(ColorNodo(e, 50.001f, Fondo), Fondo);
+}
+
+// A legend colour a file gave as NaN, huge or negative is still a colour.
+TEST(ClasesColor, ColoresDeFicheroFueraDeRango) {
+    auto e = ConLimites({0, 10, 20, 30, 40, 50});
+    e.ColoresLeyendaNodos[0][e.VariableLeyendaNodos] = std::numeric_limits<double>::quiet_NaN();
+    e.ColoresLeyendaNodos[1][e.VariableLeyendaNodos] = 1e300;
+    e.ColoresLeyendaNodos[2][e.VariableLeyendaNodos] = -5;
+    EXPECT_EQ(ColorNodo(e, 5, Fondo), 0u);
+    EXPECT_EQ(ColorNodo(e, 15, Fondo), 0xFFFFFFu);
+    EXPECT_EQ(ColorNodo(e, 25, Fondo), 0u);
 }
 
 TEST(ClasesColor, ElementoConMargenDeUnaMilesima) {

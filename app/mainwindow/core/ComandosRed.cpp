@@ -212,7 +212,8 @@ bool ComandosRed::GuardaRedEn(const std::string& ruta) {
 }
 
 bool ComandosRed::GuardaRed() {
-    if (RutaRedActual.empty() || EsRutaBaseDatos(RutaRedActual)) return GuardaComo();
+    if (RutaRedActual.empty() || EsRutaBaseDatos(RutaRedActual) || RutaRedActual == rutaBaseDatos_)
+        return GuardaComo();
     Ui().TextoEstado("Guardando red");
     return GuardaRedEn(RutaRedActual);
 }
@@ -228,6 +229,7 @@ bool ComandosRed::GuardaComo() {
         return false;
     if (!GuardaRedEn(ruta)) return false;
     FicheroGuardado = RutaRedActual = ruta;
+    rutaBaseDatos_.clear();
     Titulo(TituloVersion + ruta);
     menus.habilitado[menus::clave::GuardarRed] = true;
     Menus();

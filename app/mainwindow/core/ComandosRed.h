@@ -59,6 +59,9 @@ struct EnlacesComandos {
     std::function<void()> AntesDeGuardar;
     // Date and time of the EPANET title line.
     std::function<std::string()> FechaHora;
+    // The catalogue lists of the pipe, emitter and singular-element dialogs
+    // refilled for an imported network.
+    std::function<void()> RellenaListas;
 };
 
 class ComandosRed {
@@ -91,6 +94,14 @@ class ComandosRed {
     bool UneRedes();
     // "E&xportar" > "&Fichero Epanet...".
     bool ExportaEpanet();
+    // "I&mportar" > "&Base de datos Access...": false when no network was imported.
+    bool ImportaBaseDatos();
+    // "&Calcular Base De Datos...": the import, one steady calculation and the
+    // database rewritten with the network and its results; false when the
+    // database was not rewritten.
+    bool CalculaBaseDatos();
+    // "E&xportar" > "&Base de datos Access...": false when nothing was written.
+    bool ExportaBaseDatos();
 
     // Writes the network to `ruta`; clears the unsaved-changes flag only
     // after a successful write. Used by the save question of the map window.
@@ -102,7 +113,12 @@ class ComandosRed {
     void Titulo(const std::string& t);
     void Menus();
     std::string Pide(bool guardar, const DialogoFichero& d);
+    enum class Importada { No, Rechazada, Si };
+    Importada ImportaBD(std::string& ruta);
     bool hayEstado_ = false; // some new, open or import command has completed
+    // The network database RutaRedActual came from or went to: never written
+    // as a network file, whatever its name.
+    std::string rutaBaseDatos_;
 };
 
 // The filters of the dialogs.
@@ -110,6 +126,8 @@ extern const char* const FiltroAbrirRed;
 extern const char* const FiltroGuardarRed;
 extern const char* const FiltroEpanet;
 extern const char* const FiltroMapaEpanet;
+extern const char* const FiltroAbrirBaseDatos;
+extern const char* const FiltroGuardarBaseDatos;
 inline constexpr const char* TituloVersion = "OMBREX 1.2 - ";
 
 } // namespace ombrex

@@ -188,6 +188,12 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
         l.Fin(s);
     }
     Linea(s, "");
+    // Not in the file: named in the message, since without them EPANET may
+    // find parts of the network cut off from every source.
+    for (int i = 1; i <= r.NumBombas; ++i)
+        e.bombas.push_back(texto::Recorta(r.Bombas[i].Id.str()));
+    for (int i = 1; i <= r.NumValvulasRegulacion; ++i)
+        e.valvulas.push_back(texto::Recorta(r.ValvulasRegulacion[i].Id.str()));
 
     // Every junction names pattern 1: a constant one.
     Linea(s, "[PATTERNS]");
@@ -267,14 +273,26 @@ bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::
     return true;
 }
 
+namespace {
+void AnadeLista(std::string& t, const std::string& cabecera, const std::vector<std::string>& ids) {
+    if (ids.empty()) return;
+    if (!t.empty()) t += "\n\n";
+    t += cabecera;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        t += (i ? ", " : "") + ids[i];
+}
+} // namespace
+
 std::string Aviso(const Exportacion& e) {
     std::string t;
-    if (!e.omitidas.empty()) {
-        t += "No se han exportado estas conducciones, pues Epanet no las admitiría (nodo extremo no "
-             "exportado o longitud, diámetro o rugosidad no positivos):\n";
-        for (std::size_t i = 0; i < e.omitidas.size(); ++i)
-            t += (i ? ", " : "") + e.omitidas[i];
-    }
+    AnadeLista(t,
+               "No se han exportado estas conducciones, pues Epanet no las admitiría (nodo extremo no "
+               "exportado o longitud, diámetro o rugosidad no positivos):\n",
+               e.omitidas);
+    const std::string motivo = " (la exportación no las incluye; sin ellas, Epanet puede encontrar partes "
+                               "de la red aisladas):\n";
+    AnadeLista(t, "No se han exportado estas bombas" + motivo, e.bombas);
+    AnadeLista(t, "No se han exportado estas válvulas de regulación" + motivo, e.valvulas);
     if (e.leyNoAdmitida) {
         if (!t.empty()) t += "\n\n";
         t += "Epanet no dispone de la ley de pérdidas de esta red; el fichero se ha exportado con "

@@ -16,6 +16,8 @@ struct Exportacion {
     std::string inp;                   // input file text, CR LF lines
     std::string map;                   // map file text
     std::vector<std::string> omitidas; // pipes left out, trimmed Ids
+    std::vector<std::string> bombas;   // pumps, never exported, trimmed Ids
+    std::vector<std::string> valvulas; // regulating valves, never exported, trimmed Ids
     bool leyNoAdmitida = false;        // the friction law has no EPANET equivalent
     std::string perdidas;              // "H-W" or "D-W"
 };

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ombrex");
+    ombrex::arranque::InstalaTraduccionQt();
     ombrex::UiQt ui;
     ombrex::InterfazUsuario* previa = ombrex::EstableceUi(&ui);
     int codigo = 0;

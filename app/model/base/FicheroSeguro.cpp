@@ -1,11 +1,10 @@
 #include "FicheroSeguro.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,74 +18,153 @@ bool EsSoloLectura(const fs::path& p) {
     return ::access(p.c_str(), W_OK) != 0;
 }
 
-bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::string* error) {
-    errno = 0;
-    std::ifstream f(origen, std::ios::binary);
-    if (!f) {
-        if (errno == 0) errno = ENOENT;
-        if (error) *error = std::strerror(errno);
-        return false;
+namespace {
+
+// Closes a descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
-        if (error) *error = "error de lectura";
-        return false;
+    int Suelta() {
+        const int f = fd;
+        fd = -1;
+        return f;
     }
-    contenido = std::move(s).str();
+};
+
+bool FallaLectura(std::string* error, int numero, const std::string& texto) {
+    if (error) *error = texto;
+    errno = numero;
+    return false;
+}
+
+} // namespace
+
+bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::string* error,
+                      std::uintmax_t limite) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
+    Descriptor d{::open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (d.fd < 0) {
+        const int e = errno ? errno : ENOENT;
+        return FallaLectura(error, e, std::strerror(e));
+    }
+    struct stat st {};
+    if (::fstat(d.fd, &st) != 0) {
+        const int e = errno;
+        return FallaLectura(error, e, std::strerror(e));
+    }
+    if (S_ISDIR(st.st_mode)) return FallaLectura(error, EISDIR, MensajeEsCarpeta);
+    if (!S_ISREG(st.st_mode)) return FallaLectura(error, ENODEV, MensajeNoEsFichero);
+    auto demasiado = [&](std::uintmax_t tam) {
+        return FallaLectura(error, EFBIG,
+                            "El fichero ocupa " + std::to_string(tam) + " bytes; el máximo que se lee es " +
+                                std::to_string(limite) + " bytes.");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > limite)
+        return demasiado(static_cast<std::uintmax_t>(st.st_size));
+    std::string leido;
+    leido.reserve(static_cast<std::size_t>(st.st_size));
+    char bloque[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(d.fd, bloque, sizeof bloque);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            return FallaLectura(error, e, std::strerror(e));
+        }
+        if (n == 0) break;
+        leido.append(bloque, static_cast<std::size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (leido.size() > limite) return demasiado(leido.size());
+    }
+    contenido = std::move(leido);
     return true;
 }
 
-bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido, std::string* error) {
-    auto falla = [&](const std::string& que) {
-        if (error) *error = que + ": " + std::strerror(errno);
+namespace {
+
+// The file a save replaces: a symbolic link is followed to its target, so the
+// link stays a link and the target gets the new contents.
+fs::path DestinoReal(const fs::path& destino) {
+    fs::path p = destino;
+    std::error_code ec;
+    for (int saltos = 0; saltos < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++saltos) {
+        const fs::path t = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = t.is_absolute() ? t : p.parent_path() / t;
+    }
+    return p;
+}
+
+// A new name beside the target; O_EXCL makes it ours, and the mode given to
+// open() lets the process's umask act on a new file as on any other.
+int CreaTemporal(const fs::path& dir, const std::string& nombre, std::string& ruta) {
+    static std::atomic<unsigned> contador{0};
+    for (int intento = 0; intento < 100; ++intento) {
+        std::string oculto(".");
+        oculto.append(nombre)
+            .append(".")
+            .append(std::to_string(::getpid()))
+            .append(".")
+            .append(std::to_string(contador++));
+        ruta = (dir / oculto).string();
+        const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool EscribeFicheroSeguro(const fs::path& destinoPedido, const std::string& contenido, std::string* error) {
+    const fs::path destino = DestinoReal(destinoPedido);
+    std::string temporal;
+    auto falla = [&](const std::string& que, int e) {
+        if (!temporal.empty()) ::unlink(temporal.c_str());
+        if (error) *error = que + ": " + std::strerror(e);
+        errno = e;
         return false;
     };
-    fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a chain of operator+ here.
-    std::string oculto(".");
-    oculto.append(destino.filename().string()).append(".XXXXXX");
-    std::string plantilla = (dir / oculto).string();
-    int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) return falla("no se pudo crear el fichero temporal");
+    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+    Descriptor d{CreaTemporal(dir, destino.filename().string(), temporal)};
+    if (d.fd < 0) {
+        const int e = errno;
+        temporal.clear();
+        return falla("no se pudo crear el fichero temporal", e);
+    }
     const char* p = contenido.data();
     std::size_t resta = contenido.size();
     while (resta > 0) {
-        ssize_t n = ::write(fd, p, resta);
+        const ssize_t n = ::write(d.fd, p, resta);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            ::unlink(plantilla.c_str());
-            errno = e;
-            return falla("error de escritura");
+            return falla("error de escritura", errno);
         }
         p += n;
         resta -= static_cast<std::size_t>(n);
     }
     struct stat st {};
-    mode_t modo = 0644;
-    if (::stat(destino.c_str(), &st) == 0)
-        modo = st.st_mode & 07777;
-    else {
-        mode_t m = ::umask(0);
-        ::umask(m);
-        modo = 0666 & ~m;
+    if (::stat(destino.c_str(), &st) == 0) {
+        // The replaced file keeps its owner and group where the process may
+        // give them; otherwise the new file is simply the saver's.
+        if (::fchown(d.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+            return falla("no se pudo conservar el propietario", errno);
+        if (::fchmod(d.fd, st.st_mode & 07777) != 0)
+            return falla("no se pudieron conservar los permisos", errno);
     }
-    ::fchmod(fd, modo);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
-        ::unlink(plantilla.c_str());
-        errno = e;
-        return falla("error de escritura");
-    }
-    if (::rename(plantilla.c_str(), destino.c_str()) != 0) {
-        int e = errno;
-        ::unlink(plantilla.c_str());
-        errno = e;
-        return falla("no se pudo sustituir el fichero");
-    }
+    if (::fsync(d.fd) != 0) return falla("error de escritura", errno);
+    if (::close(d.Suelta()) != 0) return falla("error de escritura", errno);
+    if (::rename(temporal.c_str(), destino.c_str()) != 0)
+        return falla("no se pudo sustituir el fichero", errno);
+    temporal.clear();
+    // The rename itself must reach the disk too.
+    Descriptor carpeta{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (carpeta.fd >= 0) ::fsync(carpeta.fd);
     return true;
 }
+
+const char* const MensajeEsCarpeta = "Es una carpeta, no un fichero.";
+const char* const MensajeNoEsFichero = "No es un fichero de datos.";
 
 } // namespace ombrex

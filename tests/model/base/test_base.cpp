@@ -5,11 +5,14 @@
 #include "UiGuion.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -99,5 +102,95 @@ TEST(FicheroSeguro, ReadsAWholeFileOrSaysWhy) {
     EXPECT_FALSE(LeeFicheroEntero(dir / "no_existe.red", leido, &err));
     EXPECT_EQ(err, std::strerror(ENOENT));
     EXPECT_EQ(leido, "previo");
+    fs::remove_all(dir);
+}
+
+namespace {
+fs::path CarpetaPrueba(const char* nombre) {
+    fs::path dir = fs::temp_directory_path() / (std::string(nombre) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+std::string Contenido(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+} // namespace
+
+// A pipe must not block the reader, a device must not feed it for ever, and
+// the answer says what the path is.
+TEST(FicheroSeguro, ReadsOnlyRegularFilesWithinTheBound) {
+    const fs::path dir = CarpetaPrueba("ombrex_lee_tipos");
+    ASSERT_EQ(::mkfifo((dir / "tubo").c_str(), 0600), 0);
+    struct Caso {
+        fs::path ruta;
+        int numero;
+        std::string texto;
+    };
+    for (const Caso& c :
+         {Caso{dir / "tubo", ENODEV, MensajeNoEsFichero}, Caso{"/dev/zero", ENODEV, MensajeNoEsFichero},
+          Caso{dir, EISDIR, MensajeEsCarpeta}}) {
+        std::string leido = "previo", err;
+        errno = 0;
+        EXPECT_FALSE(LeeFicheroEntero(c.ruta, leido, &err)) << c.ruta;
+        EXPECT_EQ(errno, c.numero) << c.ruta;
+        EXPECT_EQ(err, c.texto) << c.ruta;
+        EXPECT_EQ(leido, "previo");
+    }
+    ASSERT_TRUE(EscribeFicheroSeguro(dir / "grande", std::string(100, 'x')));
+    std::string leido, err;
+    EXPECT_FALSE(LeeFicheroEntero(dir / "grande", leido, &err, 10));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(err, "El fichero ocupa 100 bytes; el máximo que se lee es 10 bytes.");
+    EXPECT_TRUE(LeeFicheroEntero(dir / "grande", leido, &err, 100));
+    fs::remove_all(dir);
+}
+
+// A save through a symbolic link replaces the target and keeps the link; the
+// owner stays where the process may keep it; a write cut short by the file-size
+// limit (its signal ignored, as the program does at start-up) leaves the old
+// file and no temporary file, and says why.
+TEST(FicheroSeguro, SaveKeepsLinkOwnerAndOldFileOnFailure) {
+    const fs::path dir = CarpetaPrueba("ombrex_guarda_casos");
+    const fs::path real = dir / "real.red", enlace = dir / "enlace.red";
+    ASSERT_TRUE(EscribeFicheroSeguro(real, "viejo"));
+    fs::create_symlink("real.red", enlace);
+    const bool raiz = ::geteuid() == 0;
+    if (raiz) {
+        ASSERT_EQ(::chown(real.c_str(), 4321, 4321), 0);
+    }
+    ASSERT_TRUE(EscribeFicheroSeguro(enlace, "nuevo"));
+    EXPECT_TRUE(fs::is_symlink(enlace));
+    EXPECT_EQ(Contenido(real), "nuevo");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    if (raiz) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4321u);
+    }
+
+    auto anterior = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    const rlimit corto{1000, lim.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &corto);
+    std::string err;
+    const bool ok = EscribeFicheroSeguro(real, std::string(5000, 'y'), &err);
+    const int numero = errno;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, anterior);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(numero, EFBIG);
+    EXPECT_NE(err.find(std::strerror(EFBIG)), std::string::npos) << err;
+    EXPECT_EQ(Contenido(real), "nuevo");
+    int ficheros = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        (void)e;
+        ++ficheros;
+    }
+    EXPECT_EQ(ficheros, 2); // the file and the link: no temporary left
     fs::remove_all(dir);
 }
