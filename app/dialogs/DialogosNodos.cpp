@@ -78,6 +78,7 @@ template <class D> bool MuestraNoModal(D* d) {
 }
 
 QPointer<DialogoNodos> formNodos;
+std::function<QIcon(int)> iconosNodos;
 QPointer<DialogoModular> formModular;
 QPointer<DialogoAbrirCerrar> formAbrirCerrar;
 
@@ -266,6 +267,7 @@ void DialogoNodos::Tras() {
 void DialogoNodos::Carga() {
     const auto& f = c_.f;
     setWindowTitle(Q(f.Titulo));
+    if (iconosNodos) setWindowIcon(iconosNodos(f.Icono - 1));
     {
         const QSignalBlocker b(tn);
         tn->setCurrentIndex(f.tn);
@@ -430,7 +432,8 @@ void DialogoAbrirCerrar::Carga() {
 
 // ------------------------------------------------------------------ wiring
 
-void ConectaDialogosNodos(QWidget* padre) {
+void ConectaDialogosNodos(QWidget* padre, std::function<QIcon(int tipo)> iconos) {
+    iconosNodos = std::move(iconos);
     if (!formNodos) formNodos = new DialogoNodos(VentanaNodos(), padre);
     if (!formModular) formModular = new DialogoModular(VentanaModular(), padre);
     if (!formAbrirCerrar) formAbrirCerrar = new DialogoAbrirCerrar(VentanaAbrirCerrar(), padre);

@@ -7,8 +7,10 @@
 #include "VentanaNodos.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QMap>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -84,7 +86,8 @@ class DialogoAbrirCerrar : public QDialog {
 
 // Creates the three forms (once) under `padre` and hands the controllers
 // their showing hooks; the node dialog's help opens the help page.
-void ConectaDialogosNodos(QWidget* padre);
+// `iconos` gives the window icon of each node kind (the edit bar's pictures).
+void ConectaDialogosNodos(QWidget* padre, std::function<QIcon(int tipo)> iconos = {});
 DialogoNodos* FormNodos();
 DialogoModular* FormModular();
 DialogoAbrirCerrar* FormAbrirCerrar();

@@ -618,7 +618,10 @@ void VentanaPrincipal::Enlaza() {
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 
     // The node dialog and the outlet tools: created once, shown by their openers.
-    dialogos::ConectaDialogosNodos(this);
+    dialogos::ConectaDialogosNodos(this, [](int tipo) {
+        static const char* const claves[] = {"nu", "embalse", "balsa", "npres", "ncc", "hireg", "nsc", "ndc"};
+        return tipo >= 0 && tipo < 8 ? IconoBoton(claves[tipo]) : QIcon();
+    });
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");

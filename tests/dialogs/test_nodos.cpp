@@ -121,6 +121,22 @@ TEST_F(DialogoNodos, UnEmisorVaAlDialogoDeEmisores) {
     EXPECT_EQ(tubo, 3);
 }
 
+TEST_F(DialogoNodos, UnIndiceQueNoEstaEnUsoNoAbreNada) {
+    bool mostrado = false;
+    c.Muestra = [&] { mostrado = true; };
+    Nodos::sacaventananodo(1, T::Hidrante, 2);
+    Nodos::sacaventananodo(1, T::NodoUnion, 0);
+    EXPECT_FALSE(mostrado);
+    // A stale pair of the selection is passed over.
+    Red& r = red();
+    AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, T::NodoUnion, 1);
+    AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, T::NodoUnion, 9);
+    const RegNodoUnion noveno = r.NodosUnion[9];
+    ASSERT_TRUE(AbreYAcepta(4, T::NodoUnion, 1, [](ControlNodos& c) { c.CambiaTexto(c.f.Text3[2], "12"); }));
+    EXPECT_EQ(r.NodosUnion[1].Cota, 12.0f);
+    EXPECT_EQ(r.NodosUnion[9], noveno);
+}
+
 TEST_F(DialogoNodos, CadaTipoTieneSuDisposicion) {
     struct Caso {
         int tipo;

@@ -197,6 +197,8 @@ void ControlNodos::sacaventananodo(int donde, int tipo, int indice) {
     dedonde = donde;
     f.tnHabilitada = donde != 2 && donde != 4;
     if (tipo >= T::NodoUnion && tipo <= T::NodoDobleCondicion) {
+        // A stale index (a record removed since) opens nothing: its store would write past the count.
+        if (donde != 4 && (indice < 1 || indice > *ContadorNodos(tipo, red()))) return;
         Rellena(donde, tipo, indice);
         Abre();
     } else if (tipo == T::Emisor) {
@@ -335,14 +337,14 @@ void ControlNodos::RellenaConsumo(int donde, int tipo, int indice) {
 }
 
 void ControlNodos::CreaNodo(int tipo, float x, float y) {
-    const Red& r = red();
-    const int* n = ContadorNodos(tipo, const_cast<Red&>(r));
+    Red& r = red();
+    const int* n = ContadorNodos(tipo, r);
     if (!n || tipo == T::NodoUnion) return;
     if (*n >= CapacidadNodos(tipo, r)) {
         Ui().Pita();
         return;
     }
-    red().TipoNodoActual = -1;
+    r.TipoNodoActual = -1;
     f.tn = tipo;
     cambiatiponodo();
     const Ajustes& a = ajustes();

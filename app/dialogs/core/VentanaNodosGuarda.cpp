@@ -474,7 +474,8 @@ void ControlNodos::EscribeUno(int tipo, int indice, const Plan& p) {
 
 void ControlNodos::EscribeSeleccion(int tipo, int indice, const Plan& p) {
     Red& r = red();
-    if (!ConNodo(r, tipo, indice, [](auto&) {})) return;
+    const int* n = ContadorNodos(tipo, r);
+    if (!n || indice < 1 || indice > *n) return; // a stale pair of the selection
     const bool parcial = dedonde == 4;
     std::string comentario = kit::Recorta(f.etiq.texto);
     // Only a junction gets the empty-comment mark in a selection.
