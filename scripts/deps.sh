@@ -5,7 +5,7 @@ PKGS=(cmake g++ make pkg-config
       qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-base-dev-tools
       libsqlite3-dev libsuitesparse-dev libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      libgl-dev fonts-dejavu-core xauth
+      libgl-dev fonts-dejavu-core xauth python3-openpyxl
       qt6-translations-l10n)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -11,12 +11,14 @@
 #include "Iconos.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
+#include "MarcaNodo.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
 #include "VentanaMapa.h"
+#include "VentanaResultados.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,6 +133,10 @@ VentanaPrincipal::~VentanaPrincipal() {
     Ganchos().MuestraIconoCalculo = nullptr;
     Ganchos().RecalcularCambiado = nullptr;
     Ganchos().AutomaticoCambiado = nullptr;
+    Ganchos().MuestraNodosAislados = nullptr;
+    Ganchos().ResultadosVisible = nullptr;
+    Ganchos().GuardaPosicionResultados = nullptr;
+    noveda::DibujaMarcaNodo() = nullptr;
     KORBA::VentanasKorba() = {};
 }
 
@@ -235,7 +241,10 @@ void VentanaPrincipal::CreaBarras() {
         AplicaMenus();
     });
     barra1_->addSeparator();
-    pb("TabRes", "Resultados");
+    pb("TabRes", "Resultados", [this] {
+        LlamaGancho(Ganchos().QuitaSeleccion);
+        Resuls::MuestraResultados();
+    });
     pb("TabResEvolucion", "Resultados en evolución");
     barra1_->addSeparator();
     pb("alarmas", "Alarmas");
@@ -500,7 +509,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."));
 
     QMenu* res = menu("&Resultados");
-    Item(res, "Listado", QString::fromUtf8("Listado numérico..."));
+    Item(res, "Listado", QString::fromUtf8("Listado numérico..."), {}, [] { Resuls::MuestraResultados(); });
     Item(res, "ResEvolucion", QString::fromUtf8("Resultados en evolución..."));
     Item(res, "CodigoColores", QString::fromUtf8("Código de colores"), QKeySequence("Ctrl+L"));
 
@@ -626,6 +635,7 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
+    Resuls::ConectaResultados(this, mapa_);
 }
 
 void VentanaPrincipal::Carga() {

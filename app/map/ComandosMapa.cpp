@@ -3,6 +3,7 @@
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Red.h"
+#include "Texto.h"
 #include "VentanaMapa.h"
 
 #include <QDialog>
@@ -112,8 +113,8 @@ void AbreVisor(const QString& tituloDialogo, const QString& filtro, const QStrin
         MsgBox("No se pudo leer el fichero " + e.FicheroEntrada + "\n" + error);
         return;
     }
-    MuestraEnVisor(caption + QFileInfo(f).fileName(),
-                   QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())), padre);
+    // Results files and alarm reports are written in Windows-1252.
+    MuestraEnVisor(caption + QFileInfo(f).fileName(), QString::fromStdString(texto::DesdeWin1252(t)), padre);
 }
 
 } // namespace

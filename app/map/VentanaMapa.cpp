@@ -59,6 +59,17 @@ class LienzoMapa : public QWidget {
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(Px(v_->xi_, v_->yi_), Px(v_->xf_, v_->yf_)).normalized());
         }
+        if (!v_->marcas_.empty()) {
+            p.save();
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setPen(QPen(QColor(255, 0, 0), 1));
+            p.setBrush(Qt::NoBrush);
+            // 200 twips at 15 twips a pixel, scaled like the node symbols.
+            const double r = 200.0 / 15.0 * estado().FactorTamanoNodo;
+            for (QPointF c : v_->marcas_)
+                p.drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
+            p.restore();
+        }
         for (QPointF c : v_->circulos_) {
             p.setPen(QPen(Qt::white, 5));
             p.setBrush(Qt::NoBrush);
@@ -309,6 +320,7 @@ void VentanaMapa::DibujaMapa() {
     const QSize tam = lienzo_->size();
     if (cache_.size() != tam) cache_ = QImage(tam.isEmpty() ? QSize(1, 1) : tam, QImage::Format_RGB32);
     circulos_.clear();
+    marcas_.clear();
     {
         PintorQt p(&cache_);
         p.EstableceEscala(vista.EscalaMapa());
@@ -379,6 +391,11 @@ void VentanaMapa::ModoZoom(bool si) {
 void VentanaMapa::centrapunto(float x, float y) {
     vista.centrapunto(x, y);
     SincronizaBarras();
+}
+
+void VentanaMapa::MarcaNodo(float x, float y) {
+    marcas_.emplace_back(x, y);
+    lienzo_->update();
 }
 
 void VentanaMapa::circulin(float x, float y) {

@@ -70,6 +70,10 @@ class VentanaMapa : public QWidget {
     void centrapunto(float x, float y);
     // The search circle around a map point, until the next redraw.
     void circulin(float x, float y);
+    // A red circle around a node at a map point (isolated nodes, alarms), until the next redraw.
+    void MarcaNodo(float x, float y);
+    const std::vector<QPointF>& MarcasNodos() const { return marcas_; }
+    const std::vector<QPointF>& Circulos() const { return circulos_; }
     // The picture behind the map; false when it cannot be read (the map then
     // keeps the picture it had).
     bool PonFondo(const QString& fichero);
@@ -115,6 +119,7 @@ class VentanaMapa : public QWidget {
     bool zoomEnCurso_ = false;
     float xi_ = 0, yi_ = 0, xf_ = 0, yf_ = 0;
     std::vector<QPointF> circulos_;
+    std::vector<QPointF> marcas_;
     bool sincronizando_ = false;
     bool enVistaSorteo_ = false;
     int flechicasVisto_ = -99;

@@ -20,6 +20,21 @@ std::string Decimales(double v, int minimos, int maximos) {
     return s;
 }
 
+std::string Agrupado(double v, int minimos) {
+    std::string s = formato::Fijo(std::round(std::fabs(v)), 0, ','); // halves away from zero
+    if (s.size() < static_cast<std::size_t>(minimos))
+        s.insert(0, static_cast<std::size_t>(minimos) - s.size(), '0');
+    std::string r;
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) r.push_back('.');
+        r.push_back(s[i]);
+    }
+    // A value that rounds to nothing carries no sign.
+    if (v < 0 && s.find_first_not_of('0') != std::string::npos) r.insert(r.begin(), '-');
+    return r;
+}
+
 std::string General(float v) {
     if (!std::isfinite(v)) return formato::Corto(v);
     std::array<char, 64> buf{};

@@ -28,6 +28,21 @@ inline std::string F0a4(double v) {
 inline std::string F0a5(double v) {
     return Decimales(v, 1, 5);
 } // "0.0####"
+inline std::string F0a7(double v) {
+    return Decimales(v, 1, 7);
+} // "0.0######"
+inline std::string F0000(double v) {
+    return Decimales(v, 4, 4);
+} // "0.0000"
+inline std::string Fa1(double v) {
+    return Decimales(v, 0, 1);
+} // "0.#"
+// A whole number with the digits grouped by thousands ("." between groups, as
+// the regional settings write them), at least `minimos` digits.
+std::string Agrupado(double v, int minimos);
+inline std::string FMiles(double v) {
+    return Agrupado(v, 3);
+} // "0,0#": three digit places from the first "0", grouped, no decimals
 
 // The plain text of a single: up to seven significant digits, decimal comma.
 std::string General(float v);

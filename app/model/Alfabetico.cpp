@@ -7,6 +7,10 @@
 
 namespace ombrex::Alfabetico {
 
+std::string ClaveTexto(std::string_view t) {
+    return texto::Mayusculas(t);
+}
+
 int Compara(const Celda& a, const Celda& b) {
     const bool na = std::holds_alternative<double>(a), nb = std::holds_alternative<double>(b);
     if (na && nb) {
@@ -15,8 +19,8 @@ int Compara(const Celda& a, const Celda& b) {
     }
     if (na) return -1;
     if (nb) return 1;
-    const std::string x = texto::Mayusculas(std::get<std::string>(a));
-    const std::string y = texto::Mayusculas(std::get<std::string>(b));
+    const std::string x = ClaveTexto(std::get<std::string>(a));
+    const std::string y = ClaveTexto(std::get<std::string>(b));
     const int c = x.compare(y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -3,6 +3,7 @@
 // and the look-ups it uses. Texts compare alphabetically without regard to
 // case; numbers compare by value and come before every text.
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,10 @@ class Tabla {
 
 // -1, 0 or 1.
 int Compara(const Celda& a, const Celda& b);
+// What two texts are compared by: Compara orders texts as their keys order
+// byte by byte (blanks before digits, digits before letters, case ignored).
+// Sorting many rows computes each key once.
+std::string ClaveTexto(std::string_view t);
 
 // Sorts in place: with `porSegundoIndice` the n lines of the second index by
 // their cell at first index 1; otherwise the m lines of the first index by

@@ -1,0 +1,201 @@
+#include "LibroExcel.h"
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace ombrex::excel {
+
+namespace {
+
+struct CeldaLibro {
+    int Fila = 0, Columna = 0;
+    bool EsTexto = true;
+    std::string Texto;
+    double Valor = 0;
+    std::optional<std::uint32_t> Relleno;
+};
+
+struct Hoja {
+    std::string Nombre;
+    std::vector<CeldaLibro> Celdas;
+};
+
+} // namespace
+
+struct Libro::Datos {
+    std::vector<Hoja> Hojas;
+    std::vector<Grafico> Graficos;
+};
+
+Libro::Libro() : d_(std::make_unique<Datos>()) {}
+Libro::~Libro() = default;
+
+int Libro::AnadeHoja(const std::string& nombre) {
+    d_->Hojas.push_back({nombre, {}});
+    return static_cast<int>(d_->Hojas.size()) - 1;
+}
+
+void Libro::Texto(int hoja, int fila, int columna, const std::string& texto,
+                  std::optional<std::uint32_t> relleno) {
+    d_->Hojas.at(static_cast<std::size_t>(hoja)).Celdas.push_back({fila, columna, true, texto, 0, relleno});
+}
+
+void Libro::Numero(int hoja, int fila, int columna, double valor, std::optional<std::uint32_t> relleno) {
+    d_->Hojas.at(static_cast<std::size_t>(hoja)).Celdas.push_back({fila, columna, false, {}, valor, relleno});
+}
+
+void Libro::AnadeGrafico(const Grafico& g) {
+    d_->Graficos.push_back(g);
+}
+
+namespace {
+
+void PonGrafico(lxw_workbook* wb, const Grafico& g) {
+    lxw_chartsheet* cs = workbook_add_chartsheet(wb, g.Hoja.empty() ? nullptr : g.Hoja.c_str());
+    lxw_chart* ch = workbook_add_chart(wb, LXW_CHART_LINE); // markers go per series
+    if (!cs || !ch) return;
+    for (const SerieGrafico& s : g.Series) {
+        lxw_chart_series* se = chart_add_series(ch, nullptr, nullptr);
+        chart_series_set_categories(se, g.HojaDatos.c_str(), static_cast<lxw_row_t>(g.FilaPrimera),
+                                    static_cast<lxw_col_t>(g.ColumnaCategorias),
+                                    static_cast<lxw_row_t>(g.FilaUltima),
+                                    static_cast<lxw_col_t>(g.ColumnaCategorias));
+        chart_series_set_values(se, g.HojaDatos.c_str(), static_cast<lxw_row_t>(g.FilaPrimera),
+                                static_cast<lxw_col_t>(s.Columna), static_cast<lxw_row_t>(g.FilaUltima),
+                                static_cast<lxw_col_t>(s.Columna));
+        if (!s.Nombre.empty()) chart_series_set_name(se, s.Nombre.c_str());
+        if (g.ConMarcadores && s.TamanoMarcador > 0) {
+            chart_series_set_marker_type(se, LXW_CHART_MARKER_AUTOMATIC);
+            chart_series_set_marker_size(se, static_cast<std::uint8_t>(s.TamanoMarcador));
+        } else {
+            chart_series_set_marker_type(se, LXW_CHART_MARKER_NONE);
+        }
+        lxw_chart_line linea{};
+        linea.width = s.Grosor;
+        linea.dash_type = s.Discontinua ? LXW_CHART_LINE_DASH_DASH : LXW_CHART_LINE_DASH_SOLID;
+        if (s.Grosor > 0 || s.Discontinua) chart_series_set_line(se, &linea);
+        if (s.Etiquetas) chart_series_set_labels(se);
+    }
+    if (!g.Titulo.empty()) {
+        chart_title_set_name(ch, g.Titulo.c_str());
+        if (g.TamanoFuenteTitulo > 0) {
+            lxw_chart_font f{};
+            f.size = g.TamanoFuenteTitulo;
+            f.bold = 1;
+            chart_title_set_name_font(ch, &f);
+        }
+    }
+    if (!g.Leyenda)
+        chart_legend_set_position(ch, LXW_CHART_LEGEND_NONE);
+    else
+        chart_legend_set_position(ch, g.LeyendaAbajo ? LXW_CHART_LEGEND_BOTTOM : LXW_CHART_LEGEND_RIGHT);
+    if (!g.TituloCategorias.empty()) chart_axis_set_name(ch->x_axis, g.TituloCategorias.c_str());
+    chart_axis_major_gridlines_set_visible(ch->y_axis, g.Rejilla ? LXW_TRUE : LXW_FALSE);
+    if (g.Logaritmico) chart_axis_set_log_base(ch->y_axis, 10);
+    if (g.FondoTrazado) {
+        lxw_chart_fill f{};
+        f.color = *g.FondoTrazado;
+        chart_plotarea_set_fill(ch, &f);
+    }
+    chartsheet_set_chart(cs, ch);
+}
+
+} // namespace
+
+bool Libro::Guarda(const std::string& destino, std::string* error) const {
+    namespace fs = std::filesystem;
+    const fs::path final(destino);
+    fs::path tmp = final;
+    tmp += ".tmp~";
+    lxw_workbook* wb = workbook_new(tmp.string().c_str());
+    auto falla = [&](const std::string& motivo) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        if (error) *error = motivo;
+        return false;
+    };
+    if (!wb) return falla(std::strerror(ENOMEM));
+    std::map<std::uint32_t, lxw_format*> formatos;
+    auto formato = [&](std::optional<std::uint32_t> c) -> lxw_format* {
+        if (!c) return nullptr;
+        auto [it, nuevo] = formatos.try_emplace(*c, nullptr);
+        if (nuevo) {
+            it->second = workbook_add_format(wb);
+            format_set_pattern(it->second, LXW_PATTERN_SOLID);
+            format_set_bg_color(it->second, *c);
+        }
+        return it->second;
+    };
+    for (const Hoja& h : d_->Hojas) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, h.Nombre.c_str());
+        if (!ws) {
+            workbook_close(wb);
+            return falla("Nombre de hoja no válido: " + h.Nombre);
+        }
+        for (const CeldaLibro& c : h.Celdas) {
+            const auto f = static_cast<lxw_row_t>(c.Fila);
+            const auto k = static_cast<lxw_col_t>(c.Columna);
+            if (c.EsTexto) {
+                if (c.Texto.empty())
+                    worksheet_write_blank(ws, f, k, formato(c.Relleno));
+                else
+                    worksheet_write_string(ws, f, k, c.Texto.c_str(), formato(c.Relleno));
+            } else {
+                worksheet_write_number(ws, f, k, c.Valor, formato(c.Relleno));
+            }
+        }
+    }
+    for (const Grafico& g : d_->Graficos)
+        PonGrafico(wb, g);
+    errno = 0;
+    const lxw_error e = workbook_close(wb);
+    if (e != LXW_NO_ERROR) {
+        const int sistema = errno;
+        return falla(sistema != 0 ? std::strerror(sistema) : lxw_strerror(e));
+    }
+    std::error_code ec;
+    fs::rename(tmp, final, ec);
+    if (ec) return falla(ec.message());
+    return true;
+}
+
+std::optional<double> NumeroRegional(const std::string& t) {
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    std::string c;
+    if (i < n && t[i] == '-') c.push_back(t[i++]);
+    const std::size_t d0 = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        c.push_back(t[i++]);
+    if (i == d0) return std::nullopt;
+    if (i < n && t[i] == ',') {
+        c.push_back('.');
+        ++i;
+        const std::size_t f0 = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            c.push_back(t[i++]);
+        if (i == f0) return std::nullopt;
+    }
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        c.push_back('e');
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) c.push_back(t[i++]);
+        const std::size_t e0 = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            c.push_back(t[i++]);
+        if (i == e0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(c.data(), c.data() + c.size(), v);
+    if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return std::nullopt;
+    return v;
+}
+
+} // namespace ombrex::excel
