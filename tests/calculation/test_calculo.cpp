@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sstream>
 
 using namespace ombrex;
@@ -87,7 +88,7 @@ TEST_F(Driver, SuccessBringsResultsBackAndRunsTheFollowUps) {
     EXPECT_EQ(llamadas, "menus;alarmas;rangosN;rangosE;mapa;");
     PerdidasPropias();
     // The solver saw the emitter's law as the pipe's last singular loss.
-    std::ifstream f("psing_recibido.txt");
+    std::ifstream f("psing_recibido_" + std::to_string(::getpid()) + ".txt");
     std::stringstream s;
     s << f.rdbuf();
     EXPECT_EQ(s.str(), "5 3 2\n5 0.002 0.5\n"); // the user's loss, then the emitter's

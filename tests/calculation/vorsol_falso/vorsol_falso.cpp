@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -30,9 +32,10 @@ vorsol(std::int32_t* PARAM_A, float* /*PARAM_B*/, float* NODOS, float* HIDR_REG,
     *TIEMPO = 7;
     *ITERACION = 3;
 
-    // The singular-loss table as received, for the tests to read back.
+    // The singular-loss table as received, for the tests to read back; one file
+    // per test process, since the tests of a program share their work folder.
     {
-        std::ofstream f("psing_recibido.txt");
+        std::ofstream f("psing_recibido_" + std::to_string(::getpid()) + ".txt");
         for (int i = 0; i < PARAM_A[16]; ++i)
             f << PSING[i] << ' ' << PSING[PARAM_A[16] + i] << ' ' << PSING[2 * PARAM_A[16] + i] << '\n';
     }
