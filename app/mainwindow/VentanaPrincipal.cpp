@@ -4,6 +4,7 @@
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
+#include "DialogosElementos.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -631,6 +632,9 @@ void VentanaPrincipal::Enlaza() {
         static const char* const claves[] = {"nu", "embalse", "balsa", "npres", "ncc", "hireg", "nsc", "ndc"};
         return tipo >= 0 && tipo < 8 ? IconoBoton(claves[tipo]) : QIcon();
     });
+    // The element dialogs, with the catalogue lists they show.
+    dialogos::ConectaDialogosElementos(this);
+    comandos.enlaces.RellenaListas = [] { dialogos::RellenaListasElementos(); };
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
@@ -747,6 +751,7 @@ void VentanaPrincipal::Buscar() {
             red().TipoNodoActual = tipo;
             Nodos::sacaventananodo(1, tipo, indice);
         };
+        e.MuestraDatosElemento = [](int tipo, int indice) { dialogos::MuestraDatosElemento(tipo, indice); };
         busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
     }
     busqueda_->cualo->clear();
