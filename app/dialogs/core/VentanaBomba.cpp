@@ -136,8 +136,15 @@ void ControlBomba::Activa() {
         }
         const Red& r = red();
         if ((dedonde == 1 || dedonde == 2) && IndiceElementoActual >= 1 && IndiceElementoActual <= r.NumBombas) {
-            const auto& d = r.Bombas[IndiceElementoActual].DatosCurva;
+            const RegBomba& b = r.Bombas[IndiceElementoActual];
+            const auto& d = b.DatosCurva;
             CaudalMaximoBomba = d[4];
+            // A pump stored without its largest flow would draw no curve sample beyond 0:
+            // take it from the head curve, as the store does.
+            if (CaudalMaximoBomba == 0) {
+                bomba::CurvaSinSolucion = 0;
+                CaudalMaximoBomba = bomba::Solucion(b.A, b.B, b.C);
+            }
             for (auto [k, p] : {std::pair{NPSHR, 1}, {Rendimiento, 5}, {Potencia, 8}}) {
                 std::array<float, 3> c{d[p], d[p + 1], d[p + 2]};
                 if (c[0] == 0 && c[1] == 0 && c[2] == 0) continue;
