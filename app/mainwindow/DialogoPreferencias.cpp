@@ -96,11 +96,6 @@ class MuestraColores : public QWidget {
 
 // ------------------------------------------------------------------ the form
 
-std::function<bool(float&, float&, float&)>& DialogoPreferencias::AjusteBomba() {
-    static std::function<bool(float&, float&, float&)> f;
-    return f;
-}
-
 QLineEdit* DialogoPreferencias::Caja(kit::Caja& caja) {
     auto* e = new QLineEdit;
     e->setObjectName(Q(caja.nombre));
@@ -185,8 +180,7 @@ DialogoPreferencias::DialogoPreferencias(preferencias::ControlPreferencias& c, Q
         ajustar->setObjectName("ajustar");
         static_cast<QGridLayout*>(bom->layout())->addWidget(ajustar, 4, 1);
         connect(ajustar, &QPushButton::clicked, this, [this] {
-            float a = 0, b = 0, cc = 0;
-            if (AjusteBomba() && AjusteBomba()(a, b, cc)) c_.PonAjusteBomba(a, b, cc);
+            c_.Ajustar();
             Tras();
         });
         l->addWidget(bom, 1, 0);
@@ -468,7 +462,6 @@ void DialogoPreferencias::Carga() {
         colores[i]->setStyleSheet(QString("text-align: left; border-left: 14px solid %1; padding-left: 4px;")
                                       .arg(q.name()));
     }
-    ajustar->setEnabled(static_cast<bool>(AjusteBomba()));
     pon(tbsOptions, [&](QTabWidget* w) { w->setCurrentIndex(f.pestana); });
     if (!f.foco.empty())
         for (auto it = cajas.begin(); it != cajas.end(); ++it)

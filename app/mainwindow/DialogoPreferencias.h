@@ -28,10 +28,6 @@ class DialogoPreferencias : public QDialog {
     // The controller's struct into the widgets.
     void Carga();
 
-    // The default pump curve fit ("Aj&ustar"): fills A, B and C and answers
-    // whether it did. Unset, the button stays disabled.
-    static std::function<bool(float&, float&, float&)>& AjusteBomba();
-
     QTabWidget* tbsOptions;
     QMap<QLineEdit*, kit::Caja*> cajas;
     QComboBox *ed, *tin;

@@ -6,7 +6,9 @@
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "DialogoPreferencias.h"
+#include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "Mantenimiento.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
@@ -17,6 +19,9 @@
 #include "MarcaNodo.h"
 #include "MenusInformacion.h"
 #include "Module3.h"
+#include "VentanaConduccion.h"
+#include "VentanaSingulares.h"
+#include "VentanasCatalogo.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
@@ -839,6 +844,9 @@ void VentanaPrincipal::Enlaza() {
         static const char* const claves[] = {"nu", "embalse", "balsa", "npres", "ncc", "hireg", "nsc", "ndc"};
         return tipo >= 0 && tipo < 8 ? IconoBoton(claves[tipo]) : QIcon();
     });
+    // The element dialogs, with the catalogue lists they show.
+    dialogos::ConectaDialogosElementos(this);
+    comandos.enlaces.RellenaListas = [] { dialogos::RellenaListasElementos(); };
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
@@ -854,6 +862,18 @@ void VentanaPrincipal::Enlaza() {
         construidos_.insert(clave);
     }
     preferencias::Preferencias().Guardado = [this] { Accion("flechas")->setChecked(ajustes().Flechicas == 1); };
+    // The catalogue maintenance windows; leaving them refills the element dialogs' lists.
+    connect(Accion("BaseDatos"), &QAction::triggered, this, [this] {
+        dialogos::ModificaBasesDatos(this, [] {
+            mantenimiento::RellenaListas({
+                [] { dialogos::VentanaConduccion().LlenaListas(); }, // pipe makers and valve types
+                {}, {}, {}, {},                                      // the emitter dialog's lists, when it has them
+            });
+            dialogos::ModifElementos().LlenaTipos();
+            dialogos::ModifElEmi().LlenaTipos();
+        });
+    });
+    construidos_.insert("BaseDatos");
     Resuls::ConectaResultados(this, mapa_);
 }
 
@@ -966,6 +986,7 @@ void VentanaPrincipal::Buscar() {
             red().TipoNodoActual = tipo;
             Nodos::sacaventananodo(1, tipo, indice);
         };
+        e.MuestraDatosElemento = [](int tipo, int indice) { dialogos::MuestraDatosElemento(tipo, indice); };
         busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
     }
     busqueda_->cualo->clear();

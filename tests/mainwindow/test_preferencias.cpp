@@ -5,6 +5,7 @@
 #include "Red.h"
 #include "UiGuion.h"
 #include "VarMdb.h"
+#include "VentanaAjuste.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -361,6 +362,33 @@ TEST_F(Preferencias, TheFluidsAndTheCurveFitFillTheirBoxes) {
     c.PonAjusteBomba(-0.5f, 2, 60);
     EXPECT_EQ(c.f.tbo[1].texto, "-0,5");
     EXPECT_EQ(c.f.tbo[3].texto, "60");
+}
+
+TEST_F(Preferencias, AdjustFitsTheDefaultPumpCurveInModeThree) {
+    auto& a = dialogos::VentanaAjuste();
+    int modo = -1;
+    a.Muestra = [&] {
+        modo = a.ModoAjuste;
+        for (auto [q, h] : {std::pair{"0", "60"}, {"0,01", "55"}, {"0,02", "40"}}) {
+            a.CambiaTexto(a.f.q, q);
+            a.CambiaTexto(a.f.h, h);
+            a.Anade();
+        }
+        a.Ajusta();
+        a.Aceptar();
+    };
+    c.Ajustar();
+    EXPECT_EQ(modo, 3);
+    EXPECT_NEAR(*kit::Numero(c.f.tbo[1]), -50000, 5);
+    EXPECT_NEAR(*kit::Numero(c.f.tbo[2]), 0, 0.5);
+    EXPECT_NEAR(*kit::Numero(c.f.tbo[3]), 60, 1e-3);
+    EXPECT_FALSE(a.RecibePreferencias);
+    // A cancelled fit leaves the boxes.
+    c.CambiaTexto(c.f.tbo[1], "-7");
+    a.Muestra = [&] { a.Cancelar(); };
+    c.Ajustar();
+    EXPECT_EQ(c.f.tbo[1].texto, "-7");
+    a = dialogos::ControlAjuste();
 }
 
 TEST_F(Preferencias, DefaultsAreWrittenOnlyAfterAPassingStoreAndOnlyOnYes) {

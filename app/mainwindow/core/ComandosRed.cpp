@@ -137,6 +137,7 @@ void ComandosRed::RedNueva() {
     Llama(enlaces.MuestraMapa);
     Llama(enlaces.EscalaRedNueva);
     menus.Pon({menus::clave::GuardarComo, menus::clave::Exportar}, true);
+    Llama(enlaces.RellenaListas);
     Activa();
 }
 
@@ -200,6 +201,7 @@ bool ComandosRed::AbreRed() {
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;
+    Llama(enlaces.RellenaListas);
     Activa();
     return true;
 }
@@ -359,6 +361,7 @@ bool ComandosRed::AbreDigitalizacion() {
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;
+    Llama(enlaces.RellenaListas);
     Activa();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ParametrosCalculo.h"
 #include "Red.h"
 #include "VarMdb.h"
+#include "VentanaAjuste.h"
 
 #include <cmath>
 
@@ -171,6 +172,14 @@ void ControlPreferencias::PonAjusteBomba(float a, float b, float c) {
     kit::Cambia(f.tbo[1], kit::Texto(a));
     kit::Cambia(f.tbo[2], kit::Texto(b));
     kit::Cambia(f.tbo[3], kit::Texto(c));
+}
+
+void ControlPreferencias::Ajustar() {
+    auto& a = dialogos::VentanaAjuste();
+    a.RecibePreferencias = [this](float x, float y, float z) { PonAjusteBomba(x, y, z); };
+    a.Abre(3);
+    // The fit window is modal: once it is closed nothing more comes from it.
+    a.RecibePreferencias = nullptr;
 }
 
 int ControlPreferencias::CogePreferencias() {

@@ -107,6 +107,9 @@ class ControlPreferencias {
     void PonFluido(const std::string& viscosidad, const std::string& densidad, const std::string& vapor);
     // The curve fit's A, B and C into the default pump boxes.
     void PonAjusteBomba(float a, float b, float c);
+    // "Aj&ustar": the curve-fit dialog on the default pump curve; its
+    // "Aceptar" fills A, B and C.
+    void Ajustar();
 
     // Checks every field and stores: 1 stored, 0 refused (nothing changed).
     int CogePreferencias();

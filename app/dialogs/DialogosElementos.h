@@ -1,0 +1,60 @@
+#pragma once
+// Thin Qt forms of the element dialogs (pipe, singular-element editors,
+// regulating valve, pump, curve fit, element without characteristic). Each
+// copies its controller's struct into the widgets (signals blocked, so a copy
+// raises no event) and hands every user event to the controller. Created
+// once, then only hidden; the close box is "Cancelar".
+#include "Kit.h"
+#include "ListasCatalogo.h"
+
+#include <QDialog>
+#include <QMap>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace ombrex::dialogos {
+
+struct Grafico;
+
+// What every element form shares: the bindings of its boxes and lists.
+class FormaElemento : public QDialog {
+    Q_OBJECT
+  public:
+    FormaElemento(kit::Formulario& f, std::function<void()> cancela, QWidget* padre);
+    // The controller's struct into the widgets.
+    void Carga();
+    // After an event: back into the widgets, and close when the controller hid.
+    void Tras();
+
+  protected:
+    void reject() override;
+    QLineEdit* Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
+                    int ancho = 0);
+    QComboBox* Combo(QWidget* padre, ZZtRAVEN::Lista& l, const std::function<void(int)>& elige);
+    // Extra copies of the struct into widgets (labels, check boxes, grids, charts).
+    void AlCargar(std::function<void()> carga) { cargas_.push_back(std::move(carga)); }
+
+  private:
+    kit::Formulario& f_;
+    std::function<void()> cancela_;
+    QMap<QLineEdit*, kit::Caja*> cajas_;
+    QMap<QComboBox*, ZZtRAVEN::Lista*> listas_;
+    std::vector<std::function<void()>> cargas_;
+};
+
+// Creates the forms (once) under `padre` and hands the controllers their
+// showing hooks; also fills the catalogue lists.
+void ConectaDialogosElementos(QWidget* padre);
+// The catalogue lists of the pipe dialog and the singular-element editors,
+// refilled when a network is created, opened or imported.
+void RellenaListasElementos();
+// The element dialog of the search's "&Mostrar datos" and the map: a pipe
+// that feeds an emitter goes to `emisor` when given (the emitter dialog).
+void MuestraDatosElemento(int tipo, int indice, const std::function<void(int indice)>& emisor = {});
+
+} // namespace ombrex::dialogos
