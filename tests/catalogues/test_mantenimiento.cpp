@@ -181,3 +181,19 @@ TEST_F(Mantenimiento, DeletingATableEmptiesItOnlyOnYes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RellenaListas, EachStepMovesTheBarAndTheBarEndsAtItsMinimum) {
+    UiGuion ui;
+    std::vector<std::pair<int, int>> visto;
+    std::vector<std::function<void()>> pasos;
+    for (int i = 0; i < 5; ++i) pasos.push_back([&] { visto.push_back({ui.progreso, ui.progresoMax}); });
+    pasos[2] = nullptr; // a list not there yet still counts as a step
+    mt::RellenaListas(pasos);
+    EXPECT_EQ(visto, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {3, 5}, {4, 5}}));
+    EXPECT_EQ(ui.progreso, 0);
+    EXPECT_EQ(ui.progresoMax, 0);
+}
+
+} // namespace

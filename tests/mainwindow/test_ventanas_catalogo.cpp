@@ -8,6 +8,7 @@
 #include "UiGuion.h"
 #include "VentanaConduccion.h"
 #include "VentanasCatalogo.h"
+#include "ZZtRAVEN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,46 @@ TEST(VentanasCatalogo, NewValveTableReachesThePipeDialog) {
     };
     Conducciones::SacaVentanaConduccion(1, 1);
     EXPECT_NE(std::find(tipos.begin(), tipos.end(), "Nueva"), tipos.end());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VentanasCatalogo, ACellItsColumnRefusesKeepsTheRowInEditAndWritesNothing) {
+    App();
+    const auto carpeta = CarpetaNueva("w_rejilla_rechazo");
+    setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
+    ASSERT_EQ(ZZtRAVEN::RestauraBasesDatos(true), 0);
+    UiGuion ui;
+    dao::BaseDatos bd = catalogos::AbreCatalogo(catalogos::kValvulas);
+    dialogos::RejillaCatalogo g;
+    ASSERT_TRUE(g.modelo->Enlaza(&bd, "TablaMariposa", true));
+    const int filas = g.modelo->rowCount();
+    const QString antes = g.modelo->data(g.modelo->index(0, 1), Qt::DisplayRole).toString();
+    g.setCurrentIndex(g.modelo->index(0, 1));
+    g.modelo->setData(g.modelo->index(0, 1), "123456789", Qt::EditRole); // nine characters in a column of eight
+    g.setCurrentIndex(g.modelo->index(1, 1));
+    EXPECT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.dichos.back().titulo, "Atención");
+    EXPECT_EQ(g.currentIndex().row(), 0);
+    EXPECT_EQ(g.modelo->FilaEnEdicion(), 0);
+    dao::Recordset r = bd.AbreTabla("TablaMariposa");
+    EXPECT_EQ(QString::fromStdString(r.Lee(1).TextoO("")), antes);
+    // Mended, the row is written when the cursor leaves it.
+    g.modelo->setData(g.modelo->index(0, 1), "0,7", Qt::EditRole);
+    g.setCurrentIndex(g.modelo->index(1, 1));
+    EXPECT_EQ(g.modelo->FilaEnEdicion(), -1);
+    r.Reconsulta();
+    EXPECT_EQ(r.Texto("Cd"), "0,7");
+    // The empty last row adds one; Delete removes the current row.
+    g.modelo->setData(g.modelo->index(filas - 1, 0), "110", Qt::EditRole);
+    ASSERT_TRUE(g.modelo->Escribe());
+    EXPECT_EQ(g.modelo->rowCount(), filas + 1);
+    g.setCurrentIndex(g.modelo->index(filas - 1, 0));
+    g.EliminaRegistroActual();
+    EXPECT_EQ(g.modelo->rowCount(), filas);
+    g.modelo->Suelta();
 }
 
 } // namespace
