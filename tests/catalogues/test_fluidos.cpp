@@ -1,14 +1,11 @@
+#include "CarpetaTrabajoPropia.h"
 #include "Fluidos.h"
 #include "UiGuion.h"
 #include "VarMdb.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace ombrex;
-namespace fs = std::filesystem;
 namespace bdi = ombrex::BaseDatosInicializacion;
 
 namespace {
@@ -16,20 +13,8 @@ namespace {
 // Each test on its own work folder, seeded from the shipped Var.mdb.
 class Fluidos : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo = fs::temp_directory_path() /
-                  ("ombrex_fluidos_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
-        ASSERT_TRUE(c.Abre());
-    }
-    void TearDown() override {
-        c.Cancela();
-        ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
-    }
+    void SetUp() override { ASSERT_TRUE(c.Abre()); }
+    void TearDown() override { c.Cancela(); }
     long Cuantos(const std::string& nombre) {
         long n = 0;
         for (const auto& s : c.f.Lista) n += s == nombre;
@@ -42,8 +27,7 @@ class Fluidos : public ::testing::Test {
         c.f.Text5 = vis;
         c.f.Text7 = pv;
     }
-    std::string previo;
-    fs::path trabajo;
+    prueba::CarpetaTrabajoPropia trabajo{"ombrex_fluidos_"};
     UiGuion ui;
     fluidos::ControlFluidos c;
 };

@@ -1,12 +1,11 @@
 #include "BasesCatalogo.h"
+#include "CarpetaTrabajoPropia.h"
 #include "Mantenimiento.h"
 #include "UiGuion.h"
 #include "ZZtRAVEN.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace ombrex;
 namespace fs = std::filesystem;
@@ -17,19 +16,7 @@ namespace {
 // Each test on its own working catalogues.
 class Mantenimiento : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo = fs::temp_directory_path() /
-                  ("ombrex_mant_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
-        ASSERT_EQ(ZZtRAVEN::RestauraBasesDatos(true), 0);
-    }
-    void TearDown() override {
-        ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
-    }
+    void SetUp() override { ASSERT_EQ(ZZtRAVEN::RestauraBasesDatos(true), 0); }
     static std::vector<std::vector<std::string>> Filas(const char* fichero, const std::string& tabla) {
         std::vector<std::vector<std::string>> v;
         dao::BaseDatos bd = catalogos::AbreCatalogo(fichero);
@@ -41,8 +28,7 @@ class Mantenimiento : public ::testing::Test {
         }
         return v;
     }
-    std::string previo;
-    fs::path trabajo;
+    prueba::CarpetaTrabajoPropia trabajo{"ombrex_mant_"};
     UiGuion ui;
 };
 

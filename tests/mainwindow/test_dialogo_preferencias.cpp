@@ -2,11 +2,9 @@
 // colour chosen and cancelled leaves the map as it was, a label font chosen
 // and cancelled stays, and "Aceptar" stores through the undo point.
 #include "Ajustes.h"
-#include "Arranque.h"
-#include "Red.h"
-#include "Comun.h"
 #include "DialogoPreferencias.h"
-#include "UiGuion.h"
+#include "ProgramaPrueba.h"
+#include "Red.h"
 #include "VentanaFluidos.h"
 
 #include <QAction>
@@ -37,19 +35,10 @@ void EnModal(std::function<void()> f) {
 
 class DialogoPreferenciasEnPrograma : public ::testing::Test {
   protected:
-    void SetUp() override {
-        App();
-        carpeta = CarpetaNueva(std::string("w_pref_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
-        const auto fichero = carpeta / "ejemplo.red";
-        std::filesystem::copy_file(Ejemplo(), fichero);
-        p.mostrar = true;
-        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}), -1) << ui.Ultimo();
-    }
-    std::filesystem::path carpeta;
-    UiGuion ui;
-    arranque::Programa p;
+    void SetUp() override { ASSERT_TRUE(prog.iniciado) << ui.Ultimo(); }
+    ProgramaPrueba prog{std::string("w_pref_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    UiGuion& ui = prog.ui;
+    arranque::Programa& p = prog.p;
 };
 
 TEST_F(DialogoPreferenciasEnPrograma, EachOpenerShowsItsTab) {

@@ -1,4 +1,5 @@
 // The preferences controller, without a display.
+#include "../model/CarpetaTrabajoPropia.h"
 #include "Enganches.h"
 #include "ParametrosCalculo.h"
 #include "Preferencias.h"
@@ -7,13 +8,9 @@
 #include "VarMdb.h"
 #include "VentanaAjuste.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace ombrex;
-namespace fs = std::filesystem;
 namespace bdi = ombrex::BaseDatosInicializacion;
 using preferencias::ControlPreferencias;
 using preferencias::FormularioPreferencias;
@@ -23,12 +20,6 @@ namespace {
 class Preferencias : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo = fs::temp_directory_path() /
-                  ("ombrex_pref_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
         ajustes() = Ajustes{};
         Opciones() = OpcionesCalculo{};
         Ganchos().GuardaEstado = [this](const std::string& a) {
@@ -43,8 +34,6 @@ class Preferencias : public ::testing::Test {
         Ganchos().GuardaEstado = nullptr;
         ajustes() = Ajustes{};
         Opciones() = OpcionesCalculo{};
-        ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
     }
     // The settings database's current maxiter.
     static std::string MaxiterGuardado() {
@@ -54,8 +43,7 @@ class Preferencias : public ::testing::Test {
         return v;
     }
 
-    std::string previo;
-    fs::path trabajo;
+    prueba::CarpetaTrabajoPropia trabajo{"ombrex_pref_"};
     UiGuion ui;
     ControlPreferencias c;
     std::vector<std::string> acciones;

@@ -2,10 +2,8 @@
 // created from the valve catalogue, its Cd typed in the grid, a valve type
 // naming it added to "Valvulas", and leaving the maintenance window gives
 // the pipe dialog's valve-type list the new type.
-#include "Arranque.h"
 #include "BasesCatalogo.h"
-#include "Comun.h"
-#include "UiGuion.h"
+#include "ProgramaPrueba.h"
 #include "VentanaConduccion.h"
 #include "VentanasCatalogo.h"
 #include "ZZtRAVEN.h"
@@ -64,17 +62,10 @@ void PonCelda(dialogos::RejillaCatalogo* g, int fila, int col, const char* texto
 }
 
 TEST(VentanasCatalogo, NewValveTableReachesThePipeDialog) {
-    App();
-    const auto carpeta = CarpetaNueva("w_ventanas_catalogo");
-    setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-    setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
-    const auto fichero = carpeta / "ejemplo.red";
-    std::filesystem::copy_file(Ejemplo(), fichero);
-    UiGuion ui;
-    arranque::Programa p;
-    p.mostrar = true;
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}), -1) << ui.Ultimo();
-    VentanaPrincipal& v = *p.ventana;
+    ProgramaPrueba prog("w_ventanas_catalogo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const auto& carpeta = prog.carpeta;
     QAction* a = v.Accion("BaseDatos");
     ASSERT_TRUE(a->isEnabled());
 

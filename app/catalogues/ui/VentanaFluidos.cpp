@@ -35,16 +35,18 @@ DialogoFluidos::DialogoFluidos(fluidos::ControlFluidos& c, QWidget* padre) : QDi
         e->setObjectName(nombre);
         return e;
     };
+    auto filas = [](QGridLayout* g, std::initializer_list<std::pair<const char*, QLineEdit*>> f) {
+        int fila = 0;
+        for (auto [texto, caja] : f) {
+            g->addWidget(Etiqueta(texto, caja), fila, 0);
+            g->addWidget(caja, fila++, 1);
+        }
+    };
     Text2 = caja("Text2");
     Text1 = caja("Text1");
     Text6 = caja("Text6");
     auto* valores = new QGridLayout;
-    valores->addWidget(Etiqueta("&Viscosidad", Text2), 0, 0);
-    valores->addWidget(Text2, 0, 1);
-    valores->addWidget(Etiqueta("&Densidad", Text1), 1, 0);
-    valores->addWidget(Text1, 1, 1);
-    valores->addWidget(Etiqueta("Presion de Vapor", Text6), 2, 0);
-    valores->addWidget(Text6, 2, 1);
+    filas(valores, {{"&Viscosidad", Text2}, {"&Densidad", Text1}, {"Presion de Vapor", Text6}});
 
     Frame1 = new QGroupBox("Nuevo fluido");
     Text3 = caja("Text3");
@@ -52,14 +54,7 @@ DialogoFluidos::DialogoFluidos(fluidos::ControlFluidos& c, QWidget* padre) : QDi
     Text5 = caja("Text5");
     Text7 = caja("Text7");
     auto* ln = new QGridLayout(Frame1);
-    ln->addWidget(Etiqueta("&Nombre", Text3), 0, 0);
-    ln->addWidget(Text3, 0, 1);
-    ln->addWidget(Etiqueta("Den&sidad", Text4), 1, 0);
-    ln->addWidget(Text4, 1, 1);
-    ln->addWidget(Etiqueta("Vis&cosidad", Text5), 2, 0);
-    ln->addWidget(Text5, 2, 1);
-    ln->addWidget(Etiqueta("PresionDeVapor", Text7), 3, 0);
-    ln->addWidget(Text7, 3, 1);
+    filas(ln, {{"&Nombre", Text3}, {"Den&sidad", Text4}, {"Vis&cosidad", Text5}, {"PresionDeVapor", Text7}});
     auto* nuevoAceptar = new QPushButton("Aceptar");
     auto* nuevoCancelar = new QPushButton("Cancelar");
     ln->addWidget(nuevoAceptar, 4, 0);
