@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -305,6 +307,7 @@ DialogoPreferencias::DialogoPreferencias(preferencias::ControlPreferencias& c, Q
         for (std::size_t i = 0; i < colores.size(); ++i) {
             colores[i] = new QPushButton(U(nombres[i]));
             colores[i]->setFlat(true);
+            colores[i]->setStyleSheet("text-align: left;");
             colores[i]->setObjectName(QString("color%1").arg(i));
             lc->addWidget(colores[i]);
             const int indice = static_cast<int>(i);
@@ -316,7 +319,13 @@ DialogoPreferencias::DialogoPreferencias(preferencias::ControlPreferencias& c, Q
                 Tras();
             });
         }
-        lc->addWidget(Etiqueta("Goteros"));
+        // "Goteros" shows its colour but has no colour dialog.
+        auto* goteros = new QHBoxLayout;
+        muestraGoteros = new QLabel;
+        goteros->addWidget(muestraGoteros);
+        goteros->addWidget(Etiqueta("Goteros"), 1);
+        lc->addLayout(goteros);
+        lc->addStretch();
         l->addWidget(col, 0, 0, 2, 1);
         auto* gro = new QGroupBox(U("Grosor de líneas"));
         auto* lg = new QVBoxLayout(gro);
@@ -367,8 +376,10 @@ DialogoPreferencias::DialogoPreferencias(preferencias::ControlPreferencias& c, Q
     auto* lcf = new QGridLayout(conf);
     Command4 = new QPushButton("...");
     Command4->setObjectName("Command4");
+    Command4->setFixedWidth(36);
     Command5 = new QPushButton("...");
     Command5->setObjectName("Command5");
+    Command5->setFixedWidth(36);
     lcf->addWidget(Command4, 0, 0);
     lcf->addWidget(Etiqueta(U("&Definir estos parametros como predeterminados"), Command4), 0, 1);
     lcf->addWidget(Command5, 1, 0);
@@ -457,11 +468,13 @@ void DialogoPreferencias::Carga() {
         pon(grosor[i], [&](QRadioButton* w) { w->setChecked(f.groslin == static_cast<int>(i) + 1); });
     for (std::size_t i = 0; i < tamano.size(); ++i)
         pon(tamano[i], [&](QRadioButton* w) { w->setChecked(f.groscircu == static_cast<int>(i) + 1); });
-    for (std::size_t i = 0; i < colores.size(); ++i) {
-        const QColor q = AColor(f.ColoresPreferencias[i]);
-        colores[i]->setStyleSheet(QString("text-align: left; border-left: 14px solid %1; padding-left: 4px;")
-                                      .arg(q.name()));
-    }
+    auto muestra = [](long color) {
+        QPixmap p(14, 14);
+        p.fill(AColor(color));
+        return p;
+    };
+    for (std::size_t i = 0; i < colores.size(); ++i) colores[i]->setIcon(QIcon(muestra(f.ColoresPreferencias[i])));
+    muestraGoteros->setPixmap(muestra(f.ColoresPreferencias[6]));
     pon(tbsOptions, [&](QTabWidget* w) { w->setCurrentIndex(f.pestana); });
     if (!f.foco.empty())
         for (auto it = cajas.begin(); it != cajas.end(); ++it)

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -38,6 +39,7 @@ class DialogoPreferencias : public QDialog {
     QPushButton *fuenteNodos, *fuenteElementos, *ajustar, *fluidos;
     QPushButton *cmdOK, *cmdCancel, *cmdApply, *Command4, *Command5;
     MuestraColores* pifo;
+    QLabel* muestraGoteros;
 
   protected:
     void reject() override;
