@@ -174,3 +174,46 @@ TEST(VentanasCatalogo, ACellItsColumnRefusesKeepsTheRowInEditAndWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VentanasCatalogo, TheDripperAndEmitterBrowseWindowsShowTheChosenMakersTable) {
+    ProgramaPrueba prog("w_ventanas_catalogo_examinar");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    struct Visto {
+        QString cabecera;
+        int columnas = 0;
+        bool soloLectura = false;
+    };
+    Visto goteros, emisores;
+    auto mira = [](QWidget* w, Visto& v) {
+        auto* g = w->findChild<dialogos::RejillaCatalogo*>("DBGrid1");
+        v.cabecera = w->findChild<QLabel*>("cabecera")->text();
+        v.columnas = g->modelo->columnCount();
+        v.soloLectura = !g->modelo->Editable();
+    };
+    Cuando("BD", [&](QWidget* bd) {
+        Cuando("BDGoteros", [&](QWidget* b) {
+            mira(b, goteros);
+            Cuando("BD", [&](QWidget* bd2) {
+                Cuando("BDEmisores", [&](QWidget* e) {
+                    mira(e, emisores);
+                    Cuando("BD", [&](QWidget* bd3) { Pulsa(bd3, "&Salir"); });
+                    Pulsa(e, "&Salir");
+                });
+                Pulsa(bd2, " &Emisores");
+            });
+            Pulsa(b, "&Salir");
+        });
+        Pulsa(bd, " &Goteros");
+    });
+    prog.Ventana().Accion("BaseDatos")->trigger();
+    EXPECT_EQ(goteros.cabecera, "Tabla: Fabricante A");
+    EXPECT_EQ(goteros.columnas, 10);
+    EXPECT_TRUE(goteros.soloLectura);
+    EXPECT_EQ(emisores.cabecera, "Fabricante: Fabricante A");
+    EXPECT_EQ(emisores.columnas, 5);
+    EXPECT_TRUE(emisores.soloLectura);
+}
+
+} // namespace

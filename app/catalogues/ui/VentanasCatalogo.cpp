@@ -143,6 +143,17 @@ struct Ventana {
         raiz->addWidget(rejilla, 1);
         raiz->addLayout(botones);
     }
+    // The grid follows the table chosen in `lista`, read-only, under `prefijo` and its name.
+    void MuestraElegida(QComboBox* lista, dao::BaseDatos& bd, const QString& prefijo) {
+        auto muestra = [this, lista, &bd, prefijo] {
+            if (lista->currentIndex() < 0) return;
+            const std::string t = lista->currentText().trimmed().toStdString();
+            cabecera->setText(prefijo + Q(t));
+            rejilla->modelo->Enlaza(&bd, t, false);
+        };
+        QObject::connect(lista, &QComboBox::currentIndexChanged, &d, muestra);
+        muestra();
+    }
 };
 
 // An edit window: the grid editable over one table.
@@ -247,14 +258,7 @@ void ExaminaGoteros(QWidget* padre) {
     arriba->addWidget(Etiqueta(U("&Fabricantes Existentes"), Fabri));
     arriba->addWidget(Fabri, 1);
     v.raiz->insertLayout(0, arriba);
-    auto muestra = [&] {
-        if (Fabri->currentIndex() < 0) return;
-        const std::string t = Fabri->currentText().trimmed().toStdString();
-        v.cabecera->setText("Tabla: " + Q(t));
-        v.rejilla->modelo->Enlaza(&*bd, t, false);
-    };
-    QObject::connect(Fabri, &QComboBox::currentIndexChanged, &v.d, muestra);
-    muestra();
+    v.MuestraElegida(Fabri, *bd, "Tabla: ");
     Boton(v.d, v.botones, "&Modificar Tabla", 1);
     Boton(v.d, v.botones, "Aña&dir Tabla", 2);
     Boton(v.d, v.botones, "&Salir", 0)->setDefault(true);
@@ -314,14 +318,7 @@ void ExaminaEmisores(QWidget* padre) {
     arriba->addWidget(Etiqueta(U("Tablas de &Datos"), TablaDelEmisor), 1, 0);
     arriba->addWidget(TablaDelEmisor, 1, 1);
     v.raiz->insertLayout(0, arriba);
-    auto muestra = [&] {
-        if (FabriEmisor->currentIndex() < 0) return;
-        const std::string t = FabriEmisor->currentText().trimmed().toStdString();
-        v.cabecera->setText("Fabricante: " + Q(t));
-        v.rejilla->modelo->Enlaza(&*bd, t, false);
-    };
-    QObject::connect(FabriEmisor, &QComboBox::currentIndexChanged, &v.d, muestra);
-    muestra();
+    v.MuestraElegida(FabriEmisor, *bd, "Fabricante: ");
     Boton(v.d, v.botones, "&Modificar Tabla Fabricante", 1);
     Boton(v.d, v.botones, "&Nueva Tabla Fabricante", 2);
     Boton(v.d, v.botones, "Modificar &Tabla Datos", 3);
