@@ -160,8 +160,8 @@ void FormaElemento::reject() {
     if (isVisible()) QDialog::reject();
 }
 
-QLineEdit* FormaElemento::Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
-                               int ancho) {
+QLineEdit* FormaElemento::Caja(QWidget* padre, kit::Caja& c,
+                               const std::function<void(kit::Caja&, std::string)>& cambia, int ancho) {
     auto* e = new QLineEdit(padre);
     e->setObjectName(Q(c.nombre));
     if (ancho > 0) e->setFixedWidth(ancho);
@@ -234,9 +234,35 @@ void FormaElemento::Tras() {
 
 namespace {
 
+// The row "Aceptar" (default), "Cancelar" and, when named, "Ay&uda" of a form,
+// wired to its controller's reactions.
+QHBoxLayout* FilaBotones(FormaElemento* d, const char* ok, const char* cancel, const char* ayuda,
+                         const std::function<void()>& acepta, const std::function<void()>& pideAyuda) {
+    auto* fila = new QHBoxLayout();
+    auto* a = Boton("Aceptar", d, ok);
+    a->setDefault(true);
+    auto* c = Boton("Cancelar", d, cancel);
+    fila->addWidget(a);
+    fila->addWidget(c);
+    QObject::connect(a, &QPushButton::clicked, d, [d, acepta] {
+        acepta();
+        d->Tras();
+    });
+    QObject::connect(c, &QPushButton::clicked, d, [d] { d->reject(); });
+    if (ayuda) {
+        auto* h = Boton("Ay&uda", d, ayuda);
+        fila->addWidget(h);
+        QObject::connect(h, &QPushButton::clicked, d, pideAyuda);
+    }
+    return fila;
+}
+
 class DialogoElesk : public FormaElemento {
   public:
-    explicit DialogoElesk(ControlElesk& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    explicit DialogoElesk(ControlElesk& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("elesk");
         setModal(true);
         auto& f = c_.f;
@@ -271,21 +297,10 @@ class DialogoElesk : public FormaElemento {
             gm->addWidget(t, 4 + i, 1);
         }
         g->addWidget(marco, 2, 0, 1, 2);
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "Command1");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "Command2");
-        auto* ayuda = Boton("Ay&uda", this, "Command3");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 3, 0, 1, 2);
-        connect(ok, &QPushButton::clicked, this, [this] {
-            c_.Aceptar();
-            Tras();
-        });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "Command1", "Command2", "Command3", [this] { c_.Aceptar(); },
+                         [this] { c_.Ayuda_Click(); }),
+                     3, 0, 1, 2);
         AlCargar([this] {
             for (int i = 0; i < 4; ++i) {
                 const QSignalBlocker b(op_[i]);
@@ -311,7 +326,9 @@ class DialogoElesk : public FormaElemento {
 class DialogoValvulas : public FormaElemento {
   public:
     explicit DialogoValvulas(ControlValvulas& c, QWidget* padre)
-        : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("valvus");
         auto& f = c_.f;
         auto cambia = [this](kit::Caja& k, std::string t) { c_.CambiaTexto(k, std::move(t)); };
@@ -359,21 +376,9 @@ class DialogoValvulas : public FormaElemento {
         g->addWidget(l3_, 7, 0);
         g->addWidget(con, 7, 1);
         g->addWidget(l4_, 7, 2);
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "b1");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "b2");
-        auto* ayuda = Boton("Ay&uda", this, "b3");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 8, 0, 1, 3);
-        connect(ok, &QPushButton::clicked, this, [this] {
-            c_.Aceptar();
-            Tras();
-        });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "b1", "b2", "b3", [this] { c_.Aceptar(); }, [this] { c_.Ayuda_Click(); }),
+                     8, 0, 1, 3);
         AlCargar([this] {
             PonTexto(ini_, c_.f.Label9);
             PonTexto(fin_, c_.f.Label10);
@@ -445,7 +450,10 @@ void CargaPanel(PanelCurva& p, const ListaPuntos& l, const Grafico& g) {
 
 class DialogoAjuste : public FormaElemento {
   public:
-    explicit DialogoAjuste(ControlAjuste& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    explicit DialogoAjuste(ControlAjuste& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("ajuste");
         setWindowTitle("Ajuste");
         setModal(true);
@@ -468,25 +476,20 @@ class DialogoAjuste : public FormaElemento {
             res_[i] = Etiqueta("", this);
             g->addWidget(res_[i], 3 + i, 0, 1, 2);
         }
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "Command4");
-        auto* cancel = Boton("Cancelar", this, "Command5");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        g->addLayout(botones, 6, 0, 1, 3);
+        g->addLayout(FilaBotones(this, "Command4", "Command5", nullptr, [this] { c_.Aceptar(); }, {}), 6, 0,
+                     1, 3);
         connect(p_.anade, &QPushButton::clicked, this, [this] { c_.Anade(), Tras(); });
         connect(p_.ajusta, &QPushButton::clicked, this, [this] { c_.Ajusta(), Tras(); });
         connect(p_.elimina, &QPushButton::clicked, this, [this] { c_.Elimina(), Tras(); });
         connect(p_.todo, &QPushButton::clicked, this, [this] { c_.EliminaTodo(), Tras(); });
         connect(p_.lista, &QListWidget::currentRowChanged, this, [this](int i) { c_.Selecciona(i), Tras(); });
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
         AlCargar([this] {
             const auto& f = c_.f;
             setWindowTitle("Ajuste");
             PonTexto(titulo_, f.Label1);
             PonTexto(cuenta_, f.Label4);
-            formula_->setText(f.FormulaParabola ? QString::fromUtf8("H = A Q² + B Q + C") : QString::fromUtf8("ΔH = Ks Qⁿ"));
+            formula_->setText(f.FormulaParabola ? QString::fromUtf8("H = A Q² + B Q + C")
+                                                : QString::fromUtf8("ΔH = Ks Qⁿ"));
             const std::string* t[3] = {&f.Label9, &f.Label10, &f.Label11};
             const bool v[3] = {f.Label9Visible, f.Label10Visible, f.Label11Visible};
             for (int i = 0; i < 3; ++i) {
@@ -505,7 +508,10 @@ class DialogoAjuste : public FormaElemento {
 
 class DialogoBomba : public FormaElemento {
   public:
-    explicit DialogoBomba(ControlBomba& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    explicit DialogoBomba(ControlBomba& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("bomba");
         setModal(true);
         auto& f = c_.f;
@@ -572,18 +578,9 @@ class DialogoBomba : public FormaElemento {
             tabs_->addTab(w, nombres[k]);
         }
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { c_.EligePestana(i); });
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "bombaok");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "bombacancel");
-        auto* ayuda = Boton("Ay&uda", this, "bombaayuda");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        v->addLayout(botones);
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        v->addLayout(FilaBotones(
+            this, "bombaok", "bombacancel", "bombaayuda", [this] { c_.Aceptar(); },
+            [this] { c_.Ayuda_Click(); }));
         AlCargar([this] {
             PonTexto(asp_, c_.f.Label1);
             PonTexto(imp_, c_.f.Label2);
@@ -593,7 +590,8 @@ class DialogoBomba : public FormaElemento {
                 if (c_.f.pestana >= 0) tabs_->setCurrentIndex(c_.f.pestana);
             }
             for (int k = 1; k <= 3; ++k)
-                CargaPanel(p_[k], c_.f.t[static_cast<std::size_t>(k)].lista, c_.f.t[static_cast<std::size_t>(k)].grafico);
+                CargaPanel(p_[k], c_.f.t[static_cast<std::size_t>(k)].lista,
+                           c_.f.t[static_cast<std::size_t>(k)].grafico);
         });
     }
 
@@ -609,7 +607,9 @@ class DialogoBomba : public FormaElemento {
 class DialogoSingulares : public FormaElemento {
   public:
     explicit DialogoSingulares(ControlSingulares& c, QWidget* padre)
-        : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("ModifElementos");
         setModal(true);
         auto& f = c_.f;
@@ -655,7 +655,8 @@ class DialogoSingulares : public FormaElemento {
         g->addWidget(per, 0, 1);
         auto* sing = new QGroupBox("Elementos Singulares", this);
         auto* gs = new QGridLayout(sing);
-        tAcc_ = Rejilla(sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
+        tAcc_ = Rejilla(
+            sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
         tAcc_->setObjectName("ListaAccesorios");
         tPer_ = Rejilla(sing, {QString::fromUtf8("Número"), "Ks", "N"});
         tPer_->setObjectName("ListaPerdidasSingulares");
@@ -672,29 +673,24 @@ class DialogoSingulares : public FormaElemento {
         connect(tAcc_, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaAccesorio = r; });
         connect(tPer_, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaPerdida = r; });
         g->addWidget(sing, 1, 0, 1, 2);
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "ModifElemPropeleOk");
-        ok->setToolTip("Coger estos datos");
-        auto* cancel = Boton("Cancelar", this, "CancelModifElem");
-        cancel->setToolTip("Descartar los cambios");
-        auto* ayuda = Boton("Ay&uda", this, "ModifElemPropeleAyuda");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 2, 0, 1, 2);
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "ModifElemPropeleOk", "CancelModifElem", "ModifElemPropeleAyuda",
+                         [this] { c_.Aceptar(); }, [this] { c_.Ayuda_Click(); }),
+                     2, 0, 1, 2);
+        findChild<QPushButton*>("ModifElemPropeleOk")->setToolTip("Coger estos datos");
+        findChild<QPushButton*>("CancelModifElem")->setToolTip("Descartar los cambios");
+        findChild<QPushButton*>("ModifElemPropeleAyuda")->setToolTip("Coger estos datos");
         AlCargar([this] {
             const auto& f = c_.f;
             PonTexto(param_, f.EtiquetaParametro);
             param_->setVisible(f.ParametroVisible);
             valor_->setVisible(f.ParametroVisible);
-            LlenaRejilla(tAcc_, static_cast<int>(f.listas.Accesorios.size()), f.filaAccesorio, [&](int i, int j) {
-                const auto& x = f.listas.Accesorios[static_cast<std::size_t>(i)];
-                const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
-                return *c[j];
-            });
+            LlenaRejilla(
+                tAcc_, static_cast<int>(f.listas.Accesorios.size()), f.filaAccesorio, [&](int i, int j) {
+                    const auto& x = f.listas.Accesorios[static_cast<std::size_t>(i)];
+                    const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
+                    return *c[j];
+                });
             LlenaRejilla(tPer_, static_cast<int>(f.listas.Perdidas.size()), f.filaPerdida, [&](int i, int j) {
                 const auto& x = f.listas.Perdidas[static_cast<std::size_t>(i)];
                 const std::string* c[3] = {&x.Numero, &x.Ks, &x.N};
@@ -715,7 +711,9 @@ class DialogoSingulares : public FormaElemento {
 class DialogoConduccion : public FormaElemento {
   public:
     explicit DialogoConduccion(ControlConduccion& c, QWidget* padre)
-        : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("propele");
         setModal(true);
         auto& f = c_.f;
@@ -824,7 +822,8 @@ class DialogoConduccion : public FormaElemento {
 
         auto* sing = new QGroupBox("Elementos Singulares", this);
         auto* gs = new QGridLayout(sing);
-        tAcc_ = Rejilla(sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
+        tAcc_ = Rejilla(
+            sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
         tAcc_->setObjectName("ListaAccesorios");
         tPer_ = Rejilla(sing, {QString::fromUtf8("Número"), "Ks", "N"});
         tPer_->setObjectName("ListaPerdidasSingulares");
@@ -832,23 +831,16 @@ class DialogoConduccion : public FormaElemento {
         gs->addWidget(Etiqueta(QString::fromUtf8("Pérdidas Singulares"), sing), 0, 1);
         gs->addWidget(tAcc_, 1, 0);
         gs->addWidget(tPer_, 1, 1);
-        auto* mod = Boton(QString::fromUtf8("Aña&dir/Modificar Elementos Singulares"), sing, "Añadir_Modificar");
+        auto* mod =
+            Boton(QString::fromUtf8("Aña&dir/Modificar Elementos Singulares"), sing, "Añadir_Modificar");
         gs->addWidget(mod, 2, 0, 1, 2);
         connect(mod, &QPushButton::clicked, this, [this] { c_.Anadir_Modificar(), Tras(); });
         g->addWidget(sing, 5, 0, 1, 5);
 
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "propeleok");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "propelecancel");
-        auto* ayuda = Boton("Ay&uda", this, "propeleayuda");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 6, 0, 1, 5);
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "propeleok", "propelecancel", "propeleayuda", [this] { c_.Aceptar(); },
+                         [this] { c_.Ayuda_Click(); }),
+                     6, 0, 1, 5);
         AlCargar([this, mat2, tim2] {
             auto& f = c_.f;
             PonTexto(empieza_, f.empieza);
@@ -976,16 +968,24 @@ void MuestraDatosElemento(int tipo, int indice, const std::function<void(int)>& 
     const Red& r = red();
     switch (tipo) {
     case CodigoTipoElemento::Conduccion:
-        if (indice >= 1 && indice <= r.NumConducciones && r.Conducciones[indice].TipoNodoFinal == CodigoTipoNodo::Emisor) {
+        if (indice >= 1 && indice <= r.NumConducciones &&
+            r.Conducciones[indice].TipoNodoFinal == CodigoTipoNodo::Emisor) {
             if (emisor) emisor(indice);
             return;
         }
         Conducciones::SacaVentanaConduccion(1, indice);
         break;
-    case CodigoTipoElemento::ValvulaRegulacion: Valvus::sacaventanavalvula(1, indice); break;
-    case CodigoTipoElemento::Bomba: Bomba::sacaventanabomba(1, indice); break;
-    case CodigoTipoElemento::Elesk: Elesk::sacaventanaelesk(1, indice); break;
-    default: break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::sacaventanavalvula(1, indice);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::sacaventanabomba(1, indice);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::sacaventanaelesk(1, indice);
+        break;
+    default:
+        break;
     }
 }
 

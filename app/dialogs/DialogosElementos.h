@@ -30,9 +30,10 @@ class FormaElemento : public QDialog {
     void Carga();
     // After an event: back into the widgets, and close when the controller hid.
     void Tras();
+    // The close box and "Cancelar".
+    void reject() override;
 
   protected:
-    void reject() override;
     QLineEdit* Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
                     int ancho = 0);
     QComboBox* Combo(QWidget* padre, ZZtRAVEN::Lista& l, const std::function<void(int)>& elige);
