@@ -1,5 +1,6 @@
 #include "KORBA.h"
 
+#include "EdicionRed.h"
 #include "Texto.h"
 
 #include <cmath>
@@ -126,7 +127,11 @@ void CancelaCreacionEnCurso(Red& r, EstadoPrograma& e) {
     Llama(VentanasKorba().CursorNormal);
     if (e.EstaEmisorPendiente) {
         e.EstaEmisorPendiente = 0;
-        if (r.NumEmisores > 0) --r.NumEmisores;
+        // The waiting emitter's slot is left as an empty record.
+        if (r.NumEmisores > 0) {
+            if (r.Emisores.Valido(r.NumEmisores)) r.Emisores[r.NumEmisores] = RegistroVacio<RegEmisor>();
+            --r.NumEmisores;
+        }
         r.TipoElementoActual = -1;
         r.TipoNodoActual = -8;
     } else {
