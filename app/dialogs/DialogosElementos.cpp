@@ -964,28 +964,39 @@ void RellenaListasElementos() {
     ModifElEmi().LlenaTipos();
 }
 
-void MuestraDatosElemento(int tipo, int indice, const std::function<void(int)>& emisor) {
+void AbreElemento(int donde, int tipo, int indice, const std::function<void(int, int)>& emisor,
+                  const std::function<void(int, int)>& ramal) {
     const Red& r = red();
     switch (tipo) {
     case CodigoTipoElemento::Conduccion:
         if (indice >= 1 && indice <= r.NumConducciones &&
             r.Conducciones[indice].TipoNodoFinal == CodigoTipoNodo::Emisor) {
-            if (emisor) emisor(indice);
+            if (emisor) emisor(donde, indice);
             return;
         }
-        Conducciones::SacaVentanaConduccion(1, indice);
+        Conducciones::SacaVentanaConduccion(donde, indice);
         break;
-    case CodigoTipoElemento::ValvulaRegulacion:
-        Valvus::sacaventanavalvula(1, indice);
+    case CodigoTipoElemento::ValvulaRegulacion: Valvus::sacaventanavalvula(donde, indice); break;
+    case CodigoTipoElemento::Bomba: Bomba::sacaventanabomba(donde, indice); break;
+    case CodigoTipoElemento::Elesk: Elesk::sacaventanaelesk(donde, indice); break;
+    case CodigoTipoElemento::ConsumoEnRuta:
+        if (ramal) ramal(donde, indice);
         break;
-    case CodigoTipoElemento::Bomba:
-        Bomba::sacaventanabomba(1, indice);
-        break;
-    case CodigoTipoElemento::Elesk:
-        Elesk::sacaventanaelesk(1, indice);
-        break;
-    default:
-        break;
+    default: break;
+    }
+}
+
+void MuestraDatosElemento(int tipo, int indice) {
+    AbreElemento(1, tipo, indice);
+}
+
+void CreaElemento(const NuevoElementoMapa& nuevo) {
+    switch (nuevo.Tipo) {
+    case CodigoTipoElemento::Conduccion: Conducciones::creatubo(nuevo); break;
+    case CodigoTipoElemento::ValvulaRegulacion: Valvus::creavalvula(nuevo); break;
+    case CodigoTipoElemento::Bomba: Bomba::creabomba(nuevo); break;
+    case CodigoTipoElemento::Elesk: Elesk::creaelesk(nuevo); break;
+    default: break;
     }
 }
 

@@ -6,6 +6,7 @@
 // once, then only hidden; the close box is "Cancelar".
 #include "Kit.h"
 #include "ListasCatalogo.h"
+#include "NuevoElemento.h"
 
 #include <QDialog>
 #include <QMap>
@@ -54,8 +55,15 @@ void ConectaDialogosElementos(QWidget* padre);
 // The catalogue lists of the pipe dialog and the singular-element editors,
 // refilled when a network is created, opened or imported.
 void RellenaListasElementos();
-// The element dialog of the search's "&Mostrar datos" and the map: a pipe
-// that feeds an emitter goes to `emisor` when given (the emitter dialog).
-void MuestraDatosElemento(int tipo, int indice, const std::function<void(int indice)>& emisor = {});
+// The element dialog of an element in use `donde` (1 one element, 2 or 4 the
+// selection); a pipe that feeds an emitter goes to `emisor` when given (the
+// emitter dialog), a drip lateral to `ramal`.
+void AbreElemento(int donde, int tipo, int indice, const std::function<void(int donde, int indice)>& emisor = {},
+                  const std::function<void(int donde, int indice)>& ramal = {});
+// The search's "&Mostrar datos": the element's dialog for it alone.
+void MuestraDatosElemento(int tipo, int indice);
+// A pipe, valve, pump or element without characteristic drawn on the map,
+// completed in its dialog.
+void CreaElemento(const NuevoElementoMapa& nuevo);
 
 } // namespace ombrex::dialogos

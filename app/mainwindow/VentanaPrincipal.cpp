@@ -559,6 +559,10 @@ void VentanaPrincipal::EnlazaEdicion() {
     // kind button over a selection opens.
     l.CreaNodo = [](int modo, float x, float y) { Nodos::CreaNodoSegunModo(modo, x, y); };
     l.AbreNodo = [](int donde, int tipo, int indice) { Nodos::AbreDesdeMapa(donde, tipo, indice); };
+    // The element dialogs from the map: a double click or a kind button opens,
+    // a drawn pipe, valve, pump or element without characteristic is completed.
+    l.AbreElemento = [](int donde, int tipo, int indice) { dialogos::AbreElemento(donde, tipo, indice); };
+    l.CreaElemento = [](const NuevoElementoMapa& n) { dialogos::CreaElemento(n); };
     // The right click's information menus, where the pointer is.
     l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
     l.MenuElemento = [this](int tipo, int indice) {
