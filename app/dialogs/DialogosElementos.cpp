@@ -134,7 +134,9 @@ QTableWidget* Rejilla(QWidget* padre, const QStringList& columnas) {
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->setMinimumHeight(110);
+    t->setMinimumWidth(columnas.size() > 3 ? 420 : 240);
     return t;
 }
 
@@ -405,12 +407,12 @@ struct PanelCurva {
     QChartView* grafico;
 };
 
-PanelCurva CreaPanel(FormaElemento* forma, QWidget* w, QGridLayout* g, int fila, QLineEdit* q, QLineEdit* v,
-                     const QString& etiquetaQ, const QString& etiquetaV, const QString& unidadV) {
+PanelCurva CreaPanel(QWidget* w, QGridLayout* g, int fila, QLineEdit* q, QLineEdit* v, const QString& unidadQ,
+                     const QString& etiquetaV, const QString& unidadV) {
     PanelCurva p{};
-    g->addWidget(Etiqueta(etiquetaQ, w, q), fila, 0);
+    g->addWidget(Etiqueta("&Q =", w, q), fila, 0);
     g->addWidget(q, fila, 1);
-    g->addWidget(Etiqueta("m3/sg", w), fila, 2);
+    g->addWidget(Etiqueta(unidadQ, w), fila, 2);
     g->addWidget(Etiqueta(etiquetaV, w, v), fila + 1, 0);
     g->addWidget(v, fila + 1, 1);
     g->addWidget(Etiqueta(unidadV, w), fila + 1, 2);
@@ -427,7 +429,6 @@ PanelCurva CreaPanel(FormaElemento* forma, QWidget* w, QGridLayout* g, int fila,
     g->addLayout(b, fila + 3, 0, 1, 3);
     p.grafico = NuevoGrafico(w);
     g->addWidget(p.grafico, 0, 3, fila + 4, 1);
-    (void)forma;
     return p;
 }
 
@@ -466,7 +467,7 @@ class DialogoAjuste : public FormaElemento {
         auto* gm = new QGridLayout(marco);
         auto* q = Caja(marco, f.q, cambia, 100);
         auto* h = Caja(marco, f.h, cambia, 100);
-        p_ = CreaPanel(this, marco, gm, 0, q, h, "&Q =", QString::fromUtf8("Δ&H ="), "m");
+        p_ = CreaPanel(marco, gm, 0, q, h, "m3/s", QString::fromUtf8("Δ&H ="), "m");
         g->addWidget(marco, 1, 0, 1, 3);
         cuenta_ = Etiqueta("", this);
         formula_ = Etiqueta("", this);
@@ -568,7 +569,7 @@ class DialogoBomba : public FormaElemento {
             auto& t = f.t[static_cast<std::size_t>(k)];
             auto* q = Caja(w, t.q, cambia, 100);
             auto* val = Caja(w, t.v, cambia, 100);
-            auto& p = p_[k] = CreaPanel(this, w, gk, 0, q, val, "&Q =", valores[k], unidades[k]);
+            auto& p = p_[k] = CreaPanel(w, gk, 0, q, val, "m3/sg", valores[k], unidades[k]);
             connect(p.anade, &QPushButton::clicked, this, [this, k] { c_.Anade(k), Tras(); });
             connect(p.ajusta, &QPushButton::clicked, this, [this, k] { c_.Ajusta(k), Tras(); });
             connect(p.elimina, &QPushButton::clicked, this, [this, k] { c_.Elimina(k), Tras(); });
@@ -958,6 +959,10 @@ void ConectaDialogosElementos(QWidget* padre) {
     RellenaListasElementos();
 }
 
+QDialog* FormConduccion() {
+    return formConduccion;
+}
+
 void RellenaListasElementos() {
     VentanaConduccion().LlenaListas();
     ModifElementos().LlenaTipos();
@@ -976,13 +981,20 @@ void AbreElemento(int donde, int tipo, int indice, const std::function<void(int,
         }
         Conducciones::SacaVentanaConduccion(donde, indice);
         break;
-    case CodigoTipoElemento::ValvulaRegulacion: Valvus::sacaventanavalvula(donde, indice); break;
-    case CodigoTipoElemento::Bomba: Bomba::sacaventanabomba(donde, indice); break;
-    case CodigoTipoElemento::Elesk: Elesk::sacaventanaelesk(donde, indice); break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::sacaventanavalvula(donde, indice);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::sacaventanabomba(donde, indice);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::sacaventanaelesk(donde, indice);
+        break;
     case CodigoTipoElemento::ConsumoEnRuta:
         if (ramal) ramal(donde, indice);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -992,11 +1004,20 @@ void MuestraDatosElemento(int tipo, int indice) {
 
 void CreaElemento(const NuevoElementoMapa& nuevo) {
     switch (nuevo.Tipo) {
-    case CodigoTipoElemento::Conduccion: Conducciones::creatubo(nuevo); break;
-    case CodigoTipoElemento::ValvulaRegulacion: Valvus::creavalvula(nuevo); break;
-    case CodigoTipoElemento::Bomba: Bomba::creabomba(nuevo); break;
-    case CodigoTipoElemento::Elesk: Elesk::creaelesk(nuevo); break;
-    default: break;
+    case CodigoTipoElemento::Conduccion:
+        Conducciones::creatubo(nuevo);
+        break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::creavalvula(nuevo);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::creabomba(nuevo);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::creaelesk(nuevo);
+        break;
+    default:
+        break;
     }
 }
 

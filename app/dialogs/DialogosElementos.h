@@ -49,6 +49,9 @@ class FormaElemento : public QDialog {
     std::vector<std::function<void()>> cargas_;
 };
 
+// The pipe dialog's form (null before ConectaDialogosElementos).
+QDialog* FormConduccion();
+
 // Creates the forms (once) under `padre` and hands the controllers their
 // showing hooks; also fills the catalogue lists.
 void ConectaDialogosElementos(QWidget* padre);
@@ -58,7 +61,8 @@ void RellenaListasElementos();
 // The element dialog of an element in use `donde` (1 one element, 2 or 4 the
 // selection); a pipe that feeds an emitter goes to `emisor` when given (the
 // emitter dialog), a drip lateral to `ramal`.
-void AbreElemento(int donde, int tipo, int indice, const std::function<void(int donde, int indice)>& emisor = {},
+void AbreElemento(int donde, int tipo, int indice,
+                  const std::function<void(int donde, int indice)>& emisor = {},
                   const std::function<void(int donde, int indice)>& ramal = {});
 // The search's "&Mostrar datos": the element's dialog for it alone.
 void MuestraDatosElemento(int tipo, int indice);
