@@ -1,8 +1,7 @@
 #include "BibliotecaVorsol.h"
 
+#include "CargaBiblioteca.h"
 #include "Carpetas.h"
-
-#include <dlfcn.h>
 
 namespace ombrex::vorsol16 {
 
@@ -17,35 +16,14 @@ std::filesystem::path Ruta() {
 
 FuncionVorsol Vorsol(std::string* error) {
     if (entrada) return entrada;
-    const std::filesystem::path ruta = Ruta();
-    if (!manejador) {
-        manejador = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!manejador) {
-            if (error) {
-                const char* e = dlerror();
-                *error = "No se pudo cargar la biblioteca de cálculo vorsol16 (" + ruta.string() + ")";
-                if (e) *error += ":\n" + std::string(e);
-            }
-            return nullptr;
-        }
-    }
-    dlerror();
-    void* simbolo = dlsym(manejador, "vorsol");
-    if (!simbolo) {
-        if (error)
-            *error = "La biblioteca de cálculo vorsol16 (" + ruta.string() + ") no contiene la rutina vorsol";
-        dlclose(manejador);
-        manejador = nullptr;
-        return nullptr;
-    }
-    entrada = reinterpret_cast<FuncionVorsol>(simbolo);
+    entrada = reinterpret_cast<FuncionVorsol>(
+        CargaSimbolo(manejador, Ruta(), "vorsol", "de cálculo vorsol16", error));
     return entrada;
 }
 
 void Descarga() {
     entrada = nullptr;
-    if (manejador) dlclose(manejador);
-    manejador = nullptr;
+    DescargaBiblioteca(manejador);
 }
 
 } // namespace ombrex::vorsol16

@@ -24,7 +24,13 @@ bool GruposDisenoInversoCompletos();
 // Node numbering and node arrays, from the data or from the previous results.
 void EmpaquetaNodos();
 void EmpaquetaNodosRecalculo();
+// The same in the extended-period order (ponds out of NODOS).
+void EmpaquetaNodosEvolucion(bool recalculo);
 void RecogeResultadosNodos();
+// HIDR_REG with `columnas` columns (one row of 7s without hydrants), and the
+// row of hydrant i starting from head `altura`.
+void DimensionaHidrantes(int columnas);
+void FilaHidrante(int i, float altura);
 
 // Element arrays and the singular-loss table.
 void DimensionaPerdidasSingulares();

@@ -68,22 +68,20 @@ int FilasElementosRuta() {
     return n;
 }
 
-// Fills the node arrays; `recalculo` starts from the previous results.
-void Empaqueta(bool recalculo) {
+// Fills the node arrays; `recalculo` starts from the previous results. An
+// extended-period instant (`instante`) leaves the ponds out of NODOS (the
+// step takes them in BALSAS and numbers them after its NODOS rows, before
+// the hydrants), gives NODOS a fourth column and HIDR_REG an eighth, and
+// starts every hydrant from its last head.
+void Empaqueta(bool recalculo, bool instante) {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
     a.RedimensionaNumeracion(std::max({m.NumNodosUnion, m.NumEmbalses, m.NumBalsas, m.NumNodosPresionRegulada,
                                        m.NumNodosConsumoConocido, m.NumHidrantes, m.NumNodosSinCondicion,
                                        m.NumNodosDobleCondicion, m.NumEmisores}));
-    const int filas = modelo::NumNodos() - m.NumHidrantes;
-    a.NODOS.Redimensiona(std::max(filas, 1), 3);
-    if (m.NumHidrantes == 0) {
-        a.HIDR_REG.Redimensiona(1, 7);
-        for (int k = 1; k <= 7; ++k)
-            a.HIDR_REG(1, k) = 7.0f;
-    } else if (a.HIDR_REG.Filas() != m.NumHidrantes || a.HIDR_REG.Columnas() != 7) {
-        a.HIDR_REG.Redimensiona(m.NumHidrantes, 7);
-    }
+    const int filas = modelo::NumNodos() - m.NumHidrantes - (instante ? m.NumBalsas : 0);
+    a.NODOS.Redimensiona(std::max(filas, 1), instante ? 4 : 3);
+    DimensionaHidrantes(instante ? 8 : 7);
 
     int k = 0;
     auto fila = [&](int tipo, int indice, float codigo, float altura, float consumo) {
@@ -101,7 +99,7 @@ void Empaqueta(bool recalculo) {
         const auto& n = m.Embalses[i];
         fila(T::Embalse, i, 1, n.Lámina, recalculo ? n.ConsumoCalc : 0);
     }
-    for (int i = 1; i <= m.NumBalsas; ++i) {
+    for (int i = 1; i <= m.NumBalsas && !instante; ++i) {
         const auto& n = m.Balsas[i];
         fila(T::Balsa, i, 1, n.Cota + n.NivInicial, recalculo ? n.ConsumoCalc : 0);
     }
@@ -125,17 +123,13 @@ void Empaqueta(bool recalculo) {
         const auto& n = m.Emisores[i];
         fila(T::Emisor, i, 1, n.Cota, recalculo ? n.ConsumoCalc : 0);
     }
+    for (int i = 1; i <= m.NumBalsas && instante; ++i)
+        a.NumeracionNodos(T::Balsa, i) = static_cast<std::int16_t>(filas + i);
+    const int primerHidrante = filas + (instante ? m.NumBalsas : 0);
     for (int i = 1; i <= m.NumHidrantes; ++i) {
         const auto& h = m.Hidrantes[i];
-        const bool regula = h.Regulación != 0;
-        a.HIDR_REG(i, 1) = recalculo ? h.AltPiezCalc : h.Cota;
-        a.HIDR_REG(i, 2) = h.ConsumoCalc;
-        a.HIDR_REG(i, 3) = h.Demanda;
-        a.HIDR_REG(i, 4) = regula ? h.Ks : 0.0f;
-        a.HIDR_REG(i, 5) = regula ? h.KsParc : 0.0f;
-        a.HIDR_REG(i, 6) = regula ? h.N : 0.0f;
-        a.HIDR_REG(i, 7) = h.Cota;
-        a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(filas + i);
+        FilaHidrante(i, recalculo || instante ? h.AltPiezCalc : h.Cota);
+        a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(primerHidrante + i);
     }
 }
 
@@ -227,11 +221,39 @@ void PreparaParametros() {
     a.PARAM_A[22] = FilasElementosRuta();
 }
 
+void DimensionaHidrantes(int columnas) {
+    auto& m = modelo::R();
+    ArgumentosSolver& a = Argumentos();
+    if (m.NumHidrantes == 0) {
+        a.HIDR_REG.Redimensiona(1, columnas);
+        for (int k = 1; k <= 7; ++k)
+            a.HIDR_REG(1, k) = 7.0f;
+    } else if (a.HIDR_REG.Filas() != m.NumHidrantes || a.HIDR_REG.Columnas() != columnas) {
+        a.HIDR_REG.Redimensiona(m.NumHidrantes, columnas);
+    }
+}
+
+void FilaHidrante(int i, float altura) {
+    const auto& h = modelo::R().Hidrantes[i];
+    MatrizF& mat = Argumentos().HIDR_REG;
+    const bool regula = h.Regulación != 0;
+    mat(i, 1) = altura;
+    mat(i, 2) = h.ConsumoCalc;
+    mat(i, 3) = h.Demanda;
+    mat(i, 4) = regula ? h.Ks : 0.0f;
+    mat(i, 5) = regula ? h.KsParc : 0.0f;
+    mat(i, 6) = regula ? h.N : 0.0f;
+    mat(i, 7) = h.Cota;
+}
+
 void EmpaquetaNodos() {
-    Empaqueta(false);
+    Empaqueta(false, false);
 }
 void EmpaquetaNodosRecalculo() {
-    Empaqueta(true);
+    Empaqueta(true, false);
+}
+void EmpaquetaNodosEvolucion(bool recalculo) {
+    Empaqueta(recalculo, true);
 }
 
 void RecogeResultadosNodos() {

@@ -44,6 +44,20 @@ struct Enganches {
     std::function<void(bool)> AutomaticoCambiado;
     // Extended period: whether pump i is off at the current interval.
     std::function<bool(int)> BombaParadaEnInstante;
+    // The saved-state browser and what it opens. Whole-run legend ranges:
+    // computed when the browser opens, applied to every state it loads.
+    std::function<void()> CalculaRangosEvolucion;
+    std::function<void()> AplicaRangosEvolucion;
+    // Results window: refilled with the loaded state, and shown.
+    std::function<void()> LlenaTablasResultados;
+    std::function<void()> MuestraResultados;
+    // Time-evolution tables: shown, and exported (spreadsheet or text, path).
+    std::function<void()> MuestraTablasEvolucion;
+    std::function<void(bool, const std::string&)> ExportaEvolucion;
+    // The "Gráfico de evolución" sub-menus of the map's pop-up menus shown or hidden.
+    std::function<void(bool)> MuestraGraficosEvolucion;
+    // The alarm window, modeless.
+    std::function<void()> MuestraAlarmas;
 };
 
 // The program-wide hooks.

@@ -35,12 +35,14 @@ bool EsNinguno(const std::string& s) {
 // Walks MATERIAL rows of the maker and material, their classes named `timbraje`
 // (all classes when null), calling `hace` with the class id.
 template <class F>
-void RecorreTimbrajes(catalogos::CatalogoTuberias& c, const std::string& fabricante, const std::string& material,
-                      const std::string* timbraje, F&& hace, const std::function<void(dao::Recordset&)>& enMaterial = {}) {
+void RecorreTimbrajes(catalogos::CatalogoTuberias& c, const std::string& fabricante,
+                      const std::string& material, const std::string* timbraje, F&& hace,
+                      const std::function<void(dao::Recordset&)>& enMaterial = {}) {
     dao::Recordset& mat = c.TablaMaterial;
     dao::Recordset& tim = c.TablaTimbrajes;
     for (mat.MuevePrimero(); !mat.Eof(); mat.MueveSiguiente()) {
-        if (Rec(Celda(mat, "fabricante")) != Rec(fabricante) || Rec(Celda(mat, "Descripcion")) != Rec(material))
+        if (Rec(Celda(mat, "fabricante")) != Rec(fabricante) ||
+            Rec(Celda(mat, "Descripcion")) != Rec(material))
             continue;
         if (enMaterial) enMaterial(mat);
         const dao::Valor id = mat.Lee("IDMaterial");
@@ -126,8 +128,7 @@ void LlenaDiametrosTuberia(MarcoTuberia& m, catalogos::CatalogoTuberias& c, floa
         RecorreTimbrajes(c, fab, m.Material.Texto(), &timb, [&](dao::Recordset& tim) {
             const dao::Valor id = tim.Lee("IDTimbraje");
             // Keyed: only the commercial pipes of this class.
-            if (tub.BuscaPrimero("IDTimbraje", id))
-                do
+            if (tub.BuscaPrimero("IDTimbraje", id)) do
                     m.diam.AnadeDistinto(Celda(tub, "Referencia"));
                 while (tub.BuscaSiguiente("IDTimbraje", id));
         });
@@ -220,8 +221,8 @@ void LlenaValoresParametro(Lista& l, dao::BaseDatos& accesorios, const std::stri
     l.SeleccionaPrimero();
 }
 
-std::optional<std::string> KAccesorio(dao::BaseDatos& accesorios, const std::string& tipo, const std::string& valor,
-                                      bool sinParametro) {
+std::optional<std::string> KAccesorio(dao::BaseDatos& accesorios, const std::string& tipo,
+                                      const std::string& valor, bool sinParametro) {
     dao::Recordset r = accesorios.AbreTabla("Accesorios", "Tipo", dao::Valor(tipo));
     if (r.Eof() || r.Lee("Datos").EsNulo()) return std::nullopt;
     dao::Recordset t = accesorios.AbreTabla(Rec(r.Texto("Datos")));

@@ -61,7 +61,6 @@ struct MarcoTuberia {
     bool Timbrado2Visible() const { return !Timbrado.visible; }
 };
 
-
 // The chain of the pipe catalogue (its three record sets open since start-up).
 void LlenaFabricantesTuberia(MarcoTuberia& m, catalogos::CatalogoTuberias& c);
 void LlenaMaterialesTuberia(MarcoTuberia& m, catalogos::CatalogoTuberias& c);
@@ -85,7 +84,7 @@ void LlenaValoresParametro(Lista& l, dao::BaseDatos& accesorios, const std::stri
 // The catalogue's k of an accessory: the row of its data table whose Valor
 // equals `valor` as a number (or, for a type without parameter, whose Tipo
 // equals the type). Nothing when a row is missing.
-std::optional<std::string> KAccesorio(dao::BaseDatos& accesorios, const std::string& tipo, const std::string& valor,
-                                      bool sinParametro);
+std::optional<std::string> KAccesorio(dao::BaseDatos& accesorios, const std::string& tipo,
+                                      const std::string& valor, bool sinParametro);
 
 } // namespace ombrex::ZZtRAVEN

@@ -134,7 +134,9 @@ QTableWidget* Rejilla(QWidget* padre, const QStringList& columnas) {
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->setMinimumHeight(110);
+    t->setMinimumWidth(columnas.size() > 3 ? 420 : 240);
     return t;
 }
 
@@ -160,8 +162,8 @@ void FormaElemento::reject() {
     if (isVisible()) QDialog::reject();
 }
 
-QLineEdit* FormaElemento::Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
-                               int ancho) {
+QLineEdit* FormaElemento::Caja(QWidget* padre, kit::Caja& c,
+                               const std::function<void(kit::Caja&, std::string)>& cambia, int ancho) {
     auto* e = new QLineEdit(padre);
     e->setObjectName(Q(c.nombre));
     if (ancho > 0) e->setFixedWidth(ancho);
@@ -234,9 +236,35 @@ void FormaElemento::Tras() {
 
 namespace {
 
+// The row "Aceptar" (default), "Cancelar" and, when named, "Ay&uda" of a form,
+// wired to its controller's reactions.
+QHBoxLayout* FilaBotones(FormaElemento* d, const char* ok, const char* cancel, const char* ayuda,
+                         const std::function<void()>& acepta, const std::function<void()>& pideAyuda) {
+    auto* fila = new QHBoxLayout();
+    auto* a = Boton("Aceptar", d, ok);
+    a->setDefault(true);
+    auto* c = Boton("Cancelar", d, cancel);
+    fila->addWidget(a);
+    fila->addWidget(c);
+    QObject::connect(a, &QPushButton::clicked, d, [d, acepta] {
+        acepta();
+        d->Tras();
+    });
+    QObject::connect(c, &QPushButton::clicked, d, [d] { d->reject(); });
+    if (ayuda) {
+        auto* h = Boton("Ay&uda", d, ayuda);
+        fila->addWidget(h);
+        QObject::connect(h, &QPushButton::clicked, d, pideAyuda);
+    }
+    return fila;
+}
+
 class DialogoElesk : public FormaElemento {
   public:
-    explicit DialogoElesk(ControlElesk& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    explicit DialogoElesk(ControlElesk& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("elesk");
         setModal(true);
         auto& f = c_.f;
@@ -271,21 +299,10 @@ class DialogoElesk : public FormaElemento {
             gm->addWidget(t, 4 + i, 1);
         }
         g->addWidget(marco, 2, 0, 1, 2);
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "Command1");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "Command2");
-        auto* ayuda = Boton("Ay&uda", this, "Command3");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 3, 0, 1, 2);
-        connect(ok, &QPushButton::clicked, this, [this] {
-            c_.Aceptar();
-            Tras();
-        });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "Command1", "Command2", "Command3", [this] { c_.Aceptar(); },
+                         [this] { c_.Ayuda_Click(); }),
+                     3, 0, 1, 2);
         AlCargar([this] {
             for (int i = 0; i < 4; ++i) {
                 const QSignalBlocker b(op_[i]);
@@ -311,7 +328,9 @@ class DialogoElesk : public FormaElemento {
 class DialogoValvulas : public FormaElemento {
   public:
     explicit DialogoValvulas(ControlValvulas& c, QWidget* padre)
-        : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("valvus");
         auto& f = c_.f;
         auto cambia = [this](kit::Caja& k, std::string t) { c_.CambiaTexto(k, std::move(t)); };
@@ -359,21 +378,9 @@ class DialogoValvulas : public FormaElemento {
         g->addWidget(l3_, 7, 0);
         g->addWidget(con, 7, 1);
         g->addWidget(l4_, 7, 2);
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "b1");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "b2");
-        auto* ayuda = Boton("Ay&uda", this, "b3");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 8, 0, 1, 3);
-        connect(ok, &QPushButton::clicked, this, [this] {
-            c_.Aceptar();
-            Tras();
-        });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "b1", "b2", "b3", [this] { c_.Aceptar(); }, [this] { c_.Ayuda_Click(); }),
+                     8, 0, 1, 3);
         AlCargar([this] {
             PonTexto(ini_, c_.f.Label9);
             PonTexto(fin_, c_.f.Label10);
@@ -400,12 +407,12 @@ struct PanelCurva {
     QChartView* grafico;
 };
 
-PanelCurva CreaPanel(FormaElemento* forma, QWidget* w, QGridLayout* g, int fila, QLineEdit* q, QLineEdit* v,
-                     const QString& etiquetaQ, const QString& etiquetaV, const QString& unidadV) {
+PanelCurva CreaPanel(QWidget* w, QGridLayout* g, int fila, QLineEdit* q, QLineEdit* v, const QString& unidadQ,
+                     const QString& etiquetaV, const QString& unidadV) {
     PanelCurva p{};
-    g->addWidget(Etiqueta(etiquetaQ, w, q), fila, 0);
+    g->addWidget(Etiqueta("&Q =", w, q), fila, 0);
     g->addWidget(q, fila, 1);
-    g->addWidget(Etiqueta("m3/sg", w), fila, 2);
+    g->addWidget(Etiqueta(unidadQ, w), fila, 2);
     g->addWidget(Etiqueta(etiquetaV, w, v), fila + 1, 0);
     g->addWidget(v, fila + 1, 1);
     g->addWidget(Etiqueta(unidadV, w), fila + 1, 2);
@@ -422,7 +429,6 @@ PanelCurva CreaPanel(FormaElemento* forma, QWidget* w, QGridLayout* g, int fila,
     g->addLayout(b, fila + 3, 0, 1, 3);
     p.grafico = NuevoGrafico(w);
     g->addWidget(p.grafico, 0, 3, fila + 4, 1);
-    (void)forma;
     return p;
 }
 
@@ -445,7 +451,10 @@ void CargaPanel(PanelCurva& p, const ListaPuntos& l, const Grafico& g) {
 
 class DialogoAjuste : public FormaElemento {
   public:
-    explicit DialogoAjuste(ControlAjuste& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    explicit DialogoAjuste(ControlAjuste& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("ajuste");
         setWindowTitle("Ajuste");
         setModal(true);
@@ -458,7 +467,7 @@ class DialogoAjuste : public FormaElemento {
         auto* gm = new QGridLayout(marco);
         auto* q = Caja(marco, f.q, cambia, 100);
         auto* h = Caja(marco, f.h, cambia, 100);
-        p_ = CreaPanel(this, marco, gm, 0, q, h, "&Q =", QString::fromUtf8("Δ&H ="), "m");
+        p_ = CreaPanel(marco, gm, 0, q, h, "m3/s", QString::fromUtf8("Δ&H ="), "m");
         g->addWidget(marco, 1, 0, 1, 3);
         cuenta_ = Etiqueta("", this);
         formula_ = Etiqueta("", this);
@@ -468,25 +477,20 @@ class DialogoAjuste : public FormaElemento {
             res_[i] = Etiqueta("", this);
             g->addWidget(res_[i], 3 + i, 0, 1, 2);
         }
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "Command4");
-        auto* cancel = Boton("Cancelar", this, "Command5");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        g->addLayout(botones, 6, 0, 1, 3);
+        g->addLayout(FilaBotones(this, "Command4", "Command5", nullptr, [this] { c_.Aceptar(); }, {}), 6, 0,
+                     1, 3);
         connect(p_.anade, &QPushButton::clicked, this, [this] { c_.Anade(), Tras(); });
         connect(p_.ajusta, &QPushButton::clicked, this, [this] { c_.Ajusta(), Tras(); });
         connect(p_.elimina, &QPushButton::clicked, this, [this] { c_.Elimina(), Tras(); });
         connect(p_.todo, &QPushButton::clicked, this, [this] { c_.EliminaTodo(), Tras(); });
         connect(p_.lista, &QListWidget::currentRowChanged, this, [this](int i) { c_.Selecciona(i), Tras(); });
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
         AlCargar([this] {
             const auto& f = c_.f;
             setWindowTitle("Ajuste");
             PonTexto(titulo_, f.Label1);
             PonTexto(cuenta_, f.Label4);
-            formula_->setText(f.FormulaParabola ? QString::fromUtf8("H = A Q² + B Q + C") : QString::fromUtf8("ΔH = Ks Qⁿ"));
+            formula_->setText(f.FormulaParabola ? QString::fromUtf8("H = A Q² + B Q + C")
+                                                : QString::fromUtf8("ΔH = Ks Qⁿ"));
             const std::string* t[3] = {&f.Label9, &f.Label10, &f.Label11};
             const bool v[3] = {f.Label9Visible, f.Label10Visible, f.Label11Visible};
             for (int i = 0; i < 3; ++i) {
@@ -505,7 +509,10 @@ class DialogoAjuste : public FormaElemento {
 
 class DialogoBomba : public FormaElemento {
   public:
-    explicit DialogoBomba(ControlBomba& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    explicit DialogoBomba(ControlBomba& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("bomba");
         setModal(true);
         auto& f = c_.f;
@@ -562,7 +569,7 @@ class DialogoBomba : public FormaElemento {
             auto& t = f.t[static_cast<std::size_t>(k)];
             auto* q = Caja(w, t.q, cambia, 100);
             auto* val = Caja(w, t.v, cambia, 100);
-            auto& p = p_[k] = CreaPanel(this, w, gk, 0, q, val, "&Q =", valores[k], unidades[k]);
+            auto& p = p_[k] = CreaPanel(w, gk, 0, q, val, "m3/sg", valores[k], unidades[k]);
             connect(p.anade, &QPushButton::clicked, this, [this, k] { c_.Anade(k), Tras(); });
             connect(p.ajusta, &QPushButton::clicked, this, [this, k] { c_.Ajusta(k), Tras(); });
             connect(p.elimina, &QPushButton::clicked, this, [this, k] { c_.Elimina(k), Tras(); });
@@ -572,18 +579,9 @@ class DialogoBomba : public FormaElemento {
             tabs_->addTab(w, nombres[k]);
         }
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { c_.EligePestana(i); });
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "bombaok");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "bombacancel");
-        auto* ayuda = Boton("Ay&uda", this, "bombaayuda");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        v->addLayout(botones);
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        v->addLayout(FilaBotones(
+            this, "bombaok", "bombacancel", "bombaayuda", [this] { c_.Aceptar(); },
+            [this] { c_.Ayuda_Click(); }));
         AlCargar([this] {
             PonTexto(asp_, c_.f.Label1);
             PonTexto(imp_, c_.f.Label2);
@@ -593,7 +591,8 @@ class DialogoBomba : public FormaElemento {
                 if (c_.f.pestana >= 0) tabs_->setCurrentIndex(c_.f.pestana);
             }
             for (int k = 1; k <= 3; ++k)
-                CargaPanel(p_[k], c_.f.t[static_cast<std::size_t>(k)].lista, c_.f.t[static_cast<std::size_t>(k)].grafico);
+                CargaPanel(p_[k], c_.f.t[static_cast<std::size_t>(k)].lista,
+                           c_.f.t[static_cast<std::size_t>(k)].grafico);
         });
     }
 
@@ -609,7 +608,9 @@ class DialogoBomba : public FormaElemento {
 class DialogoSingulares : public FormaElemento {
   public:
     explicit DialogoSingulares(ControlSingulares& c, QWidget* padre)
-        : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("ModifElementos");
         setModal(true);
         auto& f = c_.f;
@@ -655,7 +656,8 @@ class DialogoSingulares : public FormaElemento {
         g->addWidget(per, 0, 1);
         auto* sing = new QGroupBox("Elementos Singulares", this);
         auto* gs = new QGridLayout(sing);
-        tAcc_ = Rejilla(sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
+        tAcc_ = Rejilla(
+            sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
         tAcc_->setObjectName("ListaAccesorios");
         tPer_ = Rejilla(sing, {QString::fromUtf8("Número"), "Ks", "N"});
         tPer_->setObjectName("ListaPerdidasSingulares");
@@ -672,29 +674,24 @@ class DialogoSingulares : public FormaElemento {
         connect(tAcc_, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaAccesorio = r; });
         connect(tPer_, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaPerdida = r; });
         g->addWidget(sing, 1, 0, 1, 2);
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "ModifElemPropeleOk");
-        ok->setToolTip("Coger estos datos");
-        auto* cancel = Boton("Cancelar", this, "CancelModifElem");
-        cancel->setToolTip("Descartar los cambios");
-        auto* ayuda = Boton("Ay&uda", this, "ModifElemPropeleAyuda");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 2, 0, 1, 2);
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "ModifElemPropeleOk", "CancelModifElem", "ModifElemPropeleAyuda",
+                         [this] { c_.Aceptar(); }, [this] { c_.Ayuda_Click(); }),
+                     2, 0, 1, 2);
+        findChild<QPushButton*>("ModifElemPropeleOk")->setToolTip("Coger estos datos");
+        findChild<QPushButton*>("CancelModifElem")->setToolTip("Descartar los cambios");
+        findChild<QPushButton*>("ModifElemPropeleAyuda")->setToolTip("Coger estos datos");
         AlCargar([this] {
             const auto& f = c_.f;
             PonTexto(param_, f.EtiquetaParametro);
             param_->setVisible(f.ParametroVisible);
             valor_->setVisible(f.ParametroVisible);
-            LlenaRejilla(tAcc_, static_cast<int>(f.listas.Accesorios.size()), f.filaAccesorio, [&](int i, int j) {
-                const auto& x = f.listas.Accesorios[static_cast<std::size_t>(i)];
-                const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
-                return *c[j];
-            });
+            LlenaRejilla(
+                tAcc_, static_cast<int>(f.listas.Accesorios.size()), f.filaAccesorio, [&](int i, int j) {
+                    const auto& x = f.listas.Accesorios[static_cast<std::size_t>(i)];
+                    const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
+                    return *c[j];
+                });
             LlenaRejilla(tPer_, static_cast<int>(f.listas.Perdidas.size()), f.filaPerdida, [&](int i, int j) {
                 const auto& x = f.listas.Perdidas[static_cast<std::size_t>(i)];
                 const std::string* c[3] = {&x.Numero, &x.Ks, &x.N};
@@ -715,7 +712,9 @@ class DialogoSingulares : public FormaElemento {
 class DialogoConduccion : public FormaElemento {
   public:
     explicit DialogoConduccion(ControlConduccion& c, QWidget* padre)
-        : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("propele");
         setModal(true);
         auto& f = c_.f;
@@ -824,7 +823,8 @@ class DialogoConduccion : public FormaElemento {
 
         auto* sing = new QGroupBox("Elementos Singulares", this);
         auto* gs = new QGridLayout(sing);
-        tAcc_ = Rejilla(sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
+        tAcc_ = Rejilla(
+            sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
         tAcc_->setObjectName("ListaAccesorios");
         tPer_ = Rejilla(sing, {QString::fromUtf8("Número"), "Ks", "N"});
         tPer_->setObjectName("ListaPerdidasSingulares");
@@ -832,23 +832,16 @@ class DialogoConduccion : public FormaElemento {
         gs->addWidget(Etiqueta(QString::fromUtf8("Pérdidas Singulares"), sing), 0, 1);
         gs->addWidget(tAcc_, 1, 0);
         gs->addWidget(tPer_, 1, 1);
-        auto* mod = Boton(QString::fromUtf8("Aña&dir/Modificar Elementos Singulares"), sing, "Añadir_Modificar");
+        auto* mod =
+            Boton(QString::fromUtf8("Aña&dir/Modificar Elementos Singulares"), sing, "Añadir_Modificar");
         gs->addWidget(mod, 2, 0, 1, 2);
         connect(mod, &QPushButton::clicked, this, [this] { c_.Anadir_Modificar(), Tras(); });
         g->addWidget(sing, 5, 0, 1, 5);
 
-        auto* botones = new QHBoxLayout();
-        auto* ok = Boton("Aceptar", this, "propeleok");
-        ok->setDefault(true);
-        auto* cancel = Boton("Cancelar", this, "propelecancel");
-        auto* ayuda = Boton("Ay&uda", this, "propeleayuda");
-        botones->addWidget(ok);
-        botones->addWidget(cancel);
-        botones->addWidget(ayuda);
-        g->addLayout(botones, 6, 0, 1, 5);
-        connect(ok, &QPushButton::clicked, this, [this] { c_.Aceptar(), Tras(); });
-        connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-        connect(ayuda, &QPushButton::clicked, this, [this] { c_.Ayuda_Click(); });
+        g->addLayout(FilaBotones(
+                         this, "propeleok", "propelecancel", "propeleayuda", [this] { c_.Aceptar(); },
+                         [this] { c_.Ayuda_Click(); }),
+                     6, 0, 1, 5);
         AlCargar([this, mat2, tim2] {
             auto& f = c_.f;
             PonTexto(empieza_, f.empieza);
@@ -966,26 +959,65 @@ void ConectaDialogosElementos(QWidget* padre) {
     RellenaListasElementos();
 }
 
+QDialog* FormConduccion() {
+    return formConduccion;
+}
+
 void RellenaListasElementos() {
     VentanaConduccion().LlenaListas();
     ModifElementos().LlenaTipos();
     ModifElEmi().LlenaTipos();
 }
 
-void MuestraDatosElemento(int tipo, int indice, const std::function<void(int)>& emisor) {
+void AbreElemento(int donde, int tipo, int indice, const std::function<void(int, int)>& emisor,
+                  const std::function<void(int, int)>& ramal) {
     const Red& r = red();
     switch (tipo) {
     case CodigoTipoElemento::Conduccion:
-        if (indice >= 1 && indice <= r.NumConducciones && r.Conducciones[indice].TipoNodoFinal == CodigoTipoNodo::Emisor) {
-            if (emisor) emisor(indice);
+        if (indice >= 1 && indice <= r.NumConducciones &&
+            r.Conducciones[indice].TipoNodoFinal == CodigoTipoNodo::Emisor) {
+            if (emisor) emisor(donde, indice);
             return;
         }
-        Conducciones::SacaVentanaConduccion(1, indice);
+        Conducciones::SacaVentanaConduccion(donde, indice);
         break;
-    case CodigoTipoElemento::ValvulaRegulacion: Valvus::sacaventanavalvula(1, indice); break;
-    case CodigoTipoElemento::Bomba: Bomba::sacaventanabomba(1, indice); break;
-    case CodigoTipoElemento::Elesk: Elesk::sacaventanaelesk(1, indice); break;
-    default: break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::sacaventanavalvula(donde, indice);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::sacaventanabomba(donde, indice);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::sacaventanaelesk(donde, indice);
+        break;
+    case CodigoTipoElemento::ConsumoEnRuta:
+        if (ramal) ramal(donde, indice);
+        break;
+    default:
+        break;
+    }
+}
+
+void MuestraDatosElemento(int tipo, int indice) {
+    AbreElemento(1, tipo, indice);
+}
+
+void CreaElemento(const NuevoElementoMapa& nuevo) {
+    switch (nuevo.Tipo) {
+    case CodigoTipoElemento::Conduccion:
+        Conducciones::creatubo(nuevo);
+        break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::creavalvula(nuevo);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::creabomba(nuevo);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::creaelesk(nuevo);
+        break;
+    default:
+        break;
     }
 }
 

@@ -6,6 +6,7 @@
 // once, then only hidden; the close box is "Cancelar".
 #include "Kit.h"
 #include "ListasCatalogo.h"
+#include "NuevoElemento.h"
 
 #include <QDialog>
 #include <QMap>
@@ -30,9 +31,10 @@ class FormaElemento : public QDialog {
     void Carga();
     // After an event: back into the widgets, and close when the controller hid.
     void Tras();
+    // The close box and "Cancelar".
+    void reject() override;
 
   protected:
-    void reject() override;
     QLineEdit* Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
                     int ancho = 0);
     QComboBox* Combo(QWidget* padre, ZZtRAVEN::Lista& l, const std::function<void(int)>& elige);
@@ -47,14 +49,25 @@ class FormaElemento : public QDialog {
     std::vector<std::function<void()>> cargas_;
 };
 
+// The pipe dialog's form (null before ConectaDialogosElementos).
+QDialog* FormConduccion();
+
 // Creates the forms (once) under `padre` and hands the controllers their
 // showing hooks; also fills the catalogue lists.
 void ConectaDialogosElementos(QWidget* padre);
 // The catalogue lists of the pipe dialog and the singular-element editors,
 // refilled when a network is created, opened or imported.
 void RellenaListasElementos();
-// The element dialog of the search's "&Mostrar datos" and the map: a pipe
-// that feeds an emitter goes to `emisor` when given (the emitter dialog).
-void MuestraDatosElemento(int tipo, int indice, const std::function<void(int indice)>& emisor = {});
+// The element dialog of an element in use `donde` (1 one element, 2 or 4 the
+// selection); a pipe that feeds an emitter goes to `emisor` when given (the
+// emitter dialog), a drip lateral to `ramal`.
+void AbreElemento(int donde, int tipo, int indice,
+                  const std::function<void(int donde, int indice)>& emisor = {},
+                  const std::function<void(int donde, int indice)>& ramal = {});
+// The search's "&Mostrar datos": the element's dialog for it alone.
+void MuestraDatosElemento(int tipo, int indice);
+// A pipe, valve, pump or element without characteristic drawn on the map,
+// completed in its dialog.
+void CreaElemento(const NuevoElementoMapa& nuevo);
 
 } // namespace ombrex::dialogos

@@ -10,6 +10,7 @@
 #include "DialogosNodos.h"
 #include "Mantenimiento.h"
 #include "Enganches.h"
+#include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
@@ -133,6 +134,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaBarras();
     CreaMenus();
     Enlaza();
+    ConectaEvolucion(*this);
     AplicaMenus();
 }
 
@@ -243,13 +245,14 @@ void VentanaPrincipal::CreaBarras() {
     pb("dimensionar", "Dimensionar Red");
     barra1_->addSeparator();
     pb("dado", "Sorteo");
-    pb("reloj", "Evolución temporal");
+    pb("reloj", "Evolución temporal", [this] { AbreEvolucionTemporal(*this); });
     pb("calcu", "Calcular", [this] { Calcular(); });
     barra1_->addSeparator();
     pb("leyco", "Leyenda de colores (Ctrl + L)");
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
         EstadoCalc().CierreLeyendaPorPrograma = true;
+        LlamaGancho(Ganchos().CierraVentanasResultados);
         estado().ModoResultados = 0;
         Redibuja();
         comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
@@ -562,6 +565,10 @@ void VentanaPrincipal::EnlazaEdicion() {
     // kind button over a selection opens.
     l.CreaNodo = [](int modo, float x, float y) { Nodos::CreaNodoSegunModo(modo, x, y); };
     l.AbreNodo = [](int donde, int tipo, int indice) { Nodos::AbreDesdeMapa(donde, tipo, indice); };
+    // The element dialogs from the map: a double click or a kind button opens,
+    // a drawn pipe, valve, pump or element without characteristic is completed.
+    l.AbreElemento = [](int donde, int tipo, int indice) { dialogos::AbreElemento(donde, tipo, indice); };
+    l.CreaElemento = [](const NuevoElementoMapa& n) { dialogos::CreaElemento(n); };
     // The right click's information menus, where the pointer is.
     l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
     l.MenuElemento = [this](int tipo, int indice) {

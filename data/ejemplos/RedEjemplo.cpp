@@ -114,6 +114,10 @@ void ConstruyeRedEjemplo(Red& r) {
     b.A = -1500.0f; // H = 62 - 1500 Q²  (m, m3/s)
     b.B = 0.0f;
     b.C = 62.0f;
+    // Shaft power P = 20 + 500 Q - 500 Q² (kW, m3/s): about 65 kW at 0,1 m3/s.
+    b.DatosCurva[8] = 20.0f;
+    b.DatosCurva[9] = 500.0f;
+    b.DatosCurva[10] = -500.0f;
 
     auto& bal = r.Balsas[++r.NumBalsas];
     bal.Id = "BALSA";
@@ -121,6 +125,7 @@ void ConstruyeRedEjemplo(Red& r) {
     bal.Y = 1450;
     bal.Cota = 140.0f;
     bal.Sección = 2500.0f;
+    bal.Pendiente = 45.0f; // wall slope (degrees)
     bal.NivMin = 0.5f;
     bal.NivMax = 5.0f;
     bal.NivInicial = bal.NivActual = 3.0f;

@@ -236,6 +236,10 @@ Red Esperada(const Red& o, bool res) {
         r.NodosSinCondicion[i].ConsumoCalc = r.NodosSinCondicion[i].AltPiezCalc = 0;
     for (int i = 1; i <= r.NumEmisores; ++i)
         r.Emisores[i].ConsumoCalc = 0;
+    // The database keeps a pump's fitted A, B, C, not the curve points and
+    // power coefficients behind them.
+    for (int i = 1; i <= r.NumBombas; ++i)
+        r.Bombas[i].DatosCurva = {};
     if (!res) {
         for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
             r.NodosConsumoConocido[i].AltPiezCalc = 0;

@@ -93,7 +93,8 @@ TEST_F(DialogoBomba, ParametrosDeLaCurva) {
     // B > 0 asks; "Cancelar" stores nothing and leaves the dialog open.
     ui.respuestas.push_back(Respuesta::Cancelar);
     EXPECT_FALSE(Acepta(1, [](ControlBomba& c) { c.CambiaTexto(c.f.b, "0,5"); }));
-    EXPECT_EQ(ui.Ultimo(), "Si B es positivo puede que no\n\rconverja el método de cálculo.\n\r¿Desea continuar con este valor?");
+    EXPECT_EQ(ui.Ultimo(), "Si B es positivo puede que no\n\rconverja el método de cálculo.\n\r¿Desea "
+                           "continuar con este valor?");
     EXPECT_EQ(red().Bombas[1].B, 0);
     EXPECT_TRUE(deshacer.empty());
     ui.respuestas.push_back(Respuesta::Aceptar);

@@ -30,8 +30,9 @@ class DialogoConduccion : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo = fs::temp_directory_path() / ("ombrex_tub_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        trabajo =
+            fs::temp_directory_path() / ("ombrex_tub_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(trabajo);
         ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
         ZZtRAVEN::RestauraBasesDatos(true);
@@ -146,13 +147,14 @@ TEST_F(DialogoConduccion, CierreInterpoladoYSusLimites) {
     EXPECT_EQ(VentanaConduccion().f.Cierre.texto, "12");
     EXPECT_EQ(ui.Ultimo(), "Porcentajes de cierre sólo números enteros");
     EXPECT_TRUE(Acepta(1, 1, [](ControlConduccion& c) { Valvula(c, "Compuerta", "95"); }));
-    EXPECT_NE(std::find_if(ui.dichos.begin(), ui.dichos.end(),
-                           [](const auto& d) {
-                               return d.texto ==
-                                      "Con un porcentaje de cierre tan alto es posible que no se llegue a una "
-                                      "convergencia";
-                           }),
-              ui.dichos.end());
+    EXPECT_NE(
+        std::find_if(ui.dichos.begin(), ui.dichos.end(),
+                     [](const auto& d) {
+                         return d.texto ==
+                                "Con un porcentaje de cierre tan alto es posible que no se llegue a una "
+                                "convergencia";
+                     }),
+        ui.dichos.end());
     EXPECT_EQ(t.PorcentajeCierre, 95);
     EXPECT_TRUE(Acepta(1, 1, [](ControlConduccion& c) { c.EligeTipoValvula(0); }));
     EXPECT_EQ(t.PorcentajeCierre, 0);

@@ -55,22 +55,24 @@ TEST_P(IdElemento, AceptaORechazaConSuMensaje) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, IdElemento,
     ::testing::Values(
-        CasoId{1, 1, " tu1 ", true, ""},                 // its own Id, trimmed and in capitals
+        CasoId{1, 1, " tu1 ", true, ""}, // its own Id, trimmed and in capitals
         CasoId{1, 1, "VALV1", false, "Ya existe algún elemento con ese identificador"},
         CasoId{1, 1, "EMS1", false, "Ya existe algún elemento con ese identificador"}, // an emitter's pipe
         CasoId{1, 1, "GOT1", false, "Ya existe algún elemento con ese identificador"}, // a drip lateral
-        CasoId{5, 1, "GOT1", true, ""},                                                 // the lateral itself
+        CasoId{5, 1, "GOT1", true, ""},                                                // the lateral itself
         CasoId{-4, 0, "ESK1", false, "Ya existe algún elemento con ese identificador"},
-        CasoId{-1, 0, "A-1/2.B", true, ""},
-        CasoId{-1, 0, "ÁREA1", true, ""},
+        CasoId{-1, 0, "A-1/2.B", true, ""}, CasoId{-1, 0, "ÁREA1", true, ""},
         CasoId{1, 1, "", false, "Toda conducción debe tener un identificador"},
         CasoId{2, 1, "  ", false, "Toda válvula debe tener un identificador"},
         CasoId{3, 1, "", false, "Toda bomba debe tener un identificador"},
         CasoId{4, 1, "", false, "Todo elemento debe tener un identificador"},
         CasoId{5, 1, "", false, "Todo ramal de goteo ha de tener un identificador"},
-        CasoId{1, 1, "A B", false, "El identificador de la conducción sólo puede contener caracteres alfanuméricos"},
-        CasoId{2, 1, "V#", false, "El identificador de la válvula sólo puede contener caracteres alfanuméricos"},
-        CasoId{4, 1, "E:1", false, "El identificador del elemento sólo puede contener caracteres alfanuméricos"}));
+        CasoId{1, 1, "A B", false,
+               "El identificador de la conducción sólo puede contener caracteres alfanuméricos"},
+        CasoId{2, 1, "V#", false,
+               "El identificador de la válvula sólo puede contener caracteres alfanuméricos"},
+        CasoId{4, 1, "E:1", false,
+               "El identificador del elemento sólo puede contener caracteres alfanuméricos"}));
 
 // ------------------------------------------------------------------ coefficients
 
@@ -78,12 +80,14 @@ class Valvulas : public ::testing::Test {
   protected:
     void SetUp() override {
         ruta = std::filesystem::temp_directory_path() /
-               ("valvulas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
+               ("valvulas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                ".db");
         std::filesystem::remove(ruta);
         bd = dao::BaseDatos::Crea(ruta);
         bd.CreaTabla("Valvulas", {{"Tipo", dao::TipoCampo::Texto, 15}, {"Datos", dao::TipoCampo::Texto, 20}});
         bd.CreaTabla("TablaPrueba", {{"Cierre", dao::TipoCampo::Texto, 8}, {"Cd", dao::TipoCampo::Texto, 8}});
-        bd.Ejecuta("INSERT INTO Valvulas VALUES ('Prueba', 'TablaPrueba'), ('Rota', 'NoHay'), ('Cerrada', 'TablaPrueba')");
+        bd.Ejecuta("INSERT INTO Valvulas VALUES ('Prueba', 'TablaPrueba'), ('Rota', 'NoHay'), ('Cerrada', "
+                   "'TablaPrueba')");
         bd.Ejecuta("INSERT INTO TablaPrueba VALUES ('30', '0,8'), ('40', '0,6'), ('50', '0'), ('60', 'x'), "
                    "('70', '1,5')");
     }
@@ -101,17 +105,24 @@ TEST_F(Valvulas, InterpolaEntrePasosDeDiezPorCiento) {
     EXPECT_FLOAT_EQ(*CdValvula(bd, "Prueba", 40, error), 0.6f);
     const float a = AreaTubo(0.1f);
     const float cd = *CdValvula(bd, "Prueba", 37, error);
-    EXPECT_FLOAT_EQ(*KsValvula(bd, "Prueba", 37, 0.1f, error), (1 - cd * cd) / (19.62f * (a * cd) * (a * cd)));
+    EXPECT_FLOAT_EQ(*KsValvula(bd, "Prueba", 37, 0.1f, error),
+                    (1 - cd * cd) / (19.62f * (a * cd) * (a * cd)));
     // A closed valve: Cd 0.
     EXPECT_FLOAT_EQ(*KsValvula(bd, "Prueba", 50, 0.1f, error), 1E+38f);
 }
 
 TEST_F(Valvulas, FilaQueFaltaOCdNoValidoSeNombran) {
-    for (auto [tipo, cierre] : {std::pair{"Prueba", 25}, {"Prueba", 60}, {"Prueba", 65}, {"Prueba", 70},
-                                {"Rota", 30}, {"NoExiste", 30}, {"x' OR '1'='1", 30}}) {
+    for (auto [tipo, cierre] : {std::pair{"Prueba", 25},
+                                {"Prueba", 60},
+                                {"Prueba", 65},
+                                {"Prueba", 70},
+                                {"Rota", 30},
+                                {"NoExiste", 30},
+                                {"x' OR '1'='1", 30}}) {
         EXPECT_FALSE(CdValvula(bd, tipo, cierre, error)) << tipo << " " << cierre;
-        EXPECT_EQ(error.rfind("El coeficiente de descarga de la válvula " + std::string(tipo) + " para un cierre del " +
-                                  std::to_string(cierre) + " % no se encuentra en la base de datos o no es válido",
+        EXPECT_EQ(error.rfind("El coeficiente de descarga de la válvula " + std::string(tipo) +
+                                  " para un cierre del " + std::to_string(cierre) +
+                                  " % no se encuentra en la base de datos o no es válido",
                               0),
                   0u);
     }
@@ -212,15 +223,16 @@ TEST_F(DialogoElesk, AbreConSuOpcionYPasarAKsPoneCeros) {
     e.Longitud = 120;
     e.Rugosidad = 0.0001f;
     e.Comentario = "";
-    EXPECT_TRUE(Acepta([] { Elesk::sacaventanaelesk(1, 1); }, [](ControlElesk& c) {
-        EXPECT_EQ(c.f.Titulo, "Elemento indeterminado ESK1      ");
-        EXPECT_EQ(c.f.Opcion, 2);
-        EXPECT_EQ(c.f.T[0].texto, "120");
-        EXPECT_EQ(c.f.T[1].texto, "0,0001");
-        EXPECT_TRUE(c.f.T[0].visible && c.f.T[1].visible && !c.f.T[2].visible);
-        c.EligeOpcion(1);
-        EXPECT_FALSE(c.f.T[0].visible);
-    }));
+    EXPECT_TRUE(Acepta([] { Elesk::sacaventanaelesk(1, 1); },
+                       [](ControlElesk& c) {
+                           EXPECT_EQ(c.f.Titulo, "Elemento indeterminado ESK1      ");
+                           EXPECT_EQ(c.f.Opcion, 2);
+                           EXPECT_EQ(c.f.T[0].texto, "120");
+                           EXPECT_EQ(c.f.T[1].texto, "0,0001");
+                           EXPECT_TRUE(c.f.T[0].visible && c.f.T[1].visible && !c.f.T[2].visible);
+                           c.EligeOpcion(1);
+                           EXPECT_FALSE(c.f.T[0].visible);
+                       }));
     EXPECT_EQ(e.Tipo, 1);
     EXPECT_EQ(e.Longitud, 0);
     EXPECT_EQ(e.Rugosidad, 0);
@@ -231,11 +243,12 @@ TEST_F(DialogoElesk, AbreConSuOpcionYPasarAKsPoneCeros) {
 
 TEST_F(DialogoElesk, RechazoSinUndoNiEscritura) {
     const RegElesk antes = red().Elesks[1];
-    EXPECT_FALSE(Acepta([] { Elesk::sacaventanaelesk(1, 1); }, [](ControlElesk& c) {
-        c.EligeOpcion(3);
-        c.CambiaTexto(c.f.T[2], "0,2");
-        c.CambiaTexto(c.f.T[3], "");
-    }));
+    EXPECT_FALSE(Acepta([] { Elesk::sacaventanaelesk(1, 1); },
+                        [](ControlElesk& c) {
+                            c.EligeOpcion(3);
+                            c.CambiaTexto(c.f.T[2], "0,2");
+                            c.CambiaTexto(c.f.T[3], "");
+                        }));
     EXPECT_EQ(ui.Ultimo(), "Rugosidad no válida");
     EXPECT_EQ(VentanaElesk().f.foco, "T(3)");
     EXPECT_TRUE(VentanaElesk().f.T[3].roja);
@@ -247,7 +260,8 @@ TEST_F(DialogoElesk, TipoDesconocidoSeConserva) {
     auto& e = red().Elesks[1];
     e.Tipo = 7;
     e.Diámetro = 0.3f;
-    EXPECT_TRUE(Acepta([] { Elesk::sacaventanaelesk(1, 1); }, [](ControlElesk& c) { EXPECT_EQ(c.f.Opcion, 0); }));
+    EXPECT_TRUE(
+        Acepta([] { Elesk::sacaventanaelesk(1, 1); }, [](ControlElesk& c) { EXPECT_EQ(c.f.Opcion, 0); }));
     EXPECT_EQ(e.Tipo, 7);
     EXPECT_EQ(e.Diámetro, 0.3f);
 }
@@ -262,11 +276,12 @@ TEST_F(DialogoElesk, ParcialSinOpcionSoloComentarios) {
     r.NumElementosSeleccionados = 0;
     AnadePar(r.ElementosSeleccionados, r.NumElementosSeleccionados, CodigoTipoElemento::Elesk, 1);
     AnadePar(r.ElementosSeleccionados, r.NumElementosSeleccionados, CodigoTipoElemento::Elesk, 2);
-    EXPECT_TRUE(Acepta([] { Elesk::sacaventanaelesk(4, 1); }, [](ControlElesk& c) {
-        EXPECT_TRUE(c.f.Text4Gris);
-        EXPECT_FALSE(c.f.Text4.habilitada);
-        c.CambiaTexto(c.f.Text3, " nuevo ");
-    }));
+    EXPECT_TRUE(Acepta([] { Elesk::sacaventanaelesk(4, 1); },
+                       [](ControlElesk& c) {
+                           EXPECT_TRUE(c.f.Text4Gris);
+                           EXPECT_FALSE(c.f.Text4.habilitada);
+                           c.CambiaTexto(c.f.Text3, " nuevo ");
+                       }));
     EXPECT_EQ(r.Elesks[1].Comentario.Recortado(), "nuevo");
     EXPECT_EQ(r.Elesks[2].Comentario.Recortado(), "nuevo");
     EXPECT_EQ(r.Elesks[1].Tipo, 3);
@@ -277,10 +292,11 @@ TEST_F(DialogoElesk, CreaConIdLibreYExtremos) {
     NuevoElementoMapa n;
     n.Tipo = CodigoTipoElemento::Elesk;
     n.TipoNodoInicial = 0, n.IndNodoInicial = 1, n.TipoNodoFinal = 0, n.IndNodoFinal = 2;
-    EXPECT_TRUE(Acepta([&] { Elesk::creaelesk(n); }, [](ControlElesk& c) {
-        EXPECT_EQ(c.f.Text4.texto, "ESK2");
-        EXPECT_EQ(c.f.Opcion, 1);
-    }));
+    EXPECT_TRUE(Acepta([&] { Elesk::creaelesk(n); },
+                       [](ControlElesk& c) {
+                           EXPECT_EQ(c.f.Text4.texto, "ESK2");
+                           EXPECT_EQ(c.f.Opcion, 1);
+                       }));
     Red& r = red();
     ASSERT_EQ(r.NumElesks, 2);
     EXPECT_EQ(r.Elesks[2].Id.Recortado(), "ESK2");

@@ -46,7 +46,8 @@ class DialogoValvulas : public ::testing::Test {
         r.ElementosSeleccionados.clear();
         r.NumElementosSeleccionados = 0;
         for (int i : indices)
-            AnadePar(r.ElementosSeleccionados, r.NumElementosSeleccionados, CodigoTipoElemento::ValvulaRegulacion, i);
+            AnadePar(r.ElementosSeleccionados, r.NumElementosSeleccionados,
+                     CodigoTipoElemento::ValvulaRegulacion, i);
     }
     void DosValvulas() {
         Red& r = red();
@@ -99,11 +100,11 @@ TEST_F(DialogoValvulas, RechazosEnOrden) {
         int tipo;
         const char* mensaje;
     };
-    for (const Caso& k : {Caso{"0", "900", "30", 0, "Diámetro no válido"},
-                          Caso{"x", "900", "30", 0, "Diámetro no válido"},
-                          Caso{"0,1", "0", "30", 0, "Valor de Ks no válido"},
-                          Caso{"0,1", "900", "0", 0, "Presión de consigna no válida"},
-                          Caso{"0,1", "900", "-1", 2, "Caudal límite no válido"}}) {
+    for (const Caso& k :
+         {Caso{"0", "900", "30", 0, "Diámetro no válido"}, Caso{"x", "900", "30", 0, "Diámetro no válido"},
+          Caso{"0,1", "0", "30", 0, "Valor de Ks no válido"},
+          Caso{"0,1", "900", "0", 0, "Presión de consigna no válida"},
+          Caso{"0,1", "900", "-1", 2, "Caudal límite no válido"}}) {
         auto& c = Abre(1);
         c.CambiaTexto(c.f.Text5, k.d);
         c.CambiaTexto(c.f.Text2, k.ks);

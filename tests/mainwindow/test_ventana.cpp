@@ -122,14 +122,17 @@ TEST_F(Programa, OpensTheCommandLineNetworkSavesAsReopensEqualAndAsksBeforeClosi
     // Unsaved changes: Cancel keeps the network, No closes without writing.
     red().NodosUnion[1].Cota += 1.0f;
     estado().RedModificada = true;
+    red().NumConsignas = 1; // set-point rules go with the close only
     ui.respuestas = {Respuesta::Cancelar};
     EXPECT_FALSE(v.comandos.CierraRed());
     EXPECT_EQ(ui.dichos.back().texto, "¿Desea guardar los cambios antes de cerrar?");
     EXPECT_TRUE(estado().EstaRedAbierta);
     EXPECT_TRUE(estado().RedModificada);
+    EXPECT_EQ(red().NumConsignas, 1);
     ui.respuestas = {Respuesta::No};
     EXPECT_TRUE(v.comandos.CierraRed());
     EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(red().NumConsignas, 0);
     abrir = {copia.string()};
     ASSERT_TRUE(v.comandos.AbreRed());
     EXPECT_EQ(Bytes(), original);

@@ -14,7 +14,8 @@ bool AnadePunto(kit::Formulario& f, kit::Caja& q, kit::Caja& v, ListaPuntos& l, 
     if (!caudal || !caudalValido(*caudal)) return kit::Rechaza(f, q, mensajeCaudal);
     const auto valor = kit::Numero(v);
     if (!valor || !valorValido(*valor)) return kit::Rechaza(f, v, mensajeValor);
-    if (static_cast<int>(l.p.size()) >= MaxPuntosCurva) return kit::Rechaza(f, q, MasDeMaxPuntos, kit::Forma::SinMarca);
+    if (static_cast<int>(l.p.size()) >= MaxPuntosCurva)
+        return kit::Rechaza(f, q, MasDeMaxPuntos, kit::Forma::SinMarca);
     l.p.push_back({*caudal, *valor});
     l.lineas.push_back(LineaPunto(l.p.back(), letra));
     kit::Cambia(q, "");

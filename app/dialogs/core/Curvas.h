@@ -22,7 +22,7 @@ struct ListaPuntos {
 // The chart: red point markers and the curve's samples as a line.
 struct Grafico {
     std::vector<PuntoCurva> puntos, curva;
-    float finEje = 0; // the flow axis runs from 0 to here
+    float finEje = 0;                      // the flow axis runs from 0 to here
     int rojo = 185, verde = 0, azul = 185; // colour of the curve
     bool Vacio() const { return puntos.empty() && curva.empty(); }
     void Vacia() {

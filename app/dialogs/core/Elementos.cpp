@@ -2,6 +2,7 @@
 #include "Elementos.h"
 
 #include "BaseDatos.h"
+#include "Capacidad.h"
 #include "FormatoNumero.h"
 #include "Mascaras.h"
 #include "NUMEROS.h"
@@ -68,19 +69,40 @@ bool VerificaIdElem(kit::Formulario& f, kit::Caja& id, int tipo, int indice, con
     };
     bool mismo = false;
     switch (k) {
-    case 1: mismo = suyo(r.Conducciones, r.NumConducciones); break;
-    case 2: mismo = suyo(r.ValvulasRegulacion, r.NumValvulasRegulacion); break;
-    case 3: mismo = suyo(r.Bombas, r.NumBombas); break;
-    case 4: mismo = suyo(r.Elesks, r.NumElesks); break;
-    case 5: mismo = suyo(r.ConsumosEnRuta, r.NumConsumosEnRuta); break;
-    default: break;
+    case 1:
+        mismo = suyo(r.Conducciones, r.NumConducciones);
+        break;
+    case 2:
+        mismo = suyo(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+        break;
+    case 3:
+        mismo = suyo(r.Bombas, r.NumBombas);
+        break;
+    case 4:
+        mismo = suyo(r.Elesks, r.NumElesks);
+        break;
+    case 5:
+        mismo = suyo(r.ConsumosEnRuta, r.NumConsumosEnRuta);
+        break;
+    default:
+        break;
     }
     if (mismo) return true;
     if (Repetido(r.Conducciones, r.NumConducciones, clave, propioDe(1)) ||
         Repetido(r.ValvulasRegulacion, r.NumValvulasRegulacion, clave, propioDe(2)) ||
-        Repetido(r.Bombas, r.NumBombas, clave, propioDe(3)) || Repetido(r.Elesks, r.NumElesks, clave, propioDe(4)) ||
+        Repetido(r.Bombas, r.NumBombas, clave, propioDe(3)) ||
+        Repetido(r.Elesks, r.NumElesks, clave, propioDe(4)) ||
         Repetido(r.ConsumosEnRuta, r.NumConsumosEnRuta, clave, propioDe(5)))
         return rechaza("Ya existe algún elemento con ese identificador");
+    return true;
+}
+
+// ---------------------------------------------------------------- records
+
+bool SinCapacidad(int numero, int maximo, int tipo) {
+    if (numero < maximo) return false;
+    Ui().Pita();
+    NETS::AvisoCapacidad(maximo, NETS::PluralElemento(tipo));
     return true;
 }
 
@@ -108,7 +130,8 @@ std::optional<float> KsDeCd(float cd, float D) {
     return ks;
 }
 
-std::optional<float> CdValvula(dao::BaseDatos& valvulas, const std::string& tipo, int cierre, std::string& error) {
+std::optional<float> CdValvula(dao::BaseDatos& valvulas, const std::string& tipo, int cierre,
+                               std::string& error) {
     const int c0 = cierre - cierre % 10, c1 = c0 + 10, resto = cierre - c0;
     error = "El coeficiente de descarga de la válvula " + texto::Recorta(tipo) + " para un cierre del " +
             formato::Entero(cierre) + " % no se encuentra en la base de datos o no es válido";
@@ -225,7 +248,8 @@ std::string Texto8(float v) {
     // Scientific: as many mantissa digits as fit beside the exponent.
     for (int p = 6; p >= 0; --p) {
         char buf[48];
-        auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::scientific, p);
+        auto [fin, ec] =
+            std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::scientific, p);
         if (ec != std::errc{}) break;
         std::string s(buf, fin);
         for (char& c : s) {

@@ -7,7 +7,10 @@
 //   auto ks = dialogos::KsValvula(valvulas, "Compuerta", 37, 0.1f, error);
 //   auto c = dialogos::AjusteParabolico(puntos);   // {c0, c1, c2} or nothing
 #include "Kit.h"
+#include "NuevoElemento.h"
 #include "Red.h"
+
+#include <utility>
 
 #include <array>
 #include <optional>
@@ -31,6 +34,39 @@ namespace ombrex::dialogos {
 // and puts the focus on the box.
 bool VerificaIdElem(kit::Formulario& f, kit::Caja& id, int tipo, int indice, const Red& r = red());
 
+// ---------------------------------------------------------------- records
+
+// Calls hace(i) for every selected element of kind `tipo` whose index is one
+// of the `n` records (a stale pair is passed over).
+template <class F> void PorSeleccion(const Red& r, int tipo, int n, F&& hace) {
+    for (int k = 1; k <= r.NumElementosSeleccionados; ++k)
+        if (TipoPar(r.ElementosSeleccionados, k) == tipo) {
+            const int i = IndicePar(r.ElementosSeleccionados, k);
+            if (i >= 1 && i <= n) hace(i);
+        }
+}
+
+// True when a kind has no room for one more element; the user then hears the
+// beep and reads the capacity warning.
+bool SinCapacidad(int numero, int maximo, int tipo);
+
+// An empty record between the drawn ends, marked as new.
+template <class R> R RegistroNuevo(const NuevoElementoMapa& n) {
+    R x;
+    x.TipoNodoInicial = static_cast<std::int16_t>(n.TipoNodoInicial);
+    x.IndNodoInicial = static_cast<std::int16_t>(n.IndNodoInicial);
+    x.TipoNodoFinal = static_cast<std::int16_t>(n.TipoNodoFinal);
+    x.IndNodoFinal = static_cast<std::int16_t>(n.IndNodoFinal);
+    x.Anotacion = x.Anotacion2 = MarcaAnotacionNodo;
+    return x;
+}
+
+// The start and end of an element exchanged.
+template <class R> void InvierteExtremos(R& x) {
+    std::swap(x.TipoNodoInicial, x.TipoNodoFinal);
+    std::swap(x.IndNodoInicial, x.IndNodoFinal);
+}
+
 // ---------------------------------------------------------------- coefficients
 
 // The section of a pipe of inner diameter D (m), rounded to single precision.
@@ -48,7 +84,8 @@ std::optional<float> KsDeCd(float cd, float D);
 // a bound value; the data table it names is opened through the schema check.
 // Nothing, with the reason in `error`, when a row is missing or its Cd is not
 // a number in 0 … 1.
-std::optional<float> CdValvula(dao::BaseDatos& valvulas, const std::string& tipo, int cierre, std::string& error);
+std::optional<float> CdValvula(dao::BaseDatos& valvulas, const std::string& tipo, int cierre,
+                               std::string& error);
 // KsVálvula of the pipe: CdValvula then KsDeCd. The messages are the user's.
 std::optional<float> KsValvula(dao::BaseDatos& valvulas, const std::string& tipo, int cierre, float D,
                                std::string& error);

@@ -109,8 +109,9 @@ void ControlAjuste::grafico(float aa, float bb, float cc) {
     f.grafico.finEje = fin;
     f.grafico.curva = Muestras(
         [&](float q) {
-            return potencial ? static_cast<float>(aa * std::pow(static_cast<double>(q), static_cast<double>(bb)))
-                             : aa + bb * q + cc * q * q;
+            return potencial
+                       ? static_cast<float>(aa * std::pow(static_cast<double>(q), static_cast<double>(bb)))
+                       : aa + bb * q + cc * q * q;
         },
         fin);
     f.grafico.rojo = 185, f.grafico.verde = 0, f.grafico.azul = 185;

@@ -15,11 +15,11 @@
 namespace ombrex::dialogos {
 
 struct FormularioAjuste : kit::Formulario {
-    std::string Label1;           // "Ajuste parabólico" / "Ajuste potencial"
-    kit::Caja q{"q"}, h{"h"};     // Q (m3/s), ΔH (m)
-    ListaPuntos lista;            // List1
-    std::string Label4;           // "<n> pares de puntos"
-    bool FormulaParabola = true;  // else the power-law formula
+    std::string Label1;          // "Ajuste parabólico" / "Ajuste potencial"
+    kit::Caja q{"q"}, h{"h"};    // Q (m3/s), ΔH (m)
+    ListaPuntos lista;           // List1
+    std::string Label4;          // "<n> pares de puntos"
+    bool FormulaParabola = true; // else the power-law formula
     std::string Label9, Label10, Label11;
     bool Label9Visible = false, Label10Visible = false, Label11Visible = false;
     Grafico grafico;

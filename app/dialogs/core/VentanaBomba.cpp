@@ -23,14 +23,6 @@ constexpr int K = CodigoTipoElemento::Bomba;
 const char* const PreguntaB = "Si B es positivo puede que no\n\rconverja el método de cálculo.\n\r"
                               "¿Desea continuar con este valor?";
 
-template <class F> void PorSeleccion(Red& r, F&& hace) {
-    for (int k = 1; k <= r.NumElementosSeleccionados; ++k)
-        if (TipoPar(r.ElementosSeleccionados, k) == K) {
-            const int i = IndicePar(r.ElementosSeleccionados, k);
-            if (i >= 1 && i <= r.NumBombas) hace(i);
-        }
-}
-
 // Whether a stored head curve has a positive root.
 bool TieneRaiz(const RegBomba& b) {
     if (b.B * b.B - 4 * b.A * b.C < 0 || (b.A == 0 && b.B == 0)) return false;
@@ -100,11 +92,7 @@ void ControlBomba::sacaventanabomba(int donde, int indice) {
 
 void ControlBomba::creabomba(const NuevoElementoMapa& nuevo) {
     Red& r = red();
-    if (r.NumBombas >= r.MaxBombas) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxBombas, NETS::PluralElemento(K));
-        return;
-    }
+    if (SinCapacidad(r.NumBombas, r.MaxBombas, K)) return;
     nuevo_ = nuevo;
     r.TipoElementoActual = -K;
     Cambio = 0;
@@ -135,7 +123,8 @@ void ControlBomba::Activa() {
             f.t[static_cast<std::size_t>(k)].lista = {};
         }
         const Red& r = red();
-        if ((dedonde == 1 || dedonde == 2) && IndiceElementoActual >= 1 && IndiceElementoActual <= r.NumBombas) {
+        if ((dedonde == 1 || dedonde == 2) && IndiceElementoActual >= 1 &&
+            IndiceElementoActual <= r.NumBombas) {
             const RegBomba& b = r.Bombas[IndiceElementoActual];
             const auto& d = b.DatosCurva;
             CaudalMaximoBomba = d[4];
@@ -169,12 +158,14 @@ void ControlBomba::Anade(int k) {
     auto positivo = [](float x) { return x >= 0; };
     switch (k) {
     case NPSHR:
-        AnadePunto(f, t.q, t.v, t.lista, "H", positivo, "Q debe ser positivo", positivo, "H debe ser positivo");
+        AnadePunto(f, t.q, t.v, t.lista, "H", positivo, "Q debe ser positivo", positivo,
+                   "H debe ser positivo");
         break;
     case Rendimiento:
-        AnadePunto(f, t.q, t.v, t.lista, "%", positivo, "Q debe ser positivo",
-                   [](float x) { return x >= 0 && x <= 100; },
-                   "El rendimiento ha de ser positivo, y dentro del rango 1 a 100");
+        AnadePunto(
+            f, t.q, t.v, t.lista, "%", positivo, "Q debe ser positivo",
+            [](float x) { return x >= 0 && x <= 100; },
+            "El rendimiento ha de ser positivo, y dentro del rango 1 a 100");
         break;
     default:
         AnadePunto(f, t.q, t.v, t.lista, "P", positivo, "Q debe ser positivo", positivo,
@@ -252,7 +243,8 @@ void ControlBomba::Deriva(int de, int a) {
         const float h = *A * q * q + *B * q + *C;
         const float y = Parabola(origen, q);
         if (y == 0) return; // the other tab keeps what it had
-        const float v = de == Rendimiento ? rho * q * h * 100 * 9.8f / y / 1000 : rho * q * h * 100 * 9.8f / (y * 1000);
+        const float v =
+            de == Rendimiento ? rho * q * h * 100 * 9.8f / y / 1000 : rho * q * h * 100 * 9.8f / (y * 1000);
         if (!kit::Finito(v)) return;
         p.push_back({q, v});
     }
@@ -266,8 +258,9 @@ void ControlBomba::Deriva(int de, int a) {
     const auto c = AjusteParabolico(p);
     if (!c) {
         kit::Rechaza(f, nullptr,
-                     a == Potencia ? "No es posible hacer el ajuste de Potencia con estos puntos"
-                                   : "No es posible hacer el ajuste del rendimiento con estos puntos de Potencia",
+                     a == Potencia
+                         ? "No es posible hacer el ajuste de Potencia con estos puntos"
+                         : "No es posible hacer el ajuste del rendimiento con estos puntos de Potencia",
                      kit::Forma::SinMarca);
         return;
     }
@@ -388,8 +381,7 @@ void ControlBomba::Escribe(RegBomba& x, const Valores& v) {
     if (kit::EnBlanco(f.Text2)) kit::Cambia(f.Text2, "=");
     x.Comentario = kit::Recorta(f.Text2.texto);
     if (Cambio == 1) {
-        std::swap(x.TipoNodoInicial, x.TipoNodoFinal);
-        std::swap(x.IndNodoInicial, x.IndNodoFinal);
+        InvierteExtremos(x);
     }
 }
 
@@ -405,8 +397,7 @@ void ControlBomba::EscribeParcial(RegBomba& x, const Valores& v) {
             for (int i = 0; i < 3; ++i)
                 d[p + i] = Curva[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)];
     if (Cambio == 1) {
-        std::swap(x.TipoNodoInicial, x.TipoNodoFinal);
-        std::swap(x.IndNodoInicial, x.IndNodoFinal);
+        InvierteExtremos(x);
     }
 }
 
@@ -419,24 +410,16 @@ bool ControlBomba::GuardaCompleto() {
     }
     Valores v;
     if (!Comprueba(v, false)) return false;
-    if (nuevo && r.NumBombas >= r.MaxBombas) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxBombas, NETS::PluralElemento(K));
+    if (nuevo && SinCapacidad(r.NumBombas, r.MaxBombas, K)) return false;
+    if (!nuevo && dedonde != 2 && (IndiceElementoActual < 1 || IndiceElementoActual > r.NumBombas))
         return false;
-    }
-    if (!nuevo && dedonde != 2 && (IndiceElementoActual < 1 || IndiceElementoActual > r.NumBombas)) return false;
     LlamaGancho(Ganchos().GuardaEstado, std::string(AccionBomba));
     if (dedonde == 2) {
-        PorSeleccion(r, [&](int i) { Escribe(r.Bombas[i], v); });
+        PorSeleccion(r, K, r.NumBombas, [&](int i) { Escribe(r.Bombas[i], v); });
     } else {
         if (nuevo) {
             const int i = ++r.NumBombas;
-            RegBomba x;
-            x.TipoNodoInicial = static_cast<std::int16_t>(nuevo_.TipoNodoInicial);
-            x.IndNodoInicial = static_cast<std::int16_t>(nuevo_.IndNodoInicial);
-            x.TipoNodoFinal = static_cast<std::int16_t>(nuevo_.TipoNodoFinal);
-            x.IndNodoFinal = static_cast<std::int16_t>(nuevo_.IndNodoFinal);
-            x.Anotacion = x.Anotacion2 = MarcaAnotacionNodo;
+            auto x = RegistroNuevo<RegBomba>(nuevo_);
             r.Bombas[i] = std::move(x);
             IndiceElementoActual = i;
             r.TipoElementoActual = K;
@@ -454,7 +437,7 @@ bool ControlBomba::GuardaParcial() {
     Valores v;
     if (!Comprueba(v, true)) return false;
     LlamaGancho(Ganchos().GuardaEstado, std::string(AccionBomba));
-    PorSeleccion(r, [&](int i) { EscribeParcial(r.Bombas[i], v); });
+    PorSeleccion(r, K, r.NumBombas, [&](int i) { EscribeParcial(r.Bombas[i], v); });
     if (v.hayA || v.hayB || v.hayC)
         for (int i = 1; i <= r.NumBombas; ++i) {
             RegBomba& b = r.Bombas[i];

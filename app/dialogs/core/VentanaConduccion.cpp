@@ -52,14 +52,27 @@ std::int16_t Cuenta(const std::string& s) {
     return static_cast<std::int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
 }
 
-template <class F> void PorSeleccion(Red& r, F&& hace) {
-    for (int k = 1; k <= r.NumElementosSeleccionados; ++k)
-        if (TipoPar(r.ElementosSeleccionados, k) == K) {
-            const int i = IndicePar(r.ElementosSeleccionados, k);
-            // An emitter's own pipe belongs to the emitter dialog.
-            if (i >= 1 && i <= r.NumConducciones && r.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor)
-                hace(i);
-        }
+// The selected pipes; an emitter's own pipe belongs to the emitter dialog.
+template <class F> void PorTuberiaSeleccionada(const Red& r, F&& hace) {
+    PorSeleccion(r, K, r.NumConducciones, [&](int i) {
+        if (r.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) hace(i);
+    });
+}
+
+// The direction reversed: ends exchanged and the vertices in reverse order.
+void InvierteConduccion(RegConduccion& c) {
+    InvierteExtremos(c);
+    const int n = c.NumVertices;
+    for (int j = 1; j <= n / 2; ++j)
+        std::swap(c.Vertices[j], c.Vertices[n + 1 - j]);
+}
+
+// The nominal diameter to store: the chosen catalogue entry in metres, -1
+// for an own diameter or a catalogue option without an entry.
+float DiametroNominalElegido(const ZZtRAVEN::MarcoTuberia& m) {
+    if (!m.datab || m.diam.seleccion < 0) return -1;
+    const auto v = NUMEROS::LeeNumero(Rec(m.diam.Texto()));
+    return v ? *v / 1000.0f : -1.0f;
 }
 } // namespace
 
@@ -131,13 +144,19 @@ bool ConvierteFilas(const ListasSingulares& l, float D, Arreglo1<RegAccesorio>& 
 std::string TextoPerdidas(int t) {
     switch (t) {
     case 2:
-    case 3: return "CH  Hazen-Williams";
-    case 1: return "Laminar";
-    case 4: return "C  Blasius";
+    case 3:
+        return "CH  Hazen-Williams";
+    case 1:
+        return "Laminar";
+    case 4:
+        return "C  Blasius";
     case 8:
-    case 9: return "Metros";
-    case 5: return "n  Manning";
-    default: return "";
+    case 9:
+        return "Metros";
+    case 5:
+        return "n  Manning";
+    default:
+        return "";
     }
 }
 
@@ -182,8 +201,13 @@ void ControlConduccion::Sincroniza() {
     auto pon = [](kit::Caja& c, const std::string& s) {
         if (c.texto != s) kit::Cambia(c, s);
     };
-    pon(f.Text4, f.m.Text4);
-    pon(f.rugo, f.m.rugo);
+    // The catalogue's numbers shown as the dialog writes numbers.
+    auto numero = [](const std::string& t) {
+        const auto v = kit::Numero(t);
+        return v ? kit::Texto(*v) : t;
+    };
+    if (f.m.Text4 != f.Text4.texto) pon(f.Text4, numero(f.m.Text4));
+    if (f.m.rugo != f.rugo.texto) pon(f.rugo, numero(f.m.rugo));
     pon(f.Material2, f.m.Material2);
     pon(f.Timbrado2, f.m.Timbrado2);
 }
@@ -222,14 +246,16 @@ void ControlConduccion::TrasMaterial() {
 
 void ControlConduccion::TrasTimbraje() {
     f.m.Text4 = f.Text4.texto;
-    Catalogo([&](catalogos::CatalogoTuberias& c) { ZZtRAVEN::LlenaDiametrosTuberia(f.m, c, ajustes().DefDiam); });
+    Catalogo(
+        [&](catalogos::CatalogoTuberias& c) { ZZtRAVEN::LlenaDiametrosTuberia(f.m, c, ajustes().DefDiam); });
     Sincroniza();
     if (f.m.diam.seleccion >= 0) TrasDiametro();
 }
 
 void ControlConduccion::TrasDiametro() {
     f.m.Text4 = f.Text4.texto, f.m.rugo = f.rugo.texto;
-    Catalogo([&](catalogos::CatalogoTuberias& c) { ZZtRAVEN::ActualizaDatosTuberia(f.m, c, ajustes().DefRugo); });
+    Catalogo(
+        [&](catalogos::CatalogoTuberias& c) { ZZtRAVEN::ActualizaDatosTuberia(f.m, c, ajustes().DefRugo); });
     Sincroniza();
     // The options' own reactions.
     if (f.m.propio) {
@@ -447,11 +473,7 @@ void ControlConduccion::SacaVentanaConduccion(int donde, int indice) {
 
 void ControlConduccion::creatubo(const NuevoElementoMapa& nuevo) {
     Red& r = red();
-    if (r.NumConducciones >= r.MaxConducciones) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxConducciones, NETS::PluralElemento(K));
-        return;
-    }
+    if (SinCapacidad(r.NumConducciones, r.MaxConducciones, K)) return;
     if (fabricantes_.entradas.empty() || tiposValvula_.entradas.empty()) LlenaListas();
     nuevo_ = nuevo;
     r.TipoElementoActual = -K;
@@ -500,7 +522,8 @@ void ControlConduccion::creatubo(const NuevoElementoMapa& nuevo) {
         }
         ClickPropio();
         f.databHabilitada = Rec(f.m.Fabri.Texto()) != Ninguno;
-        kit::Cambia(f.Text4, kit::Texto(ultima ? ultima->DiametroInterior * 1000.0f : ajustes().DefDiam * 1000.0f));
+        kit::Cambia(f.Text4,
+                    kit::Texto(ultima ? ultima->DiametroInterior * 1000.0f : ajustes().DefDiam * 1000.0f));
         kit::Cambia(f.rugo, kit::Texto(ultima ? ultima->Rugosidad : ajustes().DefRugo));
     } else {
         const int i = f.m.Fabri.Busca(ultima->Fabricante.Recortado());
@@ -543,7 +566,8 @@ bool ControlConduccion::CompruebaCierre(bool parcial, int& cierre, bool& hay) {
     hay = !parcial || !kit::Vacia(f.Cierre);
     if (!hay) return true;
     const auto v = kit::Numero(f.Cierre);
-    if (!ninguna && (!v || *v < 0 || *v > 100)) return kit::Rechaza(f, f.Cierre, "Porcentaje de cierre no válido");
+    if (!ninguna && (!v || *v < 0 || *v > 100))
+        return kit::Rechaza(f, f.Cierre, "Porcentaje de cierre no válido");
     const float c = v ? *v : 0.0f;
     if (c != std::trunc(c)) {
         kit::Rechaza(f, nullptr, "Porcentajes de cierre sólo números enteros", kit::Forma::SinMarca);
@@ -585,8 +609,9 @@ bool ControlConduccion::Completo() {
     float ksValvula = 0;
     if (guardaValvula && conValvula) {
         auto v = AbreOAvisa(catalogos::kValvulas);
-        std::string error = "El coeficiente de descarga de la válvula " + Rec(tipoValvula) + " para un cierre del " +
-                            formato::Entero(p.cierre) + " % no se encuentra en la base de datos o no es válido";
+        std::string error = "El coeficiente de descarga de la válvula " + Rec(tipoValvula) +
+                            " para un cierre del " + formato::Entero(p.cierre) +
+                            " % no se encuentra en la base de datos o no es válido";
         const auto ks = v ? KsValvula(*v, tipoValvula, p.cierre, D, error) : std::nullopt;
         if (!ks) return kit::Rechaza(f, nullptr, error, kit::Forma::SinMarca);
         ksValvula = *ks;
@@ -596,11 +621,7 @@ bool ControlConduccion::Completo() {
     std::int16_t nAcc = 0, nPer = 0;
     std::string error;
     if (!ConvierteFilas(f.listas, D, acc, nAcc, per, nPer, error)) return kit::Rechaza(f, f.Text4, error);
-    if (nuevo && r.NumConducciones >= r.MaxConducciones) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxConducciones, NETS::PluralElemento(K));
-        return false;
-    }
+    if (nuevo && SinCapacidad(r.NumConducciones, r.MaxConducciones, K)) return false;
     if (!nuevo && dedonde != 2 && (IndiceElementoActual < 1 || IndiceElementoActual > r.NumConducciones))
         return false;
 
@@ -608,11 +629,7 @@ bool ControlConduccion::Completo() {
     if (kit::EnBlanco(f.Text2)) kit::Cambia(f.Text2, "=");
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const bool guardaFabricante = !(fabricanteFuera_ && !fabricanteElegido_);
-    float dn = -1;
-    if (f.m.datab) {
-        const auto v = NUMEROS::LeeNumero(Rec(f.m.diam.Texto()));
-        dn = f.m.diam.seleccion >= 0 && v ? *v / 1000.0f : -1.0f;
-    }
+    const float dn = DiametroNominalElegido(f.m);
     auto escribe = [&](RegConduccion& c) {
         if (dedonde != 2) c.Id = texto::Clave(f.Text1.texto);
         c.Comentario = kit::Recorta(f.Text2.texto);
@@ -642,29 +659,18 @@ bool ControlConduccion::Completo() {
         c.NumAccesorios = nAcc;
         c.Pérdidas = per;
         c.NumPérdidas = nPer;
-        if (cambi == 1) {
-            std::swap(c.TipoNodoInicial, c.TipoNodoFinal);
-            std::swap(c.IndNodoInicial, c.IndNodoFinal);
-            const int n = c.NumVertices;
-            for (int j = 1; j <= n / 2; ++j)
-                std::swap(c.Vertices[j], c.Vertices[n + 1 - j]);
-        }
+        if (cambi == 1) InvierteConduccion(c);
     };
     if (dedonde == 2) {
-        PorSeleccion(r, [&](int i) { escribe(r.Conducciones[i]); });
+        PorTuberiaSeleccionada(r, [&](int i) { escribe(r.Conducciones[i]); });
     } else {
         if (nuevo) {
             const int i = ++r.NumConducciones;
-            RegConduccion c;
-            c.TipoNodoInicial = static_cast<std::int16_t>(nuevo_.TipoNodoInicial);
-            c.IndNodoInicial = static_cast<std::int16_t>(nuevo_.IndNodoInicial);
-            c.TipoNodoFinal = static_cast<std::int16_t>(nuevo_.TipoNodoFinal);
-            c.IndNodoFinal = static_cast<std::int16_t>(nuevo_.IndNodoFinal);
+            auto c = RegistroNuevo<RegConduccion>(nuevo_);
             c.NumVertices = static_cast<std::int16_t>(nuevo_.Vertices.size());
             c.Vertices.Redimensiona(c.NumVertices);
             for (int j = 1; j <= c.NumVertices; ++j)
                 c.Vertices[j] = nuevo_.Vertices[static_cast<std::size_t>(j - 1)];
-            c.Anotacion = c.Anotacion2 = MarcaAnotacionNodo;
             r.Conducciones[i] = std::move(c);
             IndiceElementoActual = i;
             r.TipoElementoActual = K;
@@ -702,8 +708,9 @@ bool ControlConduccion::Parcial() {
     std::optional<float> cd;
     if (conValvula) {
         auto v = AbreOAvisa(catalogos::kValvulas);
-        std::string error = "El coeficiente de descarga de la válvula " + Rec(tipoValvula) + " para un cierre del " +
-                            formato::Entero(p.cierre) + " % no se encuentra en la base de datos o no es válido";
+        std::string error = "El coeficiente de descarga de la válvula " + Rec(tipoValvula) +
+                            " para un cierre del " + formato::Entero(p.cierre) +
+                            " % no se encuentra en la base de datos o no es válido";
         if (v) cd = CdValvula(*v, tipoValvula, p.cierre, error);
         if (!cd) return kit::Rechaza(f, nullptr, error, kit::Forma::SinMarca);
     }
@@ -718,7 +725,7 @@ bool ControlConduccion::Parcial() {
     const bool conFilas = !f.listas.Accesorios.empty() || !f.listas.Perdidas.empty();
     std::string error;
     bool ok = true;
-    PorSeleccion(r, [&](int i) {
+    PorTuberiaSeleccionada(r, [&](int i) {
         if (!ok) return;
         const float D = p.hayDi ? p.di / 1000.0f : r.Conducciones[i].DiametroInterior;
         Cambio c{i, 0, {}, {}, 0, 0};
@@ -741,11 +748,7 @@ bool ControlConduccion::Parcial() {
 
     LlamaGancho(Ganchos().GuardaEstado, std::string(AccionConduccion));
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
-    float dn = -1;
-    if (f.m.datab) {
-        const auto v = NUMEROS::LeeNumero(Rec(f.m.diam.Texto()));
-        dn = f.m.diam.seleccion >= 0 && v ? *v / 1000.0f : -1.0f;
-    }
+    const float dn = DiametroNominalElegido(f.m);
     for (Cambio& x : cambios) {
         RegConduccion& c = r.Conducciones[x.i];
         if (!kit::EnBlanco(f.Text2)) c.Comentario = kit::Recorta(f.Text2.texto);
@@ -774,13 +777,7 @@ bool ControlConduccion::Parcial() {
             c.NumAccesorios = x.nAcc;
             c.NumPérdidas = x.nPer;
         }
-        if (cambi == 1) {
-            std::swap(c.TipoNodoInicial, c.TipoNodoFinal);
-            std::swap(c.IndNodoInicial, c.IndNodoFinal);
-            const int n = c.NumVertices;
-            for (int j = 1; j <= n / 2; ++j)
-                std::swap(c.Vertices[j], c.Vertices[n + 1 - j]);
-        }
+        if (cambi == 1) InvierteConduccion(c);
     }
     estado().RedModificada = true;
     LlamaGancho(Ganchos().DibujaMapa);

@@ -29,9 +29,12 @@ constexpr Pareja Cajas[5] = {{-1, -1, Longitud, Longitud},
 
 const char* Mensaje(Magnitud m) {
     switch (m) {
-    case Longitud: return "Longitud no válida";
-    case Rugosidad: return "Rugosidad no válida";
-    default: return "Diámetro no válido";
+    case Longitud:
+        return "Longitud no válida";
+    case Rugosidad:
+        return "Rugosidad no válida";
+    default:
+        return "Diámetro no válido";
     }
 }
 
@@ -101,11 +104,7 @@ void ControlElesk::sacaventanaelesk(int donde, int indice) {
 
 void ControlElesk::creaelesk(const NuevoElementoMapa& nuevo) {
     Red& r = red();
-    if (r.NumElesks >= r.MaxElesks) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxElesks, NETS::PluralElemento(CodigoTipoElemento::Elesk));
-        return;
-    }
+    if (SinCapacidad(r.NumElesks, r.MaxElesks, CodigoTipoElemento::Elesk)) return;
     nuevo_ = nuevo;
     r.TipoElementoActual = -CodigoTipoElemento::Elesk;
     int contador = 0;
@@ -139,11 +138,20 @@ void ControlElesk::Escribe(RegElesk& e, const Valores& v, bool parcial) {
         e.Comentario = kit::Recorta(f.Text3.texto);
     }
     switch (f.Opcion) {
-    case 1: e.Tipo = 1, e.Diámetro = e.Longitud = e.Rugosidad = 0; break;
-    case 2: e.Tipo = 2, e.Diámetro = 0, e.Longitud = v.longitud, e.Rugosidad = v.rugosidad; break;
-    case 3: e.Tipo = 3, e.Diámetro = v.diametro, e.Longitud = 0, e.Rugosidad = v.rugosidad; break;
-    case 4: e.Tipo = 4, e.Diámetro = v.diametro, e.Longitud = v.longitud, e.Rugosidad = 0; break;
-    default: break; // no option: the stored kind and values stay
+    case 1:
+        e.Tipo = 1, e.Diámetro = e.Longitud = e.Rugosidad = 0;
+        break;
+    case 2:
+        e.Tipo = 2, e.Diámetro = 0, e.Longitud = v.longitud, e.Rugosidad = v.rugosidad;
+        break;
+    case 3:
+        e.Tipo = 3, e.Diámetro = v.diametro, e.Longitud = 0, e.Rugosidad = v.rugosidad;
+        break;
+    case 4:
+        e.Tipo = 4, e.Diámetro = v.diametro, e.Longitud = v.longitud, e.Rugosidad = 0;
+        break;
+    default:
+        break; // no option: the stored kind and values stay
     }
 }
 
@@ -156,11 +164,7 @@ bool ControlElesk::GuardaCompleto() {
     }
     Valores v;
     if (!CompruebaValores(v)) return false;
-    if (nuevo && r.NumElesks >= r.MaxElesks) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxElesks, NETS::PluralElemento(CodigoTipoElemento::Elesk));
-        return false;
-    }
+    if (nuevo && SinCapacidad(r.NumElesks, r.MaxElesks, CodigoTipoElemento::Elesk)) return false;
     LlamaGancho(Ganchos().GuardaEstado, std::string(AccionElesk));
     auto escribe = [&](int i) {
         RegElesk& e = r.Elesks[i];
@@ -168,20 +172,11 @@ bool ControlElesk::GuardaCompleto() {
         Escribe(e, v, false);
     };
     if (dedonde == 2) {
-        for (int k = 1; k <= r.NumElementosSeleccionados; ++k)
-            if (TipoPar(r.ElementosSeleccionados, k) == CodigoTipoElemento::Elesk) {
-                const int i = IndicePar(r.ElementosSeleccionados, k);
-                if (i >= 1 && i <= r.NumElesks) escribe(i);
-            }
+        PorSeleccion(r, CodigoTipoElemento::Elesk, r.NumElesks, escribe);
     } else {
         if (nuevo) {
             const int i = ++r.NumElesks;
-            RegElesk e;
-            e.TipoNodoInicial = static_cast<std::int16_t>(nuevo_.TipoNodoInicial);
-            e.IndNodoInicial = static_cast<std::int16_t>(nuevo_.IndNodoInicial);
-            e.TipoNodoFinal = static_cast<std::int16_t>(nuevo_.TipoNodoFinal);
-            e.IndNodoFinal = static_cast<std::int16_t>(nuevo_.IndNodoFinal);
-            e.Anotacion = e.Anotacion2 = MarcaAnotacionNodo;
+            auto e = RegistroNuevo<RegElesk>(nuevo_);
             r.Elesks[i] = std::move(e);
             IndiceElementoActual = i;
             r.TipoElementoActual = CodigoTipoElemento::Elesk;
@@ -199,11 +194,7 @@ bool ControlElesk::GuardaParcial() {
     Valores v;
     if (!CompruebaValores(v)) return false;
     LlamaGancho(Ganchos().GuardaEstado, std::string(AccionElesk));
-    for (int k = 1; k <= r.NumElementosSeleccionados; ++k)
-        if (TipoPar(r.ElementosSeleccionados, k) == CodigoTipoElemento::Elesk) {
-            const int i = IndicePar(r.ElementosSeleccionados, k);
-            if (i >= 1 && i <= r.NumElesks) Escribe(r.Elesks[i], v, true);
-        }
+    PorSeleccion(r, CodigoTipoElemento::Elesk, r.NumElesks, [&](int i) { Escribe(r.Elesks[i], v, true); });
     estado().RedModificada = true;
     return true;
 }

@@ -25,8 +25,8 @@ struct FormularioElesk : kit::Formulario {
     std::array<kit::Caja, 6> T{kit::Caja{"T(0)"}, kit::Caja{"T(1)"}, kit::Caja{"T(2)"},
                                kit::Caja{"T(3)"}, kit::Caja{"T(4)"}, kit::Caja{"T(5)"}};
     // The labels follow their boxes: L(0)/L(5) under T(0)…T(5) as the option shows them.
-    static constexpr const char* Etiquetas[6] = {"Longitud", "Rugosidad", "Diámetro", "Rugosidad", "Diámetro",
-                                                 "Longitud"};
+    static constexpr const char* Etiquetas[6] = {"Longitud",  "Rugosidad", "Diámetro",
+                                                 "Rugosidad", "Diámetro",  "Longitud"};
 };
 
 class ControlElesk {

@@ -87,7 +87,8 @@ void ControlSingulares::EligeTipo(int i) {
 }
 
 void ControlSingulares::EligeValor(int i) {
-    if (i >= 0 && i < static_cast<int>(f.ParametroAccesorio.entradas.size())) f.ParametroAccesorio.seleccion = i;
+    if (i >= 0 && i < static_cast<int>(f.ParametroAccesorio.entradas.size()))
+        f.ParametroAccesorio.seleccion = i;
 }
 
 void ControlSingulares::CambiaTexto(kit::Caja& c, std::string texto) {
@@ -96,7 +97,8 @@ void ControlSingulares::CambiaTexto(kit::Caja& c, std::string texto) {
 
 void ControlSingulares::AnadirAccesorio() {
     const std::string num = kit::Recorta(f.NumeroAccesorios.texto);
-    if (!CuentaValida(f.NumeroAccesorios)) return kit::Rechaza(f, f.NumeroAccesorios, "Número de Accesorios no válido"), void();
+    if (!CuentaValida(f.NumeroAccesorios))
+        return kit::Rechaza(f, f.NumeroAccesorios, "Número de Accesorios no válido"), void();
     if (num.size() > 8)
         return kit::Rechaza(f, f.NumeroAccesorios, "Número de Accesorios : Máximo 8 caracteres."), void();
     const float n = *kit::Numero(f.NumeroAccesorios);
@@ -131,8 +133,10 @@ void ControlSingulares::AnadirPerdida() {
     if (!kit::Numero(f.N)) return kit::Rechaza(f, f.N, "Exponente N no válido"), void();
     if (kit::Recorta(f.NumeroPerdidas.texto).size() > 8)
         return kit::Rechaza(f, f.NumeroPerdidas, "Número de Pérdidas : Máximo 8 caracteres."), void();
-    if (kit::Recorta(f.Ks.texto).size() > 8) return kit::Rechaza(f, f.Ks, "Ks : Máximo 8 caracteres."), void();
-    if (kit::Recorta(f.N.texto).size() > 8) return kit::Rechaza(f, f.N, "Exponente N: Máximo 8 caracteres."), void();
+    if (kit::Recorta(f.Ks.texto).size() > 8)
+        return kit::Rechaza(f, f.Ks, "Ks : Máximo 8 caracteres."), void();
+    if (kit::Recorta(f.N.texto).size() > 8)
+        return kit::Rechaza(f, f.N, "Exponente N: Máximo 8 caracteres."), void();
     if (*kit::Numero(f.NumeroPerdidas) > 32767)
         return kit::Rechaza(f, f.NumeroPerdidas, "Número de Pérdidas Singulares no válido"), void();
     const auto n = static_cast<long long>(*kit::Numero(f.NumeroPerdidas));

@@ -22,7 +22,7 @@ struct FormularioSingulares : kit::Formulario {
     ZZtRAVEN::Lista ParametroAccesorio;
     kit::Caja NumeroAccesorios{"NumeroAccesorios"};
     kit::Caja NumeroPerdidas{"NumeroPerdidas"}, Ks{"Ks"}, N{"N"};
-    ListasSingulares listas; // the editing copies
+    ListasSingulares listas;                  // the editing copies
     int filaAccesorio = -1, filaPerdida = -1; // current rows of the grids
 };
 

@@ -20,13 +20,6 @@ const char* const AccionValvula = "Cambios en Ventana Válvula";
 const char* const Cambiada = "La válvula ha cambiado o ya no existe; no se han guardado los cambios.";
 constexpr int K = CodigoTipoElemento::ValvulaRegulacion;
 
-template <class F> void PorSeleccion(Red& r, F&& hace) {
-    for (int k = 1; k <= r.NumElementosSeleccionados; ++k)
-        if (TipoPar(r.ElementosSeleccionados, k) == K) {
-            const int i = IndicePar(r.ElementosSeleccionados, k);
-            if (i >= 1 && i <= r.NumValvulasRegulacion) hace(i);
-        }
-}
 } // namespace
 
 float KsMinimoValvula(float D) {
@@ -69,7 +62,8 @@ void ControlValvulas::sacaventanavalvula(int donde, int indice) {
     f.Titulo = seleccion ? std::string("Válvula") : "Válvula " + v.Id.str();
     editadas_.clear();
     if (seleccion)
-        PorSeleccion(r, [&](int i) { editadas_.emplace_back(i, r.ValvulasRegulacion[i].Id.str()); });
+        PorSeleccion(r, K, r.NumValvulasRegulacion,
+                     [&](int i) { editadas_.emplace_back(i, r.ValvulasRegulacion[i].Id.str()); });
     else
         editadas_.emplace_back(indice, v.Id.str());
     if (donde == 4) {
@@ -97,11 +91,7 @@ void ControlValvulas::sacaventanavalvula(int donde, int indice) {
 
 void ControlValvulas::creavalvula(const NuevoElementoMapa& nuevo) {
     Red& r = red();
-    if (r.NumValvulasRegulacion >= r.MaxValvulasRegulacion) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxValvulasRegulacion, NETS::PluralElemento(K));
-        return;
-    }
+    if (SinCapacidad(r.NumValvulasRegulacion, r.MaxValvulasRegulacion, K)) return;
     nuevo_ = nuevo;
     editadas_.clear();
     r.TipoElementoActual = -K;
@@ -117,8 +107,9 @@ void ControlValvulas::creavalvula(const NuevoElementoMapa& nuevo) {
     kit::Cambia(f.Text1, kit::Texto(a.Defval[2]));
     kit::Cambia(f.Text2, kit::Texto(a.Defval[1]));
     int contador = 0;
-    kit::Cambia(f.Text4, nuevo.IdPropuesto.empty() ? ficheros::IdElementoLibre(a.PrEti[10].Recortado(), contador, r)
-                                                   : nuevo.IdPropuesto);
+    kit::Cambia(f.Text4, nuevo.IdPropuesto.empty()
+                             ? ficheros::IdElementoLibre(a.PrEti[10].Recortado(), contador, r)
+                             : nuevo.IdPropuesto);
     kit::Cambia(f.Text3, "");
     dedonde = 3;
     f.Visible = true;
@@ -141,8 +132,8 @@ bool ControlValvulas::CompruebaKs(Valores& v, bool parcial) {
     if (!kit::Finito(minimo)) return kit::Rechaza(f, f.Text5, "Diámetro no válido");
     if (minimo > *ks)
         return kit::Rechaza(f, f.Text2,
-                            std::string(parcial ? "" : " ") + "Para un diámetro de " + kit::Texto(*d) + " m," +
-                                "Ks no puede ser inferior a " + kit::Texto(minimo));
+                            std::string(parcial ? "" : " ") + "Para un diámetro de " + kit::Texto(*d) +
+                                " m," + "Ks no puede ser inferior a " + kit::Texto(minimo));
     v.d = *d, v.ks = *ks, v.hayD = v.hayKs = true;
     return true;
 }
@@ -150,7 +141,8 @@ bool ControlValvulas::CompruebaKs(Valores& v, bool parcial) {
 bool ControlValvulas::CompruebaConsigna(Valores& v) {
     const auto c = kit::Numero(f.Text1);
     if (!c || !(*c > 0))
-        return kit::Rechaza(f, f.Text1, f.tipos == 2 ? "Caudal límite no válido" : "Presión de consigna no válida");
+        return kit::Rechaza(f, f.Text1,
+                            f.tipos == 2 ? "Caudal límite no válido" : "Presión de consigna no válida");
     v.consigna = *c, v.hayConsigna = true;
     return true;
 }
@@ -166,22 +158,18 @@ void ControlValvulas::Escribe(RegValvulaRegulacion& x, const Valores& v, bool pa
     if (!parcial && kit::EnBlanco(f.Text3)) kit::Cambia(f.Text3, "--");
     if (!kit::EnBlanco(f.Text3)) x.Comentario = kit::Recorta(f.Text3.texto);
     if (camva == 1) {
-        std::swap(x.TipoNodoInicial, x.TipoNodoFinal);
-        std::swap(x.IndNodoInicial, x.IndNodoFinal);
+        InvierteExtremos(x);
     }
 }
 
 bool ControlValvulas::GuardaCompleto() {
     Red& r = red();
     const bool nuevo = r.TipoElementoActual == -K;
-    if (dedonde != 2 && !VerificaIdElem(f, f.Text4, r.TipoElementoActual, IndiceElementoActual, r)) return false;
+    if (dedonde != 2 && !VerificaIdElem(f, f.Text4, r.TipoElementoActual, IndiceElementoActual, r))
+        return false;
     Valores v;
     if (!CompruebaKs(v, false) || !CompruebaConsigna(v)) return false;
-    if (nuevo && r.NumValvulasRegulacion >= r.MaxValvulasRegulacion) {
-        Ui().Pita();
-        NETS::AvisoCapacidad(r.MaxValvulasRegulacion, NETS::PluralElemento(K));
-        return false;
-    }
+    if (nuevo && SinCapacidad(r.NumValvulasRegulacion, r.MaxValvulasRegulacion, K)) return false;
     if (!nuevo && !SiguenIguales()) return kit::Rechaza(f, nullptr, Cambiada, kit::Forma::SinMarca);
     LlamaGancho(Ganchos().GuardaEstado, std::string(AccionValvula));
     if (dedonde == 2) {
@@ -190,12 +178,7 @@ bool ControlValvulas::GuardaCompleto() {
     } else {
         if (nuevo) {
             const int i = ++r.NumValvulasRegulacion;
-            RegValvulaRegulacion x;
-            x.TipoNodoInicial = static_cast<std::int16_t>(nuevo_.TipoNodoInicial);
-            x.IndNodoInicial = static_cast<std::int16_t>(nuevo_.IndNodoInicial);
-            x.TipoNodoFinal = static_cast<std::int16_t>(nuevo_.TipoNodoFinal);
-            x.IndNodoFinal = static_cast<std::int16_t>(nuevo_.IndNodoFinal);
-            x.Anotacion = x.Anotacion2 = MarcaAnotacionNodo;
+            auto x = RegistroNuevo<RegValvulaRegulacion>(nuevo_);
             r.ValvulasRegulacion[i] = std::move(x);
             IndiceElementoActual = i;
             r.TipoElementoActual = K;

@@ -1,12 +1,15 @@
 #include "ComandosRed.h"
 
+#include "Consignas.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
+#include "PatronApertura.h"
 #include "RangosRed.h"
 #include "Red.h"
+#include "Temporal.h"
 #include "Texto.h"
 #include "VENTANA.h"
 #include "ficheros_red.h"
@@ -208,7 +211,11 @@ bool ComandosRed::AbreRed() {
 
 bool ComandosRed::GuardaRedEn(const std::string& ruta) {
     Llama(enlaces.AntesDeGuardar);
-    if (!ficheros::GuardaRed(ruta)) return false; // reported by the writer
+    // While a run's states are shown the file gets the demands and closed
+    // flags of before the run.
+    bool escrita = false;
+    Temporal::ConValoresPrevios([&] { escrita = ficheros::GuardaRed(ruta); });
+    if (!escrita) return false; // reported by the writer
     estado().RedModificada = false;
     return true;
 }
@@ -254,6 +261,10 @@ bool ComandosRed::CierraRed() {
     e.XFinRectangulo = e.XInicioRectangulo;
     e.YFinRectangulo = e.YInicioRectangulo;
     if (cerrada) {
+        // The set-point rules and the opening pattern belong to the network
+        // closed; a cancelled close keeps them.
+        BorraConsignasRed();
+        patrones() = Patrones{};
         e.EstaRedAbierta = false;
         e.ModoResultados = 0;
         menus::MenusRedCerrada(menus);

@@ -1,9 +1,9 @@
 // The "Diseño inverso" form drives its controller.
+#include "AplicacionPrueba.h"
 #include "DisInversForm.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,14 +14,6 @@ using namespace ombrex::prueba;
 namespace T = CodigoTipoNodo;
 
 namespace {
-
-QApplication& Aplicacion() {
-    static int argc = 1;
-    static char nombre[] = "test_calculation_ui";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 TEST(DisInversForm, MovesSelectedPipesAndStoresOnAccept) {
     Aplicacion();

@@ -1,0 +1,609 @@
+#include "Temporal.h"
+
+#include "Ajustes.h"
+#include "BibliotecaDraliv.h"
+#include "Calculo.h"
+#include "CarpetaActual.h"
+#include "Carpetas.h"
+#include "Consignas.h"
+#include "Enganches.h"
+#include "EstadoCalculo.h"
+#include "Evolu.h"
+#include "FicheroSeguro.h"
+#include "FormatoNumero.h"
+#include "InterfazUsuario.h"
+#include "ModeloAcceso.h"
+#include "ParametrosCalculo.h"
+#include "PatronApertura.h"
+#include "TiempoEvolucion.h"
+#include "ficheros_binario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+namespace ombrex::Temporal {
+
+namespace {
+
+namespace T = CodigoTipoNodo;
+constexpr double Pi = 3.14159265359;
+
+// A failure of the run that is none of the solver's stops: its message.
+struct FalloEjecucion : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class T, class A, class F> std::vector<Copia<T>> Copias(const A& a, int n, F valor) {
+    std::vector<Copia<T>> v;
+    v.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i)
+        v.push_back({a[i].Id.Recortado(), valor(a[i])});
+    return v;
+}
+
+// Puts each copy back onto the record of its Id (the first record of that Id
+// not yet given one), whatever was created or deleted meanwhile.
+template <class T, class A, class F>
+void Devuelve(const std::vector<Copia<T>>& copias, A& a, int n, F campo) {
+    std::multimap<std::string, int> porId;
+    for (int i = 1; i <= n; ++i)
+        porId.emplace(a[i].Id.Recortado(), i);
+    for (const auto& c : copias) {
+        auto it = porId.find(c.Id);
+        if (it == porId.end()) continue;
+        campo(a[it->second]) = c.Valor;
+        porId.erase(it);
+    }
+}
+
+// Takes the record's current value into its copy.
+template <class T, class A, class F>
+void Actualiza(std::vector<Copia<T>>& copias, const A& a, int n, F campo) {
+    std::multimap<std::string, Copia<T>*> porId;
+    for (auto& c : copias)
+        porId.emplace(c.Id, &c);
+    for (int i = 1; i <= n; ++i) {
+        auto it = porId.find(a[i].Id.Recortado());
+        if (it == porId.end()) continue;
+        it->second->Valor = campo(a[i]);
+        porId.erase(it);
+    }
+}
+
+auto DemandaDe = [](auto& n) -> auto& {
+    return n.Demanda;
+};
+auto CerradoDe = [](auto& c) -> auto& {
+    return c.Cerrado;
+};
+
+void IniciaNivelesBalsas() {
+    Red& r = red();
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        r.Balsas[i].NivActual = r.Balsas[i].NivInicial;
+}
+
+void GuardaDemandasBase() {
+    Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    t.DemandasBaseConsumo.assign(static_cast<std::size_t>(r.NumNodosConsumoConocido) + 1, 0.0f);
+    t.DemandasBaseHidrantes.assign(static_cast<std::size_t>(r.NumHidrantes) + 1, 0.0f);
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        t.DemandasBaseConsumo[static_cast<std::size_t>(i)] = r.NodosConsumoConocido[i].Demanda;
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        t.DemandasBaseHidrantes[static_cast<std::size_t>(i)] = r.Hidrantes[i].Demanda;
+}
+
+void RestauraDemandasBase() {
+    Red& r = red();
+    const EstadoTemporal& t = Evolucion();
+    for (int i = 1;
+         i <= r.NumNodosConsumoConocido && static_cast<std::size_t>(i) < t.DemandasBaseConsumo.size(); ++i)
+        r.NodosConsumoConocido[i].Demanda = t.DemandasBaseConsumo[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= r.NumHidrantes && static_cast<std::size_t>(i) < t.DemandasBaseHidrantes.size(); ++i)
+        r.Hidrantes[i].Demanda = t.DemandasBaseHidrantes[static_cast<std::size_t>(i)];
+}
+
+void GuardaGruposConducciones() {
+    Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    t.GruposGuardadosConducciones.assign(static_cast<std::size_t>(r.NumConducciones) + 1, 0);
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        t.GruposGuardadosConducciones[static_cast<std::size_t>(i)] = r.Conducciones[i].GrupoDiseñoInverso;
+        r.Conducciones[i].GrupoDiseñoInverso = 0;
+    }
+}
+
+void RestauraGruposConducciones() {
+    Red& r = red();
+    const EstadoTemporal& t = Evolucion();
+    for (int i = 1;
+         i <= r.NumConducciones && static_cast<std::size_t>(i) < t.GruposGuardadosConducciones.size(); ++i)
+        r.Conducciones[i].GrupoDiseñoInverso = t.GruposGuardadosConducciones[static_cast<std::size_t>(i)];
+}
+
+// Whether the alarm test asks for the ponds' limits.
+bool PruebaNivelesBalsas() {
+    return evolu().AaA && evolu().NivBa;
+}
+
+void Avanza(int k, int n) {
+    Ui().Progreso(k, n + 1);
+    LlamaGancho(Ventanas().Progreso, k, n);
+}
+
+// The end of a run that failed outside the solver's stops: nothing run-time
+// stays in the records.
+void TerminaConFallo(const std::string& mensaje) {
+    EstadoTemporal& t = Evolucion();
+    t.Fichero.Cierra();
+    Ui().Ocupado(false);
+    Ui().Pita();
+    MsgBox(mensaje, Icono::Error);
+    RestauraDemandasBase();
+    RestauraGruposConducciones();
+    RestauraCopias();
+    estado().EvolucionEnCurso = false;
+    estado().ModoResultados = 0;
+    estado().ModoCalculo = 0;
+    Ui().Progreso(0, 0);
+}
+
+} // namespace
+
+EstadoTemporal& Evolucion() {
+    static EstadoTemporal e;
+    return e;
+}
+
+VentanasEvolucion& Ventanas() {
+    static VentanasEvolucion v;
+    return v;
+}
+
+bool IniciaEvolucionTemporal() {
+    const Red& r = red();
+    if (r.NumNodosDobleCondicion > 0 || r.NumNodosSinCondicion > 0 || r.NumElesks > 0) {
+        Ui().Pita();
+        MsgBox("No es posible efectuar evolución temporal en redes con diseño inverso", Icono::Aviso);
+        LlamaGancho(Ventanas().BotonesResultados, false);
+        return false;
+    }
+    if (r.NumConsumosEnRuta > 0) {
+        Ui().Pita();
+        MsgBox("No es posible efectuar evolución temporal en redes con elementos de consumo en ruta",
+               Icono::Aviso);
+        LlamaGancho(Ventanas().BotonesResultados, false);
+        return false;
+    }
+    return true;
+}
+
+std::string CompruebaBalsas() {
+    const Red& r = red();
+    for (int i = 1; i <= r.NumBalsas; ++i) {
+        const RegBalsa& b = r.Balsas[i];
+        std::string motivo;
+        if (!(b.Pendiente > 0.0f && b.Pendiente < 90.0f))
+            motivo = "La pendiente debe ser mayor de 0º y menor de 90º";
+        else if (!(b.Sección >= 0.0f))
+            motivo = "Sección no válida";
+        if (!motivo.empty()) return motivo + "\n" + "Balsa " + b.Id.Recortado();
+    }
+    return std::string();
+}
+
+void GuardaCopias() {
+    const Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    t.DemandasGuardadasConsumo = Copias<float>(r.NodosConsumoConocido, r.NumNodosConsumoConocido,
+                                               [](const auto& n) { return n.Demanda; });
+    t.DemandasGuardadasHidrantes =
+        Copias<float>(r.Hidrantes, r.NumHidrantes, [](const auto& n) { return n.Demanda; });
+    t.CerradoGuardadoConducciones =
+        Copias<std::int16_t>(r.Conducciones, r.NumConducciones, [](const auto& c) { return c.Cerrado; });
+    t.HayCopias = true;
+}
+
+void RestauraCopias() {
+    Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    if (!t.HayCopias) return;
+    Devuelve(t.DemandasGuardadasConsumo, r.NodosConsumoConocido, r.NumNodosConsumoConocido, DemandaDe);
+    Devuelve(t.DemandasGuardadasHidrantes, r.Hidrantes, r.NumHidrantes, DemandaDe);
+    Devuelve(t.CerradoGuardadoConducciones, r.Conducciones, r.NumConducciones, CerradoDe);
+}
+
+void ActualizaCopias() {
+    const Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    if (!t.HayCopias || !estado().EvolucionEnCurso) return;
+    Actualiza(t.DemandasGuardadasConsumo, r.NodosConsumoConocido, r.NumNodosConsumoConocido, DemandaDe);
+    Actualiza(t.DemandasGuardadasHidrantes, r.Hidrantes, r.NumHidrantes, DemandaDe);
+    Actualiza(t.CerradoGuardadoConducciones, r.Conducciones, r.NumConducciones, CerradoDe);
+}
+
+void ConValoresPrevios(const std::function<void()>& f) {
+    EstadoTemporal& t = Evolucion();
+    if (!t.HayCopias || !estado().EvolucionEnCurso) {
+        f();
+        return;
+    }
+    // The instant's values wait in a second set of copies meanwhile.
+    const Red& r = red();
+    const auto consumo = Copias<float>(r.NodosConsumoConocido, r.NumNodosConsumoConocido,
+                                       [](const auto& n) { return n.Demanda; });
+    const auto hidrantes =
+        Copias<float>(r.Hidrantes, r.NumHidrantes, [](const auto& n) { return n.Demanda; });
+    const auto cerrados =
+        Copias<std::int16_t>(r.Conducciones, r.NumConducciones, [](const auto& c) { return c.Cerrado; });
+    RestauraCopias();
+    auto vuelve = [&] {
+        Red& m = red();
+        Devuelve(consumo, m.NodosConsumoConocido, m.NumNodosConsumoConocido, DemandaDe);
+        Devuelve(hidrantes, m.Hidrantes, m.NumHidrantes, DemandaDe);
+        Devuelve(cerrados, m.Conducciones, m.NumConducciones, CerradoDe);
+    };
+    try {
+        f();
+    } catch (...) {
+        vuelve();
+        throw;
+    }
+    vuelve();
+}
+
+void CierraEstados() {
+    if (estado().EvolucionEnCurso) RestauraCopias();
+    Evolucion().HayCopias = false;
+    Alarmas::EstadosRed().RangosEvolucionActivos = false;
+    estado().VistaSorteoEncadenado = false;
+    estado().EvolucionEnCurso = false;
+    estado().ModoResultados = 0;
+}
+
+void PulsaCancelar() {
+    EstadoTemporal& t = Evolucion();
+    if (t.IntervaloActual >= t.NumIntervalos) return;
+    EstadoCalc().CierreLeyendaPorPrograma = true;
+    LlamaGancho(Ganchos().CierraVentanasResultados);
+    estado().ModoResultados = 0;
+    LlamaGancho(Ganchos().DibujaMapa);
+    t.DetenerEvolucion = true;
+}
+
+void AplicaPatron(int k) {
+    Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    ArgumentosSolver& a = Argumentos();
+    const MatrizPatron& p = patrones().PatronApertura;
+    const bool hay = Patron::Necesario(r) && p.Filas() == Patron::NumItems(r) && k <= p.Columnas();
+    auto abierto = [&](int fila) { return hay && p(fila, k) != 0; };
+    const int nk = r.NumNodosConsumoConocido, nh = r.NumHidrantes;
+    for (int i = 1; i <= nk; ++i)
+        r.NodosConsumoConocido[i].Demanda =
+            abierto(i) ? t.DemandasBaseConsumo[static_cast<std::size_t>(i)] : 0.0f;
+    for (int i = 1; i <= nh; ++i)
+        r.Hidrantes[i].Demanda =
+            abierto(nk + i) ? t.DemandasBaseHidrantes[static_cast<std::size_t>(i)] : 0.0f;
+    a.LAS_BOMBAS.Redimensiona(std::max(r.NumBombas, 1), 12);
+    for (int i = 1; i <= r.NumBombas; ++i)
+        a.LAS_BOMBAS(i, 12) = abierto(nk + nh + i) ? 1.0f : 0.0f;
+}
+
+void AplicaConsignas(int k) {
+    if (k <= 1) return;
+    Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    ArgumentosSolver& a = Argumentos();
+    for (int c = 1; c <= r.NumConsignas && c <= r.Consignas.Ultimo(); ++c) {
+        const RegConsigna& regla = r.Consignas[c];
+        const int elemento = BuscaConsigna(r, ClaseElemento(regla.TipoElemento), regla.IdElemento);
+        if (elemento == 0) continue;
+        const int i = BuscaConsigna(r, ClaseCondicion(regla.TipoCondicion), regla.IdCondicion);
+        if (i == 0) continue;
+        float valor = 0;
+        switch (regla.TipoCondicion) {
+        case 0:
+            valor = r.Balsas[i].NivActual;
+            break;
+        case 1:
+            valor = r.NodosConsumoConocido[i].AltPiezCalc - r.NodosConsumoConocido[i].Cota;
+            break;
+        case 2:
+            valor = r.Hidrantes[i].AltPiezCalc - r.Hidrantes[i].Cota;
+            break;
+        case 3:
+            valor = r.NodosUnion[i].AlturaPiezomCalc - r.NodosUnion[i].Cota;
+            break;
+        default:
+            valor = r.Conducciones[i].CaudalCalc;
+            break;
+        }
+        const bool cumple = (regla.Comparacion == 0 && valor < regla.Valor) ||
+                            (regla.Comparacion == 1 && valor > regla.Valor);
+        if (!cumple) continue;
+        const bool abre = regla.Accion != 0;
+        switch (regla.TipoElemento) {
+        case 0:
+            if (elemento <= a.LAS_BOMBAS.Filas()) a.LAS_BOMBAS(elemento, 12) = abre ? 1.0f : 0.0f;
+            break;
+        case 1:
+            r.NodosConsumoConocido[elemento].Demanda =
+                abre ? t.DemandasBaseConsumo[static_cast<std::size_t>(elemento)] : 0.0f;
+            break;
+        case 2:
+            r.Hidrantes[elemento].Demanda =
+                abre ? t.DemandasBaseHidrantes[static_cast<std::size_t>(elemento)] : 0.0f;
+            break;
+        case 3:
+            r.Conducciones[elemento].Cerrado = abre ? 0 : 1;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void EmpaquetaNodosInstante(bool recalculo) {
+    Red& m = red();
+    EstadoTemporal& t = Evolucion();
+    Calculo::EmpaquetaNodosEvolucion(recalculo);
+    for (int i = 1; i <= m.NumBalsas; ++i) {
+        const auto& b = m.Balsas[i];
+        const double tangente = std::tan(static_cast<double>(b.Pendiente) * Pi / 180.0);
+        t.BALSAS(i, 1) = b.Cota + b.NivActual;
+        t.BALSAS(i, 4) = static_cast<float>(tangente);
+        t.BALSAS(i, 5) =
+            static_cast<float>(b.Cota - std::sqrt(static_cast<double>(b.Sección) / Pi) / tangente);
+    }
+}
+
+void RecogeResultadosInstante() {
+    Red& m = red();
+    ArgumentosSolver& a = Argumentos();
+    EstadoTemporal& t = Evolucion();
+    int k = 0;
+    for (int i = 1; i <= m.NumNodosUnion; ++i)
+        m.NodosUnion[i].AlturaPiezomCalc = a.NODOS(++k, 2);
+    for (int i = 1; i <= m.NumEmbalses; ++i)
+        m.Embalses[i].ConsumoCalc = a.NODOS(++k, 3);
+    for (int i = 1; i <= m.NumNodosPresionRegulada; ++i)
+        m.NodosPresionRegulada[i].ConsumoCalc = a.NODOS(++k, 3);
+    for (int i = 1; i <= m.NumNodosConsumoConocido; ++i)
+        m.NodosConsumoConocido[i].AltPiezCalc = a.NODOS(++k, 2);
+    for (int i = 1; i <= m.NumEmisores; ++i)
+        m.Emisores[i].ConsumoCalc = a.NODOS(++k, 3);
+    for (int i = 1; i <= m.NumHidrantes; ++i) {
+        m.Hidrantes[i].AltPiezCalc = a.HIDR_REG(i, 1);
+        m.Hidrantes[i].ConsumoCalc = a.HIDR_REG(i, 2);
+    }
+    for (int i = 1; i <= m.NumBalsas; ++i) {
+        auto& b = m.Balsas[i];
+        const float nivel = t.BALSAS(i, 1) - b.Cota;
+        if (PruebaNivelesBalsas() && (nivel < b.NivMin || nivel > b.NivMax)) {
+            Ui().Pita();
+            MsgBox("El nivel de la balsa " + b.Id.Recortado() + "\n\r" + " está fuera de sus límites",
+                   Icono::Error);
+            t.DetenerEvolucion = true;
+            t.BalsaFueraDeLimites = 1;
+        }
+        b.ConsumoCalc = t.BALSAS(i, 2);
+        b.NivActual = nivel;
+    }
+    Calculo::RecogeResultadosElementos();
+    for (int i = 1; i <= m.NumBombas; ++i)
+        m.Bombas[i].Energia += m.Bombas[i].Potencia * t.INCT / 3600.0f;
+}
+
+void CalculaInstante() {
+    Red& m = red();
+    ArgumentosSolver& a = Argumentos();
+    EstadoTemporal& t = Evolucion();
+    EstadoCalculo& e = EstadoCalc();
+    DialogoEvolucion& ev = evolu();
+    const int k = t.IntervaloActual;
+
+    ApoyoEmisores::Guarda emisores;
+    Calculo::DimensionaPerdidasSingulares();
+    Calculo::PreparaParametros();
+    EmpaquetaNodosInstante(Opciones().Recalcular);
+    Calculo::EmpaquetaElementos();
+    t.INCT = ev.TInt;
+    t.NUMBALSAS = m.NumBalsas;
+    a.PARAM_A[8] = m.NumNodosUnion + m.NumEmbalses + m.NumNodosPresionRegulada + m.NumNodosConsumoConocido +
+                   m.NumNodosDobleCondicion + m.NumNodosSinCondicion + m.NumEmisores;
+    a.PARAM_A[11] = m.NumConducciones;
+    a.PARAM_A[14] = a.PARAM_A[15] = a.PARAM_A[16] = 0;
+    a.PARAM_A[17] = m.NumConducciones == 0 ? 0 : a.DIMPSING;
+    a.PARAM_A[18] = a.PARAM_A[19] = 0;
+
+    {
+        CarpetaActual carpeta(carpetas::Trabajo());
+        a.ModoNumeracion = 2;
+        const float inct = t.INCT;
+        e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+        auto llama = [&](draliv::FuncionPaso f) {
+            f(&t.INCT, &t.NUMBALSAS, a.PARAM_A.data(), a.PARAM_B.data(), a.NODOS.data(), a.HIDR_REG.data(),
+              a.LOS_TUBOS.data(), a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), t.BALSAS.data(), a.PSING.data(),
+              &e.TIEMPO, &e.ITERACION, &e.MS, &e.INFMS);
+        };
+        std::string error;
+        if (ev.Terpin && *ev.Terpin == k) {
+            draliv::FuncionPaso volcado = draliv::Mirvatel(&error);
+            if (!volcado) throw FalloEjecucion(error);
+            llama(volcado);
+        }
+        draliv::FuncionPaso paso = draliv::Draliv(&error);
+        if (!paso) throw FalloEjecucion(error);
+        llama(paso);
+        if (e.MS < 0) {
+            MDIMain::mensajerror();
+            t.DetenerEvolucion = true;
+            return;
+        }
+        RecogeResultadosInstante();
+        for (int i = 1; i <= m.NumBombas; ++i) {
+            const auto& b = m.Bombas[i];
+            if (Calculo::AlturaNodoActual(b.TipoNodoInicial, b.IndNodoInicial) >
+                Calculo::AlturaNodoActual(b.TipoNodoFinal, b.IndNodoFinal)) {
+                MsgBox("Desbordamiento de la bomba " + b.Id.str(), Icono::Aviso);
+                t.DetenerEvolucion = true;
+                return;
+            }
+        }
+        emisores.Quita();
+        if (t.BalsaFueraDeLimites == 1) {
+            t.DetenerEvolucion = true;
+            return;
+        }
+        const std::string titulo = Alarmas::AcumulaTiempoEjecucion(t.INCT, k, ev.HIni, ev.Mini);
+        if (!t.Fichero.Guarda(k, m, titulo, Alarmas::EstadosRed().NuAl, ajustes().DefDota))
+            throw FalloEjecucion("No se pudo escribir el fichero " + Alarmas::RutaEstados().string());
+        if (ev.AaA) {
+            const int sinAlarma = LlamaGancho(Ganchos().VerificaAlarmas, 1);
+            if (sinAlarma == 0 && !ev.Igno &&
+                Ui().Pregunta("Ha saltado una alarma. ¿Desea continuar?", "Instante " + formato::Entero(k),
+                              Botones::SiNo, Icono::Pregunta) == Respuesta::No)
+                t.DetenerEvolucion = true;
+        }
+        if (t.INCT != inct) {
+            MsgBox("Se ha alcanzado una situación estacionaria en el instante " + formato::Entero(k) + ".",
+                   Icono::Ninguno, "OMBREX");
+            t.DetenerEvolucion = true;
+        }
+    }
+}
+
+std::string ContenidoCasos(int n) {
+    const auto& pos = Alarmas::EstadosRed().PosicionesEstados;
+    binario::Escritor e;
+    e.Entero16(static_cast<std::int16_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const std::int64_t p =
+            static_cast<std::size_t>(i) < pos.size() ? pos[static_cast<std::size_t>(i)] : 0;
+        e.Entero32(static_cast<std::int32_t>(std::clamp<std::int64_t>(p, 0, 2147483647)));
+    }
+    return std::move(e.Datos());
+}
+
+void EjecutaEvolucionTemporal() {
+    Red& r = red();
+    EstadoTemporal& t = Evolucion();
+    EstadoPrograma& ep = estado();
+    EstadoCalculo& e = EstadoCalc();
+    Alarmas::Estados& s = Alarmas::EstadosRed();
+    DialogoEvolucion& ev = evolu();
+    Enganches& g = Ganchos();
+    const int n = ev.NumInt;
+
+    t.NumIntervalos = n;
+    t.IntervaloActual = 1;
+    Avanza(1, n);
+    Ui().Ocupado(true);
+    ep.ModoCalculo = 2;
+    // A pump's power counts only while the pattern and the rules run it.
+    g.BombaParadaEnInstante = [](int i) {
+        const MatrizF& b = Argumentos().LAS_BOMBAS;
+        return i >= 1 && i <= b.Filas() && b(i, 12) == 0.0f;
+    };
+
+    GuardaDemandasBase();
+    GuardaGruposConducciones();
+    IniciaNivelesBalsas();
+    std::string error;
+    s.PosicionesEstados.assign(static_cast<std::size_t>(n) + 1, 0);
+    s.NuAl = 0;
+    if (!t.Fichero.Abre(Alarmas::RutaEstados(), &error)) {
+        TerminaConFallo("No se pudo escribir el fichero " + Alarmas::RutaEstados().string() + "\n" + error);
+        return;
+    }
+    t.BALSAS.Redimensiona(std::max(r.NumBalsas, 1), 5);
+    t.DetenerEvolucion = false;
+    t.BalsaFueraDeLimites = 0;
+    e.InformeAlarmas.clear();
+    LlamaGancho(g.VaciaListadoAlarmas);
+
+    try {
+        while (t.IntervaloActual <= n && !t.DetenerEvolucion) {
+            const int k = t.IntervaloActual;
+            e.PasTot = k;
+            Avanza(k, n);
+            AplicaPatron(k);
+            AplicaConsignas(k);
+            CalculaInstante();
+            ++t.IntervaloActual;
+            if (Ui().ProcesaEventos()) PulsaCancelar();
+        }
+    } catch (const FalloEjecucion& f) {
+        TerminaConFallo(f.what());
+        return;
+    } catch (const std::exception& x) {
+        TerminaConFallo(std::string("Error en la rutina de cálculo\n") + x.what());
+        return;
+    }
+
+    Ui().Ocupado(false);
+    RestauraDemandasBase();
+    RestauraGruposConducciones();
+    const bool cerrado = t.Fichero.Cierra();
+    const auto casos = carpetas::Trabajo() / "Casos.tmp";
+    std::string fallo;
+    if (!cerrado || !EscribeFicheroSeguro(casos, ContenidoCasos(n), &fallo)) {
+        TerminaConFallo("No se pudo escribir el fichero " +
+                        (cerrado ? casos.string() + "\n" + fallo : Alarmas::RutaEstados().string()));
+        return;
+    }
+    t.PasesReales = n;
+
+    // A stopped run whose states are not shown: results dropped, and the map
+    // (last drawn with the stopping instant's open and closed items) redrawn.
+    auto Abandona = [&] {
+        ep.ModoResultados = 0;
+        ep.ModoCalculo = 0;
+        ep.EvolucionEnCurso = false;
+        t.HayCopias = false;
+        Ui().Progreso(0, 0);
+        LlamaGancho(g.DibujaMapa);
+    };
+    int estados = n;
+    if (t.DetenerEvolucion) {
+        Ui().Pita();
+        RestauraCopias();
+        const int offered = t.IntervaloActual - 2;
+        if (t.IntervaloActual <= 2) {
+            MsgBox("No se ha completado con éxito la evolución", Icono::Aviso,
+                   "Instante " + formato::Entero(t.IntervaloActual - 1));
+            Abandona();
+            return;
+        }
+        const Respuesta resp =
+            Ui().Pregunta("No se ha completado con éxito la evolución.\n\rSólo se han completado " +
+                              formato::Entero(offered) + " pases de los " + formato::Entero(n) +
+                              " necesarios.\n\r¿Desea ver la evolución de la red hasta este momento?",
+                          "Ombrex", Botones::SiNo, Icono::Pregunta);
+        if (resp != Respuesta::Si) {
+            Abandona();
+            return;
+        }
+        t.PasesReales = offered;
+        estados = offered;
+    }
+
+    ep.ModoResultados = 1;
+    ep.TipoResultados = 2;
+    s.NuAl = estados;
+    Ui().Progreso(0, 0);
+    if (Ventanas().MuestraEstados) {
+        Ventanas().MuestraEstados(estados);
+    } else {
+        Alarmas::LeeCasoMalo(1);
+    }
+    LlamaGancho(Ventanas().BotonesResultados, true);
+}
+
+} // namespace ombrex::Temporal

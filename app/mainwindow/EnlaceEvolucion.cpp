@@ -1,0 +1,102 @@
+#include "EnlaceEvolucion.h"
+
+#include "CriticosForm.h"
+#include "Enganches.h"
+#include "EvolucionForm.h"
+#include "Menus.h"
+#include "PatronForm.h"
+#include "Temporal.h"
+#include "VentanaMapa.h"
+#include "VentanaPrincipal.h"
+
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+
+namespace ombrex {
+
+namespace {
+
+struct Ventanas {
+    QPointer<EvoluForm> evolu;
+    QPointer<CriticosForm> criticos;
+};
+
+Ventanas& Abiertas() {
+    static Ventanas v;
+    return v;
+}
+
+void CierraNavegador() {
+    if (CriticosForm* c = Abiertas().criticos) c->close();
+}
+
+} // namespace
+
+void ConectaEvolucion(VentanaPrincipal& v) {
+    QPointer<VentanaPrincipal> vp(&v);
+    Temporal::VentanasEvolucion& w = Temporal::Ventanas();
+    w.MuestraEstados = [vp](int estados) {
+        if (!vp) return;
+        CierraNavegador();
+        auto* c = new CriticosForm(vp);
+        Abiertas().criticos = c;
+        // Beside the map's top right corner, clear of the tool bars.
+        const QPoint esquina = vp->mapToGlobal(QPoint(vp->width() - c->width() - 30, 90));
+        c->move(esquina);
+        c->AlCerrar = [vp] {
+            if (vp) vp->AplicaMenus();
+        };
+        c->AbreEvolucion(estados);
+    };
+    w.CierraEstados = [] { CierraNavegador(); };
+    w.BotonesResultados = [vp](bool si) {
+        if (!vp) return;
+        vp->comandos.menus.Pon({menus::clave::TabResEvolucion, menus::clave::TabRes}, si);
+        // The colour buttons follow whether results are shown.
+        vp->comandos.menus.Pon({menus::clave::Leyco, menus::clave::QuitLeyCo}, estado().ModoResultados != 0);
+        vp->AplicaMenus();
+    };
+    // The browser is one of the result windows a new calculation or an edit closes.
+    Ganchos().CierraVentanasResultados = [] { CierraNavegador(); };
+    // Closing the network unloads the run dialog and the browser too.
+    auto previas = v.comandos.enlaces.CierraVentanasRed;
+    v.comandos.enlaces.CierraVentanasRed = [previas] {
+        if (previas) previas();
+        CierraNavegador();
+        if (EvoluForm* f = Abiertas().evolu) f->hide();
+    };
+    QObject::connect(&v, &QObject::destroyed, [] {
+        Temporal::Ventanas() = Temporal::VentanasEvolucion{};
+        Ganchos().CierraVentanasResultados = nullptr;
+    });
+}
+
+void AbreEvolucionTemporal(VentanaPrincipal& v) {
+    if (!Temporal::IniciaEvolucionTemporal()) return;
+    Ventanas& a = Abiertas();
+    if (!a.evolu) {
+        a.evolu = new EvoluForm(&v);
+        QPointer<VentanaPrincipal> vp(&v);
+        a.evolu->BloqueaPrincipal = [vp](bool si) {
+            if (!vp) return;
+            vp->menuBar()->setEnabled(!si);
+            vp->BarraPrincipal()->setEnabled(!si);
+            vp->BarraEdicion()->setEnabled(!si);
+            vp->Mapa()->setEnabled(!si);
+        };
+        a.evolu->AbrePatrones = [vp] {
+            if (vp) PatronForm::Abre(Abiertas().evolu);
+        };
+        // The dialog's "&Recalcular" follows the menu's.
+        auto previo = Ganchos().RecalcularCambiado;
+        Ganchos().RecalcularCambiado = [previo](bool si) {
+            if (previo) previo(si);
+            if (EvoluForm* f = Abiertas().evolu) f->Check1->setChecked(si);
+        };
+    }
+    a.evolu->Muestra();
+}
+
+} // namespace ombrex
