@@ -1,5 +1,6 @@
 #include "Arranque.h"
 
+#include "BasesCatalogo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
 #include "InterfazUsuario.h"
@@ -74,6 +75,13 @@ int Inicia(Programa& p, const QStringList& argumentos) {
     EstableceFuenteAjustes(&BaseDatosInicializacion::Fuente());
     if (p.registrarTipo) RegistraFichero::RegistraSiPrimeraVez(carpetas::Ejecutable());
     ZZtRAVEN::RestauraBasesDatos(p.bloqueo.Tenido());
+    // The pipe catalogue stays open until exit; without it the element dialogs
+    // still take an own diameter, so a failure is told and start-up goes on.
+    try {
+        catalogos::AbreCatalogoTuberias();
+    } catch (const std::exception& e) {
+        Ui().Mensaje(e.what(), "Ombrex", Icono::Aviso);
+    }
 
     // The main window's load.
     if (!ficheros::LeeFicheroInicializacion()) return 1;

@@ -8,7 +8,10 @@
 #include "DialogosAsistente.h"
 #include "DialogosVandrelQt.h"
 #include "PaginasQt.h"
+#include "DialogoPreferencias.h"
+#include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "Mantenimiento.h"
 #include "Enganches.h"
 #include "EjecucionVandrel.h"
 #include "EnlaceEvolucion.h"
@@ -22,6 +25,9 @@
 #include "MarcaNodo.h"
 #include "MenusInformacion.h"
 #include "Module3.h"
+#include "VentanaConduccion.h"
+#include "VentanaSingulares.h"
+#include "VentanasCatalogo.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
@@ -142,6 +148,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
 VentanaPrincipal::~VentanaPrincipal() {
     // The hooks point into this window.
     Ganchos().DibujaMapa = nullptr;
+    preferencias::Preferencias().Guardado = nullptr;
     Ganchos().SueltaZoomMas = nullptr;
     Ganchos().ActivaMenusResultados = nullptr;
     Ganchos().MuestraIconoCalculo = nullptr;
@@ -567,6 +574,10 @@ void VentanaPrincipal::EnlazaEdicion() {
     // kind button over a selection opens.
     l.CreaNodo = [](int modo, float x, float y) { Nodos::CreaNodoSegunModo(modo, x, y); };
     l.AbreNodo = [](int donde, int tipo, int indice) { Nodos::AbreDesdeMapa(donde, tipo, indice); };
+    // The element dialogs from the map: a double click or a kind button opens,
+    // a drawn pipe, valve, pump or element without characteristic is completed.
+    l.AbreElemento = [](int donde, int tipo, int indice) { dialogos::AbreElemento(donde, tipo, indice); };
+    l.CreaElemento = [](const NuevoElementoMapa& n) { dialogos::CreaElemento(n); };
     // The right click's information menus, where the pointer is.
     l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
     l.MenuElemento = [this](int tipo, int indice) {
@@ -852,6 +863,9 @@ void VentanaPrincipal::Enlaza() {
         static const char* const claves[] = {"nu", "embalse", "balsa", "npres", "ncc", "hireg", "nsc", "ndc"};
         return tipo >= 0 && tipo < 8 ? IconoBoton(claves[tipo]) : QIcon();
     });
+    // The element dialogs, with the catalogue lists they show.
+    dialogos::ConectaDialogosElementos(this);
+    comandos.enlaces.RellenaListas = [] { dialogos::RellenaListasElementos(); };
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
@@ -860,6 +874,29 @@ void VentanaPrincipal::Enlaza() {
          {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas", "CasosCriticos",
           "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco", "InformeAlarmas"})
         construidos_.insert(n);
+    // The preferences: each opener brings its own tab forward.
+    const std::pair<const char*, int> preferencias[] = {{"Preferencias", 0}, {"DefNodos", 0},
+                                                        {"DefElementos", 1}, {"Parametros", 2},
+                                                        {"Caracteristicas", 3}, {"Etiquetas", 4},
+                                                        {"Visualizacion", 5}};
+    for (const auto& [clave, pestana] : preferencias) {
+        connect(Accion(clave), &QAction::triggered, this,
+                [this, p = pestana] { dialogos::AbrePreferencias(this, p); });
+        construidos_.insert(clave);
+    }
+    preferencias::Preferencias().Guardado = [this] { Accion("flechas")->setChecked(ajustes().Flechicas == 1); };
+    // The catalogue maintenance windows; leaving them refills the element dialogs' lists.
+    connect(Accion("BaseDatos"), &QAction::triggered, this, [this] {
+        dialogos::ModificaBasesDatos(this, [] {
+            mantenimiento::RellenaListas({
+                [] { dialogos::VentanaConduccion().LlenaListas(); }, // pipe makers and valve types
+                {}, {}, {}, {},                                      // the emitter dialog's lists, when it has them
+            });
+            dialogos::ModifElementos().LlenaTipos();
+            dialogos::ModifElEmi().LlenaTipos();
+        });
+    });
+    construidos_.insert("BaseDatos");
     Resuls::ConectaResultados(this, mapa_);
     // The time-evolution tables of the state browser's instants.
     evolucion::ConectaTablasEvolucion(this);
@@ -978,6 +1015,7 @@ void VentanaPrincipal::Buscar() {
             red().TipoNodoActual = tipo;
             Nodos::sacaventananodo(1, tipo, indice);
         };
+        e.MuestraDatosElemento = [](int tipo, int indice) { dialogos::MuestraDatosElemento(tipo, indice); };
         busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
     }
     busqueda_->cualo->clear();

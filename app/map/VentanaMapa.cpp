@@ -301,6 +301,12 @@ void VentanaMapa::Pinta(Pintor& p, const RedMapa& rm, const EstadoVista& ev, Twi
     if (!e.FuenteElementos.empty()) ajustes.FuenteElementos.Nombre = e.FuenteElementos;
     if (e.TamanoFuenteElementos > 0)
         ajustes.FuenteElementos.Tamano = static_cast<float>(e.TamanoFuenteElementos);
+    ajustes.FuenteNodos.Negrita = e.NegritaNodos;
+    ajustes.FuenteNodos.Subrayado = e.SubrayadoNodos;
+    ajustes.FuenteNodos.Tachado = e.TachadoNodos;
+    ajustes.FuenteElementos.Negrita = e.NegritaElementos;
+    ajustes.FuenteElementos.Subrayado = e.SubrayadoElementos;
+    ajustes.FuenteElementos.Tachado = e.TachadoElementos;
 
     leyenda::EstadoLeyenda& ley = leyenda::Leyenda();
     leyenda::SincronizaConRed(ley, ombrex::red());

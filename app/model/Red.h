@@ -199,6 +199,8 @@ struct EstadoPrograma {
     long ColorTextoElementos = 0;
     std::string FuenteNodos, FuenteElementos;
     int TamanoFuenteNodos = 0, TamanoFuenteElementos = 0;
+    bool NegritaNodos = false, SubrayadoNodos = false, TachadoNodos = false;
+    bool NegritaElementos = false, SubrayadoElementos = false, TachadoElementos = false;
     long ColorSelectorComentarios = 0; // colour picker of the map-comments dialog
 };
 

@@ -59,7 +59,7 @@ struct Constructor {
         return r.NumNodosConsumoConocido;
     }
     int Tubo(const std::string& id, int ti, int ii, int tf, int fi, float longitud, float dn, float di,
-             const char* timbraje = "PN10") {
+             const char* timbraje = "PN 10") {
         auto& c = r.Conducciones[++r.NumConducciones];
         c.Id = id;
         c.TipoNodoInicial = static_cast<std::int16_t>(ti);
@@ -70,7 +70,7 @@ struct Constructor {
         c.DiametroNominal = dn;
         c.DiametroInterior = di;
         c.Rugosidad = 0.00002f; // PE, 0.02 mm
-        c.Fabricante = "Genérico";
+        c.Fabricante = "Fabricante A";
         c.Material = "PE 100";
         c.Timbraje = timbraje;
         c.TipoVálvula = "<Ninguna>";
@@ -129,7 +129,7 @@ void ConstruyeRedEjemplo(Red& r) {
     bal.NivMin = 0.5f;
     bal.NivMax = 5.0f;
     bal.NivInicial = bal.NivActual = 3.0f;
-    c.Tubo("IMP", T::NodoUnion, salida, T::Balsa, 1, 450, 0.315f, 0.2776f, "PN16");
+    c.Tubo("IMP", T::NodoUnion, salida, T::Balsa, 1, 450, 0.315f, 0.2776f, "PN 16");
 
     // Main from the pond southwards, with a branch east and west at each junction.
     const float ys[] = {1200, 950, 700, 450};

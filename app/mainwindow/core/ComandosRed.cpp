@@ -141,6 +141,7 @@ void ComandosRed::RedNueva() {
     Llama(enlaces.MuestraMapa);
     Llama(enlaces.EscalaRedNueva);
     menus.Pon({menus::clave::GuardarComo, menus::clave::Exportar}, true);
+    Llama(enlaces.RellenaListas);
     Activa();
 }
 
@@ -204,6 +205,7 @@ bool ComandosRed::AbreRed() {
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;
+    Llama(enlaces.RellenaListas);
     Activa();
     return true;
 }
@@ -371,6 +373,7 @@ bool ComandosRed::AbreDigitalizacion() {
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;
+    Llama(enlaces.RellenaListas);
     Activa();
     return true;
 }

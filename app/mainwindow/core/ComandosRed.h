@@ -60,7 +60,7 @@ struct EnlacesComandos {
     // Date and time of the EPANET title line.
     std::function<std::string()> FechaHora;
     // The catalogue lists of the pipe, emitter and singular-element dialogs
-    // refilled for an imported network.
+    // refilled for a new, opened or imported network.
     std::function<void()> RellenaListas;
 };
 
