@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
@@ -38,6 +39,9 @@ class FormaElemento : public QDialog {
     QLineEdit* Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
                     int ancho = 0);
     QComboBox* Combo(QWidget* padre, ZZtRAVEN::Lista& l, const std::function<void(int)>& elige);
+    // The Id ("&Id.") and comment boxes in rows `fila` and `fila + 1` of `g`.
+    void IdYComentario(QWidget* padre, QGridLayout* g, int fila, kit::Caja& id, kit::Caja& com,
+                       const std::function<void(kit::Caja&, std::string)>& cambia, const QString& etiqueta);
     // Extra copies of the struct into widgets (labels, check boxes, grids, charts).
     void AlCargar(std::function<void()> carga) { cargas_.push_back(std::move(carga)); }
 
