@@ -2,7 +2,6 @@
 #include "Calculo.h"
 
 #include "BibliotecaVorsol.h"
-#include "CarpetaActual.h"
 #include "Carpetas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -48,6 +47,27 @@ template <class F> void Paso(F&& f) {
     } catch (...) {
     }
 }
+
+// Makes the work folder the current folder for the solver's files, and
+// gives the previous one back afterwards.
+class CarpetaActual {
+  public:
+    explicit CarpetaActual(const std::filesystem::path& p) {
+        std::error_code ec;
+        previa_ = std::filesystem::current_path(ec);
+        if (ec) previa_.clear();
+        std::filesystem::current_path(p, ec);
+    }
+    ~CarpetaActual() {
+        std::error_code ec;
+        if (!previa_.empty()) std::filesystem::current_path(previa_, ec);
+    }
+    CarpetaActual(const CarpetaActual&) = delete;
+    CarpetaActual& operator=(const CarpetaActual&) = delete;
+
+  private:
+    std::filesystem::path previa_;
+};
 
 // A warm start reuses the branch numbers of an earlier calculation, which the
 // solver takes only when they hold: every pump has its own, every numbered

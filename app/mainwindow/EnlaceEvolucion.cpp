@@ -9,6 +9,7 @@
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
@@ -59,14 +60,20 @@ void ConectaEvolucion(VentanaPrincipal& v) {
     w.CierraEstados = [] { CierraNavegador(); };
     w.BotonesResultados = [vp](bool si) {
         if (!vp) return;
-        // With the states shown the results are valid: colours and legend too.
-        vp->comandos.menus.Pon({menus::clave::TabResEvolucion, menus::clave::TabRes, menus::clave::Leyco,
-                                menus::clave::QuitLeyCo},
-                               si);
+        vp->comandos.menus.Pon({menus::clave::TabResEvolucion, menus::clave::TabRes}, si);
+        // The colour buttons follow whether results are shown.
+        vp->comandos.menus.Pon({menus::clave::Leyco, menus::clave::QuitLeyCo}, estado().ModoResultados != 0);
         vp->AplicaMenus();
     };
     // The browser is one of the result windows a new calculation or an edit closes.
     Ganchos().CierraVentanasResultados = [] { CierraNavegador(); };
+    // Closing the network unloads the run dialog and the browser too.
+    auto previas = v.comandos.enlaces.CierraVentanasRed;
+    v.comandos.enlaces.CierraVentanasRed = [previas] {
+        if (previas) previas();
+        CierraNavegador();
+        if (EvoluForm* f = Abiertas().evolu) f->hide();
+    };
     QObject::connect(&v, &QObject::destroyed, [] {
         Temporal::Ventanas() = Temporal::VentanasEvolucion{};
         Ganchos().CierraVentanasResultados = nullptr;
@@ -88,6 +95,12 @@ void AbreEvolucionTemporal(VentanaPrincipal& v) {
         };
         a.evolu->AbrePatrones = [vp] {
             if (vp) PatronForm::Abre(Abiertas().evolu);
+        };
+        // The dialog's "&Recalcular" follows the menu's.
+        auto previo = Ganchos().RecalcularCambiado;
+        Ganchos().RecalcularCambiado = [previo](bool si) {
+            if (previo) previo(si);
+            if (EvoluForm* f = Abiertas().evolu) f->Check1->setChecked(si);
         };
     }
     a.evolu->Muestra();

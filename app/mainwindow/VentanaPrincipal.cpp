@@ -1,30 +1,37 @@
 #include "VentanaPrincipal.h"
 
+#include "Asistente.h"
 #include "Calculo.h"
 #include "Carpetas.h"
+#include "Deshacer.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
-#include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
 #include "Enganches.h"
+#include "EjecucionVandrel.h"
+#include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
+#include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
 #include "MarcaNodo.h"
+#include "MenusInformacion.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "UiQt.h"
 #include "VentanaMapa.h"
+#include "VentanaNodos.h"
 #include "VentanaResultados.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -124,6 +131,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaBarras();
     CreaMenus();
     Enlaza();
+    ConectaEvolucion(*this);
     AplicaMenus();
 }
 
@@ -139,6 +147,9 @@ VentanaPrincipal::~VentanaPrincipal() {
     Ganchos().ResultadosVisible = nullptr;
     Ganchos().GuardaPosicionResultados = nullptr;
     noveda::DibujaMarcaNodo() = nullptr;
+    Ganchos().GuardaEstado = nullptr;
+    Ganchos().QuitaSeleccion = nullptr;
+    Deshacer_Rehacer::Enlaces() = {};
     KORBA::VentanasKorba() = {};
 }
 
@@ -198,12 +209,12 @@ void VentanaPrincipal::CreaBarras() {
         Imprimir();
     });
     barra1_->addSeparator();
-    pb("corta", "Cortar (Ctrl + X)");
-    pb("copia", "Copiar (Ctrl + C)");
-    pb("pega", "Pegar (Ctrl + V)");
+    pb("corta", "Cortar (Ctrl + X)", [this] { Cortar(); });
+    pb("copia", "Copiar (Ctrl + C)", [this] { Copiar(); });
+    pb("pega", "Pegar (Ctrl + V)", [this] { Pegar(); });
     barra1_->addSeparator();
-    pb("Deshacer", "Imposible Deshacer");
-    pb("Rehacer", "Imposible Rehacer");
+    pb("Deshacer", "Imposible Deshacer", [this] { Deshacer(); });
+    pb("Rehacer", "Imposible Rehacer", [this] { Rehacer(); });
     barra1_->addSeparator();
     pb("busca", "Buscar nodo/elemento (Ctrl + F)", [this] {
         if (Module3::NumNodos() == 0) return Ui().Pita();
@@ -227,7 +238,9 @@ void VentanaPrincipal::CreaBarras() {
         mapa_->ZoomMenos();
     });
     barra1_->addSeparator();
-    pb("dimensionar", "Dimensionar Red");
+    // The Vandrel sizing redraws the map at its end when element values are shown.
+    GanchosAsistente().ValoresEnElementos = [this] { return Accion("tb:vve")->isChecked(); };
+    pb("dimensionar", "Dimensionar Red", [] { Vandrel::AbreDimensionado(); });
     barra1_->addSeparator();
     pb("dado", "Sorteo");
     pb("reloj", "Evolución temporal", [this] { AbreEvolucionTemporal(*this); });
@@ -343,19 +356,106 @@ void VentanaPrincipal::BotonPrincipal(const QString& clave) {
         if (a->isCheckable() && a != Accion("tb:vvn") && a != Accion("tb:vve") && a != Accion("tb:" + clave))
             a->setChecked(false);
     KORBA::CancelaCreacionEnCurso();
+    mapa_->editor.CancelaCreacion();
+    // Every action but the clipboard's and the sizing's starts without a selection.
+    static const QStringList conSeleccion = {"corta", "copia", "pega", "dimensionar"};
+    if (!conSeleccion.contains(clave) && red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
 }
+
+namespace {
+
+// The kind buttons of the edit bar, with their kind codes and the warning
+// shown when the selection holds none of that kind.
+struct BotonTipo {
+    const char* clave;
+    bool nodo;
+    int tipo;
+    const char* aviso;
+};
+constexpr BotonTipo BotonesTipo[] = {
+    {"nu", true, 0, "No hay Nodos de Unión en la Selección"},
+    {"embalse", true, 1, "No hay Nodos Embalse en la Selección"},
+    {"balsa", true, 2, "No hay Nodos Balsa en la Selección"},
+    {"npres", true, 3, "No hay Nodos de Presión Regulada en la Selección"},
+    {"ncc", true, 4, "No hay Nodos de Consumo Conocido en la Selección"},
+    {"hireg", true, 5, "No hay Nodos Hidrantes Reguladores en la Selección"},
+    {"nsc", true, 6, "No hay Nodos Sin Condición en la Selección"},
+    {"ndc", true, 7, "No hay Nodos de Doble Condición en la Selección"},
+    {"nemis", true, 8, "No hay  Nodos Emisores en la Selección"},
+    {"etubo", false, 1, "No hay Elementos Conducción en la Selección"},
+    {"evalv", false, 2, "No hay Elementos Válvula en la Selección"},
+    {"ebomba", false, 3, "No hay Elementos Bomba en la Selección"},
+    {"esk", false, 4, "No hay Elementos Sin Característica Pasiva en la Selección"},
+    {"egoteo", false, 5, "No hay Elementos de Goteo en la Selección"},
+};
+
+// The first selected pair of a kind (a pipe that is no emitter's own), or 0.
+int PrimeroDeTipo(bool nodo, int tipo) {
+    const Red& r = red();
+    const ListaPares& l = nodo ? r.NodosSeleccionados : r.ElementosSeleccionados;
+    const int n = std::min<int>(nodo ? r.NumNodosSeleccionados : r.NumElementosSeleccionados,
+                                static_cast<int>(l.size() / 2));
+    for (int i = 1; i <= n; ++i) {
+        if (TipoPar(l, i) != tipo) continue;
+        const int k = IndicePar(l, i);
+        if (!nodo && tipo == CodigoTipoElemento::Conduccion && r.Conducciones.Valido(k) &&
+            r.Conducciones[k].TipoNodoFinal == CodigoTipoNodo::Emisor)
+            continue;
+        return k;
+    }
+    return 0;
+}
+
+} // namespace
 
 void VentanaPrincipal::BotonEdicion(const QString& clave, QAction* a) {
     const bool pulsado = a->isChecked();
     SueltaBotones(false, true);
     KORBA::CancelaCreacionEnCurso();
+    mapa::EditorMapa& ed = mapa_->editor;
+    ed.CancelaCreacion();
+    ed.SeleccionIndividualPulsada = false;
+    ed.PoligonoPulsado = false;
     EstadoPrograma& e = estado();
+    const bool nodosSeleccionados = red().NumNodosSeleccionados > 0;
     if (clave == "GrupDisInv") {
+        if (nodosSeleccionados) ed.QuitaSeleccion();
         if (red().NumConducciones == 0) {
             Ui().Pita();
             MsgBox("No hay conducciones en esta red");
         }
         return;
+    }
+    if (clave == "borra" && nodosSeleccionados) return ed.BorraSeleccionConPregunta();
+    if (clave == "grifo" && nodosSeleccionados) return ed.AbreCierraSeleccion();
+    for (const BotonTipo& b : BotonesTipo) {
+        if (clave != b.clave || !ed.HayAlgoSeleccionado()) continue;
+        // The edit of the part of the selection of that kind.
+        a->setChecked(false);
+        const int k = PrimeroDeTipo(b.nodo, b.tipo);
+        if (k == 0) {
+            MsgBox(b.aviso);
+            return;
+        }
+        auto& en = ed.enlaces;
+        if (b.nodo) {
+            red().TipoNodoActual = b.tipo;
+            ed.NodoPulsado = k;
+            if (en.AbreNodo) en.AbreNodo(4, b.tipo, k);
+        } else {
+            red().TipoElementoActual = b.tipo;
+            ed.ElementoPulsado = k;
+            if (en.AbreElemento) en.AbreElemento(4, b.tipo, k);
+        }
+        return;
+    }
+    if (clave == "sele" || clave == "sele2" || clave == "texto" || clave == "CambiaProb") {
+        if (clave == "sele" || clave == "sele2") {
+            e.ModoResultados = 0;
+            Redibuja();
+        }
+        if (nodosSeleccionados || ed.HayAlgoSeleccionado()) ed.QuitaSeleccion();
+        if (clave == "sele2") ed.EmpiezaPoligono();
     }
     if (clave == "nemis" && e.EstaEmisorPendiente == 1) return;
     for (const Modo& m : Modos) {
@@ -364,14 +464,118 @@ void VentanaPrincipal::BotonEdicion(const QString& clave, QAction* a) {
         if (e.ModoMapa == m.codigo && !fijo && !pulsado) {
             e.ModoMapa = 0;
             Ui().TextoEstado(" ");
+            mapa_->Lienzo()->unsetCursor();
             return;
         }
         e.ModoMapa = m.codigo;
         // Modes 50 to 52 stay on when their button is pressed again, while the button shows released.
         a->setChecked(!fijo || pulsado);
+        ed.SeleccionIndividualPulsada = clave == "SeleccionIndividual";
+        ed.PoligonoPulsado = clave == "sele2";
+        mapa_->Lienzo()->setCursor(mapa::CursorDe(mapa::PunteroDeModo(m.codigo)));
         Ui().TextoEstado(m.estado);
         return;
     }
+}
+
+void VentanaPrincipal::GuardaEstado(const std::string& accion) {
+    Deshacer_Rehacer::GuardaEstado(accion, comandos.menus);
+    AplicaMenus();
+}
+
+void VentanaPrincipal::Deshacer() {
+    if (red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
+    Deshacer_Rehacer::DeshacerCambio(comandos.menus);
+    AplicaMenus();
+}
+
+void VentanaPrincipal::Rehacer() {
+    if (red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
+    Deshacer_Rehacer::RehacerCambio(comandos.menus);
+    AplicaMenus();
+}
+
+void VentanaPrincipal::Copiar() {
+    if (!comandos.menus.Habilitado(menus::clave::Copiar)) return;
+    mapa_->editor.Copiar();
+    AplicaMenus();
+}
+
+void VentanaPrincipal::Cortar() {
+    if (!comandos.menus.Habilitado(menus::clave::Cortar)) return;
+    mapa_->editor.Cortar();
+    AplicaMenus();
+}
+
+void VentanaPrincipal::Pegar() {
+    if (!comandos.menus.Habilitado(menus::clave::Pegar)) return;
+    const mapa::Escala& s = mapa_->vista.EscalaMapa();
+    mapa_->editor.Pegar(s.Izquierda, s.Arriba);
+    AplicaMenus();
+}
+
+void VentanaPrincipal::EditaComentarios() {
+    if (estado().ModoMapa == mapa::modo::Comentario) {
+        estado().ModoMapa = 0;
+        if (QAction* t = Accion("tb:texto")) t->setChecked(false);
+    }
+    mapa::EditaComentarios(mapa_->vista.MapXMax, mapa_->vista.MapYMax,
+                           [this](const std::string& a) { GuardaEstado(a); }, this);
+    Redibuja();
+}
+
+void VentanaPrincipal::EnlazaEdicion() {
+    mapa_->enlaces.GuardaEstado = [this](const std::string& a) { GuardaEstado(a); };
+    Ganchos().GuardaEstado = [this](const std::string& a) { GuardaEstado(a); };
+    Ganchos().QuitaSeleccion = [this] {
+        if (red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
+    };
+    auto& d = Deshacer_Rehacer::Enlaces();
+    d.VistaAlModelo = [this] { mapa::VistaAModelo(mapa_->vista, red().Vista); };
+    d.VistaDesdeModelo = [this] {
+        mapa::VistaDesdeModelo(mapa_->vista, red().Vista);
+        mapa_->MuestraVistaActual();
+    };
+    d.Calcula = [this] { Calcular(); };
+    d.Redibuja = [this] { Redibuja(); };
+
+    mapa::EnlacesEditor& l = mapa_->editor.enlaces;
+    l.MenusCopia = [this](bool copiar, bool cortar) {
+        comandos.menus.habilitado[menus::clave::Copiar] = copiar;
+        comandos.menus.habilitado[menus::clave::Cortar] = cortar;
+        AplicaMenus();
+    };
+    l.PegarHabilitado = [this] {
+        comandos.menus.habilitado[menus::clave::Pegar] = true;
+        AplicaMenus();
+    };
+    l.SueltaBotonesEdicion = [this] {
+        SueltaBotones(false, true);
+        mapa_->editor.SeleccionIndividualPulsada = false;
+        mapa_->editor.PoligonoPulsado = false;
+    };
+    l.SueltaSeleccionIndividual = [this] {
+        if (QAction* a = Accion("tb:SeleccionIndividual")) a->setChecked(false);
+    };
+    l.SenalarNumeros = [this] { return Accion("SenalarNumeros")->isChecked(); };
+    l.PidePrefijoPegar = [this] { dialogos::PrefijoPegar(this); };
+    // The node dialog from the map: the kind tools create, a double click or a
+    // kind button over a selection opens.
+    l.CreaNodo = [](int modo, float x, float y) { Nodos::CreaNodoSegunModo(modo, x, y); };
+    l.AbreNodo = [](int donde, int tipo, int indice) { Nodos::AbreDesdeMapa(donde, tipo, indice); };
+    // The right click's information menus, where the pointer is.
+    l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
+    l.MenuElemento = [this](int tipo, int indice) {
+        mapa::SacaMenuContextualElemento(tipo, indice, QCursor::pos(), this);
+    };
+    l.GuardaPosicionResultados = [] {
+        if (Ganchos().GuardaPosicionResultados) Ganchos().GuardaPosicionResultados();
+    };
+    l.PonComentario = [this](float x, float y) {
+        mapa::ComentarioNuevo(x, y, mapa_->vista.MapXMax, mapa_->vista.MapYMax,
+                              [this](const std::string& a) { GuardaEstado(a); }, this);
+        Redibuja();
+    };
 }
 
 void VentanaPrincipal::CreaMenus() {
@@ -379,7 +583,10 @@ void VentanaPrincipal::CreaMenus() {
     auto menu = [&](const char* t) {
         QMenu* m = mb->addMenu(QString::fromUtf8(t));
         menusBarra_[QString::fromUtf8(t)] = m;
-        connect(m, &QMenu::aboutToShow, this, [] {
+        const bool edicion = QString::fromUtf8(t) == QString::fromUtf8("&Edición");
+        connect(m, &QMenu::aboutToShow, this, [this, edicion] {
+            // "&Edición" keeps the selection its commands need.
+            if (!edicion && red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
             if (estado().EstaEmisorPendiente == 1) MsgBox("Debe seleccionar el nodo inicial del emisor.");
         });
         return m;
@@ -411,7 +618,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(exp, "ExporKel", "&Predimensionado Kelvora...");
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
-    Item(fic, "Dimensionar", "Di&mensionar Red");
+    Item(fic, "Dimensionar", "Di&mensionar Red", {}, [] { Vandrel::AbreDimensionado(); });
     fic->addSeparator();
     Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."));
     Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"), [this] {
@@ -422,17 +629,19 @@ void VentanaPrincipal::CreaMenus() {
     Item(fic, "M1Exit", "&Salir", {}, [this] { close(); });
 
     QMenu* ed = menu("&Edición");
-    Item(ed, "Deshacer", "Imposible Deshacer", QKeySequence("Ctrl+Z"));
-    Item(ed, "Rehacer", "Imposible Rehacer", QKeySequence("Ctrl+Y"));
+    Item(ed, "Deshacer", "Imposible Deshacer", QKeySequence("Ctrl+Z"), [this] { Deshacer(); });
+    Item(ed, "Rehacer", "Imposible Rehacer", QKeySequence("Ctrl+Y"), [this] { Rehacer(); });
     ed->addSeparator();
-    Item(ed, "Cortar", "Cortar", QKeySequence("Ctrl+X"));
-    Item(ed, "Copiar", "Copiar", QKeySequence("Ctrl+C"));
-    Item(ed, "Pegar", "Pegar", QKeySequence("Ctrl+V"));
+    Item(ed, "Cortar", "Cortar", QKeySequence("Ctrl+X"), [this] { Cortar(); });
+    Item(ed, "Copiar", "Copiar", QKeySequence("Ctrl+C"), [this] { Copiar(); });
+    Item(ed, "Pegar", "Pegar", QKeySequence("Ctrl+V"), [this] { Pegar(); });
 
     QMenu* ver = menu("&Ver");
     Item(ver, "Buscar", "Buscar", QKeySequence("Ctrl+F"), [this] { Buscar(); });
     Item(ver, "Escala", "Escala...", {}, [this] {
-        mapa::MenuEscala(*mapa_, 0, mapa::EnlacesDelModelo(), this);
+        mapa::EnlacesDialogos ed = mapa::EnlacesDelModelo();
+        ed.GuardaEstado = [this](const std::string& a) { GuardaEstado(a); };
+        mapa::MenuEscala(*mapa_, red().NumNodosSeleccionados, ed, this);
         if (estado().ModoResultados == 0)
             comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
         AplicaMenus();
@@ -496,7 +705,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(op, "DemandaAleatoria", "Demanda aleatoria...");
     Item(op, "Modular", "Modular consumos...");
     Item(op, "AbrirCerrar", "Abrir/Cerrar hidrantes...");
-    Item(op, "Comentarios", "Editar comentarios...");
+    Item(op, "Comentarios", "Editar comentarios...", {}, [this] { EditaComentarios(); });
 
     QMenu* cal = menu("&Cálculos");
     Item(cal, "calcula", "Calcular", QKeySequence("Ctrl+E"), [this] { Calcular(); });
@@ -554,6 +763,7 @@ void VentanaPrincipal::Enlaza() {
         centro_->setCurrentWidget(mapa_);
         mapa_->show();
         mapa_->ficheroGuardado = comandos.FicheroGuardado;
+        mapa_->editor.Reinicia();
         mapa_->MuestraRed();
     };
     l.CierraMapa = [this] {
@@ -626,8 +836,8 @@ void VentanaPrincipal::Enlaza() {
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
-    ConectaEvolucion(*this);
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
+    EnlazaEdicion();
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 
     // The node dialog and the outlet tools: created once, shown by their openers.

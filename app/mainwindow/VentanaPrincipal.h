@@ -78,6 +78,15 @@ class VentanaPrincipal : public QMainWindow {
     void Imprimir();
     void Buscar();
     void InsertaFondo();
+    // Editing: the undo point and the commands of "&Edición", the comments.
+    void GuardaEstado(const std::string& accion);
+    void Deshacer();
+    void Rehacer();
+    void Copiar();
+    void Cortar();
+    void Pegar();
+    void EditaComentarios();
+    void EnlazaEdicion();
 
     QMap<QString, QAction*> acciones_;
     QMap<QString, QMenu*> menusBarra_;

@@ -10,7 +10,7 @@ namespace ombrex::mapa {
 
 using Color = std::uint32_t; // red + 256 green + 65536 blue
 
-enum class EstiloPluma { Continua = 0, Discontinua = 1, Punteada = 2 };
+enum class EstiloPluma { Continua = 0, Discontinua = 1, Punteada = 2, PuntoRaya = 3 };
 
 struct Fuente {
     std::string Nombre = "Arial";

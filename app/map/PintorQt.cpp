@@ -43,6 +43,9 @@ QPen PintorQt::Pluma(Color c) const {
     case EstiloPluma::Punteada:
         p.setStyle(Qt::DotLine);
         break;
+    case EstiloPluma::PuntoRaya:
+        p.setStyle(Qt::DashDotLine);
+        break;
     }
     return p;
 }

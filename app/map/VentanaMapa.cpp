@@ -43,45 +43,45 @@ class LienzoMapa : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (!v_->cache_.isNull()) p.drawImage(rect(), v_->cache_);
+        {
+            QPainter p(this);
+            if (!v_->cache_.isNull()) p.drawImage(rect(), v_->cache_);
+        }
+        PintorQt p(this);
+        p.EstableceEscala(v_->vista.EscalaMapa());
         // Rubber bands and the search circle complement what lies under them.
-        p.setCompositionMode(QPainter::CompositionMode_Difference);
-        const auto& ep = estado();
-        if (ombrex::red().NumNodosSeleccionados > 0 && !v_->zoomEnCurso_) {
-            p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(Px(ep.XInicioRectangulo, ep.YInicioRectangulo),
-                              Px(ep.XFinRectangulo, ep.YFinRectangulo))
-                           .normalized());
-        }
-        if (v_->zoomEnCurso_) {
-            QPen pen(Qt::white, 1, Qt::DotLine);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(Px(v_->xi_, v_->yi_), Px(v_->xf_, v_->yf_)).normalized());
-        }
+        p.Qp().setCompositionMode(QPainter::CompositionMode_Difference);
+        v_->editor.DibujaBandas(p);
         if (!v_->marcas_.empty()) {
-            p.save();
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.setPen(QPen(QColor(255, 0, 0), 1));
-            p.setBrush(Qt::NoBrush);
+            QPainter& q = p.Qp();
+            q.save();
+            q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            q.setPen(QPen(QColor(255, 0, 0), 1));
+            q.setBrush(Qt::NoBrush);
             // 200 twips at 15 twips a pixel, scaled like the node symbols.
             const double r = 200.0 / 15.0 * estado().FactorTamanoNodo;
             for (QPointF c : v_->marcas_)
-                p.drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
-            p.restore();
+                q.drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
+            q.restore();
         }
         for (QPointF c : v_->circulos_) {
-            p.setPen(QPen(Qt::white, 5));
-            p.setBrush(Qt::NoBrush);
+            p.Qp().setPen(QPen(Qt::white, 5));
+            p.Qp().setBrush(Qt::NoBrush);
             const double r = v_->vista.XVis / 40.0 / v_->vista.EscalaMapa().Ancho * width();
-            p.drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
+            p.Qp().drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
         }
+        p.Qp().setCompositionMode(QPainter::CompositionMode_SourceOver);
+        v_->editor.DibujaCaja(p);
     }
     void mousePressEvent(QMouseEvent* e) override { Raton(e, 0); }
     void mouseMoveEvent(QMouseEvent* e) override { Raton(e, 1); }
     void mouseReleaseEvent(QMouseEvent* e) override { Raton(e, 2); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const QPointF m = v_->AMapa(e->position());
+        v_->editor.tw = v_->TwipsActuales();
+        v_->editor.DobleClic(static_cast<float>(m.x()), static_cast<float>(m.y()));
+        emit v_->DobleClic(static_cast<float>(m.x()), static_cast<float>(m.y()));
+    }
 
   private:
     QPointF Px(float x, float y) const {
@@ -100,36 +100,18 @@ class LienzoMapa : public QWidget {
         if (e->modifiers() & Qt::ShiftModifier) mays |= 1;
         if (e->modifiers() & Qt::ControlModifier) mays |= 2;
         if (e->modifiers() & Qt::AltModifier) mays |= 4;
-        if (v_->modoZoom_ && (boton & 1 || v_->zoomEnCurso_)) {
-            if (fase == 0 && !v_->zoomEnCurso_) {
-                setCursor(Qt::CrossCursor);
-                v_->xi_ = v_->xf_ = x;
-                v_->yi_ = v_->yf_ = y;
-                v_->zoomEnCurso_ = true;
-            } else if (fase == 1 && v_->zoomEnCurso_) {
-                v_->xf_ = x;
-                v_->yf_ = y;
-                v_->vista.AjustaCaja(v_->xi_, v_->yi_, v_->xf_, v_->yf_);
-                Ui().TextoEstado("Tamaño seleccionado: " +
-                                 std::to_string(static_cast<long>(std::fabs(v_->xf_ - v_->xi_))) + " x " +
-                                 std::to_string(static_cast<long>(std::fabs(v_->yf_ - v_->yi_))));
-                update();
-            } else if (fase == 2 && v_->zoomEnCurso_) {
-                v_->zoomEnCurso_ = false;
-                if (v_->enlaces.GuardaEstado) v_->enlaces.GuardaEstado("Zoom Aumentar");
-                if (v_->vista.realizazoom(v_->xi_, v_->yi_, v_->xf_, v_->yf_) == VistaMapa::Zoom::Pequeno)
-                    Ui().Pita();
-                v_->SincronizaBarras();
-                unsetCursor();
-                v_->xf_ = v_->xi_;
-                v_->yf_ = v_->yi_;
-                update();
-            }
-            return;
+        EditorMapa& ed = v_->editor;
+        ed.tw = v_->TwipsActuales();
+        if (fase == 0) {
+            ed.RatonAbajo(x, y, boton, mays);
+            emit v_->RatonPulsado(x, y, boton, mays);
+        } else if (fase == 1) {
+            ed.RatonMovido(x, y, boton, mays);
+            emit v_->RatonMovido(x, y, boton, mays);
+        } else {
+            ed.RatonArriba(x, y, boton, mays);
+            emit v_->RatonSoltado(x, y, boton, mays);
         }
-        if (fase == 0) emit v_->RatonPulsado(x, y, boton, mays);
-        if (fase == 1) emit v_->RatonMovido(x, y, boton, mays);
-        if (fase == 2) emit v_->RatonSoltado(x, y, boton, mays);
     }
     VentanaMapa* v_;
 };
@@ -152,6 +134,7 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
         if (!sincronizando_) vista.PonValorV(v);
     });
     vista.Redibuja = [this] { DibujaMapa(); };
+    EnlazaEditor();
     vista.AlDesplazar = [this] {
         if (enlaces.QuitaSeleccionNodos) enlaces.QuitaSeleccionNodos();
     };
@@ -203,6 +186,44 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
 }
 
 VentanaMapa::~VentanaMapa() = default;
+
+Twips VentanaMapa::TwipsActuales() const {
+    return Twips::De(vista.EscalaMapa(), std::max(1, lienzo_->width()), std::max(1, lienzo_->height()));
+}
+
+void VentanaMapa::PintaNodoNuevo(int tipo, int indice) {
+    if (cache_.isNull()) return DibujaMapa();
+    {
+        PintorQt p(&cache_);
+        p.EstableceEscala(vista.EscalaMapa());
+        const RedMapa rm = RedActual();
+        const Twips tw = Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height());
+        DibujoMapa d(p, rm, ajustes, leyenda::Leyenda(), Estado(), tw);
+        if (tipo == Union) d.PintaNodoUnion(indice);
+        else d.IconoNodo(tipo, indice);
+        if (ajustes.VerValoresNodos) d.EtiquetaNodo(tipo, indice);
+    }
+    lienzo_->update();
+}
+
+void VentanaMapa::EnlazaEditor() {
+    EnlacesEditor& l = editor.enlaces;
+    l.DibujaMapa = [this] { DibujaMapa(); };
+    l.Refresca = [this] { lienzo_->update(); };
+    l.PintaNodoNuevo = [this](int tipo, int i) { PintaNodoNuevo(tipo, i); };
+    l.GuardaEstado = [this](const std::string& a) {
+        if (enlaces.GuardaEstado) enlaces.GuardaEstado(a);
+    };
+    l.PonPuntero = [this](Puntero p) { lienzo_->setCursor(CursorDe(p)); };
+    l.Consejo = [this](const std::string& t) { lienzo_->setToolTip(QString::fromStdString(t)); };
+    l.VerValoresElementos = [this] { return ajustes.VerValoresElementos; };
+    l.AjustaCaja = [this](float xi, float yi, float& xf, float& yf) { vista.AjustaCaja(xi, yi, xf, yf); };
+    l.RealizaZoom = [this](float x1, float y1, float x2, float y2) {
+        if (vista.realizazoom(x1, y1, x2, y2) == VistaMapa::Zoom::Pequeno) Ui().Pita();
+        SincronizaBarras();
+        lienzo_->setCursor(CursorDe(PunteroDeModo(estado().ModoMapa)));
+    };
+}
 
 QWidget* VentanaMapa::Lienzo() const {
     return lienzo_;
@@ -323,6 +344,10 @@ void VentanaMapa::DibujaMapa() {
         ajustes.MostrarNodos = MostrarNodosGuardado;
         if (enlaces.MenuMostrarNodos) enlaces.MenuMostrarNodos(true, MostrarNodosGuardado == -1);
     }
+    // A full redraw empties the selection polygon, unless it is being applied
+    // or still holds a selection.
+    if (!editor.ConservaPoligono && red().NumNodosSeleccionados == 0 && estado().ModoMapa != modo::SeleccionIrregular)
+        editor.VerticesSeleccion.clear();
     const QSize tam = lienzo_->size();
     if (cache_.size() != tam) cache_ = QImage(tam.isEmpty() ? QSize(1, 1) : tam, QImage::Format_RGB32);
     circulos_.clear();
@@ -389,8 +414,12 @@ void VentanaMapa::ZoomMenos() {
 }
 
 void VentanaMapa::ModoZoom(bool si) {
-    modoZoom_ = si;
-    zoomEnCurso_ = false;
+    EstadoPrograma& e = estado();
+    if (si)
+        e.ModoMapa = modo::Zoom;
+    else if (e.ModoMapa == modo::Zoom)
+        e.ModoMapa = modo::Ninguno;
+    editor.ZoomEnCurso = false;
     lienzo_->update();
 }
 

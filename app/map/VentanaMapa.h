@@ -4,9 +4,11 @@
 // printing of the map. The main window hosts it in its MDI area.
 #include "CierreMapa.h"
 #include "DibujoMapa.h"
+#include "EditorMapa.h"
 #include "RedMapa.h"
 #include "VistaMapa.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -40,6 +42,8 @@ class VentanaMapa : public QWidget {
 
     VistaMapa vista;
     AjustesMapa ajustes;
+    // The editing of the map: mouse, selection, creation, deletion.
+    EditorMapa editor;
     EnlacesMapa enlaces;
     EnlacesCierre enlacesCierre;
     // The network drawn; by default the program's network model.
@@ -83,6 +87,12 @@ class VentanaMapa : public QWidget {
     }
     bool HayFondo() const { return hayFondo_; }
 
+    // One new node painted on the cached picture (with its label when node
+    // values are shown), without a full redraw.
+    void PintaNodoNuevo(int tipo, int indice);
+    // The conversion of twips at the picture's current size.
+    Twips TwipsActuales() const;
+
     // Map point under a pixel of the picture.
     QPointF AMapa(QPointF px) const;
     QWidget* Lienzo() const;
@@ -96,6 +106,7 @@ class VentanaMapa : public QWidget {
     void RatonPulsado(float x, float y, int boton, int mayusculas);
     void RatonMovido(float x, float y, int boton, int mayusculas);
     void RatonSoltado(float x, float y, int boton, int mayusculas);
+    void DobleClic(float x, float y);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -103,6 +114,7 @@ class VentanaMapa : public QWidget {
 
   private:
     friend class LienzoMapa;
+    void EnlazaEditor();
     void Pinta(Pintor& p, const RedMapa& rm, const EstadoVista& ev, Twips tw, bool conFondo);
     void SincronizaBarras();
     void Coloca();
@@ -115,9 +127,6 @@ class VentanaMapa : public QWidget {
     QImage cache_;
     QImage fondo_;
     bool hayFondo_ = false;
-    bool modoZoom_ = false;
-    bool zoomEnCurso_ = false;
-    float xi_ = 0, yi_ = 0, xf_ = 0, yf_ = 0;
     std::vector<QPointF> circulos_;
     std::vector<QPointF> marcas_;
     bool sincronizando_ = false;
@@ -128,6 +137,9 @@ class VentanaMapa : public QWidget {
     // The user's "Mostrar nodos" kept while the chained-draw view hides the node symbols.
     int MostrarNodosGuardado = -1;
 };
+
+// The pointer shown for a map mode: drawn by the program itself.
+QCursor CursorDe(Puntero p);
 
 // The stored colours of the map window's load (black background, white pipes, …).
 void ColoresDeFabrica(AjustesMapa& a);

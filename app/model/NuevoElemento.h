@@ -17,8 +17,8 @@ struct NuevoElementoMapa {
     int TipoNodoFinal = 0, IndNodoFinal = 0;
     std::string IdNodoFinal;
     std::vector<RegVertice> Vertices; // the intermediate points, in drawing order
-    float Longitud = 0;              // through the points (noveda::LongitudElemento with -1)
-    std::string IdPropuesto;         // first free element label on the kind's prefix
+    float Longitud = 0;               // through the points (noveda::LongitudElemento with -1)
+    std::string IdPropuesto;          // first free element label on the kind's prefix
 };
 
 } // namespace ombrex

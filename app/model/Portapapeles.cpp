@@ -6,6 +6,7 @@
 #include "EdicionRed.h"
 #include "EtiquetasLibres.h"
 #include "InterfazUsuario.h"
+#include "Module3.h"
 #include "Texto.h"
 #include "ficheros.h"
 #include "noveda.h"
@@ -102,13 +103,7 @@ int Capacidad(const Red& r, bool nodo, int tipo) {
 }
 
 int Cuenta(const Red& r, bool nodo, int tipo) {
-    if (nodo) {
-        int n = 0;
-        CadaArregloNodos(r, [&](const auto&, const int& num, const auto&, int t) {
-            if (t == tipo) n = num;
-        });
-        return n;
-    }
+    if (nodo) return Module3::NumNodosDeTipo(tipo, r);
     int n = 0;
     CadaArregloElementos(r, [&](const auto&, const int& num, const auto&, int t) {
         if (t == tipo) n = num;

@@ -183,9 +183,11 @@ TEST_F(Korba, CancellingACreationAndCleaningMarks) {
     estado().EstaElementoIniciado = true;
     estado().EstaEmisorPendiente = 1;
     red().NumEmisores = 1;
+    red().Emisores[1].X = 55;
     KORBA::CancelaCreacionEnCurso();
     EXPECT_EQ(redibujos, 1);
     EXPECT_EQ(red().NumEmisores, 0);
+    EXPECT_EQ(red().Emisores[1].X, 0); // the slot is empty again
     EXPECT_EQ(red().TipoNodoActual, -8);
     EXPECT_EQ(red().TipoElementoActual, -1);
     estado().EstaElementoIniciado = true;

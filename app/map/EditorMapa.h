@@ -1,0 +1,214 @@
+#pragma once
+// Map editing without widgets: the mouse events of the map picture in their
+// fixed order, the node and element hit tests, the selection (click,
+// rectangle, polygon) and its box, deletion and moving, the creation of
+// junctions and elements, the clipboard commands and the overlays (rubber
+// bands, rectangles, polygon, selection box). The map window feeds it events
+// in map units and draws what it asks; the dialogs of other units are hooks.
+#include "DibujoMapa.h"
+#include "NuevoElemento.h"
+#include "Pintor.h"
+#include "Red.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ombrex::mapa {
+
+// Map modes (ModoMapa).
+namespace modo {
+inline constexpr int Ninguno = 0, Conduccion = 1, PresionRegulada = 2, Bomba = 3, ConsumoConocido = 4,
+                     NodoUnion = 5, DobleCondicion = 6, SinCondicion = 7, Borrar = 9, Emisor = 10,
+                     Valvula = 11, Elesk = 12, AbrirCerrar = 13, Zoom = 14, Comentario = 15, Gotero = 17,
+                     Hidrante = 50, Balsa = 51, Embalse = 52, Probabilidad = 66, Seleccion = 100,
+                     SeleccionIrregular = 101;
+}
+
+// Pointer shapes the map picture takes.
+enum class Puntero {
+    Normal,
+    Cruz,
+    PresionRegulada,
+    Consumo,
+    Union,
+    DobleCondicion,
+    SinCondicion,
+    Borrar,
+    Emisor,
+    Zoom,
+    Texto,
+    Balsa,
+    Embalse,
+    Ocupado
+};
+// The pointer of a map mode (outside drags and a waiting emitter).
+Puntero PunteroDeModo(int modoMapa);
+
+// The last node and element hit on the map, for the graph requests.
+struct RegUltimoPulsado {
+    int PideGrafico = 0;
+    int TipoNodo = 0, IndNodo = 0, TipoElemento = 0, IndElemento = 0;
+    std::string Variable;
+};
+
+// What editing asks of the windows; each does nothing until set.
+struct EnlacesEditor {
+    std::function<void()> DibujaMapa;                         // full redraw
+    std::function<void()> Refresca;                           // the overlays changed
+    std::function<void(int tipo, int indice)> PintaNodoNuevo; // one new node on the cached picture
+    std::function<void(const std::string&)> GuardaEstado;     // undo point
+    std::function<void(Puntero)> PonPuntero;
+    std::function<void(const std::string&)> Consejo;          // the map's tool tip
+    std::function<bool()> SenalarNumeros;                     // "Señalar números nodos y elementos"
+    std::function<void(bool copiar, bool cortar)> MenusCopia; // "Copiar"/"Cortar" and their buttons
+    std::function<void()> PegarHabilitado;                    // "Pegar" and "pega" enabled
+    std::function<void()> SueltaBotonesEdicion;               // every edit-bar button released
+    std::function<void()> SueltaSeleccionIndividual;          // the button "SeleccionIndividual" released
+    std::function<void()> GuardaPosicionResultados;           // the results window's position remembered
+    std::function<bool()> VerValoresElementos;                // "vve" pressed
+    // The zoom box.
+    std::function<void(float xi, float yi, float& xf, float& yf)> AjustaCaja;
+    std::function<void(float x1, float y1, float x2, float y2)> RealizaZoom;
+    // The label-prefix dialog of a paste (after the Yes to its question).
+    std::function<void()> PidePrefijoPegar;
+    // Comments: a new one at a map point (mode 15).
+    std::function<void(float x, float y)> PonComentario;
+
+    // ---- hooks of the dialog units, until they are wired
+    // Node creators of modes 2, 4, 6, 7, 50, 51, 52 (the node dialog for a new node).
+    std::function<void(int modoMapa, float x, float y)> CreaNodo;
+    // Property dialog of a node (Nodos.sacaventananodo) with its `dedonde`.
+    std::function<void(int donde, int tipo, int indice)> AbreNodo;
+    // Property dialog of an element (pipe, emitter pipe, valve, pump, elesk, lateral).
+    std::function<void(int donde, int tipo, int indice)> AbreElemento;
+    // New pipe (with "A&brir al crear"), valve, pump or element without
+    // characteristic through its dialog. Without it pipes are appended directly.
+    std::function<void(const NuevoElementoMapa&)> CreaElemento;
+    // Emitter: the first click on empty map and the node click that makes its pipe.
+    std::function<void(float x, float y)> CreaEmisor;
+    std::function<void(int tipoNodo, int indiceNodo, int emisor)> CreaPipaEmisor;
+    // Drip laterals: the sub-node form at a point (vienede 1) or at the end (2); false when cancelled.
+    std::function<bool(int vienede)> FormularioSubnodo;
+    std::function<void(const NuevoElementoMapa&)> CreaGotero;
+    // Information menus (right button).
+    std::function<void(int tipo, int indice)> MenuNodo;
+    std::function<void(int tipo, int indice)> MenuElemento;
+    // Modes 13 and 66 on a node.
+    std::function<void(int tipo, int indice)> AbreCierraHidrante;
+    std::function<void(int tipo, int indice)> CambiaProbabilidad;
+};
+
+class EditorMapa {
+  public:
+    EnlacesEditor enlaces;
+    // Map units per twip of the picture shown (set by the window before events).
+    Twips tw;
+    // Edit-bar buttons whose state matters here.
+    bool SeleccionIndividualPulsada = false;
+    bool PoligonoPulsado = false; // "sele2"
+
+    // ---- the four mouse events of the map picture (map units; boton 1 left,
+    // 2 right; mays bit 1 Shift, 2 Ctrl, 4 Alt)
+    void RatonAbajo(float x, float y, int boton, int mays);
+    void RatonMovido(float x, float y, int boton, int mays);
+    void RatonArriba(float x, float y, int boton, int mays);
+    void DobleClic(float x, float y);
+
+    // ---- hit tests (0: nothing)
+    int pisonodo(int& tipo, float x, float y) const;
+    int pisoelem(int& tipo, float x, float y) const;
+
+    // ---- selection
+    void SeleccionaNada();
+    void QuitaSeleccion();
+    bool EstamosDentroDeLaSeleccion() const;
+    bool EstaDentroDeLaSeleccionIrregular(float x, float y) const;
+    static bool HayCorteDeSegmentos(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                    float y4);
+    // The polygon's selection: nodes inside, emitters with their pipes, elements inside.
+    void EstableceSeleccionIrregular();
+    // The rectangle's selection finished (after a drag in mode 100).
+    void CompletaSeleccionRectangulo();
+    bool HayAlgoSeleccionado() const;
+    // Entering the polygon mode: its rubber edge is not yet drawn.
+    void EmpiezaPoligono();
+
+    // ---- commands of the main window on the selection
+    void Copiar();
+    void Cortar();
+    bool Pegar(float xDestino, float yDestino);
+    // "borra" with selected nodes: question, undo point, deletion.
+    void BorraSeleccionConPregunta();
+    // "grifo" with selected nodes.
+    void AbreCierraSeleccion();
+
+    // ---- deletions on the map (delete mode)
+    void borranodo(int tipo, int cual);
+    void borraelemento(int tipo, int cual);
+
+    // ---- a half-drawn element abandoned (a tool-bar click)
+    void CancelaCreacion();
+    // ---- another network shown: no box, polygon, drag or drawing left over
+    void Reinicia();
+
+    // ---- overlays, drawn over the cached picture
+    void DibujaBandas(Pintor& p) const; // rubber band, rectangles, polygon
+    void DibujaCaja(Pintor& p) const;   // the selection box with its marks and elements
+
+    // ---- state other parts read
+    float xreal = 0, yreal = 0;
+    int NodoPulsado = 0, ElementoPulsado = 0;
+    RegUltimoPulsado UltimoPulsado;
+    bool SeleccionEnCurso = false;
+    bool ZoomEnCurso = false;
+    float XInicioZoom = 0, YInicioZoom = 0, XFinZoom = 0, YFinZoom = 0;
+    std::vector<PuntoMapa> VerticesSeleccion;
+    bool PrimeraRayaSeleccion = true;
+    float XFinRayaSeleccion = 0, YFinRayaSeleccion = 0;
+    bool ConservaPoligono = false;
+    // The element being drawn.
+    int inicio = 0, final = 0;
+    int IndNodoInicialNuevo = 0, TipoNodoInicialNuevo = 0, IndNodoFinalNuevo = 0, TipoNodoFinalNuevo = 0;
+    float XInicioRaya = 0, YInicioRaya = 0, XFinRaya = 0, YFinRaya = 0;
+    bool EstaGoteroCancelado = false;
+    // The selection box: placed over a rectangle selection or a paste, shown
+    // by a press inside it, dragged by press-move-release.
+    MarcoSeleccion caja;
+    bool CajaVisible = false;
+    bool ArrastrandoCaja = false;
+    float DesfaseXSeleccion = 0, DesfaseYSeleccion = 0;
+    float XArrastre = 0, YArrastre = 0;
+    // Redraws put the box back where the last drop left it.
+    bool PegadoEnCurso = false;
+    // Elements attached to moved nodes are drawn on the box after a drop.
+    bool RedibujaExtremos = false;
+
+  private:
+    // The press stopped before the hit test (box, selection, polygon): its release does nothing.
+    bool pulsacionConsumida_ = false;
+    void pon_elementos(int boton);
+    void CreaNodoSegunModo(int modoMapa);
+    void crea_nodo_union();
+    void crea_nodo_polilinea_tuberia();
+    void crea_nodo_polilinea_gotero();
+    void poner_tuberia();
+    void poner_emisor();
+    void creaelemento();
+    void creatubo_directo();
+    void SeleccionIndividualNodo(int mays);
+    void SeleccionIndividualElemento(int mays);
+    void AnadeVerticePoligono(float x, float y);
+    void CierraPoligono();
+    void SueltaCaja(float x, float y);
+    void FinDibujo();
+    void Dibuja() const;
+    void Refresca() const;
+    NuevoElementoMapa NuevoElemento(int tipo) const;
+    int modo() const;
+};
+
+// Truncated to 0.001, as the release point is kept.
+float Trunca3(float v);
+
+} // namespace ombrex::mapa

@@ -1,0 +1,215 @@
+// Editing the example network as a user does, through canvas events on the
+// offscreen map: a junction, a pipe through two points, a rectangle, copy and
+// paste with a text, a drag, a deletion, undo and redo, a comment; then save
+// as and reopen.
+#include "Arranque.h"
+#include "Comentarios.h"
+#include "Comun.h"
+#include "DialogosNodos.h"
+#include "Prefijos.h"
+#include "UiGuion.h"
+#include "VentanaMapa.h"
+#include "ficheros_red.h"
+#include "noveda.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+struct EdicionMapa : ::testing::Test {
+    void SetUp() override {
+        App();
+        carpeta = CarpetaNueva("w_edicion");
+        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
+        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+        std::filesystem::copy_file(Ejemplo(), carpeta / "ejemplo.red");
+    }
+    void TearDown() override { p.ventana.reset(); }
+
+    QPointF Px(float x, float y) const {
+        const auto& m = *p.ventana->Mapa();
+        const mapa::Escala& s = m.vista.EscalaMapa();
+        const QWidget* l = m.Lienzo();
+        return {(x - s.Izquierda) / s.Ancho * l->width(), (y - s.Arriba) / s.Alto * l->height()};
+    }
+    void Raton(QEvent::Type t, float x, float y, Qt::MouseButtons botones) {
+        QWidget* l = p.ventana->Mapa()->Lienzo();
+        const QPointF q = Px(x, y);
+        const Qt::MouseButton b = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(t, q, l->mapToGlobal(q), b, botones, Qt::NoModifier);
+        QCoreApplication::sendEvent(l, &e);
+    }
+    void Clic(float x, float y) {
+        Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+        Raton(QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+    }
+    void Arrastra(float x1, float y1, float x2, float y2) {
+        Raton(QEvent::MouseButtonPress, x1, y1, Qt::LeftButton);
+        Raton(QEvent::MouseMove, (x1 + x2) / 2, (y1 + y2) / 2, Qt::LeftButton);
+        Raton(QEvent::MouseMove, x2, y2, Qt::LeftButton);
+        Raton(QEvent::MouseButtonRelease, x2, y2, Qt::NoButton);
+    }
+    void Accion(const char* n) { p.ventana->Accion(n)->trigger(); }
+
+    UiGuion ui;
+    arranque::Programa p;
+    std::filesystem::path carpeta;
+};
+
+int PixelesDeColor(const QImage& img, QRgb c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) | 0xFF000000u) == c) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
+        << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    v.resize(1200, 900);
+    QCoreApplication::processEvents();
+    v.Mapa()->DibujaMapa();
+    Red& r = red();
+    const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
+    const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+    // Free spots of the map: a band near its top-left corner.
+    const float x0 = s.Izquierda + s.Ancho * 0.05f, y0 = s.Arriba + s.Alto * 0.9f;
+    const float paso = s.Ancho * 0.03f;
+
+    // A junction.
+    Accion("tb:nu");
+    Clic(x0, y0);
+    ASSERT_EQ(r.NumNodosUnion, uniones + 1);
+    const float xn = r.NodosUnion[uniones + 1].X, yn = r.NodosUnion[uniones + 1].Y;
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Creación de Nodo de Unión");
+
+    // A pipe from it through two points to junction 1.
+    Accion("tb:etubo");
+    Clic(xn, yn);
+    Clic(x0 + paso, y0 - paso);
+    Clic(x0 + 2 * paso, y0 - paso);
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    ASSERT_EQ(r.NumConducciones, tubos + 1);
+    EXPECT_EQ(r.Conducciones[tubos + 1].NumVertices, 2);
+    EXPECT_EQ(r.Conducciones[tubos + 1].IndNodoFinal, 1);
+
+    // A rectangle round the new junction alone.
+    Accion("tb:sele");
+    Arrastra(xn - paso / 2, yn - paso / 2, xn + paso / 2, yn + paso / 2);
+    ASSERT_EQ(r.NumNodosSeleccionados, 1);
+    EXPECT_TRUE(v.Accion("Copiar")->isEnabled());
+
+    // Copy, and paste with the text "A".
+    Accion("Copiar");
+    EXPECT_TRUE(v.Accion("Pegar")->isEnabled());
+    v.Mapa()->editor.enlaces.PidePrefijoPegar = [] { prefijos::AceptaPegar(estado(), "A"); };
+    ui.respuestas = {Respuesta::Si};
+    Accion("Pegar");
+    ASSERT_EQ(r.NumNodosUnion, uniones + 2);
+    const RegNodoUnion& pegado = r.NodosUnion[uniones + 2];
+    EXPECT_EQ(pegado.Id.Recortado().rfind("ANU", 0), 0u) << pegado.Id.Recortado();
+    EXPECT_TRUE(v.Mapa()->editor.CajaVisible);
+    // The box on the screen, in its own colour.
+    const QImage caja = v.Mapa()->grab().toImage();
+    EXPECT_TRUE(caja.save(QString::fromStdString((carpeta / "caja.png").string())));
+    EXPECT_GT(PixelesDeColor(caja, qRgb(0, 192, 192)), 50);
+
+    // Drag the pasted copy by its box.
+    const MarcoSeleccion m = v.Mapa()->editor.caja;
+    const float xa = pegado.X;
+    Arrastra(m.Left + m.Width / 2, m.Top - m.Height / 2, m.Left + m.Width / 2 + paso, m.Top - m.Height / 2);
+    EXPECT_NEAR(r.NodosUnion[uniones + 2].X, xa + paso, paso * 0.05f);
+
+    // Delete the selection; undo and redo.
+    ui.respuestas = {Respuesta::Si};
+    Accion("tb:borra");
+    EXPECT_EQ(r.NumNodosUnion, uniones + 1);
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Eliminar Selección");
+    Accion("Deshacer");
+    EXPECT_EQ(r.NumNodosUnion, uniones + 2);
+    EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer Eliminar Selección");
+    Accion("Rehacer");
+    EXPECT_EQ(r.NumNodosUnion, uniones + 1);
+
+    // A comment placed in the comment mode.
+    v.Mapa()->editor.enlaces.PonComentario = [&](float x, float y) {
+        mapa::ControlComentarios c(r, v.Mapa()->vista.MapXMax, v.Mapa()->vista.MapYMax);
+        ASSERT_TRUE(c.Nuevo(x, y));
+        mapa::CamposComentario f = c.Campos();
+        f.Texto = "Sector norte";
+        EXPECT_EQ(c.Aceptar(f, r), mapa::ControlComentarios::Resultado::Aceptado);
+    };
+    const int comentarios = r.NumComentarios;
+    Accion("tb:texto");
+    Clic(x0 + 3 * paso, y0);
+    ASSERT_EQ(r.NumComentarios, comentarios + 1);
+
+    // Save as, close, reopen: the same network.
+    const std::string antes = ficheros::BytesRed(red(), ajustes());
+    const auto copia = carpeta / "editada.red";
+    v.comandos.enlaces.DialogoGuardar = [&](const DialogoFichero&) { return copia.string(); };
+    ASSERT_TRUE(v.comandos.GuardaComo());
+    ASSERT_TRUE(v.comandos.CierraRed());
+    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return copia.string(); };
+    ASSERT_TRUE(v.comandos.AbreRed());
+    EXPECT_EQ(ficheros::BytesRed(red(), ajustes()), antes);
+    EXPECT_EQ(r.NumNodosUnion, uniones + 1);
+    EXPECT_EQ(r.NumConducciones, tubos + 1);
+}
+
+// The map hands nodes to the node dialog: a double click on a hydrant opens
+// it on that hydrant, and the hydrant tool creates one where it is clicked.
+TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
+        << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    v.resize(1200, 900);
+    QCoreApplication::processEvents();
+    v.Mapa()->DibujaMapa();
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+
+    std::string visto;
+    QTimer::singleShot(0, [&] {
+        dialogos::DialogoNodos* d = dialogos::FormNodos();
+        ASSERT_NE(d, nullptr);
+        if (d->isVisible()) visto = d->id->text().toStdString();
+        d->Command2->click();
+    });
+    // A double click comes after the press and release of its first click.
+    Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    v.Mapa()->editor.DobleClic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    EXPECT_EQ(visto, "H3");
+
+    const int hidrantes = r.NumHidrantes;
+    const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+    const float x = s.Izquierda + s.Ancho * 0.05f, y = s.Arriba + s.Alto * 0.9f;
+    QTimer::singleShot(0, [&] {
+        dialogos::DialogoNodos* d = dialogos::FormNodos();
+        ASSERT_NE(d, nullptr);
+        for (QLineEdit* e : {d->cons[0], d->cons[1]}) {
+            e->setText("0,01");
+            emit e->textEdited(e->text());
+        }
+        d->Command1->click();
+        if (d->isVisible()) d->Command2->click(); // a refusal would keep it open: do not hang
+    });
+    Accion("tb:hireg");
+    Clic(x, y);
+    ASSERT_EQ(r.NumHidrantes, hidrantes + 1) << ui.Ultimo();
+    EXPECT_NEAR(r.Hidrantes[hidrantes + 1].X, x, s.Ancho * 0.01f);
+}

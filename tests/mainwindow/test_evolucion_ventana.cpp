@@ -1,0 +1,87 @@
+// The extended period as the user meets it in the main window: "reloj" shows
+// the run dialog, "Ejecutar" runs and opens the state browser, "Quitar
+// colores" closes it and the network is as before.
+#include "Arranque.h"
+#include "Comun.h"
+#include "CriticosForm.h"
+#include "EvolucionForm.h"
+#include "EvolucionPrueba.h"
+#include "UiGuion.h"
+#include "VentanaMapa.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
+    App();
+    UiGuion ui;
+    const auto carpeta = CarpetaNueva("w_evolucion");
+    Entorno trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string());
+    Entorno datos("XDG_DATA_HOME", (carpeta / "datos").string());
+    const auto ruta = carpeta / "ejemplo.red";
+    std::filesystem::copy_file(Ejemplo(), ruta);
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    ASSERT_TRUE(p.ventana);
+    Red& r = red();
+    const float demanda = r.Hidrantes[4].Demanda; // closed in the example
+    ASSERT_EQ(demanda, 0.0f);
+
+    QAction* reloj = p.ventana->Accion("tb:reloj");
+    ASSERT_TRUE(reloj && reloj->isEnabled());
+    reloj->trigger();
+    auto* f = p.ventana->findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    // "&Recalcular" is the menu's, in both directions.
+    f->Check1->click();
+    EXPECT_TRUE(p.ventana->Accion("recalcula")->isChecked());
+    p.ventana->Accion("recalcula")->trigger();
+    EXPECT_FALSE(f->Check1->isChecked());
+
+    // Every item open over 5 intervals, through the stand-in step.
+    DialogoEvolucion& ev = evolu();
+    ev.Op1 = false;
+    ev.Op2 = true;
+    ev.CambiaDeslizador(5, false);
+    patrones().PatronApertura.Dimensiona(Patron::NumItems(), 5);
+    for (int i = 1; i <= Patron::NumItems(); ++i)
+        for (int j = 1; j <= 5; ++j)
+            patrones().PatronApertura(i, j) = 1;
+    patrones().PatronAperturaAnterior = patrones().PatronApertura;
+    patrones().Existe = true;
+    f->Muestra();
+    Falso() = PasoFalso{};
+    draliv::SustituyeDraliv(&DralivFalso);
+    f->Star->click();
+    draliv::SustituyeDraliv(nullptr);
+    EXPECT_EQ(Falso().llamadas, 5);
+    EXPECT_FALSE(f->isVisible());
+
+    auto* c = p.ventana->findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    EXPECT_EQ(c->Text1->text(), "1");
+    EXPECT_TRUE(estado().EvolucionEnCurso);
+    EXPECT_EQ(r.Hidrantes[4].Demanda, r.Hidrantes[4].DemandaAnterior); // opened by the pattern
+    EXPECT_TRUE(p.ventana->Mapa()->isEnabled());                       // enabled again after the run
+
+    QAction* quitar = p.ventana->Accion("tb:QuitLeyCo");
+    ASSERT_TRUE(quitar && quitar->isEnabled());
+    quitar->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(p.ventana->findChild<CriticosForm*>(), nullptr);
+    EXPECT_FALSE(estado().EvolucionEnCurso);
+    EXPECT_EQ(estado().ModoResultados, 0);
+    EXPECT_EQ(r.Hidrantes[4].Demanda, demanda);
+    p.ventana.reset();
+}
+
+} // namespace
