@@ -26,6 +26,7 @@
 #include "UiQt.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
+#include "VentanaLeyenda.h"
 #include "VentanaResultados.h"
 
 #include <QAction>
@@ -854,6 +855,18 @@ void VentanaPrincipal::Enlaza() {
                           "CasosCriticos", "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco"})
         construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
+    Resuls::ConectaLeyenda(this, mapa_, [this](bool si) {
+        comandos.menus.Pon({menus::clave::MenuLeyenda}, si);
+        AplicaMenus();
+    });
+    QObject::connect(Accion("LeyendaNodos"), &QAction::triggered, this, [] {
+        if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
+    });
+    QObject::connect(Accion("LeyendaElementos"), &QAction::triggered, this, [] {
+        if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
+    });
+    construidos_.insert("LeyendaNodos");
+    construidos_.insert("LeyendaElementos");
 }
 
 void VentanaPrincipal::Carga() {

@@ -408,6 +408,8 @@ void ControladorLeyenda::PonInterEncadenaSorteoEles() {
 void ControladorLeyenda::CambiaEstadistica(int i) {
     if (p_.ModoResultados == 0 || i < 0 || i > 2) return;
     f_.Estadistica = i;
+    // The painters and the grids read the statistic from here while the dialog is loaded.
+    l_.EstadisticaElegida = static_cast<std::int16_t>(i);
     if (f_.NodosAuto) PonInterEncadenaSorteo();
     if (f_.ElementosAuto) PonInterEncadenaSorteoEles();
     Publica();
@@ -419,7 +421,6 @@ void ControladorLeyenda::CambiaEstadistica(int i) {
         Llama(a_.LlenaTablasSorteo);
         Ui().Ocupado(false);
     }
-    l_.EstadisticaElegida = static_cast<std::int16_t>(i);
 }
 
 std::string TextoSimple(float v) {
@@ -483,6 +484,51 @@ void CalculaRangosEvolucion(EstadoLeyenda& l, int n, const std::function<bool(in
         if (leeEstado && leeEstado(k)) AmpliaRangosEvolucion(l, ++leidos);
     RellenaRangosEvolucion(l);
     Ui().Ocupado(false);
+}
+
+} // namespace ombrex::leyenda
+
+namespace ombrex::leyenda {
+
+std::optional<std::string> TituloLeyendaNodos(int variable) {
+    switch (variable) {
+    case Consumo:
+        return "Consumo (m3/s)";
+    case AltPiezom:
+        return "\nAlt. Piez. (m)";
+    case Presion:
+        return "\nPresión (m)";
+    case Cota:
+        return "\nCota (m)";
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TituloLeyendaElementos(int variable, int modoCalculo) {
+    switch (variable) {
+    case Caudal:
+        return " Caudal   (m3/s)";
+    case Velocidad:
+        return "\nVeloc (m/s)";
+    case PerdCarga:
+        return modoCalculo == 1 ? "P. Carga/L. (m)" : "\nP. Carga (m)";
+    case Diametro:
+        return "\nDiám (m)";
+    default:
+        return std::nullopt;
+    }
+}
+
+void ActualizaFlotante(ContenidoFlotante& c, const FormularioLeyenda& f, bool elementos, int variable,
+                       int modoCalculo) {
+    if (const auto t = elementos ? TituloLeyendaElementos(variable, modoCalculo) : TituloLeyendaNodos(variable))
+        c.Titulo = *t;
+    const auto& cajas = elementos ? f.LimitesElementos : f.LimitesNodos;
+    if (cajas[0].Texto.empty()) return;
+    for (std::size_t i = 0; i < 6; ++i)
+        c.Textos[i] = cajas[i].Texto;
+    c.Colores = elementos ? f.ColoresElementos : f.ColoresNodos;
 }
 
 } // namespace ombrex::leyenda

@@ -126,3 +126,26 @@ void AplicaRangosEvolucion(EstadoLeyenda& l);
 void CalculaRangosEvolucion(EstadoLeyenda& l, int n, const std::function<bool(int)>& leeEstado);
 
 } // namespace ombrex::leyenda
+
+namespace ombrex::leyenda {
+
+// What a floating legend shows: its title, six bound texts and five colours.
+struct ContenidoFlotante {
+    std::string Titulo;
+    std::array<std::string, 6> Textos{};
+    std::array<ColorRGB, 5> Colores{};
+    bool operator==(const ContenidoFlotante&) const = default;
+};
+
+// The titles of the floating legends; a leading "\n" puts the text on the
+// title's second line. Nothing for a variable outside 0..3.
+std::optional<std::string> TituloLeyendaNodos(int variable);
+std::optional<std::string> TituloLeyendaElementos(int variable, int modoCalculo);
+
+// Refreshes a floating legend from the dialog's form: the title follows the
+// variable; the texts and colours are copied unless the side's first box is
+// empty, which keeps the old ones.
+void ActualizaFlotante(ContenidoFlotante& c, const FormularioLeyenda& f, bool elementos, int variable,
+                       int modoCalculo);
+
+} // namespace ombrex::leyenda

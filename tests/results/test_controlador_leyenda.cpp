@@ -385,3 +385,36 @@ TEST(IntervaloLeyenda, RangosDeTodaLaEvolucion) {
     EXPECT_EQ(u.RangosEvolucionNodos[1][Presion], 2);
     EXPECT_EQ(u.RangosEvolucionNodos[5][Presion], 6);
 }
+
+TEST(LeyendasFlotantes, TitulosYCajas) {
+    struct Caso {
+        bool elementos;
+        int variable, modo;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {false, Cota, 0, "\nCota (m)"},          {false, Consumo, 0, "Consumo (m3/s)"},
+        {true, PerdCarga, 1, "P. Carga/L. (m)"}, {true, PerdCarga, 0, "\nP. Carga (m)"},
+        {true, Caudal, 0, " Caudal   (m3/s)"},   {false, 7, 0, "antes"},
+    };
+    for (const Caso& k : casos) {
+        FormularioLeyenda f;
+        for (std::size_t i = 0; i < 6; ++i)
+            (k.elementos ? f.LimitesElementos : f.LimitesNodos)[i].Texto = std::to_string(i);
+        ContenidoFlotante c;
+        c.Titulo = "antes";
+        ActualizaFlotante(c, f, k.elementos, k.variable, k.modo);
+        EXPECT_EQ(c.Titulo, k.titulo);
+        EXPECT_EQ(c.Textos[5], "5");
+    }
+    // Empty boxes keep the old labels and colours.
+    FormularioLeyenda vacio;
+    vacio.ColoresElementos[0] = leyenda::RGB(9, 9, 9);
+    ContenidoFlotante c;
+    c.Textos[0] = "viejo";
+    c.Colores[0] = leyenda::RGB(1, 1, 1);
+    ActualizaFlotante(c, vacio, true, Velocidad, 0);
+    EXPECT_EQ(c.Titulo, "\nVeloc (m/s)");
+    EXPECT_EQ(c.Textos[0], "viejo");
+    EXPECT_EQ(c.Colores[0], leyenda::RGB(1, 1, 1));
+}
