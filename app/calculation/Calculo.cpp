@@ -48,27 +48,6 @@ template <class F> void Paso(F&& f) {
     }
 }
 
-// Makes the work folder the current folder for the solver's files, and
-// gives the previous one back afterwards.
-class CarpetaActual {
-  public:
-    explicit CarpetaActual(const std::filesystem::path& p) {
-        std::error_code ec;
-        previa_ = std::filesystem::current_path(ec);
-        if (ec) previa_.clear();
-        std::filesystem::current_path(p, ec);
-    }
-    ~CarpetaActual() {
-        std::error_code ec;
-        if (!previa_.empty()) std::filesystem::current_path(previa_, ec);
-    }
-    CarpetaActual(const CarpetaActual&) = delete;
-    CarpetaActual& operator=(const CarpetaActual&) = delete;
-
-  private:
-    std::filesystem::path previa_;
-};
-
 // A warm start reuses the branch numbers of an earlier calculation, which the
 // solver takes only when they hold: every pump has its own, every numbered
 // pipe too, and the pipes still without one fit behind the highest. Before
@@ -99,6 +78,27 @@ bool HayArranqueTibio() {
     }
     return maximo + candidatas <= net;
 }
+
+// Makes the work folder the current folder for the solver's files, and
+// gives the previous one back afterwards.
+class CarpetaActual {
+  public:
+    explicit CarpetaActual(const std::filesystem::path& p) {
+        std::error_code ec;
+        previa_ = std::filesystem::current_path(ec);
+        if (ec) previa_.clear();
+        std::filesystem::current_path(p, ec);
+    }
+    ~CarpetaActual() {
+        std::error_code ec;
+        if (!previa_.empty()) std::filesystem::current_path(previa_, ec);
+    }
+    CarpetaActual(const CarpetaActual&) = delete;
+    CarpetaActual& operator=(const CarpetaActual&) = delete;
+
+  private:
+    std::filesystem::path previa_;
+};
 
 void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
     ArgumentosSolver& a = Argumentos();

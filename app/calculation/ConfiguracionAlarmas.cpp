@@ -149,6 +149,11 @@ void NoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::str
 
 bool GuardaConfiguracionAlarmas(const std::filesystem::path& ruta) {
     EstadoAlarmas& e = EstadoAlarm();
+    std::error_code ec;
+    if (std::filesystem::exists(ruta, ec) &&
+        Ui().Pregunta("El fichero " + ruta.string() + " ya existe. ¿Deseas reemplazarlo?", "Atención",
+                      Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+        return false;
     std::string error;
     if (!EscribeFicheroSeguro(ruta, BytesAlarmas(e.Configuracion, e.Formulario), &error)) {
         MsgBox("No se pudo escribir el fichero " + ruta.string() + "\n" + error, Icono::Error);
@@ -291,18 +296,16 @@ int VerificaAlarmas() {
                              b.Valvula + i - 1);
         }
     if (p.Activa(PresionNodos)) {
-        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
-            const auto& n = r.NodosConsumoConocido[i];
-            const float x = n.AltPiezCalc - n.Cota;
-            if (p.Fuera(PresionNodos, x))
-                p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", b.Consumo + i - 1);
-        }
-        for (int i = 1; i <= r.NumHidrantes; ++i) {
-            const auto& n = r.Hidrantes[i];
-            const float x = n.AltPiezCalc - n.Cota;
-            if (p.Fuera(PresionNodos, x))
-                p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", b.Hidrante + i - 1);
-        }
+        auto presion = [&](const auto& nodos, int cuantos, int ranura) {
+            for (int i = 1; i <= cuantos; ++i) {
+                const auto& n = nodos[i];
+                const float x = n.AltPiezCalc - n.Cota;
+                if (p.Fuera(PresionNodos, x))
+                    p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", ranura + i - 1);
+            }
+        };
+        presion(r.NodosConsumoConocido, r.NumNodosConsumoConocido, b.Consumo);
+        presion(r.Hidrantes, r.NumHidrantes, b.Hidrante);
     }
     if (p.Activa(CaudalNodos)) {
         for (int i = 1; i <= r.NumHidrantes; ++i) {

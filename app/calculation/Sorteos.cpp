@@ -15,9 +15,11 @@
 #include "ParametrosCalculo.h"
 #include "ficheros_binario.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 namespace ombrex::sorteos {
@@ -157,18 +159,17 @@ Resultado SorteoHomogeneo(Red& r, double p, bool encadenado) {
         claves[k] = Aleatorio();
         Cierra(r, puntos[k]);
     }
-    for (int veces = 0; veces < n; ++veces) {
-        float minimo = 2.0f;
-        std::size_t elegido = puntos.size();
-        for (std::size_t k = 0; k < puntos.size(); ++k)
-            if (claves[k] < minimo) {
-                minimo = claves[k];
-                elegido = k;
-            }
-        if (elegido == puntos.size()) break;
-        Abre(r, puntos[elegido]);
-        claves[elegido] = 2.0f;
-    }
+    // The n smallest keys open; among equal keys the first position goes first.
+    std::vector<std::size_t> orden(puntos.size());
+    for (std::size_t k = 0; k < orden.size(); ++k)
+        orden[k] = k;
+    const std::size_t abre = std::min<std::size_t>(static_cast<std::size_t>(n), orden.size());
+    std::partial_sort(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(abre), orden.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          return claves[a] < claves[b] || (claves[a] == claves[b] && a < b);
+                      });
+    for (std::size_t k = 0; k < abre; ++k)
+        Abre(r, puntos[orden[k]]);
     if (!encadenado) LlamaGancho(Ganchos().DibujaMapa);
     return Resultado::Hecho;
 }
@@ -352,6 +353,11 @@ bool LeeBytesSeries(const std::string& datos, std::vector<Serie>& s) {
 
 bool GuardaSeries(const std::string& ruta) {
     if (Series().empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::exists(ruta, ec) &&
+        Ui().Pregunta("El fichero " + ruta + " ya existe. ¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
+                      Icono::Pregunta) != Respuesta::Si)
+        return false;
     std::string error;
     if (!EscribeFicheroSeguro(ruta, BytesSeries(Series(), red().VersionRed), &error)) {
         MsgBox("No se pudo escribir el fichero " + ruta + "\n" + error, Icono::Error);

@@ -13,6 +13,7 @@
 #include "Module3.h"
 #include "Sorteos.h"
 #include "SorteosForm.h"
+#include "TablasResultados.h"
 #include "Temporal.h"
 #include "VENTANA.h"
 #include "VentanaMapa.h"
@@ -22,10 +23,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -107,6 +110,14 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (vp) MuestraVentanaAlarmas(*vp, false);
     };
     g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
+    // The chained-draw window's "&Recalcular" follows the menu's.
+    g.RecalcularCambiado = [previo = g.RecalcularCambiado](bool si) {
+        if (previo) previo(si);
+        if (SorencaForm* f = Formularios().sorenca) {
+            const QSignalBlocker bloqueo(f->Check1);
+            f->Check1->setChecked(si);
+        }
+    };
     // The draw tool window goes with the other result windows.
     g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
         if (previo) previo();
@@ -141,7 +152,7 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (!f.flotante) {
             auto* w = new QWidget(vp, Qt::Tool | Qt::WindowStaysOnTopHint);
             w->setAttribute(Qt::WA_DeleteOnClose);
-            w->setWindowTitle("sort_flot");
+            w->setWindowTitle("Sorteos encadenados");
             auto* caja = new QHBoxLayout(w);
             caja->setContentsMargins(2, 2, 2, 2);
             auto* b1 = new QToolBar(w);
@@ -224,6 +235,11 @@ void ConectaSorteos(VentanaPrincipal& v) {
         }
         f.sorteo->Abre();
     };
+    // The draw tables list the statistic the colour-code dialog picks while it is loaded.
+    Resuls::EntornoTablas().EstadisticaElegida = [] {
+        const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        return l.LeyendaCargada ? static_cast<int>(l.EstadisticaElegida) : -1;
+    };
     // The colour-code command: the form brought up to date, shown when it is to be.
     KORBA::VentanasKorba().CodigoColores = [] {
         const EstadoPrograma& e = estado();
@@ -245,6 +261,11 @@ void ConectaSorteos(VentanaPrincipal& v) {
     QObject::connect(v.Accion("tb:dado"), &QAction::triggered, &v, abre);
     QObject::connect(v.Accion("Configuracion"), &QAction::triggered, &v, [vp] {
         if (vp) MuestraVentanaAlarmas(*vp, true);
+    });
+    QObject::connect(v.Accion("InformeAlarmas"), &QAction::triggered, &v, [vp] {
+        if (!vp) return;
+        VentanaAlarmas(*vp)->MuestraInforme(true);
+        MuestraVentanaAlarmas(*vp, true);
     });
     QObject::connect(v.Accion("tb:alarmas"), &QAction::triggered, &v, [vp] {
         if (vp) MuestraVentanaAlarmas(*vp, false);

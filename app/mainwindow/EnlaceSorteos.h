@@ -1,7 +1,8 @@
 #pragma once
 // Wires the random-demand draws into the main window: "Demanda aleatoria..."
 // and the "dado" button, the chained-draw window, the alarm window with its
-// menu ("Configuración...", the four option checks) and the "alarmas" button.
+// menu ("Configuración...", "Informe de Alarmas...", the four option checks) and
+// the "alarmas" button.
 namespace ombrex {
 
 class VentanaPrincipal;

@@ -7,10 +7,10 @@
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
 #include "DialogosNodos.h"
-#include "EnlaceSorteos.h"
 #include "Enganches.h"
 #include "EjecucionVandrel.h"
 #include "EnlaceEvolucion.h"
+#include "EnlaceSorteos.h"
 #include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
@@ -133,6 +133,20 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreaMenus();
     Enlaza();
     ConectaEvolucion(*this);
+    ConectaSorteos(*this);
+    // Last: it chains onto the result-window links the others set.
+    Resuls::ConectaLeyenda(this, mapa_, [this](bool si) {
+        comandos.menus.Pon({menus::clave::MenuLeyenda}, si);
+        AplicaMenus();
+    });
+    QObject::connect(Accion("LeyendaNodos"), &QAction::triggered, this, [] {
+        if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
+    });
+    QObject::connect(Accion("LeyendaElementos"), &QAction::triggered, this, [] {
+        if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
+    });
+    construidos_.insert("LeyendaNodos");
+    construidos_.insert("LeyendaElementos");
     AplicaMenus();
 }
 
@@ -850,23 +864,11 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
     construidos_.insert("AbrirCerrar");
-    ConectaSorteos(*this);
-    for (const char* n : {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas",
-                          "CasosCriticos", "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco"})
+    for (const char* n :
+         {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas", "CasosCriticos",
+          "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco", "InformeAlarmas"})
         construidos_.insert(n);
     Resuls::ConectaResultados(this, mapa_);
-    Resuls::ConectaLeyenda(this, mapa_, [this](bool si) {
-        comandos.menus.Pon({menus::clave::MenuLeyenda}, si);
-        AplicaMenus();
-    });
-    QObject::connect(Accion("LeyendaNodos"), &QAction::triggered, this, [] {
-        if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
-    });
-    QObject::connect(Accion("LeyendaElementos"), &QAction::triggered, this, [] {
-        if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
-    });
-    construidos_.insert("LeyendaNodos");
-    construidos_.insert("LeyendaElementos");
 }
 
 void VentanaPrincipal::Carga() {

@@ -4,8 +4,8 @@
 #include "ClasesColor.h"
 #include "ConfiguracionAlarmas.h"
 #include "Estadistic.h"
-#include "MarcaNodo.h"
 #include "FlechaSentido.h"
+#include "MarcaNodo.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -578,22 +578,32 @@ void DibujoMapa::ElementoResultado(int tipo, int j) {
     if (e.Seleccionado) c = a_.ColordeSeleccion;
     if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
     if (v_.AlarmasEvolucion && AlarmaElemento(tipo, j, v)) p_.Estilo(EstiloPluma::Punteada);
+    const int signo = tipo == Tubo     ? Signo(e.Velocidad)
+                      : tipo == Gotero ? (e.Subelementos.empty() ? 0 : Signo(e.Subelementos[0].VelocidadCalc))
+                                       : 0;
+    TrazaElemento(tipo, j, signo, c);
+}
+
+void DibujoMapa::TrazaElemento(int tipo, int j, int signo, Color c) {
     switch (tipo) {
     case Tubo:
-        PintaLineaTubo(j, Signo(e.Velocidad), c);
-        p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) IconoTubo(j);
+        PintaLineaTubo(j, signo, c);
         break;
     case Gotero:
-        PintaLineaGotero(j, e.Subelementos.empty() ? 0 : Signo(e.Subelementos[0].VelocidadCalc), c);
-        p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) IconoGotero(j);
+        PintaLineaGotero(j, signo, c);
         break;
     default:
         LineaRecta(tipo, j, c);
-        if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
-        if (a_.MostrarElementos != 0) IconoRecto(tipo, j);
         break;
+    }
+    if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
+    if (a_.MostrarElementos != 0) {
+        if (tipo == Tubo)
+            IconoTubo(j);
+        else if (tipo == Gotero)
+            IconoGotero(j);
+        else
+            IconoRecto(tipo, j);
     }
     if (a_.VerValoresElementos) {
         if (tipo == Gotero)
@@ -668,7 +678,8 @@ bool DibujoMapa::AlarmaElemento(int tipo, int j, float v) const {
     case Tubo:
         return Alarmas::AlarmaTubo(v, E(tipo, j).Longitud, var);
     case Bomba:
-        return Alarmas::AlarmaBomba(v, var) || (v_.CavitacionBombas && j <= red().NumBombas && Calculo::CavitaBomba(j));
+        return Alarmas::AlarmaBomba(v, var) ||
+               (v_.CavitacionBombas && j <= red().NumBombas && Calculo::CavitaBomba(j));
     case Valvula:
         return Alarmas::AlarmaValvula(v, var);
     case Gotero:
@@ -682,7 +693,8 @@ namespace {
 
 std::array<leyenda::ColorRGB, 5> Colores(const leyenda::TablaColores& t, int var) {
     std::array<leyenda::ColorRGB, 5> c{};
-    for (int k = 0; k < 5; ++k) c[k] = static_cast<leyenda::ColorRGB>(t[k][static_cast<std::size_t>(var)]);
+    for (int k = 0; k < 5; ++k)
+        c[k] = static_cast<leyenda::ColorRGB>(t[k][static_cast<std::size_t>(var)]);
     return c;
 }
 
@@ -693,9 +705,9 @@ std::optional<Color> DibujoMapa::ColorSorteo(bool nodo, float v) const {
     const leyenda::TablaClasesSorteo* t =
         nodo ? Estadistic::ClasesNodos(ley_, var) : Estadistic::ClasesElementos(ley_, var);
     if (!t) return std::nullopt;
-    return Estadistic::ColorSorteo(v, Estadistic::Limites(*t, v_.EstadisticaMostrada),
-                                   Colores(nodo ? ley_.ColoresLeyendaNodos : ley_.ColoresLeyendaElementos, var),
-                                   a_.colordefondo);
+    return Estadistic::ColorSorteo(
+        v, Estadistic::Limites(*t, v_.EstadisticaMostrada),
+        Colores(nodo ? ley_.ColoresLeyendaNodos : ley_.ColoresLeyendaElementos, var), a_.colordefondo);
 }
 
 void DibujoMapa::NodoSorteo(int tipo, int i) {
@@ -746,7 +758,10 @@ void DibujoMapa::ElementoSorteo(int tipo, int j) {
     const auto s = static_cast<std::size_t>(std::clamp(v_.EstadisticaMostrada, 0, 2));
     const int var = ley_.VariableLeyendaElementos;
     const bool linea = tipo == Tubo || tipo == Gotero;
-    const float v = var == 0 ? e.EstCaudal[s] : var == 1 ? e.EstVelocidad[s] : var == 2 ? e.EstPerdida[s] : 0.0f;
+    const float v = var == 0   ? e.EstCaudal[s]
+                    : var == 1 ? e.EstVelocidad[s]
+                    : var == 2 ? e.EstPerdida[s]
+                               : 0.0f;
     Color c;
     if (linea)
         c = v == 0 ? Gris : leyenda::OBlanco(ColorSorteo(false, v));
@@ -754,27 +769,7 @@ void DibujoMapa::ElementoSorteo(int tipo, int j) {
         c = var == 2 ? Gris : leyenda::OBlanco(ColorSorteo(false, v));
     if (linea && e.Seleccionado) c = a_.ColordeSeleccion;
     p_.Estilo(EstiloPluma::Continua);
-    const int signo = Signo(e.EstVelocidad[s]);
-    switch (tipo) {
-    case Tubo:
-        PintaLineaTubo(j, signo, c);
-        if (a_.MostrarElementos != 0) IconoTubo(j);
-        break;
-    case Gotero:
-        PintaLineaGotero(j, signo, c);
-        if (a_.MostrarElementos != 0) IconoGotero(j);
-        break;
-    default:
-        LineaRecta(tipo, j, c);
-        if (a_.MostrarElementos != 0) IconoRecto(tipo, j);
-        break;
-    }
-    if (a_.VerValoresElementos) {
-        if (tipo == Gotero)
-            PonnumGoteros(j);
-        else
-            EtiquetaElemento(tipo, j);
-    }
+    TrazaElemento(tipo, j, Signo(e.EstVelocidad[s]), c);
 }
 
 } // namespace ombrex::mapa

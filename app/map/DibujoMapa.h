@@ -122,6 +122,8 @@ class DibujoMapa {
     void PintaRectos(int tipo, Color c);
     void IconoRecto(int tipo, int j);
     void ElementoResultado(int tipo, int j);
+    // An element's line in colour c with its flow arrows, then its icon and label.
+    void TrazaElemento(int tipo, int j, int signo, Color c);
     void NodoResultado(int tipo, int i);
     // The draw statistics view's painters, and the colour of a statistic value.
     void NodoSorteo(int tipo, int i);

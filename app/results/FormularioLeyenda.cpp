@@ -1,5 +1,6 @@
 #include "FormularioLeyenda.h"
 
+#include "Estadistic.h"
 #include "Mascaras.h"
 
 #include <algorithm>
@@ -34,32 +35,6 @@ void Caja(CajaLimite& c, float v) {
     c.Texto = TextoLimite(v);
 }
 
-const TablaClasesSorteo* TablaNodos(const EstadoLeyenda& l, int var) {
-    switch (var) {
-    case Consumo:
-        return &l.ClasesSorteoConsumo;
-    case AltPiezom:
-        return &l.ClasesSorteoAlturaPiezometrica;
-    case Presion:
-        return &l.ClasesSorteoPresion;
-    default:
-        return nullptr;
-    }
-}
-
-const TablaClasesSorteo* TablaElementos(const EstadoLeyenda& l, int var) {
-    switch (var) {
-    case Caudal:
-        return &l.ClasesSorteoCaudal;
-    case Velocidad:
-        return &l.ClasesSorteoVelocidad;
-    case PerdCarga:
-        return &l.ClasesSorteoPerdidaUnitaria;
-    default:
-        return nullptr;
-    }
-}
-
 void DesdeTabla(std::array<CajaLimite, 6>& cajas, const TablaClasesSorteo* t, int estadistica) {
     if (!t) return;
     const int s = estadistica < 0 || estadistica > 2 ? 1 : estadistica;
@@ -71,11 +46,11 @@ void DesdeTabla(std::array<CajaLimite, 6>& cajas, const TablaClasesSorteo* t, in
 } // namespace
 
 void PonInterEncadenaSorteo(FormularioLeyenda& f, const EstadoLeyenda& l) {
-    DesdeTabla(f.LimitesNodos, TablaNodos(l, f.VariableNodos), f.Estadistica);
+    DesdeTabla(f.LimitesNodos, Estadistic::ClasesNodos(l, f.VariableNodos), f.Estadistica);
 }
 
 void PonInterEncadenaSorteoEles(FormularioLeyenda& f, const EstadoLeyenda& l) {
-    DesdeTabla(f.LimitesElementos, TablaElementos(l, f.VariableElementos), f.Estadistica);
+    DesdeTabla(f.LimitesElementos, Estadistic::ClasesElementos(l, f.VariableElementos), f.Estadistica);
 }
 
 bool CodigoColores(FormularioLeyenda& f, EstadoLeyenda& l, const SituacionColores& s) {

@@ -89,8 +89,8 @@ void Prepara(const std::string& libreria) {
     auto& a = Alarmas::EstadoAlarm();
     a = {};
     a.Configuracion.Activa[Alarmas::VelocidadTubos] = 1;
-    a.Configuracion.Minimo[Alarmas::VelocidadTubos] = 0.05f;
-    a.Configuracion.Maximo[Alarmas::VelocidadTubos] = 2.0f;
+    a.Configuracion.Minimo[Alarmas::VelocidadTubos] = 0.0f;
+    a.Configuracion.Maximo[Alarmas::VelocidadTubos] = 0.8f;
     a.Formulario.GuardarCasosCriticos = true;
     Red443();
 }

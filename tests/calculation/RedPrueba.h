@@ -7,7 +7,9 @@
 #include "Red.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace ombrex::prueba {
 
@@ -37,6 +39,30 @@ inline void RedVacia(int cap = 20) {
     ajustes() = Ajustes{};
     Ganchos() = Enganches{};
     Argumentos() = ArgumentosSolver{};
+}
+
+// The solver settings of the tests that run the real library.
+inline void AjustesSolver() {
+    Ajustes& a = ajustes();
+    a.tipoperdidas = 9; // laminar + Colebrook
+    a.maxiter = 50;
+    a.tipoerror = 1;
+    a.maxresiduo = 0.0001f;
+    a.errordinam = 0.0001f;
+    a.tipoini = 2;
+    a.valorini = 1;
+    a.relaja = 1;
+    a.condicion = 0.0001f;
+    a.viscosidad = 0.001f;
+    a.densidad = 1000;
+}
+
+// A work folder of this test process, so that tests run side by side do not
+// write each other's states file and solver files.
+inline std::string CarpetaPropia(const std::string& prefijo) {
+    const auto p = std::filesystem::current_path() / (prefijo + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
 }
 
 inline int Union(const std::string& id, float cota) {

@@ -213,6 +213,11 @@ TEST_F(Alarma, TheFileCommandsSayWhatWentWrongAndKeepTheOldFile) {
     EXPECT_EQ(A::EstadoAlarm().Formulario.Maxi[0], "2");
     EXPECT_TRUE(A::EstadoAlarm().Formulario.Cavitacion);
 
+    // Writing over it asks first; "No" keeps the old file.
+    ui.respuestas = {Respuesta::No};
+    EXPECT_FALSE(A::GuardaConfiguracionAlarmas(ruta));
+    EXPECT_EQ(ui.Ultimo(), "El fichero " + ruta + " ya existe. ¿Deseas reemplazarlo?");
+    EXPECT_EQ(ui.dichos.back().titulo, "Atención");
     std::ofstream(ruta, std::ios::binary) << "corto";
     const A::ConfiguracionAlarmas antes = A::EstadoAlarm().Configuracion;
     EXPECT_FALSE(A::LeeConfiguracionAlarmas(ruta));

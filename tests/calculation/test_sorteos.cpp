@@ -294,6 +294,13 @@ TEST_F(Sorteo, TheSeriesFileRoundTripsAndRefusesWhatIsNotOne) {
     S::Series().clear();
     ASSERT_TRUE(S::AbreSeries(ruta));
     EXPECT_EQ(S::Series(), tres);
+    // Writing over it asks first; "No" keeps the old file.
+    S::Series() = {{1, 1}};
+    ui.respuestas = {Respuesta::No};
+    EXPECT_FALSE(S::GuardaSeries(ruta));
+    EXPECT_EQ(ui.Ultimo(), "El fichero " + ruta + " ya existe. ¿Desea reemplazarlo?");
+    ASSERT_TRUE(S::AbreSeries(ruta));
+    EXPECT_EQ(S::Series(), tres);
     std::ofstream(ruta, std::ios::binary) << bytes.substr(0, 10);
     EXPECT_FALSE(S::AbreSeries(ruta));
     EXPECT_EQ(ui.Ultimo().rfind("No se pudo abrir.", 0), 0u);
@@ -337,7 +344,7 @@ class Serie : public Sorteo {
         ::unsetenv("OMBREX_PRUEBA_MS");
         S::EnlacesEncadenados() = {};
     }
-    Entorno trabajo{"OMBREX_WORK_DIR", std::filesystem::current_path().string()};
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
     Entorno lib{"OMBREX_LIB_DIR", OMBREX_VORSOL_FALSO_DIR};
     std::string listado;
     int vistas = 0, navegador = 0, herramienta = 0;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #ifndef OMBREX_CON_VORSOL
 #define OMBREX_CON_VORSOL 0
@@ -22,20 +23,10 @@ namespace {
 TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", std::filesystem::current_path().string()};
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
     RedVacia(80);
     vorsol16::Descarga();
-    ajustes().tipoperdidas = 9;
-    ajustes().maxiter = 50;
-    ajustes().tipoerror = 1;
-    ajustes().maxresiduo = 0.0001f;
-    ajustes().errordinam = 0.0001f;
-    ajustes().tipoini = 2;
-    ajustes().valorini = 1;
-    ajustes().relaja = 1;
-    ajustes().condicion = 0.0001f;
-    ajustes().viscosidad = 0.001f;
-    ajustes().densidad = 1000;
+    AjustesSolver();
     ejemplo::ConstruyeRedEjemplo(red());
     sorteos::InstalaGanchos();
     sorteos::ReiniciaAleatorio();

@@ -24,17 +24,7 @@ class Vorsol : public ::testing::Test {
         RedVacia();
         vorsol16::Descarga();
         Ganchos().MuestraNodosAislados = [this] { ++aislados; };
-        ajustes().tipoperdidas = 9; // laminar + Colebrook
-        ajustes().maxiter = 50;
-        ajustes().tipoerror = 1;
-        ajustes().maxresiduo = 0.0001f;
-        ajustes().errordinam = 0.0001f;
-        ajustes().tipoini = 2;
-        ajustes().valorini = 1;
-        ajustes().relaja = 1;
-        ajustes().condicion = 0.0001f;
-        ajustes().viscosidad = 0.001f;
-        ajustes().densidad = 1000;
+        AjustesSolver();
     }
     void TearDown() override { vorsol16::Descarga(); }
 

@@ -45,11 +45,21 @@ void Centra(QWidget* w) {
     w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
-QComboBox* TipoSorteo(QWidget* padre) {
-    auto* c = new QComboBox(padre);
-    c->addItems({QString::fromUtf8("En número"), "En caudal"});
-    c->setCurrentIndex(0);
-    return c;
+// The frame "Tipo de sorteo": by number or by flow, homogeneous or distinct probabilities.
+QGroupBox* TipoSorteo(QWidget* padre, QComboBox*& numCau, QRadioButton*& proHo, QRadioButton*& proDi,
+                      const char* homogeneas, const char* distintas) {
+    auto* tipo = new QGroupBox("Tipo de sorteo", padre);
+    auto* vt = new QVBoxLayout(tipo);
+    numCau = new QComboBox(tipo);
+    numCau->addItems({QString::fromUtf8("En número"), "En caudal"});
+    numCau->setCurrentIndex(0);
+    proHo = new QRadioButton(QString::fromUtf8(homogeneas), tipo);
+    proDi = new QRadioButton(QString::fromUtf8(distintas), tipo);
+    proHo->setChecked(true);
+    vt->addWidget(numCau);
+    vt->addWidget(proHo);
+    vt->addWidget(proDi);
+    return tipo;
 }
 
 } // namespace
@@ -144,10 +154,7 @@ AlarmasForm::AlarmasForm(QWidget* padre) : QDialog(padre) {
     fuera->addWidget(informe_);
     informe_->hide();
 
-    connect(Informe, &QPushButton::clicked, this, [this] {
-        informe_->setVisible(!informe_->isVisible());
-        adjustSize();
-    });
+    connect(Informe, &QPushButton::clicked, this, [this] { MuestraInforme(!informe_->isVisible()); });
     connect(GuardarInforme, &QPushButton::clicked, this, [this] {
         Ui().TextoEstado("Especificar un fichero de salida...");
         if (!PideFichero) return;
@@ -160,13 +167,8 @@ AlarmasForm::AlarmasForm(QWidget* padre) : QDialog(padre) {
         Alarmas::GuardaInforme(ruta);
     });
     connect(Aceptar, &QPushButton::clicked, this, [this] {
-        Lee();
+        if (!Comprueba()) return;
         auto& e = Alarmas::EstadoAlarm();
-        int campo = -100;
-        if (!Alarmas::CompruebaAlarmas(e.Formulario, e.Configuracion, &campo)) {
-            Marca(campo);
-            return;
-        }
         Alarmas::CopiaBandasAlarma(e.Configuracion, e.BandasAlarma);
         hide();
     });
@@ -189,13 +191,7 @@ AlarmasForm::AlarmasForm(QWidget* padre) : QDialog(padre) {
         }
     });
     connect(guardar, &QAction::triggered, this, [this] {
-        Lee();
-        auto& e = Alarmas::EstadoAlarm();
-        int campo = -100;
-        if (!Alarmas::CompruebaAlarmas(e.Formulario, e.Configuracion, &campo)) {
-            Marca(campo);
-            return;
-        }
+        if (!Comprueba()) return;
         if (!PideFichero) return;
         const std::string ruta = PideFichero(true, "Ficheros de alarmas (*.alm)|*.alm", "Guardar");
         if (!ruta.empty()) Alarmas::GuardaConfiguracionAlarmas(ruta);
@@ -228,6 +224,11 @@ void AlarmasForm::Muestra(bool modal) {
     }
 }
 
+void AlarmasForm::MuestraInforme(bool si) {
+    informe_->setVisible(si);
+    adjustSize();
+}
+
 void AlarmasForm::Escribe() {
     escribiendo_ = true;
     const auto& f = Alarmas::EstadoAlarm().Formulario;
@@ -254,6 +255,15 @@ void AlarmasForm::Lee() {
     f.Desbordados = Desbordados->isChecked();
     f.Cavitacion = Cavitacion->isChecked();
     f.GuardarCasosCriticos = GuCaCri->isChecked();
+}
+
+bool AlarmasForm::Comprueba() {
+    Lee();
+    auto& e = Alarmas::EstadoAlarm();
+    int campo = -100;
+    if (Alarmas::CompruebaAlarmas(e.Formulario, e.Configuracion, &campo)) return true;
+    Marca(campo);
+    return false;
 }
 
 void AlarmasForm::Marca(int campo) {
@@ -303,16 +313,7 @@ SorencaForm::SorencaForm(QWidget* padre) : QDialog(padre) {
     alarmas->setToolTip("Configurar alarmas");
     v->addWidget(barra);
 
-    auto* tipo = new QGroupBox("Tipo de sorteo", this);
-    auto* vt = new QVBoxLayout(tipo);
-    NumCau = TipoSorteo(tipo);
-    ProHo = new QRadioButton(QString::fromUtf8("Prob. &homogéneas"), tipo);
-    ProDi = new QRadioButton("Prob. di&stintas", tipo);
-    ProHo->setChecked(true);
-    vt->addWidget(NumCau);
-    vt->addWidget(ProHo);
-    vt->addWidget(ProDi);
-    v->addWidget(tipo);
+    v->addWidget(TipoSorteo(this, NumCau, ProHo, ProDi, "Prob. &homogéneas", "Prob. di&stintas"));
 
     auto* g = new QGridLayout;
     auto* l1 = new QLabel(QString::fromUtf8("&Número"), this);
@@ -442,16 +443,9 @@ SorteoForm::SorteoForm(QWidget* padre) : QDialog(padre) {
     fila->addWidget(cant);
     fila->addWidget(Label5, 1);
     g->addLayout(fila, 4, 0, 1, 2);
-    auto* tipo = new QGroupBox("Tipo de sorteo", this);
-    auto* vt = new QVBoxLayout(tipo);
-    NumCau = TipoSorteo(tipo);
-    ProHo = new QRadioButton(QString::fromUtf8("Probabilidades &homogéneas"), tipo);
-    ProDi = new QRadioButton("Probabilidades &distintas", tipo);
-    ProHo->setChecked(true);
-    vt->addWidget(NumCau);
-    vt->addWidget(ProHo);
-    vt->addWidget(ProDi);
-    g->addWidget(tipo, 5, 0, 1, 2);
+    g->addWidget(
+        TipoSorteo(this, NumCau, ProHo, ProDi, "Probabilidades &homogéneas", "Probabilidades &distintas"), 5,
+        0, 1, 2);
     encadena = new QPushButton("Encadenados", this);
     Command2 = new QPushButton("Aceptar", this);
     Command1 = new QPushButton("Cancelar", this);

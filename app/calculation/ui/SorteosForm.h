@@ -28,6 +28,8 @@ class AlarmasForm : public QDialog {
 
     // Centred; modal or not.
     void Muestra(bool modal);
+    // Shows or hides the report part ("&Informe ---->").
+    void MuestraInforme(bool si);
     // The controls from the core's form, and back.
     void Escribe();
     void Lee();
@@ -50,6 +52,8 @@ class AlarmasForm : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // The rows read and checked; a fault marked in its field.
+    bool Comprueba();
     void Marca(int campo);
     bool escribiendo_ = false;
     Alarmas::FormularioAlarmas copia_;

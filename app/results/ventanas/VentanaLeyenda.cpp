@@ -2,6 +2,8 @@
 
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "EstadosGuardados.h"
+#include "RangosRed.h"
 #include "KORBA.h"
 #include "TablasResultados.h"
 #include "VentanaMapa.h"
@@ -440,6 +442,23 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         SincronizaVisibilidad();
     };
     Enganches& g = Ganchos();
+    // The state browser keeps one colour scale over the whole run.
+    g.CalculaRangosEvolucion = [] {
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        leyenda::SincronizaConRed(l, red());
+        leyenda::CalculaRangosEvolucion(l, Alarmas::EstadosRed().NuAl, [&l](int k) {
+            std::string titulo;
+            if (!Alarmas::LeeEstado(k, red(), titulo)) return false;
+            leyenda::CalculaRangosAutomaticos(red(), l, estado());
+            return true;
+        });
+    };
+    g.AplicaRangosEvolucion = [] {
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        leyenda::SincronizaConRed(l, red());
+        leyenda::AplicaRangosEvolucion(l);
+        leyenda::DevuelveTablas(l, red());
+    };
     g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
         if (previo) previo();
         CierraLeyendaPorPrograma();
