@@ -134,6 +134,7 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
         auto* marco = new QGroupBox(el ? "Elementos" : "Nodos", this);
         auto* g = new QVBoxLayout(marco);
         lista_[e] = new QComboBox(marco);
+        lista_[e]->setMinimumWidth(110);
         g->addWidget(lista_[e]);
         auto_[e] = new QRadioButton("Auto", marco);
         manual_[e] = new QRadioButton("Manual", marco);
@@ -232,6 +233,8 @@ void DialogoLeyenda::Carga() {
         move(p.LeftLeyenda, p.TopLeyenda);
         LeyendaNodos()->move(p.LeftLeyendaNodos, p.TopLeyendaNodos);
         LeyendaElementos()->move(p.LeftLeyendaElementos, p.TopLeyendaElementos);
+        LeyendaNodos()->setProperty("colocada", true);
+        LeyendaElementos()->setProperty("colocada", true);
     } else if (parentWidget()) {
         move(parentWidget()->geometry().center() - QPoint(width() / 2, height() / 2));
     }
@@ -411,6 +414,12 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     (elementos ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = true;
     SincronizaVisibilidad();
     w->Actualiza();
+    if (!w->property("colocada").toBool() && PrincipalLeyenda()) {
+        // First showing without a remembered place: beside the map's right edge.
+        const QRect m = PrincipalLeyenda()->geometry();
+        w->move(m.right() - (elementos ? 2 : 1) * (w->width() + 24), m.top() + 140);
+    }
+    w->setProperty("colocada", true);
     w->show();
     w->raise();
 }
