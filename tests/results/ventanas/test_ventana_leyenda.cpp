@@ -1,4 +1,5 @@
 #include "Enganches.h"
+#include "EstadosGuardados.h"
 #include "KORBA.h"
 #include "RangosRed.h"
 #include "UiGuion.h"
@@ -18,6 +19,8 @@ using namespace ombrex::Resuls;
 namespace {
 
 QApplication& App() {
+    // One application per process: the results window tests may have made it.
+    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
     static int argc = 1;
     static char nombre[] = "test_ventana_leyenda";
     static char* argv[] = {nombre, nullptr};
@@ -129,4 +132,34 @@ TEST_F(LeyendaEnPrograma, TheProgramClosesTheDialogWithTheOtherResultWindowsAndI
     Leyenda()->findChildren<QPushButton*>().back()->click();
     EXPECT_FALSE(Leyenda()->isVisible());
     EXPECT_FALSE(KORBA::VisibilidadVentanas().LeyendaVisible);
+}
+
+TEST_F(LeyendaEnPrograma, TheStateBrowserKeepsOneScaleOverTheWholeRun) {
+    // Two saved instants: pressures 12..47 and 5..60 m.
+    Alarmas::EstadosRed() = Alarmas::Estados{};
+    Alarmas::FicheroEstados f;
+    ASSERT_TRUE(f.Abre(Alarmas::RutaEstados()));
+    ASSERT_TRUE(f.Guarda(1, red(), "uno", 0, 0.0f));
+    red().NodosUnion[1].AlturaPiezomCalc = 105;
+    red().NodosUnion[3].AlturaPiezomCalc = 160;
+    ASSERT_TRUE(f.Guarda(2, red(), "dos", 0, 0.0f));
+    ASSERT_TRUE(f.Cierra());
+    Alarmas::EstadosRed().NuAl = 2;
+    estado().EvolucionEnCurso = true;
+    LlamaGancho(Ganchos().CalculaRangosEvolucion);
+    Alarmas::EstadosRed().RangosEvolucionActivos = true;
+    const auto& ev = leyenda::Leyenda().RangosEvolucionNodos;
+    EXPECT_EQ(ev[0][leyenda::Presion], 5);
+    EXPECT_EQ(ev[5][leyenda::Presion], 60);
+    // Elevation switched to manual while browsing keeps its bounds.
+    leyenda::Leyenda().RangosNodos[leyenda::FilaAutomatico][leyenda::Cota] = 0;
+    leyenda::Leyenda().RangosNodos[0][leyenda::Cota] = 77;
+    leyenda::DevuelveTablas(leyenda::Leyenda(), red());
+
+    ASSERT_TRUE(Alarmas::LeeCasoMalo(1));
+    EXPECT_EQ(red().NodosUnion[1].AlturaPiezomCalc, 112); // state 1 is shown...
+    EXPECT_EQ(red().RangosNodos[0][leyenda::Presion], 5);  // ...on the whole run's scale
+    EXPECT_EQ(red().RangosNodos[5][leyenda::Presion], 60);
+    EXPECT_EQ(red().RangosNodos[0][leyenda::Cota], 77);
+    Alarmas::EstadosRed() = Alarmas::Estados{};
 }
