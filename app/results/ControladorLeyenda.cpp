@@ -532,3 +532,25 @@ void ActualizaFlotante(ContenidoFlotante& c, const FormularioLeyenda& f, bool el
 }
 
 } // namespace ombrex::leyenda
+
+namespace ombrex::leyenda {
+
+void RestauraCajasManuales(FormularioLeyenda& f, const EstadoLeyenda& l) {
+    auto lado = [](std::array<CajaLimite, 6>& cajas, std::array<ColorRGB, 5>& colores, const TablaRangos& r,
+                   const TablaColores& c, int var) {
+        const auto v = Col(var);
+        for (std::size_t i = 0; i < 6; ++i) {
+            cajas[i].Valor = r[i][v];
+            cajas[i].Texto = TextoSimple(r[i][v]);
+        }
+        for (std::size_t k = 0; k < 5; ++k)
+            colores[k] = static_cast<ColorRGB>(c[k][v]);
+    };
+    if (!f.NodosAuto)
+        lado(f.LimitesNodos, f.ColoresNodos, l.RangosNodos, l.ColoresLeyendaNodos, l.VariableLeyendaNodos);
+    if (!f.ElementosAuto)
+        lado(f.LimitesElementos, f.ColoresElementos, l.RangosElementos, l.ColoresLeyendaElementos,
+             l.VariableLeyendaElementos);
+}
+
+} // namespace ombrex::leyenda

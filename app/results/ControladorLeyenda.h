@@ -149,3 +149,11 @@ void ActualizaFlotante(ContenidoFlotante& c, const FormularioLeyenda& f, bool el
                        int modoCalculo);
 
 } // namespace ombrex::leyenda
+
+namespace ombrex::leyenda {
+
+// Restored range tables reach the dialog: each side in "Manual" shows the
+// current variable's rows 0 to 5 as plain text and its colours.
+void RestauraCajasManuales(FormularioLeyenda& f, const EstadoLeyenda& l);
+
+} // namespace ombrex::leyenda

@@ -418,3 +418,21 @@ TEST(LeyendasFlotantes, TitulosYCajas) {
     EXPECT_EQ(c.Textos[0], "viejo");
     EXPECT_EQ(c.Colores[0], leyenda::RGB(1, 1, 1));
 }
+
+TEST(ControladorLeyenda, TablasRestauradasLlegaALosLadosManuales) {
+    EstadoLeyenda l;
+    l.VariableLeyendaNodos = Cota;
+    for (std::size_t i = 0; i < 6; ++i) {
+        l.RangosNodos[i][Cota] = 0.25f * static_cast<float>(i);
+        l.RangosElementos[i][Velocidad] = 9;
+    }
+    l.ColoresLeyendaNodos[3][Cota] = leyenda::RGB(4, 5, 6);
+    FormularioLeyenda f;
+    f.NodosAuto = false;
+    f.LimitesElementos[0].Texto = "sin tocar";
+    RestauraCajasManuales(f, l);
+    EXPECT_EQ(f.LimitesNodos[1].Texto, "0,25");
+    EXPECT_EQ(f.LimitesNodos[4].Texto, "1");
+    EXPECT_EQ(f.ColoresNodos[3], leyenda::RGB(4, 5, 6));
+    EXPECT_EQ(f.LimitesElementos[0].Texto, "sin tocar"); // "Auto" side
+}
