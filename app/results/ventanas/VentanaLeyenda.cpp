@@ -4,6 +4,7 @@
 #include "EstadoCalculo.h"
 #include "EstadosGuardados.h"
 #include "RangosRed.h"
+#include "Sorteos.h"
 #include "KORBA.h"
 #include "TablasResultados.h"
 #include "VentanaMapa.h"
@@ -449,6 +450,18 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         if (previo) previo();
         if (leyenda::Leyenda().LeyendaCargada) Leyenda()->Muestra();
         SincronizaVisibilidad();
+    };
+    // Onto the draw statistics: each side's draw legend, from the statistic chosen.
+    sorteos::EnlacesSerie& serie = sorteos::EnlacesEncadenados();
+    serie.VistaEstadisticas = [previo = serie.VistaEstadisticas] {
+        if (previo) previo();
+        if (estado().ModoCalculo != 1) return;
+        DialogoLeyenda* d = Leyenda();
+        d->Control().PonInterEncadenaSorteo();
+        d->Control().PonInterEncadenaSorteoEles();
+        if (leyenda::Leyenda().LeyendaCargada) d->Muestra();
+        if (LeyendaNodos()->isVisible()) LeyendaNodos()->Actualiza();
+        if (LeyendaElementos()->isVisible()) LeyendaElementos()->Actualiza();
     };
     Enganches& g = Ganchos();
     // The state browser keeps one colour scale over the whole run.

@@ -2,6 +2,7 @@
 #include "EstadosGuardados.h"
 #include "KORBA.h"
 #include "RangosRed.h"
+#include "Sorteos.h"
 #include "UiGuion.h"
 #include "VentanaLeyenda.h"
 
@@ -59,6 +60,7 @@ struct LeyendaEnPrograma : ::testing::Test {
         LeyendaElementos()->close();
         Ganchos().DibujaMapa = nullptr;
         Ganchos().CierraVentanasResultados = nullptr;
+        sorteos::EnlacesEncadenados().VistaEstadisticas = nullptr;
     }
     static void Escribe(QLineEdit* c, const QString& t) {
         c->setText(t);
@@ -162,4 +164,19 @@ TEST_F(LeyendaEnPrograma, TheStateBrowserKeepsOneScaleOverTheWholeRun) {
     EXPECT_EQ(red().RangosNodos[5][leyenda::Presion], 60);
     EXPECT_EQ(red().RangosNodos[0][leyenda::Cota], 77);
     Alarmas::EstadosRed() = Alarmas::Estados{};
+}
+
+TEST_F(LeyendaEnPrograma, TheDrawStatisticsViewPutsEachSidesDrawLegendIntoTheDialog) {
+    const float media[] = {12, 30, 47};
+    for (int i = 1; i <= 3; ++i)
+        red().NodosUnion[i].SumaPresion = media[i - 1];
+    KORBA::VentanasKorba().MuestraLeyenda();
+    estado().ModoCalculo = 1;
+    sorteos::EnlacesEncadenados().VistaEstadisticas();
+    const auto& f = leyenda::FormularioColores();
+    EXPECT_EQ(f.LimitesNodos[0].Texto, "12,0");
+    EXPECT_EQ(f.LimitesNodos[1].Texto, "19,0");
+    EXPECT_EQ(f.LimitesNodos[5].Texto, "47,0");
+    EXPECT_EQ(Leyenda()->Limite(false, 1)->text(), "19,0");
+    EXPECT_EQ(Leyenda()->ListaElementos()->count(), 3); // "Pérd.C./Lon." the last
 }
