@@ -35,6 +35,7 @@
 #include "VentanaEvolucion.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
+#include "VentanaLeyenda.h"
 #include "VentanaResultados.h"
 
 #include <QAction>
@@ -142,6 +143,19 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     Enlaza();
     ConectaEvolucion(*this);
     ConectaSorteos(*this);
+    // Last: it chains onto the result-window links the others set.
+    Resuls::ConectaLeyenda(this, mapa_, [this](bool si) {
+        comandos.menus.Pon({menus::clave::MenuLeyenda}, si);
+        AplicaMenus();
+    });
+    QObject::connect(Accion("LeyendaNodos"), &QAction::triggered, this, [] {
+        if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
+    });
+    QObject::connect(Accion("LeyendaElementos"), &QAction::triggered, this, [] {
+        if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
+    });
+    construidos_.insert("LeyendaNodos");
+    construidos_.insert("LeyendaElementos");
     AplicaMenus();
 }
 

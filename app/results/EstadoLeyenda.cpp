@@ -12,6 +12,7 @@ EstadoLeyenda::EstadoLeyenda() {
 }
 
 bool EstadoLeyenda::NodosAutoEnDialogo() const {
+    if (LeyendaCargada) return NodosAutoDialogo;
     int v = VariableLeyendaNodos;
     if (v < 0 || v > 3) return false;
     return RangosNodos[FilaAutomatico][v] == 1;

@@ -62,8 +62,16 @@ struct EstadoLeyenda {
     bool CodigoColoresPorPrograma = false;
     bool CambioVariableLeyenda = false;
     RegPosicionVentanasLeyenda PosicionVentanasLeyenda{};
-    // The "Auto" choice of the legend dialog's node frame; until that dialog
-    // exists it follows the automatic flag of the node variable shown.
+    // The floating legends closed by the program rather than by their close box.
+    bool CierreLeyendaNodosPorPrograma = false, CierreLeyendaElementosPorPrograma = false;
+    // The dialog was visible when the last state was loaded; a view switch is to show it again.
+    bool LeyendaVisibleCaso = false, MostrarLeyendaTrasVista = false;
+    // Whole-run bounds over the saved states of a run (rows as in the range tables).
+    TablaRangos RangosEvolucionNodos{}, RangosEvolucionElementos{};
+    // The "Auto" choice of the dialog's node frame while the dialog is loaded.
+    bool NodosAutoDialogo = true;
+    // The "Auto" choice of the legend dialog's node frame; without the dialog
+    // it follows the automatic flag of the node variable shown.
     bool NodosAutoEnDialogo() const;
 
     EstadoLeyenda();

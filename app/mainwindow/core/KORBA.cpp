@@ -1,6 +1,8 @@
 #include "KORBA.h"
 
+#include "ControladorLeyenda.h"
 #include "EdicionRed.h"
+#include "RangosRed.h"
 #include "Texto.h"
 
 #include <cmath>
@@ -113,6 +115,11 @@ void GuardaRangosLeyenda(const Red& r) {
 void RestauraRangosLeyenda(Red& r) {
     r.RangosNodos = copiaRangosNodos;
     r.RangosElementos = copiaRangosElementos;
+    // A loaded dialog's manual sides show what was restored.
+    if (!leyenda::Leyenda().LeyendaCargada) return;
+    leyenda::EstadoLeyenda restaurada = leyenda::Leyenda();
+    leyenda::TomaTablas(restaurada, r);
+    leyenda::RestauraCajasManuales(leyenda::FormularioColores(), restaurada);
 }
 
 void LimpiaComentariosExclamacion(Red& r) {

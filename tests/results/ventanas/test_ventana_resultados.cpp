@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 QApplication& App() {
+    // One application per process: the legend tests may have made it.
+    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
     static int argc = 1;
     static char nombre[] = "test_results_ventanas";
     static char* argv[] = {nombre, nullptr};

@@ -1,0 +1,512 @@
+#include "VentanaLeyenda.h"
+
+#include "Enganches.h"
+#include "EstadoCalculo.h"
+#include "EstadosGuardados.h"
+#include "RangosRed.h"
+#include "Sorteos.h"
+#include "KORBA.h"
+#include "TablasResultados.h"
+#include "VentanaMapa.h"
+#include "VentanaResultados.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace ombrex::Resuls {
+
+namespace {
+
+QPointer<QWidget>& PrincipalLeyenda() {
+    static QPointer<QWidget> p;
+    return p;
+}
+
+QColor AQColor(leyenda::ColorRGB c) {
+    return QColor(leyenda::Rojo(c), leyenda::Verde(c), leyenda::Azul(c));
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The window-level flags the redraw reads, kept with the legend's own.
+void SincronizaVisibilidad() {
+    const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    auto& v = KORBA::VisibilidadVentanas();
+    v.LeyendaVisible = l.LeyendaVisible;
+    v.LeyendaNodosVisible = l.LeyendaNodosVisible;
+    v.LeyendaElementosVisible = l.LeyendaElementosVisible;
+}
+
+constexpr Qt::WindowFlags Herramienta = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                        Qt::CustomizeWindowHint;
+
+} // namespace
+
+// ---- Colour boxes -------------------------------------------------------------
+
+CajaColor::CajaColor(QWidget* parent) : QLabel(parent) {
+    setAutoFillBackground(true);
+    setFixedSize(57, 17);
+}
+
+void CajaColor::PonColor(leyenda::ColorRGB c) {
+    color_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, AQColor(c));
+    setPalette(p);
+}
+
+std::function<std::optional<leyenda::ColorRGB>(leyenda::ColorRGB, QWidget*)>& CajaColor::PideColor() {
+    static std::function<std::optional<leyenda::ColorRGB>(leyenda::ColorRGB, QWidget*)> f =
+        [](leyenda::ColorRGB c, QWidget* w) -> std::optional<leyenda::ColorRGB> {
+        const QColor q = QColorDialog::getColor(AQColor(c), w);
+        if (!q.isValid()) return std::nullopt;
+        return leyenda::RGB(q.red(), q.green(), q.blue());
+    };
+    return f;
+}
+
+void CajaColor::mouseDoubleClickEvent(QMouseEvent*) {
+    if (!isEnabled()) return;
+    // A cancelled dialog keeps the colour.
+    if (const auto c = PideColor()(color_, this)) {
+        PonColor(*c);
+        emit Cambiado();
+    }
+    if (PrincipalLeyenda()) PrincipalLeyenda()->activateWindow();
+}
+
+// ---- The dialog ---------------------------------------------------------------
+
+namespace {
+
+// What the dialog's handlers ask of the other windows.
+leyenda::AccionesLeyenda AccionesDialogo() {
+    leyenda::AccionesLeyenda a;
+    a.DibujaMapa = [] { LlamaGancho(Ganchos().DibujaMapa); };
+    a.RefrescaLeyendaNodos = [] {
+        if (LeyendaNodos()->isVisible()) LeyendaNodos()->Actualiza();
+    };
+    a.RefrescaLeyendaElementos = [] {
+        if (LeyendaElementos()->isVisible()) LeyendaElementos()->Actualiza();
+    };
+    a.MuestraLeyendaNodos = [] {
+        SincronizaVisibilidad();
+        if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
+    };
+    a.MuestraLeyendaElementos = [] {
+        SincronizaVisibilidad();
+        if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
+    };
+    a.ResultadosVisible = [] { return Resultados()->isVisible(); };
+    a.LlenaTablasSorteo = [] {
+        LlenaTablasSorteo();
+        Resultados()->Recarga();
+    };
+    return a;
+}
+
+} // namespace
+
+DialogoLeyenda::DialogoLeyenda(QWidget* parent)
+    : QDialog(parent, Herramienta),
+      control_(leyenda::FormularioColores(), leyenda::Leyenda(), red(), estado(), AccionesDialogo()) {
+    setWindowTitle("Código de colores");
+    auto* raiz = new QVBoxLayout(this);
+    auto* lados = new QHBoxLayout;
+    raiz->addLayout(lados);
+    for (int e = 0; e < 2; ++e) {
+        const bool el = e == 1;
+        auto* marco = new QGroupBox(el ? "Elementos" : "Nodos", this);
+        auto* g = new QVBoxLayout(marco);
+        lista_[e] = new QComboBox(marco);
+        lista_[e]->setMinimumWidth(110);
+        g->addWidget(lista_[e]);
+        auto_[e] = new QRadioButton("Auto", marco);
+        manual_[e] = new QRadioButton("Manual", marco);
+        auto* grupo = new QButtonGroup(marco);
+        grupo->addButton(auto_[e]);
+        grupo->addButton(manual_[e]);
+        g->addWidget(auto_[e]);
+        g->addWidget(manual_[e]);
+        for (int i = 0; i < 6; ++i) {
+            auto* c = new QLineEdit(marco);
+            c->setFixedWidth(70);
+            cajas_[e][static_cast<std::size_t>(i)] = c;
+            g->addWidget(c, 0, Qt::AlignHCenter);
+            connect(c, &QLineEdit::textEdited, this, [this, el, i, c](const QString& t) {
+                control_.CambiaCaja(el, i, t.toStdString());
+                c->setStyleSheet({});
+            });
+            if (i == 5) break;
+            auto* k = new CajaColor(marco);
+            colores_[e][static_cast<std::size_t>(i)] = k;
+            g->addWidget(k, 0, Qt::AlignHCenter);
+            connect(k, &CajaColor::Cambiado, this, [el, i, k] {
+                auto& f = leyenda::FormularioColores();
+                (el ? f.ColoresElementos : f.ColoresNodos)[static_cast<std::size_t>(i)] = k->Color();
+            });
+        }
+        mostrar_[e] = new QPushButton(el ? "Mo&strar" : "M&ostrar", marco);
+        g->addWidget(mostrar_[e]);
+        lados->addWidget(marco);
+
+        connect(lista_[e], &QComboBox::activated, this, [this, el](int i) {
+            auto& f = leyenda::FormularioColores();
+            (el ? f.VariableElementos : f.VariableNodos) = static_cast<std::int16_t>(i);
+            if (el)
+                control_.CambiaVariableElementos(i);
+            else
+                control_.CambiaVariableNodos(i);
+            Muestra();
+        });
+        connect(auto_[e], &QRadioButton::clicked, this, [this, el] {
+            if (el)
+                control_.AutoElementos();
+            else
+                control_.AutoNodos();
+            Muestra();
+        });
+        connect(manual_[e], &QRadioButton::clicked, this, [this, el] {
+            if (el)
+                control_.ManualElementos();
+            else
+                control_.ManualNodos();
+            Muestra();
+        });
+        connect(mostrar_[e], &QPushButton::clicked, this, [this, el] {
+            if (el ? control_.MostrarElementos() : control_.MostrarNodos()) SincronizaVisibilidad();
+            Muestra();
+        });
+    }
+    auto* est = new QHBoxLayout;
+    const char* nombres[] = {"&Max", "M&ed", "Mi&n"};
+    auto* grupoEst = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        estad_[static_cast<std::size_t>(i)] = new QRadioButton(nombres[i], this);
+        grupoEst->addButton(estad_[static_cast<std::size_t>(i)]);
+        est->addWidget(estad_[static_cast<std::size_t>(i)]);
+        connect(estad_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+            control_.CambiaEstadistica(i);
+            Muestra();
+        });
+    }
+    raiz->addLayout(est);
+    auto* botones = new QHBoxLayout;
+    aceptar_ = new QPushButton("Aceptar", this);
+    aceptar_->setDefault(true);
+    auto* cancelar = new QPushButton("Cancelar", this);
+    botones->addWidget(aceptar_);
+    botones->addWidget(cancelar);
+    raiz->addLayout(botones);
+    connect(aceptar_, &QPushButton::clicked, this, [this] {
+        control_.Aceptar();
+        Muestra();
+    });
+    connect(cancelar, &QPushButton::clicked, this, [this] {
+        if (!control_.Cancelar()) return;
+        SincronizaVisibilidad();
+        Descarga();
+        hide();
+    });
+    setFixedSize(sizeHint());
+}
+
+void DialogoLeyenda::Carga() {
+    control_.Carga();
+    const auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
+    if (leyenda::PosicionesGuardadas(p)) {
+        move(p.LeftLeyenda, p.TopLeyenda);
+        LeyendaNodos()->move(p.LeftLeyendaNodos, p.TopLeyendaNodos);
+        LeyendaElementos()->move(p.LeftLeyendaElementos, p.TopLeyendaElementos);
+        LeyendaNodos()->setProperty("colocada", true);
+        LeyendaElementos()->setProperty("colocada", true);
+    } else if (parentWidget()) {
+        move(parentWidget()->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    Muestra();
+}
+
+void DialogoLeyenda::Muestra() {
+    const leyenda::FormularioLeyenda& f = leyenda::FormularioColores();
+    for (int e = 0; e < 2; ++e) {
+        const bool el = e == 1;
+        {
+            QSignalBlocker b(lista_[e]);
+            lista_[e]->clear();
+            for (const std::string& t : el ? control_.EntradasElementos() : control_.EntradasNodos())
+                lista_[e]->addItem(Q(t));
+            lista_[e]->setCurrentIndex(el ? f.VariableElementos : f.VariableNodos);
+        }
+        const bool automatico = el ? f.ElementosAuto : f.NodosAuto;
+        auto_[e]->setChecked(automatico);
+        manual_[e]->setChecked(!automatico);
+        const auto& limites = el ? f.LimitesElementos : f.LimitesNodos;
+        const auto& colores = el ? f.ColoresElementos : f.ColoresNodos;
+        for (std::size_t i = 0; i < 6; ++i) {
+            QLineEdit* c = cajas_[e][i];
+            if (c->text() != Q(limites[i].Texto)) c->setText(Q(limites[i].Texto));
+            c->setReadOnly(automatico);
+            QPalette p = c->palette();
+            p.setColor(QPalette::Base, automatico ? QColor(192, 192, 192) : QColor(Qt::white));
+            c->setPalette(p);
+        }
+        for (std::size_t k = 0; k < 5; ++k) {
+            colores_[e][k]->PonColor(colores[k]);
+            colores_[e][k]->setEnabled(!automatico);
+            colores_[e][k]->setFrameShape(automatico ? QFrame::NoFrame : QFrame::Box);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        estad_[static_cast<std::size_t>(i)]->setEnabled(f.EstadisticasHabilitadas || estado().ModoCalculo == 1);
+        estad_[static_cast<std::size_t>(i)]->setChecked(i == (f.Estadistica < 0 ? 1 : f.Estadistica));
+    }
+    MarcaErronea();
+}
+
+void DialogoLeyenda::MarcaErronea() {
+    const auto& e = control_.Erronea();
+    if (!e) return;
+    QLineEdit* c = cajas_[e->Elementos][static_cast<std::size_t>(e->Indice)];
+    c->setStyleSheet("color: red");
+    c->setFocus();
+}
+
+void DialogoLeyenda::Descarga() {
+    auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
+    p.LeftLeyenda = x();
+    p.TopLeyenda = y();
+    p.LeftLeyendaNodos = LeyendaNodos()->x();
+    p.TopLeyendaNodos = LeyendaNodos()->y();
+    p.LeftLeyendaElementos = LeyendaElementos()->x();
+    p.TopLeyendaElementos = LeyendaElementos()->y();
+    if (leyenda::Leyenda().LeyendaCargada) control_.Descarga();
+    SincronizaVisibilidad();
+}
+
+void DialogoLeyenda::closeEvent(QCloseEvent* e) {
+    Descarga();
+    QDialog::closeEvent(e);
+}
+
+void DialogoLeyenda::showEvent(QShowEvent* e) {
+    control_.PonVisible(true);
+    QDialog::showEvent(e);
+}
+
+void DialogoLeyenda::hideEvent(QHideEvent* e) {
+    control_.PonVisible(false);
+    QDialog::hideEvent(e);
+}
+
+// ---- Floating legends -----------------------------------------------------------
+
+LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
+    : QWidget(parent, Herramienta), elementos_(elementos) {
+    setWindowTitle(elementos ? "Elementos" : "Nodos");
+    setFixedSize(74, 287);
+    titulo_ = new QLabel(this);
+    titulo_->setGeometry(0, 0, 74, 34);
+    titulo_->setAlignment(Qt::AlignCenter);
+    QFont fuente = font();
+    fuente.setPointSizeF(fuente.pointSizeF() * 0.85);
+    titulo_->setFont(fuente);
+    const int alturas[] = {35, 75, 115, 155, 195, 235};
+    for (std::size_t i = 0; i < 6; ++i) {
+        textos_[i] = new QLabel(this);
+        textos_[i]->setGeometry(4, alturas[i], 66, 17);
+        textos_[i]->setAlignment(Qt::AlignCenter);
+        textos_[i]->setFont(fuente);
+    }
+}
+
+void LeyendaFlotante::Actualiza() {
+    const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    // The boxes are read from the dialog's form; loading the dialog fills them.
+    if (!l.LeyendaCargada && estado().ModoResultados == 1) Leyenda()->Carga();
+    leyenda::ActualizaFlotante(c_, leyenda::FormularioColores(), elementos_,
+                               elementos_ ? l.VariableLeyendaElementos : l.VariableLeyendaNodos,
+                               estado().ModoCalculo);
+    titulo_->setText(Q(c_.Titulo));
+    for (std::size_t i = 0; i < 6; ++i)
+        textos_[i]->setText(Q(c_.Textos[i]));
+    update();
+}
+
+void LeyendaFlotante::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int k = 0; k < 5; ++k) {
+        p.setBrush(AQColor(c_.Colores[static_cast<std::size_t>(k)]));
+        p.setPen(Qt::black);
+        const int y = 54 + 40 * k;
+        if (elementos_)
+            p.drawRoundedRect(QRectF(20, y + 4, 34, 13), 4, 4);
+        else
+            p.drawEllipse(QRectF(28, y, 18, 18));
+    }
+}
+
+void LeyendaFlotante::CierraPorPrograma() {
+    if (!isVisible()) return;
+    (elementos_ ? leyenda::Leyenda().CierreLeyendaElementosPorPrograma
+                : leyenda::Leyenda().CierreLeyendaNodosPorPrograma) = true;
+    close();
+}
+
+void LeyendaFlotante::closeEvent(QCloseEvent* e) {
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    // Whoever closes it, it stays closed until shown again.
+    (elementos_ ? l.CierreLeyendaElementosPorPrograma : l.CierreLeyendaNodosPorPrograma) = false;
+    (elementos_ ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = false;
+    SincronizaVisibilidad();
+    QWidget::closeEvent(e);
+}
+
+// ---- The program's windows and their wiring ----------------------------------------
+
+DialogoLeyenda* Leyenda() {
+    static QPointer<DialogoLeyenda> d;
+    if (!d) d = new DialogoLeyenda(PrincipalLeyenda());
+    return d;
+}
+
+LeyendaFlotante* LeyendaNodos() {
+    static QPointer<LeyendaFlotante> w;
+    if (!w) w = new LeyendaFlotante(false, PrincipalLeyenda());
+    return w;
+}
+
+LeyendaFlotante* LeyendaElementos() {
+    static QPointer<LeyendaFlotante> w;
+    if (!w) w = new LeyendaFlotante(true, PrincipalLeyenda());
+    return w;
+}
+
+namespace {
+
+void CierraLeyendaPorPrograma() {
+    DialogoLeyenda* d = Leyenda();
+    if (!leyenda::Leyenda().LeyendaCargada && !d->isVisible()) return;
+    leyenda::Leyenda().CierreLeyendaPorPrograma = true;
+    EstadoCalc().CierreLeyendaPorPrograma = false;
+    d->Descarga();
+    d->hide();
+}
+
+void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
+    if (estado().ModoResultados != 1) return;
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    (elementos ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = true;
+    SincronizaVisibilidad();
+    w->Actualiza();
+    if (!w->property("colocada").toBool() && PrincipalLeyenda()) {
+        // First showing without a remembered place: beside the map's right edge.
+        const QRect m = PrincipalLeyenda()->geometry();
+        w->move(m.right() - (elementos ? 2 : 1) * (w->width() + 24), m.top() + 140);
+    }
+    w->setProperty("colocada", true);
+    w->show();
+    w->raise();
+}
+
+} // namespace
+
+void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<void(bool)> menuLeyenda) {
+    PrincipalLeyenda() = principal;
+    KORBA::Ventanas& v = KORBA::VentanasKorba();
+    v.MuestraLeyenda = [] {
+        DialogoLeyenda* d = Leyenda();
+        if (!leyenda::Leyenda().LeyendaCargada)
+            d->Carga();
+        else
+            d->Muestra();
+        leyenda::Leyenda().LeyendaVisible = true;
+        SincronizaVisibilidad();
+        d->show();
+        d->raise();
+    };
+    v.OcultaLeyenda = [] { Leyenda()->hide(); };
+    v.LeyendaVisible = [] { return Leyenda()->isVisible(); };
+    v.MuestraLeyendaNodos = [] { MuestraFlotante(LeyendaNodos(), false); };
+    v.MuestraLeyendaElementos = [] { MuestraFlotante(LeyendaElementos(), true); };
+    // The colour-code command refills the form: a loaded dialog shows it.
+    v.CodigoColores = [previo = v.CodigoColores] {
+        if (previo) previo();
+        if (leyenda::Leyenda().LeyendaCargada) Leyenda()->Muestra();
+        SincronizaVisibilidad();
+    };
+    // Onto the draw statistics: each side's draw legend, from the statistic chosen.
+    sorteos::EnlacesSerie& serie = sorteos::EnlacesEncadenados();
+    serie.VistaEstadisticas = [previo = serie.VistaEstadisticas] {
+        if (previo) previo();
+        if (estado().ModoCalculo != 1) return;
+        DialogoLeyenda* d = Leyenda();
+        d->Control().PonInterEncadenaSorteo();
+        d->Control().PonInterEncadenaSorteoEles();
+        if (leyenda::Leyenda().LeyendaCargada) d->Muestra();
+        if (LeyendaNodos()->isVisible()) LeyendaNodos()->Actualiza();
+        if (LeyendaElementos()->isVisible()) LeyendaElementos()->Actualiza();
+    };
+    Enganches& g = Ganchos();
+    // The state browser keeps one colour scale over the whole run.
+    g.CalculaRangosEvolucion = [] {
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        leyenda::SincronizaConRed(l, red());
+        leyenda::CalculaRangosEvolucion(l, Alarmas::EstadosRed().NuAl, [&l](int k) {
+            std::string titulo;
+            if (!Alarmas::LeeEstado(k, red(), titulo)) return false;
+            leyenda::CalculaRangosAutomaticos(red(), l, estado());
+            return true;
+        });
+    };
+    g.AplicaRangosEvolucion = [] {
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        leyenda::SincronizaConRed(l, red());
+        leyenda::AplicaRangosEvolucion(l);
+        leyenda::DevuelveTablas(l, red());
+    };
+    g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
+        if (previo) previo();
+        CierraLeyendaPorPrograma();
+    };
+    if (mapa) {
+        auto restaura = mapa->enlaces.RestauraVisibilidadVentanas;
+        mapa->enlaces.RestauraVisibilidadVentanas = [restaura] {
+            SincronizaVisibilidad();
+            if (restaura)
+                restaura();
+            else
+                KORBA::RestauraVisibilidadVentanas();
+        };
+        auto menu = mapa->enlaces.MenuLeyenda;
+        mapa->enlaces.MenuLeyenda = [menu, menuLeyenda](bool si) {
+            if (menu) menu(si);
+            if (menuLeyenda) menuLeyenda(si);
+        };
+        auto fin = mapa->enlaces.FinDeResultados;
+        mapa->enlaces.FinDeResultados = [fin] {
+            if (fin) fin();
+            CierraLeyendaPorPrograma();
+            LeyendaNodos()->CierraPorPrograma();
+            LeyendaElementos()->CierraPorPrograma();
+        };
+    }
+}
+
+} // namespace ombrex::Resuls
