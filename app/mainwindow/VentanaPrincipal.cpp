@@ -1,5 +1,6 @@
 #include "VentanaPrincipal.h"
 
+#include "Asistente.h"
 #include "Calculo.h"
 #include "Carpetas.h"
 #include "Deshacer.h"
@@ -8,6 +9,7 @@
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
 #include "Enganches.h"
+#include "EjecucionVandrel.h"
 #include "EnlaceEvolucion.h"
 #include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
@@ -236,7 +238,9 @@ void VentanaPrincipal::CreaBarras() {
         mapa_->ZoomMenos();
     });
     barra1_->addSeparator();
-    pb("dimensionar", "Dimensionar Red");
+    // The Vandrel sizing redraws the map at its end when element values are shown.
+    GanchosAsistente().ValoresEnElementos = [this] { return Accion("tb:vve")->isChecked(); };
+    pb("dimensionar", "Dimensionar Red", [] { Vandrel::AbreDimensionado(); });
     barra1_->addSeparator();
     pb("dado", "Sorteo");
     pb("reloj", "Evolución temporal", [this] { AbreEvolucionTemporal(*this); });
@@ -618,7 +622,7 @@ void VentanaPrincipal::CreaMenus() {
     Item(exp, "ExporKel", "&Predimensionado Kelvora...");
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
-    Item(fic, "Dimensionar", "Di&mensionar Red");
+    Item(fic, "Dimensionar", "Di&mensionar Red", {}, [] { Vandrel::AbreDimensionado(); });
     fic->addSeparator();
     Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."));
     Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"), [this] {

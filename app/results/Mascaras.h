@@ -44,6 +44,7 @@ inline std::string FMiles(double v) {
     return Agrupado(v, 3);
 } // "0,0#": three digit places from the first "0", grouped, no decimals
 
+
 // The plain text of a single: up to seven significant digits, decimal comma.
 std::string General(float v);
 // The same as the print statement writes it: a blank before a value that is

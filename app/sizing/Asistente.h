@@ -33,6 +33,20 @@ struct EnganchesAsistente {
     std::function<std::optional<std::string>(const std::string&, const std::string&)> DialogoMateriales;
     // The form DemCoKel: 1 complete version, 2 demonstration version, 0 cancelled.
     std::function<int()> EligeVarianteKelvora;
+
+    // The Vandrel sizing's windows:
+    // - MuestraSeleccionDimensionado: the target choice Vandrel10Selecciona,
+    //   shown modally by "Di&mensionar Red" after the wizard is loaded.
+    // - MuestraOpcionesVandrel: the options window Vandrel60Opciones, shown
+    //   modally at the start of the run (it may cancel: ExportacionAbortada).
+    // - PreguntaRevisarCaudalesClement: asks whether to review the Clément line
+    //   flows and, on "Sí", shows Vandrel120QClement over vandrel().LineasDim
+    //   (rows 1 … NumLineasDim: NumLinea and Caudal in m3/s, which it may change).
+    std::function<void()> MuestraSeleccionDimensionado;
+    std::function<void()> MuestraOpcionesVandrel;
+    std::function<void()> PreguntaRevisarCaudalesClement;
+    // Whether the map shows values on its elements (button "vve" down).
+    std::function<bool()> ValoresEnElementos;
 };
 
 EnganchesAsistente& GanchosAsistente();

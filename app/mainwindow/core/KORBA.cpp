@@ -53,42 +53,6 @@ int BuscaHidrantePorId(std::string& t, const Red& r) {
     return BuscaPorId(t, r.Hidrantes, r.NumHidrantes);
 }
 
-std::string IdConduccionQueLlegaANodo(int numero, const Red& r) {
-    auto coincide = [&](const std::string& id) {
-        const std::string s = texto::Recorta(id);
-        if (s.empty()) return false;
-        // The whole trimmed Id must read as that number.
-        std::size_t usados = 0;
-        double v = 0;
-        try {
-            v = std::stod(s, &usados);
-        } catch (...) {
-            return false;
-        }
-        return usados == s.size() && std::isfinite(v) && v == static_cast<double>(numero);
-    };
-    for (int i = 1; i <= r.NumConducciones && r.Conducciones.Valido(i); ++i) {
-        const auto& c = r.Conducciones[i];
-        const int k = c.IndNodoFinal;
-        bool ok = false;
-        switch (c.TipoNodoFinal) {
-        case CodigoTipoNodo::NodoUnion:
-            ok = k >= 1 && k <= r.NumNodosUnion && coincide(r.NodosUnion[k].Id);
-            break;
-        case CodigoTipoNodo::NodoConsumoConocido:
-            ok = k >= 1 && k <= r.NumNodosConsumoConocido && coincide(r.NodosConsumoConocido[k].Id);
-            break;
-        case CodigoTipoNodo::Hidrante:
-            ok = k >= 1 && k <= r.NumHidrantes && coincide(r.Hidrantes[k].Id);
-            break;
-        default:
-            break;
-        }
-        if (ok) return texto::Recorta(c.Id.str());
-    }
-    return "";
-}
-
 void GuardaVisibilidadVentanas() {
     const auto& v = VentanasKorba();
     VisibilidadVentanas().EstaLeyendaOculta = !(v.LeyendaVisible && v.LeyendaVisible());

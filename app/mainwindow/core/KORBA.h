@@ -2,6 +2,7 @@
 // Small routines that several windows share: Id look-ups from the list
 // entries of the sizing dialogs, the cancelling of a half-drawn element, the
 // windows kept open around a map redraw and a copy of the legend tables.
+#include "IdConduccion.h"
 #include "Red.h"
 
 #include <functional>
@@ -19,10 +20,6 @@ std::string QuitaSufijoGuion(const std::string& t);
 int BuscaConduccionPorId(std::string& t, const Red& r = red());
 int BuscaConsumoConocidoPorId(std::string& t, const Red& r = red());
 int BuscaHidrantePorId(std::string& t, const Red& r = red());
-
-// The trimmed Id of the first pipe whose end node is a junction, a
-// known-consumption node or a hydrant whose trimmed Id reads as `numero`; "" when none.
-std::string IdConduccionQueLlegaANodo(int numero, const Red& r = red());
 
 // What the routines below need of the windows.
 struct Ventanas {

@@ -1,0 +1,10 @@
+#include "DatosVandrel.h"
+
+namespace ombrex {
+
+DatosVandrel& vandrel() {
+    static DatosVandrel d;
+    return d;
+}
+
+} // namespace ombrex
