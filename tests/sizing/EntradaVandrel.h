@@ -64,7 +64,10 @@ struct Entrada {
 // folder `nombre`.
 inline void PreparaEntrada(const std::string& nombre) {
     RedVaciaDim(5);
-    const std::filesystem::path p = std::filesystem::path(OMBREX_TEST_WORK_DIR) / nombre;
+    // A folder of its own for each test too: ctest runs a program's tests side by side.
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path p =
+        std::filesystem::path(OMBREX_TEST_WORK_DIR) / (nombre + "_" + (t ? t->name() : ""));
     std::filesystem::create_directories(p);
     dimensionado().RutaFicheroExportacion = (p / "entrada.txt").string();
     dimensionado().ModoExportacion = -1;

@@ -16,7 +16,10 @@
 namespace ombrex::prueba {
 
 inline std::filesystem::path CarpetaVandrel(const std::string& nombre) {
-    const std::filesystem::path p = std::filesystem::path(OMBREX_TEST_WORK_DIR) / ("vandrel_" + nombre);
+    // A folder of its own for each test too: ctest runs a program's tests side by side.
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path p =
+        std::filesystem::path(OMBREX_TEST_WORK_DIR) / ("vandrel_" + nombre + "_" + (t ? t->name() : ""));
     std::filesystem::create_directories(p);
     return p;
 }
