@@ -1,0 +1,135 @@
+#include "AjusteEmisor.h"
+#include "BasesCatalogo.h"
+#include "UiGuion.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace ombrex;
+using namespace ombrex::dialogos;
+namespace fs = std::filesystem;
+
+namespace {
+
+ZZtRAVEN::TablaEmisor Tabla(std::vector<std::pair<float, float>> filas, float factor = 0.001f) {
+    return {std::move(filas), factor};
+}
+
+TEST(AjusteEmisor, TwoPointsGiveTheExactLaw) {
+    const auto l = AjusteTablaEmisor(Tabla({{1, 1}, {4, 2}})); // atm, l/s
+    ASSERT_TRUE(l);
+    EXPECT_NEAR((*l)[1], 2.0f, 1e-5f);
+    EXPECT_NEAR((*l)[0] / 1e7f, 1.0f, 1e-4f);
+    EXPECT_EQ(TextoN((*l)[1]), "2,0000000");
+}
+
+TEST(AjusteEmisor, UndefinedLawsGiveNothing) {
+    struct Caso {
+        const char* que;
+        ZZtRAVEN::TablaEmisor t;
+    } casos[] = {
+        {"one row", Tabla({{1, 1}})},
+        {"no rows", Tabla({})},
+        {"one distinct flow", Tabla({{1, 1}, {2, 1}})},
+        {"zero flow", Tabla({{1, 0}, {4, 2}})},
+        {"negative pressure", Tabla({{-1, 1}, {4, 2}})},
+        {"zero pressure", Tabla({{0, 1}, {4, 2}})},
+        {"unknown unit", Tabla({{1, 1}, {4, 2}}, 0.0f)},
+    };
+    for (const auto& c : casos)
+        EXPECT_FALSE(AjusteTablaEmisor(c.t)) << c.que;
+}
+
+TEST(AjusteEmisor, MasksWithoutLeadingZero) {
+    EXPECT_EQ(TextoKs(0.5f), ",50");
+    EXPECT_EQ(TextoKs(1234.567f), "1234,57");
+    EXPECT_EQ(TextoN(0.5f), ",5000000");
+    EXPECT_EQ(TextoN(-0.25f), "-,2500000");
+}
+
+class TablasEmisor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        carpeta = fs::temp_directory_path() /
+                  ("ombrex_aje_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(carpeta);
+        fs::create_directories(carpeta);
+        b = dao::BaseDatos::Crea(carpeta / "Emisores.mdb");
+    }
+    void TearDown() override {
+        b.Cierra();
+        fs::remove_all(carpeta);
+    }
+    void Crea(const std::string& nombre, const std::vector<std::string>& columnas,
+              const std::vector<std::vector<std::string>>& filas) {
+        std::vector<dao::DefCampo> c;
+        for (const auto& n : columnas)
+            c.push_back({n, dao::TipoCampo::Texto, 20});
+        b.CreaTabla(nombre, c);
+        dao::Recordset r = b.AbreTabla(nombre);
+        for (const auto& f : filas) {
+            r.Nuevo();
+            for (std::size_t i = 0; i < f.size(); ++i)
+                r.Asigna(static_cast<int>(i), dao::Valor(f[i]));
+            r.Actualiza();
+        }
+    }
+    fs::path carpeta;
+    dao::BaseDatos b;
+    UiGuion ui;
+    kit::Formulario f;
+    kit::Caja ks{"Text5"}, n{"Text6"};
+};
+
+TEST_F(TablasEmisor, TheSameLawInEachFlowUnit) {
+    // H = 1E+07·Q² (Q in m3/s) written in l/s, l/min and m3/h.
+    Crea("TablaSeg", {"P (Atm)", "Q (l/seg)", "Q (m3/h)"}, {{"1", "1", "99"}, {"4", "2", "1"}});
+    Crea("TablaMin", {"P (Atm)", "Alcance (m)", "Q (l/min)"}, {{"1", "5", "60"}, {"4", "5", "120"}});
+    Crea("TablaHora", {"P (Atm)", "Q (m3/h)"}, {{"1", "3,6"}, {"4", "7,2"}});
+    for (const char* t : {"TablaSeg", "TablaMin", "TablaHora"}) {
+        EXPECT_TRUE(MuestraKsN(f, ks, n, b, t)) << t;
+        EXPECT_NEAR(*kit::Numero(ks) / 1e7f, 1.0f, 1e-3f) << t;
+        EXPECT_NEAR(*kit::Numero(n), 2.0f, 1e-4f) << t;
+    }
+    EXPECT_TRUE(ui.dichos.empty());
+}
+
+TEST_F(TablasEmisor, NoneAndUnfittableTablesShowZeros) {
+    Crea("Tabla0", {"P (Atm)", "Q (m3/h)"}, {});
+    Crea("TablaOtra", {"P (Atm)", "Q (gal/h)"}, {{"1", "1"}, {"4", "2"}});
+    Crea("TablaUna", {"P (Atm)", "Q (l/seg)"}, {{"1", "1"}, {"4", "1"}});
+    ks.texto = n.texto = "5";
+    EXPECT_FALSE(MuestraKsN(f, ks, n, b, "Tabla0"));
+    EXPECT_EQ(ks.texto, "0");
+    EXPECT_EQ(n.texto, "0");
+    EXPECT_TRUE(ui.dichos.empty());
+    for (const char* t : {"TablaOtra", "TablaUna"}) {
+        ks.texto = n.texto = "5";
+        EXPECT_FALSE(MuestraKsN(f, ks, n, b, t));
+        EXPECT_EQ(ks.texto, "0");
+        EXPECT_EQ(n.texto, "0");
+        EXPECT_EQ(ui.Ultimo(), std::string(NoAjusteKsN) + t);
+        EXPECT_EQ(ui.dichos.back().titulo, "Ombrex");
+    }
+    EXPECT_THROW(MuestraKsN(f, ks, n, b, "TablaNoHay"), dao::ErrorBd);
+}
+
+TEST(AjusteEmisor, TheShippedSprinklerFitsItsTable) {
+    dao::OpcionesApertura op;
+    op.soloLectura = true;
+    auto b = dao::BaseDatos::Abre(catalogos::RutaEnviada(catalogos::kEmisores), op);
+    ZZtRAVEN::ListaTiposEmisor tipos;
+    ZZtRAVEN::LlenaTiposEmisor(tipos, b, "Fabricante B");
+    tipos.seleccion = tipos.Busca("Aspersor 4,8 mm");
+    ASSERT_GE(tipos.seleccion, 0);
+    const auto t = ZZtRAVEN::LeeTablaEmisor(b, tipos.Tabla());
+    ASSERT_TRUE(t);
+    const auto l = AjusteTablaEmisor(*t);
+    ASSERT_TRUE(l);
+    EXPECT_GT((*l)[1], 1.5f); // a nozzle: H grows about as Q²
+    EXPECT_LT((*l)[1], 2.5f);
+}
+
+} // namespace
