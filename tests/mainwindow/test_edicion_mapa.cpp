@@ -101,8 +101,19 @@ TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
     Clic(xn, yn);
     Clic(x0 + paso, y0 - paso);
     Clic(x0 + 2 * paso, y0 - paso);
+    // The end node completes the pipe in its dialog: accept what it proposes.
+    QTimer::singleShot(0, [] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) return;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text().remove(QLatin1Char('&')) == "Aceptar" && b->isVisible()) {
+                b->click();
+                break;
+            }
+        if (d->isVisible()) d->close(); // a refusal would keep it open: do not hang
+    });
     Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
-    ASSERT_EQ(r.NumConducciones, tubos + 1);
+    ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
     EXPECT_EQ(r.Conducciones[tubos + 1].NumVertices, 2);
     EXPECT_EQ(r.Conducciones[tubos + 1].IndNodoFinal, 1);
 
