@@ -1,6 +1,8 @@
 #pragma once
-// Masks whose integer part is "#": no leading zero before the decimal comma
-// ("#.00" writes 0,5 as ",50"), as the emitter dialogs show Ks and N.
+// The masks of the emitter laws: "#.00" and "#.0000000" (no leading zero
+// before the decimal comma: 0,5 is ",50") for Ks and N, and "0.##E-" (one
+// integer digit, at most two decimals, an exponent signed only when negative)
+// for the coefficient Kd of a drip lateral's emitters.
 #include <string>
 
 namespace ombrex::mascara {
@@ -13,5 +15,8 @@ inline std::string FA00(double v) {
 inline std::string FA0000000(double v) {
     return Almohadilla(v, 7);
 } // "#.0000000"
+
+// "0.##E-": 1234 → "1,23E3", 0,000125 → "1,25E-4"; 0 → "0E0".
+std::string Cientifico(double v);
 
 } // namespace ombrex::mascara

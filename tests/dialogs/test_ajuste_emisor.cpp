@@ -1,5 +1,6 @@
 #include "AjusteEmisor.h"
 #include "BasesCatalogo.h"
+#include "MascarasAlmohadilla.h"
 #include "UiGuion.h"
 
 #include <filesystem>
@@ -46,6 +47,20 @@ TEST(AjusteEmisor, MasksWithoutLeadingZero) {
     EXPECT_EQ(TextoKs(1234.567f), "1234,57");
     EXPECT_EQ(TextoN(0.5f), ",5000000");
     EXPECT_EQ(TextoN(-0.25f), "-,2500000");
+}
+
+TEST(AjusteEmisor, DripperLawFromKsAndN) {
+    // H = 1E+07·Q²  ⇔  Q = 3,16E-4·H^0,5
+    EXPECT_EQ(TextoX(2.0f), "0,5");
+    EXPECT_EQ(TextoX(3.0f), "0,333");
+    EXPECT_EQ(TextoX(0.0f), "0");
+    EXPECT_EQ(TextoKd(1e7f, 2.0f), "3,16E-4");
+    EXPECT_EQ(TextoKd(0.0f, 2.0f), "0");
+    EXPECT_EQ(TextoKd(5.0f, 0.0f), "0"); // no law: nothing infinite is shown
+    EXPECT_EQ(mascara::Cientifico(1234), "1,23E3");
+    EXPECT_EQ(mascara::Cientifico(9.996), "1E1");
+    EXPECT_EQ(mascara::Cientifico(-0.5), "-5E-1");
+    EXPECT_EQ(mascara::Cientifico(1), "1E0");
 }
 
 class TablasEmisor : public ::testing::Test {

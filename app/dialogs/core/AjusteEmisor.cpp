@@ -1,7 +1,10 @@
 #include "AjusteEmisor.h"
 
 #include "Elementos.h"
+#include "Mascaras.h"
 #include "MascarasAlmohadilla.h"
+
+#include <cmath>
 #include "Texto.h"
 
 namespace ombrex::dialogos {
@@ -20,6 +23,18 @@ std::string TextoKs(float ks) {
 }
 std::string TextoN(float n) {
     return mascara::FA0000000(n);
+}
+
+std::string TextoX(float n) {
+    if (n == 0) return "0";
+    const float x = 1.0f / n;
+    return kit::Finito(x) ? mascara::Decimales(x, 0, 3) : "0";
+}
+
+std::string TextoKd(float ks, float n) {
+    if (ks == 0 || n == 0) return "0";
+    const float kd = static_cast<float>(1.0 / std::pow(static_cast<double>(ks), 1.0 / static_cast<double>(n)));
+    return kit::Finito(kd) && kd != 0 ? mascara::Cientifico(kd) : "0";
 }
 
 bool MuestraKsN(kit::Formulario& f, kit::Caja& Ks, kit::Caja& N, dao::BaseDatos& emisores,

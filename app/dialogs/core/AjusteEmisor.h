@@ -25,6 +25,12 @@ std::optional<std::array<float, 2>> AjusteTablaEmisor(const ZZtRAVEN::TablaEmiso
 std::string TextoKs(float ks);
 std::string TextoN(float n);
 
+// The law of a drip lateral's emitters, Q = Kd·H^x, from Ks and N: x = 1/N
+// ("0.###"), Kd = 1/Ks^(1/N) ("0.##E-"); "0" for Ks or N of 0 and for a
+// value that is not finite.
+std::string TextoX(float n);
+std::string TextoKd(float ks, float n);
+
 // Fills the Ks and N boxes for the data table of the chosen type: "0" and "0"
 // for "Tabla0", the fit otherwise; a table with which the law is not defined
 // is reported and also shows "0" and "0". Answers whether a law was fitted.
