@@ -1,3 +1,4 @@
+#include "BaseFicticia.h"
 #include "BasesCatalogo.h"
 #include "ListasEmisor.h"
 #include "NUMEROS.h"
@@ -14,41 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
-class BaseFicticia : public ::testing::Test {
+class BaseFicticia : public prueba::BaseFicticia {
   protected:
-    void SetUp() override {
-        carpeta = fs::temp_directory_path() /
-                  ("ombrex_lem_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        b = dao::BaseDatos::Crea(carpeta / "f.mdb");
-    }
-    void TearDown() override {
-        b.Cierra();
-        fs::remove_all(carpeta);
-    }
-    void Tabla(const std::string& nombre, const std::vector<std::string>& columnas, const Filas& filas) {
-        std::vector<dao::DefCampo> c;
-        for (const auto& n : columnas)
-            c.push_back({n, dao::TipoCampo::Texto, 20});
-        b.CreaTabla(nombre, c);
-        dao::Recordset r = b.AbreTabla(nombre);
-        for (const auto& f : filas) {
-            r.Nuevo();
-            for (std::size_t i = 0; i < f.size(); ++i)
-                r.Asigna(static_cast<int>(i), Valor(f[i]));
-            r.Actualiza();
-        }
-    }
     // A drip-lateral maker table of goteros.mdb's columns.
     void Gotero(const std::string& nombre, const Filas& filas) {
         Tabla(nombre, {"Material", "Timbraje", "DNominal", "DInterior", "Espesor", "DExterior", "Rugosidad"}, filas);
     }
-    fs::path carpeta;
-    dao::BaseDatos b;
 };
 
 // ---- data tables ---------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "AjusteEmisor.h"
+#include "BaseFicticia.h"
 #include "BasesCatalogo.h"
 #include "MascarasAlmohadilla.h"
 #include "UiGuion.h"
@@ -63,36 +64,8 @@ TEST(AjusteEmisor, DripperLawFromKsAndN) {
     EXPECT_EQ(mascara::Cientifico(1), "1E0");
 }
 
-class TablasEmisor : public ::testing::Test {
+class TablasEmisor : public prueba::BaseFicticia {
   protected:
-    void SetUp() override {
-        carpeta = fs::temp_directory_path() /
-                  ("ombrex_aje_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta);
-        fs::create_directories(carpeta);
-        b = dao::BaseDatos::Crea(carpeta / "Emisores.mdb");
-    }
-    void TearDown() override {
-        b.Cierra();
-        fs::remove_all(carpeta);
-    }
-    void Crea(const std::string& nombre, const std::vector<std::string>& columnas,
-              const std::vector<std::vector<std::string>>& filas) {
-        std::vector<dao::DefCampo> c;
-        for (const auto& n : columnas)
-            c.push_back({n, dao::TipoCampo::Texto, 20});
-        b.CreaTabla(nombre, c);
-        dao::Recordset r = b.AbreTabla(nombre);
-        for (const auto& f : filas) {
-            r.Nuevo();
-            for (std::size_t i = 0; i < f.size(); ++i)
-                r.Asigna(static_cast<int>(i), dao::Valor(f[i]));
-            r.Actualiza();
-        }
-    }
-    fs::path carpeta;
-    dao::BaseDatos b;
     UiGuion ui;
     kit::Formulario f;
     kit::Caja ks{"Text5"}, n{"Text6"};
@@ -100,9 +73,9 @@ class TablasEmisor : public ::testing::Test {
 
 TEST_F(TablasEmisor, TheSameLawInEachFlowUnit) {
     // H = 1E+07·Q² (Q in m3/s) written in l/s, l/min and m3/h.
-    Crea("TablaSeg", {"P (Atm)", "Q (l/seg)", "Q (m3/h)"}, {{"1", "1", "99"}, {"4", "2", "1"}});
-    Crea("TablaMin", {"P (Atm)", "Alcance (m)", "Q (l/min)"}, {{"1", "5", "60"}, {"4", "5", "120"}});
-    Crea("TablaHora", {"P (Atm)", "Q (m3/h)"}, {{"1", "3,6"}, {"4", "7,2"}});
+    Tabla("TablaSeg", {"P (Atm)", "Q (l/seg)", "Q (m3/h)"}, {{"1", "1", "99"}, {"4", "2", "1"}});
+    Tabla("TablaMin", {"P (Atm)", "Alcance (m)", "Q (l/min)"}, {{"1", "5", "60"}, {"4", "5", "120"}});
+    Tabla("TablaHora", {"P (Atm)", "Q (m3/h)"}, {{"1", "3,6"}, {"4", "7,2"}});
     for (const char* t : {"TablaSeg", "TablaMin", "TablaHora"}) {
         EXPECT_TRUE(MuestraKsN(f, ks, n, b, t)) << t;
         EXPECT_NEAR(*kit::Numero(ks) / 1e7f, 1.0f, 1e-3f) << t;
@@ -112,9 +85,9 @@ TEST_F(TablasEmisor, TheSameLawInEachFlowUnit) {
 }
 
 TEST_F(TablasEmisor, NoneAndUnfittableTablesShowZeros) {
-    Crea("Tabla0", {"P (Atm)", "Q (m3/h)"}, {});
-    Crea("TablaOtra", {"P (Atm)", "Q (gal/h)"}, {{"1", "1"}, {"4", "2"}});
-    Crea("TablaUna", {"P (Atm)", "Q (l/seg)"}, {{"1", "1"}, {"4", "1"}});
+    Tabla("Tabla0", {"P (Atm)", "Q (m3/h)"}, {});
+    Tabla("TablaOtra", {"P (Atm)", "Q (gal/h)"}, {{"1", "1"}, {"4", "2"}});
+    Tabla("TablaUna", {"P (Atm)", "Q (l/seg)"}, {{"1", "1"}, {"4", "1"}});
     ks.texto = n.texto = "5";
     EXPECT_FALSE(MuestraKsN(f, ks, n, b, "Tabla0"));
     EXPECT_EQ(ks.texto, "0");

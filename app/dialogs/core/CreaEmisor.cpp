@@ -6,6 +6,7 @@
 #include "Capacidad.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
+#include "TuberiaNueva.h"
 #include "ficheros.h"
 #include "noveda.h"
 
@@ -75,22 +76,7 @@ int CreaEmisor(int tipo, int indice, Red& r, EstadoPrograma& e) {
     c.Comentario = "#";
     c.Anotacion = c.Anotacion2 = MarcaAnotacionNodo;
     c.TipoVálvula = "<Ninguna>";
-    if (p == 1) {
-        c.Fabricante = "<Ninguno>";
-        c.Material = "<Ninguno>";
-        c.Timbraje = "<Ninguno>";
-        c.DiametroNominal = -1;
-        c.DiametroInterior = ajustes().DefDiam;
-        c.Rugosidad = ajustes().DefRugo;
-    } else {
-        const RegConduccion& a = r.Conducciones[p - 1];
-        c.Fabricante = a.Fabricante;
-        c.Material = a.Material;
-        c.Timbraje = a.Timbraje;
-        c.DiametroNominal = a.DiametroNominal;
-        c.DiametroInterior = a.DiametroInterior;
-        c.Rugosidad = a.Rugosidad;
-    }
+    DatosTuberiaNueva(c, p, r);
     return p;
 }
 
