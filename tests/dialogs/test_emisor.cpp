@@ -215,3 +215,26 @@ TEST(EmisoresSeleccionados, EachEmitterFindsItsPipe) {
 }
 
 } // namespace
+
+#include "RedEjemplo.h"
+
+namespace {
+
+// The example's emitters open and are accepted without a change: their
+// frame shows the stored law, whatever the catalogue holds.
+TEST_F(MarcoEmisorPrueba, TheExampleEmittersAreAcceptedUnchanged) {
+    Red r;
+    prueba::Capacidades(r, 100);
+    ejemplo::ConstruyeRedEjemplo(r);
+    ASSERT_GT(r.NumEmisores, 0);
+    for (int i = 1; i <= r.NumEmisores; ++i) {
+        RegEmisor em = r.Emisores[i];
+        c.Abre(1, em);
+        ASSERT_TRUE(c.Comprueba(f, 1)) << i << " " << ui.Ultimo();
+        c.Guarda(em, 1);
+        EXPECT_EQ(em, r.Emisores[i]) << i;
+    }
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+}
+
+} // namespace
