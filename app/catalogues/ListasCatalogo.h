@@ -87,4 +87,17 @@ void LlenaValoresParametro(Lista& l, dao::BaseDatos& accesorios, const std::stri
 std::optional<std::string> KAccesorio(dao::BaseDatos& accesorios, const std::string& tipo,
                                       const std::string& valor, bool sinParametro);
 
+// ---- emitter lists
+
+inline constexpr const char* Todos = "<Todos>";
+// The emitter makers: "<Todos>" (unless `sinTodos`) and every maker table of
+// the emitter catalogue.
+void LlenaFabricantesEmisor(Lista& fabricantes, dao::BaseDatos& emisores, bool sinTodos);
+// The types of a maker ("<Todos>": of every maker) in ascending order, each
+// with its data table at the same position of `tablas` ("<Ninguno>" with
+// "Tabla0" first). With `soloTablas` only `tablas` is filled, with every data
+// table but "Tabla0", whatever the maker.
+void LlenaTiposEmisor(Lista& tipos, Lista& tablas, dao::BaseDatos& emisores, const std::string& fabricante,
+                      bool soloTablas);
+
 } // namespace ombrex::ZZtRAVEN

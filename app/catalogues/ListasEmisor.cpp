@@ -1,249 +1,73 @@
-#include "ListasEmisor.h"
+// The emitter lists of the emitter, drip-lateral stretch and emitter
+// maintenance windows: makers (the emitter catalogue's maker tables), types
+// and their data tables.
+#include "ListasCatalogo.h"
 
-#include "BasesCatalogo.h"
-#include "FormatoNumero.h"
-#include "NUMEROS.h"
 #include "Texto.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 
 namespace ombrex::ZZtRAVEN {
 
 namespace {
 
-bool Empieza(const std::string& s, std::string_view prefijo) {
-    return texto::Mayusculas(s).rfind(texto::Mayusculas(prefijo), 0) == 0;
+bool Empieza(const std::string& s, std::string_view p) {
+    return s.size() >= p.size() && std::equal(p.begin(), p.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
-bool EsTablaFabricanteEmisor(const std::string& t) {
+bool EsTablaFabricante(const std::string& t) {
     return !Empieza(t, "MSys") && !Empieza(t, "Tabla");
 }
 
-std::string Desde(dao::BaseDatos& b, const std::string& tabla) {
-    return " FROM " + dao::CitaIdentificador(b.NombreTabla(tabla));
-}
-
-// A catalogue cell as a single: text cells are written with the decimal comma.
-std::optional<float> Numero(const dao::Valor& v) {
-    if (v.EsNulo()) return std::nullopt;
-    if (v.EsNumero()) return v.Single();
-    return NUMEROS::LeeNumero(texto::Recorta(v.Texto()));
-}
-
-// Numeric order of two list entries; an entry that is no number sorts after.
-bool MenorNumerico(const std::string& a, const std::string& b) {
-    const auto x = NUMEROS::LeeNumero(texto::Recorta(a));
-    const auto y = NUMEROS::LeeNumero(texto::Recorta(b));
-    if (x && y) return *x < *y;
-    return x.has_value() && !y.has_value();
-}
-
-bool EsNingunoOVacio(const std::string& s) {
-    const std::string r = texto::Recorta(s);
-    return r.empty() || r == Ninguno;
+// The types of one maker table in ascending order, each with its data table.
+void AnadeTipos(Lista& tipos, Lista& tablas, dao::BaseDatos& emisores, const std::string& fabricante) {
+    dao::Recordset r = emisores.AbreTabla(fabricante);
+    std::vector<std::pair<std::string, std::string>> filas;
+    for (r.MuevePrimero(); !r.Eof(); r.MueveSiguiente())
+        filas.emplace_back(r.Lee("Tipo").TextoO(""), r.Lee("Tabla").TextoO(""));
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [tipo, tabla] : filas) {
+        tipos.entradas.push_back(std::move(tipo));
+        tablas.entradas.push_back(std::move(tabla));
+    }
 }
 
 } // namespace
 
-// ---- emitter makers and types -------------------------------------------
-
-void LlenaFabricantesEmisor(Lista& l, dao::BaseDatos& emisores, bool sinTodos) {
-    l.Vacia();
-    if (!sinTodos) l.entradas.emplace_back(Todos);
-    for (const auto& t : emisores.Tablas())
-        if (EsTablaFabricanteEmisor(t)) l.entradas.push_back(t);
-    l.SeleccionaPrimero();
+void LlenaFabricantesEmisor(Lista& fabricantes, dao::BaseDatos& emisores, bool sinTodos) {
+    fabricantes.Vacia();
+    fabricantes.ordenada = true;
+    if (!sinTodos) fabricantes.AnadeDistinto(Todos);
+    for (const std::string& t : emisores.Tablas())
+        if (EsTablaFabricante(t)) fabricantes.AnadeDistinto(t);
+    fabricantes.SeleccionaPrimero();
 }
 
-std::string ListaTiposEmisor::Tipo() const {
-    return seleccion >= 0 && seleccion < static_cast<int>(entradas.size())
-               ? entradas[static_cast<std::size_t>(seleccion)].first
-               : std::string();
-}
-std::string ListaTiposEmisor::Tabla() const {
-    return seleccion >= 0 && seleccion < static_cast<int>(entradas.size())
-               ? entradas[static_cast<std::size_t>(seleccion)].second
-               : std::string();
-}
-int ListaTiposEmisor::Busca(const std::string& tipo) const {
-    for (std::size_t i = 0; i < entradas.size(); ++i)
-        if (entradas[i].first == tipo) return static_cast<int>(i);
-    return -1;
-}
-
-void LlenaTiposEmisor(ListaTiposEmisor& l, dao::BaseDatos& emisores, const std::string& fabricante) {
-    l.entradas.clear();
-    l.seleccion = -1;
-    l.entradas.emplace_back(Ninguno, TablaNinguno);
-    auto anade = [&](const std::string& tabla) {
-        dao::Recordset r = emisores.AbreConsulta("SELECT \"Tipo\", \"Tabla\"" + Desde(emisores, tabla) +
-                                                 " ORDER BY \"Tipo\"");
-        for (; !r.Eof(); r.MueveSiguiente())
-            l.entradas.emplace_back(r.Lee("Tipo").TextoO(""), r.Lee("Tabla").TextoO(""));
-    };
-    if (fabricante == Todos) {
-        for (const auto& t : emisores.Tablas())
-            if (EsTablaFabricanteEmisor(t)) anade(t);
-    } else if (!fabricante.empty()) {
-        anade(fabricante);
+void LlenaTiposEmisor(Lista& tipos, Lista& tablas, dao::BaseDatos& emisores, const std::string& fabricante,
+                      bool soloTablas) {
+    if (!soloTablas) tipos.Vacia();
+    tablas.Vacia();
+    tipos.ordenada = tablas.ordenada = false;
+    if (!soloTablas) {
+        tipos.entradas.push_back(Ninguno);
+        tablas.entradas.push_back("Tabla0");
     }
-    l.seleccion = 0;
-}
-
-// ---- data tables ---------------------------------------------------
-
-float FactorCaudal(std::string_view columna) {
-    if (columna == "Q (l/seg)") return 0.001f;
-    if (columna == "Q (l/min)") return 1.0f / 60000.0f;
-    if (columna == "Q (m3/h)") return 1.0f / 3600.0f;
-    return 0.0f;
-}
-
-std::optional<TablaEmisor> LeeTablaEmisor(dao::BaseDatos& emisores, const std::string& tabla) {
-    dao::Recordset r = emisores.AbreTabla(tabla);
-    TablaEmisor t;
-    int columnaQ = -1;
-    for (int i = 0; i < r.NumCampos(); ++i)
-        if (r.Campo(i).nombre.rfind('Q', 0) == 0) {
-            columnaQ = i;
-            break;
-        }
-    const int columnaP = r.IndiceCampo("P (Atm)");
-    if (columnaQ >= 0) t.factor = FactorCaudal(r.Campo(columnaQ).nombre);
-    for (r.MuevePrimero(); !r.Eof(); r.MueveSiguiente()) {
-        const auto p = Numero(r.Lee(columnaP));
-        const auto q = columnaQ >= 0 ? Numero(r.Lee(columnaQ)) : std::optional<float>(0.0f);
-        if (!p || !q) return std::nullopt;
-        t.filas.emplace_back(*p, *q);
-    }
-    return t;
-}
-
-// ---- drip-lateral pipe lists ----------------------------------------------
-
-dao::BaseDatos AbreGoteros() {
-    return catalogos::AbreCatalogo(catalogos::kGoteros, true);
-}
-
-void LlenaFabricantesGotero(MarcoGotero& m, dao::BaseDatos& goteros) {
-    m.Fabri.Vacia();
-    m.Fabri.entradas = {Ninguno, Todos};
-    for (const auto& t : goteros.Tablas())
-        m.Fabri.entradas.push_back(t);
-    m.Fabri.SeleccionaPrimero();
-}
-
-void LlenaMaterialesGotero(MarcoGotero& m, dao::BaseDatos& goteros) {
-    m.Material.Vacia();
-    const std::string fab = m.Fabri.Texto();
-    if (EsNingunoOVacio(fab)) {
-        m.Material.visible = false;
-        m.Material2 = Ninguno;
-        LlenaDiametrosGotero(m, goteros);
-        return;
-    }
-    auto anade = [&](const std::string& tabla) {
-        dao::Recordset r = goteros.AbreConsulta("SELECT DISTINCT \"Material\"" + Desde(goteros, tabla) +
-                                                " WHERE \"Material\" IS NOT NULL ORDER BY \"Material\"");
-        for (; !r.Eof(); r.MueveSiguiente())
-            m.Material.AnadeDistinto(r.Texto("Material"));
-    };
-    if (fab == Todos) {
-        for (const auto& t : goteros.Tablas())
-            anade(t);
+    if (texto::Recorta(fabricante) == Todos) {
+        for (const std::string& t : emisores.Tablas())
+            if (EsTablaFabricante(t)) AnadeTipos(tipos, tablas, emisores, t);
+    } else if (!soloTablas) {
+        AnadeTipos(tipos, tablas, emisores, texto::Recorta(fabricante));
     } else {
-        anade(fab);
+        for (const std::string& t : emisores.Tablas())
+            if (Empieza(t, "Tabla") && t != "Tabla0") tablas.entradas.push_back(t);
     }
-    m.Material.SeleccionaPrimero();
-}
-
-void LlenaDiametrosGotero(MarcoGotero& m, dao::BaseDatos& goteros) {
-    m.diam.Vacia();
-    const std::string fab = m.Fabri.Texto();
-    if (EsNingunoOVacio(fab)) {
-        m.diam.entradas.emplace_back("0");
-        m.diam.SeleccionaPrimero();
-        return;
-    }
-    const std::string material = m.Material.Texto();
-    auto anade = [&](const std::string& tabla) {
-        // Equality, not LIKE: "_" and "%" in a material name are letters.
-        dao::Recordset r = goteros.AbreConsulta("SELECT DISTINCT \"DNominal\"" + Desde(goteros, tabla) +
-                                                    " WHERE \"Material\" = ? AND \"DNominal\" IS NOT NULL",
-                                                {dao::Valor(material)});
-        for (; !r.Eof(); r.MueveSiguiente())
-            m.diam.AnadeDistinto(r.Texto("DNominal"));
-    };
-    if (fab == Todos) {
-        for (const auto& t : goteros.Tablas())
-            anade(t);
-    } else {
-        anade(fab);
-    }
-    std::stable_sort(m.diam.entradas.begin(), m.diam.entradas.end(), MenorNumerico);
-    m.diam.SeleccionaPrimero();
-}
-
-bool ExisteMaterialGotero(dao::BaseDatos& goteros, const std::string& tabla, const std::string& material) {
-    try {
-        dao::Recordset r = goteros.AbreConsulta("SELECT 1" + Desde(goteros, tabla) + " WHERE \"Material\" = ? LIMIT 1",
-                                                {dao::Valor(material)});
-        return !r.Eof();
-    } catch (const dao::ErrorBd&) {
-        return false;
-    }
-}
-
-std::string BuscaFabricantePorMaterial(dao::BaseDatos& goteros, const std::string& material,
-                                       const std::string* diametro) {
-    for (const auto& t : goteros.Tablas()) {
-        if (!ExisteMaterialGotero(goteros, t, material)) continue;
-        if (!diametro) return t;
-        dao::Recordset r = goteros.AbreConsulta("SELECT \"DNominal\"" + Desde(goteros, t) + " WHERE \"Material\" = ?",
-                                                {dao::Valor(material)});
-        const auto d = NUMEROS::LeeNumero(texto::Recorta(*diametro));
-        for (; !r.Eof(); r.MueveSiguiente()) {
-            const auto v = Numero(r.Lee("DNominal"));
-            if (d && v && *d == *v) return t;
-        }
-    }
-    return {};
-}
-
-void ActualizaDatosGotero(MarcoGotero& m, dao::BaseDatos& goteros, float rugosidadDefecto) {
-    const std::string fab = m.Fabri.Texto();
-    const std::string material = m.Material.Texto();
-    const std::string diam = m.diam.Texto();
-    const bool fuera = EsNingunoOVacio(fab);
-    m.datab = !fuera;
-    m.propio = fuera;
-    m.databHabilitada = m.diamHabilitada = !fuera;
-    m.Label7Habilitada = m.EtiquetasVisibles = !fuera;
-    if (fuera) {
-        m.rugo = formato::Corto(rugosidadDefecto);
-        return;
-    }
-    const std::string tabla = fab == Todos ? BuscaFabricantePorMaterial(goteros, material, &diam) : fab;
-    if (tabla.empty()) return;
-    dao::Recordset r = goteros.AbreConsulta("SELECT *" + Desde(goteros, tabla) + " WHERE \"Material\" = ?",
-                                            {dao::Valor(material)});
-    const auto d = NUMEROS::LeeNumero(texto::Recorta(diam));
-    // The first row in ascending order of the nominal diameter that equals it.
-    std::optional<float> mejor;
-    for (; !r.Eof(); r.MueveSiguiente()) {
-        const auto v = Numero(r.Lee("DNominal"));
-        if (!d || !v || *v != *d) continue;
-        if (mejor) continue;
-        mejor = v;
-        if (const auto rg = Numero(r.Lee("Rugosidad"))) m.rugo = formato::Corto(*rg / 1000.0f);
-        m.Label4 = "Espesor = " + r.Lee("Espesor").TextoO("");
-        const std::string dint = r.Lee("DInterior").TextoO("");
-        const std::string dext = r.Lee("DExterior").TextoO("");
-        m.Text4 = dint;
-        const auto ve = NUMEROS::LeeNumero(texto::Recorta(dext));
-        m.Label3 = ve && *ve == *d ? "Diámetro interior = " + dint : "Diámetro exterior = " + dext;
-    }
+    if (!soloTablas) tipos.SeleccionaPrimero();
+    tablas.SeleccionaPrimero();
 }
 
 } // namespace ombrex::ZZtRAVEN

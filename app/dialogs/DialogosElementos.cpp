@@ -134,7 +134,9 @@ QTableWidget* Rejilla(QWidget* padre, const QStringList& columnas) {
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->setMinimumHeight(110);
+    t->setMinimumWidth(columnas.size() > 3 ? 420 : 240);
     return t;
 }
 
@@ -145,6 +147,37 @@ template <class F> void LlenaRejilla(QTableWidget* t, int filas, int actual, F&&
         for (int j = 0; j < t->columnCount(); ++j)
             t->setItem(i, j, new QTableWidgetItem(Q(celda(i, j))));
     if (actual >= 0 && actual < filas) t->selectRow(actual);
+}
+
+// The two grids of the singular elements (accessories, losses) side by side
+// in rows 0 and 1 of `g`.
+struct Rejillas {
+    QTableWidget *acc, *per;
+};
+Rejillas CreaRejillas(QWidget* padre, QGridLayout* g) {
+    Rejillas r{};
+    r.acc = Rejilla(padre,
+                    {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
+    r.acc->setObjectName("ListaAccesorios");
+    r.per = Rejilla(padre, {QString::fromUtf8("Número"), "Ks", "N"});
+    r.per->setObjectName("ListaPerdidasSingulares");
+    g->addWidget(Etiqueta("Accesorios", padre), 0, 0);
+    g->addWidget(Etiqueta(QString::fromUtf8("Pérdidas Singulares"), padre), 0, 1);
+    g->addWidget(r.acc, 1, 0);
+    g->addWidget(r.per, 1, 1);
+    return r;
+}
+void CargaRejillas(const Rejillas& r, const ListasSingulares& l, int filaAcc, int filaPer) {
+    LlenaRejilla(r.acc, static_cast<int>(l.Accesorios.size()), filaAcc, [&](int i, int j) {
+        const auto& x = l.Accesorios[static_cast<std::size_t>(i)];
+        const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
+        return *c[j];
+    });
+    LlenaRejilla(r.per, static_cast<int>(l.Perdidas.size()), filaPer, [&](int i, int j) {
+        const auto& x = l.Perdidas[static_cast<std::size_t>(i)];
+        const std::string* c[3] = {&x.Numero, &x.Ks, &x.N};
+        return *c[j];
+    });
 }
 
 } // namespace
@@ -183,6 +216,19 @@ QComboBox* FormaElemento::Combo(QWidget* padre, ZZtRAVEN::Lista& l, const std::f
         Tras();
     });
     return c;
+}
+
+void FormaElemento::IdYComentario(QWidget* padre, QGridLayout* g, int fila, kit::Caja& id, kit::Caja& com,
+                                  const std::function<void(kit::Caja&, std::string)>& cambia,
+                                  const QString& etiqueta) {
+    auto* i = Caja(padre, id, cambia, 120);
+    i->setMaxLength(AnchoId);
+    auto* c = Caja(padre, com, cambia, 200);
+    c->setMaxLength(AnchoComentario);
+    g->addWidget(Etiqueta("&Id.", padre, i), fila, 0);
+    g->addWidget(i, fila, 1);
+    g->addWidget(Etiqueta(etiqueta, padre, c), fila + 1, 0);
+    g->addWidget(c, fila + 1, 1);
 }
 
 void FormaElemento::Carga() {
@@ -268,14 +314,7 @@ class DialogoElesk : public FormaElemento {
         auto& f = c_.f;
         auto cambia = [this](kit::Caja& k, std::string t) { c_.CambiaTexto(k, std::move(t)); };
         auto* g = new QGridLayout(this);
-        auto* id = Caja(this, f.Text4, cambia, 120);
-        id->setMaxLength(AnchoId);
-        auto* com = Caja(this, f.Text3, cambia, 200);
-        com->setMaxLength(AnchoComentario);
-        g->addWidget(Etiqueta("&Id.", this, id), 0, 0);
-        g->addWidget(id, 0, 1);
-        g->addWidget(Etiqueta("Co&ment.", this, com), 1, 0);
-        g->addWidget(com, 1, 1);
+        IdYComentario(this, g, 0, f.Text4, f.Text3, cambia, "Co&ment.");
         auto* marco = new QGroupBox(QString::fromUtf8("Calcular (si es pasivo)"), this);
         auto* gm = new QGridLayout(marco);
         const char* opciones[4] = {"&Ks", "&Diámetro (m)", "&Longitud (m)", "&Rugosidad (m)"};
@@ -333,14 +372,7 @@ class DialogoValvulas : public FormaElemento {
         auto& f = c_.f;
         auto cambia = [this](kit::Caja& k, std::string t) { c_.CambiaTexto(k, std::move(t)); };
         auto* g = new QGridLayout(this);
-        auto* id = Caja(this, f.Text4, cambia, 120);
-        id->setMaxLength(AnchoId);
-        auto* com = Caja(this, f.Text3, cambia, 200);
-        com->setMaxLength(AnchoComentario);
-        g->addWidget(Etiqueta("&Id.", this, id), 0, 0);
-        g->addWidget(id, 0, 1);
-        g->addWidget(Etiqueta("Co&ment.", this, com), 1, 0);
-        g->addWidget(com, 1, 1);
+        IdYComentario(this, g, 0, f.Text4, f.Text3, cambia, "Co&ment.");
         g->addWidget(Etiqueta("Nodo inicial: ", this), 2, 0);
         ini_ = Etiqueta("", this);
         g->addWidget(ini_, 2, 1);
@@ -405,12 +437,12 @@ struct PanelCurva {
     QChartView* grafico;
 };
 
-PanelCurva CreaPanel(FormaElemento* forma, QWidget* w, QGridLayout* g, int fila, QLineEdit* q, QLineEdit* v,
-                     const QString& etiquetaQ, const QString& etiquetaV, const QString& unidadV) {
+PanelCurva CreaPanel(QWidget* w, QGridLayout* g, int fila, QLineEdit* q, QLineEdit* v, const QString& unidadQ,
+                     const QString& etiquetaV, const QString& unidadV) {
     PanelCurva p{};
-    g->addWidget(Etiqueta(etiquetaQ, w, q), fila, 0);
+    g->addWidget(Etiqueta("&Q =", w, q), fila, 0);
     g->addWidget(q, fila, 1);
-    g->addWidget(Etiqueta("m3/sg", w), fila, 2);
+    g->addWidget(Etiqueta(unidadQ, w), fila, 2);
     g->addWidget(Etiqueta(etiquetaV, w, v), fila + 1, 0);
     g->addWidget(v, fila + 1, 1);
     g->addWidget(Etiqueta(unidadV, w), fila + 1, 2);
@@ -427,7 +459,6 @@ PanelCurva CreaPanel(FormaElemento* forma, QWidget* w, QGridLayout* g, int fila,
     g->addLayout(b, fila + 3, 0, 1, 3);
     p.grafico = NuevoGrafico(w);
     g->addWidget(p.grafico, 0, 3, fila + 4, 1);
-    (void)forma;
     return p;
 }
 
@@ -466,7 +497,7 @@ class DialogoAjuste : public FormaElemento {
         auto* gm = new QGridLayout(marco);
         auto* q = Caja(marco, f.q, cambia, 100);
         auto* h = Caja(marco, f.h, cambia, 100);
-        p_ = CreaPanel(this, marco, gm, 0, q, h, "&Q =", QString::fromUtf8("Δ&H ="), "m");
+        p_ = CreaPanel(marco, gm, 0, q, h, "m3/s", QString::fromUtf8("Δ&H ="), "m");
         g->addWidget(marco, 1, 0, 1, 3);
         cuenta_ = Etiqueta("", this);
         formula_ = Etiqueta("", this);
@@ -521,14 +552,7 @@ class DialogoBomba : public FormaElemento {
         v->addWidget(tabs_);
         auto* car = new QWidget(tabs_);
         auto* g = new QGridLayout(car);
-        auto* id = Caja(car, f.Text1, cambia, 120);
-        id->setMaxLength(AnchoId);
-        auto* com = Caja(car, f.Text2, cambia, 200);
-        com->setMaxLength(AnchoComentario);
-        g->addWidget(Etiqueta("&Id.", car, id), 0, 0);
-        g->addWidget(id, 0, 1);
-        g->addWidget(Etiqueta("Co&ment.", car, com), 1, 0);
-        g->addWidget(com, 1, 1);
+        IdYComentario(car, g, 0, f.Text1, f.Text2, cambia, "Co&ment.");
         g->addWidget(Etiqueta(QString::fromUtf8("Nodo aspiración:"), car), 2, 0);
         asp_ = Etiqueta("", car);
         g->addWidget(asp_, 2, 1);
@@ -568,7 +592,7 @@ class DialogoBomba : public FormaElemento {
             auto& t = f.t[static_cast<std::size_t>(k)];
             auto* q = Caja(w, t.q, cambia, 100);
             auto* val = Caja(w, t.v, cambia, 100);
-            auto& p = p_[k] = CreaPanel(this, w, gk, 0, q, val, "&Q =", valores[k], unidades[k]);
+            auto& p = p_[k] = CreaPanel(w, gk, 0, q, val, "m3/sg", valores[k], unidades[k]);
             connect(p.anade, &QPushButton::clicked, this, [this, k] { c_.Anade(k), Tras(); });
             connect(p.ajusta, &QPushButton::clicked, this, [this, k] { c_.Ajusta(k), Tras(); });
             connect(p.elimina, &QPushButton::clicked, this, [this, k] { c_.Elimina(k), Tras(); });
@@ -655,23 +679,15 @@ class DialogoSingulares : public FormaElemento {
         g->addWidget(per, 0, 1);
         auto* sing = new QGroupBox("Elementos Singulares", this);
         auto* gs = new QGridLayout(sing);
-        tAcc_ = Rejilla(
-            sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
-        tAcc_->setObjectName("ListaAccesorios");
-        tPer_ = Rejilla(sing, {QString::fromUtf8("Número"), "Ks", "N"});
-        tPer_->setObjectName("ListaPerdidasSingulares");
-        gs->addWidget(Etiqueta("Accesorios", sing), 0, 0);
-        gs->addWidget(Etiqueta(QString::fromUtf8("Pérdidas Singulares"), sing), 0, 1);
-        gs->addWidget(tAcc_, 1, 0);
-        gs->addWidget(tPer_, 1, 1);
+        rej_ = CreaRejillas(sing, gs);
         auto* elA = Boton("E&liminar", sing, "EliminarAccesorio");
         auto* elP = Boton("Elim&inar", sing, "EliminarPerdidaSingular");
         gs->addWidget(elA, 2, 0);
         gs->addWidget(elP, 2, 1);
         connect(elA, &QPushButton::clicked, this, [this] { c_.EliminarAccesorio(), Tras(); });
         connect(elP, &QPushButton::clicked, this, [this] { c_.EliminarPerdidaSingular(), Tras(); });
-        connect(tAcc_, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaAccesorio = r; });
-        connect(tPer_, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaPerdida = r; });
+        connect(rej_.acc, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaAccesorio = r; });
+        connect(rej_.per, &QTableWidget::currentCellChanged, this, [this](int r) { c_.f.filaPerdida = r; });
         g->addWidget(sing, 1, 0, 1, 2);
         g->addLayout(FilaBotones(
                          this, "ModifElemPropeleOk", "CancelModifElem", "ModifElemPropeleAyuda",
@@ -685,17 +701,7 @@ class DialogoSingulares : public FormaElemento {
             PonTexto(param_, f.EtiquetaParametro);
             param_->setVisible(f.ParametroVisible);
             valor_->setVisible(f.ParametroVisible);
-            LlenaRejilla(
-                tAcc_, static_cast<int>(f.listas.Accesorios.size()), f.filaAccesorio, [&](int i, int j) {
-                    const auto& x = f.listas.Accesorios[static_cast<std::size_t>(i)];
-                    const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
-                    return *c[j];
-                });
-            LlenaRejilla(tPer_, static_cast<int>(f.listas.Perdidas.size()), f.filaPerdida, [&](int i, int j) {
-                const auto& x = f.listas.Perdidas[static_cast<std::size_t>(i)];
-                const std::string* c[3] = {&x.Numero, &x.Ks, &x.N};
-                return *c[j];
-            });
+            CargaRejillas(rej_, f.listas, f.filaAccesorio, f.filaPerdida);
         });
     }
 
@@ -703,7 +709,7 @@ class DialogoSingulares : public FormaElemento {
     ControlSingulares& c_;
     QLabel* param_;
     QComboBox* valor_;
-    QTableWidget *tAcc_, *tPer_;
+    Rejillas rej_{};
 };
 
 // ------------------------------------------------------------------ pipe
@@ -719,31 +725,24 @@ class DialogoConduccion : public FormaElemento {
         auto& f = c_.f;
         auto cambia = [this](kit::Caja& k, std::string t) { c_.CambiaTexto(k, std::move(t)); };
         auto* g = new QGridLayout(this);
-        auto* id = Caja(this, f.Text1, cambia, 120);
-        id->setMaxLength(AnchoId);
-        id->setToolTip(QString::fromUtf8("Identificador de la conducción"));
-        auto* com = Caja(this, f.Text2, cambia, 200);
-        com->setMaxLength(AnchoComentario);
-        com->setToolTip("Comentario");
-        g->addWidget(Etiqueta("&Id.", this, id), 0, 0);
-        g->addWidget(id, 0, 1);
-        g->addWidget(Etiqueta("Co&mentario", this, com), 0, 2);
-        g->addWidget(com, 0, 3);
-        g->addWidget(Etiqueta("Nodo inicial:", this), 1, 0);
+        IdYComentario(this, g, 0, f.Text1, f.Text2, cambia, "Co&mentario");
+        findChild<QLineEdit*>("Text1")->setToolTip(QString::fromUtf8("Identificador de la conducción"));
+        findChild<QLineEdit*>("Text2")->setToolTip("Comentario");
+        g->addWidget(Etiqueta("Nodo inicial:", this), 2, 0);
         empieza_ = Etiqueta("", this);
-        g->addWidget(empieza_, 1, 1);
-        g->addWidget(Etiqueta("Nodo final:", this), 1, 2);
+        g->addWidget(empieza_, 2, 1);
+        g->addWidget(Etiqueta("Nodo final:", this), 2, 2);
         acaba_ = Etiqueta("", this);
-        g->addWidget(acaba_, 1, 3);
+        g->addWidget(acaba_, 2, 3);
         auto* inver = Boton(QString::fromUtf8("⇄"), this, "inver");
         inver->setToolTip("Intercambiar nodos");
-        g->addWidget(inver, 1, 4);
+        g->addWidget(inver, 2, 4);
         connect(inver, &QPushButton::clicked, this, [this] { c_.Inver(), Tras(); });
         auto* lon = Caja(this, f.longitud, cambia, 100);
         lon->setAlignment(Qt::AlignRight);
-        g->addWidget(Etiqueta("&Longitud", this, lon), 2, 0);
-        g->addWidget(lon, 2, 1);
-        g->addWidget(Etiqueta("m", this), 2, 2);
+        g->addWidget(Etiqueta("&Longitud", this, lon), 3, 0);
+        g->addWidget(lon, 3, 1);
+        g->addWidget(Etiqueta("m", this), 3, 2);
 
         auto* tub = new QGroupBox(QString::fromUtf8("Tubería"), this);
         auto* gt = new QGridLayout(tub);
@@ -798,7 +797,7 @@ class DialogoConduccion : public FormaElemento {
         gt->addWidget(Etiqueta("&Rugosidad", tub, rugo), 4, 0);
         gt->addWidget(rugo, 4, 1);
         gt->addWidget(tperd_, 4, 2);
-        g->addWidget(tub, 3, 0, 1, 5);
+        g->addWidget(tub, 4, 0, 1, 5);
 
         auto* val = new QGroupBox(QString::fromUtf8("Válvulas"), this);
         auto* gv = new QGridLayout(val);
@@ -818,29 +817,21 @@ class DialogoConduccion : public FormaElemento {
         gv->addWidget(tipo, 1, 1);
         gv->addWidget(label6_, 2, 0);
         gv->addWidget(cierre_, 2, 1);
-        g->addWidget(val, 4, 0, 1, 5);
+        g->addWidget(val, 5, 0, 1, 5);
 
         auto* sing = new QGroupBox("Elementos Singulares", this);
         auto* gs = new QGridLayout(sing);
-        tAcc_ = Rejilla(
-            sing, {"Accesorio", QString::fromUtf8("Parámetro"), "Valor", QString::fromUtf8("Número"), "k"});
-        tAcc_->setObjectName("ListaAccesorios");
-        tPer_ = Rejilla(sing, {QString::fromUtf8("Número"), "Ks", "N"});
-        tPer_->setObjectName("ListaPerdidasSingulares");
-        gs->addWidget(Etiqueta("Accesorios", sing), 0, 0);
-        gs->addWidget(Etiqueta(QString::fromUtf8("Pérdidas Singulares"), sing), 0, 1);
-        gs->addWidget(tAcc_, 1, 0);
-        gs->addWidget(tPer_, 1, 1);
+        rej_ = CreaRejillas(sing, gs);
         auto* mod =
             Boton(QString::fromUtf8("Aña&dir/Modificar Elementos Singulares"), sing, "Añadir_Modificar");
         gs->addWidget(mod, 2, 0, 1, 2);
         connect(mod, &QPushButton::clicked, this, [this] { c_.Anadir_Modificar(), Tras(); });
-        g->addWidget(sing, 5, 0, 1, 5);
+        g->addWidget(sing, 6, 0, 1, 5);
 
         g->addLayout(FilaBotones(
                          this, "propeleok", "propelecancel", "propeleayuda", [this] { c_.Aceptar(); },
                          [this] { c_.Ayuda_Click(); }),
-                     6, 0, 1, 5);
+                     7, 0, 1, 5);
         AlCargar([this, mat2, tim2] {
             auto& f = c_.f;
             PonTexto(empieza_, f.empieza);
@@ -870,16 +861,7 @@ class DialogoConduccion : public FormaElemento {
                 const QSignalBlocker bl(b);
                 b->setChecked(si);
             }
-            LlenaRejilla(tAcc_, static_cast<int>(f.listas.Accesorios.size()), -1, [&](int i, int j) {
-                const auto& x = f.listas.Accesorios[static_cast<std::size_t>(i)];
-                const std::string* c[5] = {&x.Accesorio, &x.Parametro, &x.Valor, &x.Numero, &x.k};
-                return *c[j];
-            });
-            LlenaRejilla(tPer_, static_cast<int>(f.listas.Perdidas.size()), -1, [&](int i, int j) {
-                const auto& x = f.listas.Perdidas[static_cast<std::size_t>(i)];
-                const std::string* c[3] = {&x.Numero, &x.Ks, &x.N};
-                return *c[j];
-            });
+            CargaRejillas(rej_, f.listas, -1, -1);
         });
     }
 
@@ -890,7 +872,7 @@ class DialogoConduccion : public FormaElemento {
     QLineEdit *text4_, *cierre_;
     QComboBox* diam_;
     QCheckBox *cerrada_, *anti_;
-    QTableWidget *tAcc_, *tPer_;
+    Rejillas rej_{};
 };
 
 QPointer<DialogoConduccion> formConduccion;
@@ -958,6 +940,10 @@ void ConectaDialogosElementos(QWidget* padre) {
     RellenaListasElementos();
 }
 
+QDialog* FormConduccion() {
+    return formConduccion;
+}
+
 void RellenaListasElementos() {
     VentanaConduccion().LlenaListas();
     ModifElementos().LlenaTipos();
@@ -976,13 +962,20 @@ void AbreElemento(int donde, int tipo, int indice, const std::function<void(int,
         }
         Conducciones::SacaVentanaConduccion(donde, indice);
         break;
-    case CodigoTipoElemento::ValvulaRegulacion: Valvus::sacaventanavalvula(donde, indice); break;
-    case CodigoTipoElemento::Bomba: Bomba::sacaventanabomba(donde, indice); break;
-    case CodigoTipoElemento::Elesk: Elesk::sacaventanaelesk(donde, indice); break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::sacaventanavalvula(donde, indice);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::sacaventanabomba(donde, indice);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::sacaventanaelesk(donde, indice);
+        break;
     case CodigoTipoElemento::ConsumoEnRuta:
         if (ramal) ramal(donde, indice);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -992,11 +985,20 @@ void MuestraDatosElemento(int tipo, int indice) {
 
 void CreaElemento(const NuevoElementoMapa& nuevo) {
     switch (nuevo.Tipo) {
-    case CodigoTipoElemento::Conduccion: Conducciones::creatubo(nuevo); break;
-    case CodigoTipoElemento::ValvulaRegulacion: Valvus::creavalvula(nuevo); break;
-    case CodigoTipoElemento::Bomba: Bomba::creabomba(nuevo); break;
-    case CodigoTipoElemento::Elesk: Elesk::creaelesk(nuevo); break;
-    default: break;
+    case CodigoTipoElemento::Conduccion:
+        Conducciones::creatubo(nuevo);
+        break;
+    case CodigoTipoElemento::ValvulaRegulacion:
+        Valvus::creavalvula(nuevo);
+        break;
+    case CodigoTipoElemento::Bomba:
+        Bomba::creabomba(nuevo);
+        break;
+    case CodigoTipoElemento::Elesk:
+        Elesk::creaelesk(nuevo);
+        break;
+    default:
+        break;
     }
 }
 

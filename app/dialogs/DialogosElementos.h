@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
@@ -38,6 +39,9 @@ class FormaElemento : public QDialog {
     QLineEdit* Caja(QWidget* padre, kit::Caja& c, const std::function<void(kit::Caja&, std::string)>& cambia,
                     int ancho = 0);
     QComboBox* Combo(QWidget* padre, ZZtRAVEN::Lista& l, const std::function<void(int)>& elige);
+    // The Id ("&Id.") and comment boxes in rows `fila` and `fila + 1` of `g`.
+    void IdYComentario(QWidget* padre, QGridLayout* g, int fila, kit::Caja& id, kit::Caja& com,
+                       const std::function<void(kit::Caja&, std::string)>& cambia, const QString& etiqueta);
     // Extra copies of the struct into widgets (labels, check boxes, grids, charts).
     void AlCargar(std::function<void()> carga) { cargas_.push_back(std::move(carga)); }
 
@@ -49,6 +53,9 @@ class FormaElemento : public QDialog {
     std::vector<std::function<void()>> cargas_;
 };
 
+// The pipe dialog's form (null before ConectaDialogosElementos).
+QDialog* FormConduccion();
+
 // Creates the forms (once) under `padre` and hands the controllers their
 // showing hooks; also fills the catalogue lists.
 void ConectaDialogosElementos(QWidget* padre);
@@ -58,7 +65,8 @@ void RellenaListasElementos();
 // The element dialog of an element in use `donde` (1 one element, 2 or 4 the
 // selection); a pipe that feeds an emitter goes to `emisor` when given (the
 // emitter dialog), a drip lateral to `ramal`.
-void AbreElemento(int donde, int tipo, int indice, const std::function<void(int donde, int indice)>& emisor = {},
+void AbreElemento(int donde, int tipo, int indice,
+                  const std::function<void(int donde, int indice)>& emisor = {},
                   const std::function<void(int donde, int indice)>& ramal = {});
 // The search's "&Mostrar datos": the element's dialog for it alone.
 void MuestraDatosElemento(int tipo, int indice);

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A work folder of the benchmark's own, with the shipped catalogues.
-void Catalogos(int tuberiasExtra) {
+// 20 000 more commercial pipes spread over the other classes.
+void Catalogos() {
+    const int tuberiasExtra = 20000;
     static bool hecho = false;
     if (hecho) return;
     hecho = true;
@@ -40,6 +42,7 @@ void Catalogos(int tuberiasExtra) {
         b.ConfirmaTransaccion();
     }
     catalogos::AbreCatalogoTuberias();
+    if (catalogos::Tuberias().TablaTubComerc.RecuentoRegistros() < tuberiasExtra) std::abort();
 }
 
 void Prepara(int tuberias) {
@@ -75,7 +78,7 @@ void Prepara(int tuberias) {
 
 void BM_SeleccionDeTuberias(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Catalogos(0);
+    Catalogos();
     Prepara(n);
     Red& r = red();
     for (int i = 1; i <= n; ++i)
@@ -95,7 +98,7 @@ void BM_SeleccionDeTuberias(benchmark::State& st) {
 BENCHMARK(BM_SeleccionDeTuberias)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_AbrirConCatalogoGrande(benchmark::State& st) {
-    Catalogos(20000);
+    Catalogos();
     Prepara(10);
     ControlConduccion& c = VentanaConduccion();
     c.Muestra = [] {};

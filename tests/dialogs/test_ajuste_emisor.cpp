@@ -108,11 +108,11 @@ TEST(AjusteEmisor, TheShippedSprinklerFitsItsTable) {
     dao::OpcionesApertura op;
     op.soloLectura = true;
     auto b = dao::BaseDatos::Abre(catalogos::RutaEnviada(catalogos::kEmisores), op);
-    ZZtRAVEN::ListaTiposEmisor tipos;
-    ZZtRAVEN::LlenaTiposEmisor(tipos, b, "Fabricante B");
-    tipos.seleccion = tipos.Busca("Aspersor 4,8 mm");
-    ASSERT_GE(tipos.seleccion, 0);
-    const auto t = ZZtRAVEN::LeeTablaEmisor(b, tipos.Tabla());
+    ZZtRAVEN::Lista tipos, tablas;
+    ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, b, "Fabricante B", false);
+    const int i = tipos.Busca("Aspersor 4,8 mm");
+    ASSERT_GE(i, 0);
+    const auto t = ZZtRAVEN::LeeTablaEmisor(b, tablas.entradas[static_cast<std::size_t>(i)]);
     ASSERT_TRUE(t);
     const auto l = AjusteTablaEmisor(*t);
     ASSERT_TRUE(l);

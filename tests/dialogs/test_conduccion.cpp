@@ -346,4 +346,26 @@ TEST_F(DialogoConduccion, ParcialConListaVaciaConservaLosAccesorios) {
     EXPECT_EQ(r.Conducciones[1].Comentario, red().Conducciones[1].Comentario);
 }
 
+TEST_F(DialogoConduccion, ListasDeEmisores) {
+    dao::BaseDatos e = catalogos::AbreCatalogo(catalogos::kEmisores, true);
+    ZZtRAVEN::Lista fab, tipos, tablas;
+    ZZtRAVEN::LlenaFabricantesEmisor(fab, e, false);
+    EXPECT_EQ(fab.entradas, (std::vector<std::string>{"<Todos>", "Fabricante A", "Fabricante B"}));
+    EXPECT_EQ(fab.seleccion, 0);
+    ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, e, "<Todos>", false);
+    ASSERT_EQ(tipos.entradas.size(), tablas.entradas.size());
+    EXPECT_EQ(tipos.entradas[0], "<Ninguno>");
+    EXPECT_EQ(tablas.entradas[0], "Tabla0");
+    EXPECT_EQ(tipos.entradas[1], "Gotero 2 l/h");
+    EXPECT_EQ(tablas.entradas[1], "TablaGot2");
+    ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, e, "Fabricante B", false);
+    EXPECT_EQ(tipos.entradas.size(), 4u);
+    // The maintenance window: no "<Todos>", every data table but "Tabla0".
+    ZZtRAVEN::LlenaFabricantesEmisor(fab, e, true);
+    EXPECT_EQ(fab.Busca("<Todos>"), -1);
+    ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, e, "Fabricante A", true);
+    EXPECT_EQ(tablas.Busca("Tabla0"), -1);
+    EXPECT_GE(tablas.Busca("TablaAsp44"), 0);
+}
+
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(MarcoEmisorPrueba, ANewEmitterTakesTheFirstEntries) {
     EXPECT_EQ(c.m.FabriEmisor.entradas.front(), "<Todos>");
     c.Abre(3, e);
     EXPECT_EQ(c.m.FabriEmisor.Texto(), "<Todos>");
-    EXPECT_EQ(c.m.TipoEmisor.Tipo(), "<Ninguno>");
+    EXPECT_EQ(c.m.TipoEmisor.Texto(), "<Ninguno>");
     EXPECT_EQ(c.m.Text5.texto, "0");
     EXPECT_EQ(c.m.Text6.texto, "0");
     ASSERT_TRUE(c.Comprueba(f, 3));

@@ -5,6 +5,7 @@
 #include "Arranque.h"
 #include "Comentarios.h"
 #include "Comun.h"
+#include "DialogosElementos.h"
 #include "DialogosNodos.h"
 #include "Prefijos.h"
 #include "UiGuion.h"
@@ -27,7 +28,9 @@ namespace {
 struct EdicionMapa : ::testing::Test {
     void SetUp() override {
         App();
-        carpeta = CarpetaNueva("w_edicion");
+        // A folder of each test's own: ctest runs them side by side.
+        carpeta = CarpetaNueva(std::string("w_edicion_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
         setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
         std::filesystem::copy_file(Ejemplo(), carpeta / "ejemplo.red");
@@ -101,16 +104,12 @@ TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
     Clic(xn, yn);
     Clic(x0 + paso, y0 - paso);
     Clic(x0 + 2 * paso, y0 - paso);
-    // The end node completes the pipe in its dialog: accept what it proposes.
+    // The end node opens the pipe dialog ("A&brir al crear"), accepted as proposed.
     QTimer::singleShot(0, [] {
-        QWidget* d = QApplication::activeModalWidget();
-        if (!d) return;
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text().remove(QLatin1Char('&')) == "Aceptar" && b->isVisible()) {
-                b->click();
-                break;
-            }
-        if (d->isVisible()) d->close(); // a refusal would keep it open: do not hang
+        QDialog* d = dialogos::FormConduccion();
+        ASSERT_NE(d, nullptr);
+        if (d->isVisible()) d->findChild<QPushButton*>("propeleok")->click();
+        if (d->isVisible()) d->reject(); // a refusal would keep it open: do not hang
     });
     Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
     ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();

@@ -3,9 +3,9 @@
 // table of a catalogue emitter type, as the emitter dialog and the
 // drip-lateral stretch editor show it.
 //
-//   dialogos::MuestraKsN(f, f.Text5, f.Text6, emisores, tipos.Tabla());
+//   dialogos::MuestraKsN(f, f.Text5, f.Text6, emisores, tablas.Texto());
 #include "Kit.h"
-#include "ListasEmisor.h"
+#include "ListasGoteo.h"
 
 #include <array>
 #include <optional>

@@ -86,14 +86,17 @@ void ControlMarcoEmisor::LlenaFabricantes() {
     m.FabriEmisor.Vacia();
     m.FabriEmisor.entradas.emplace_back(ZZtRAVEN::Todos);
     m.FabriEmisor.seleccion = 0;
-    ConEmisores([&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(m.FabriEmisor, b); });
+    ConEmisores([&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(m.FabriEmisor, b, false); });
     TiposDe(m.FabriEmisor.Texto());
 }
 
 void ControlMarcoEmisor::TiposDe(const std::string& fabricante) {
-    m.TipoEmisor.entradas = {{ZZtRAVEN::Ninguno, ZZtRAVEN::TablaNinguno}};
-    m.TipoEmisor.seleccion = 0;
-    ConEmisores([&](dao::BaseDatos& b) { ZZtRAVEN::LlenaTiposEmisor(m.TipoEmisor, b, fabricante); });
+    m.TipoEmisor.entradas = {ZZtRAVEN::Ninguno};
+    m.TablaDelEmisor.entradas = {ZZtRAVEN::TablaNinguno};
+    m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = 0;
+    ConEmisores([&](dao::BaseDatos& b) {
+        ZZtRAVEN::LlenaTiposEmisor(m.TipoEmisor, m.TablaDelEmisor, b, fabricante, false);
+    });
 }
 
 void ControlMarcoEmisor::MuestraLey() {
@@ -101,7 +104,7 @@ void ControlMarcoEmisor::MuestraLey() {
     kit::Formulario& ff = f ? *f : nadie;
     bool leida = false;
     ConEmisores([&](dao::BaseDatos& b) {
-        MuestraKsN(ff, m.Text5, m.Text6, b, m.TipoEmisor.Tabla());
+        MuestraKsN(ff, m.Text5, m.Text6, b, m.TablaDelEmisor.Texto());
         leida = true;
     });
     if (!leida) {
@@ -119,7 +122,7 @@ void ControlMarcoEmisor::EligeFabricante(int i) {
 
 void ControlMarcoEmisor::EligeTipo(int i) {
     if (i < 0 || i >= static_cast<int>(m.TipoEmisor.entradas.size())) return;
-    m.TipoEmisor.seleccion = i;
+    m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = i;
     guardaLey_ = true;
     MuestraLey();
 }
@@ -131,7 +134,7 @@ void ControlMarcoEmisor::Abre(int donde, const RegEmisor& e) {
         for (kit::Caja* c : {&m.nox, &m.noy, &m.text41, &m.Text5, &m.Text6})
             kit::Cambia(*c, "");
         m.FabriEmisor.seleccion = -1;
-        m.TipoEmisor.seleccion = -1;
+        m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = -1;
         guardaLey_ = false;
         return;
     }
@@ -180,7 +183,7 @@ void ControlMarcoEmisor::Guarda(RegEmisor& e, int donde) const {
         if (!kit::Vacia(m.text41)) e.Cota = valor(m.text41);
         if (!guardaLey_) return;
         if (!m.FabriEmisor.Texto().empty()) e.FabEmisor = m.FabriEmisor.Texto();
-        if (!m.TipoEmisor.Tipo().empty()) e.TipoEmisor = m.TipoEmisor.Tipo();
+        if (!m.TipoEmisor.Texto().empty()) e.TipoEmisor = m.TipoEmisor.Texto();
         if (!kit::Vacia(m.Text5)) e.KsEmisor = valor(m.Text5);
         if (!kit::Vacia(m.Text6)) e.NEmisor = valor(m.Text6);
         return;
@@ -192,7 +195,7 @@ void ControlMarcoEmisor::Guarda(RegEmisor& e, int donde) const {
     e.Cota = valor(m.text41);
     if (!guardaLey_) return;
     e.FabEmisor = m.FabriEmisor.Texto();
-    e.TipoEmisor = m.TipoEmisor.Tipo();
+    e.TipoEmisor = m.TipoEmisor.Texto();
     e.KsEmisor = valor(m.Text5);
     e.NEmisor = valor(m.Text6);
 }

@@ -9,10 +9,10 @@
 //   ControlMarcoEmisor m;
 //   m.LlenaFabricantes();
 //   m.Abre(1, red().Emisores[3]);
-//   m.EligeTipo(m.m.TipoEmisor.Busca("Aspersor 4,8 mm"));   // Ks and N fitted
+//   m.EligeTipo(m.m.TipoEmisor.Busca("Aspersor 4,8 mm"));  // Ks and N fitted
 //   if (m.Comprueba(f, 1)) m.Guarda(red().Emisores[3], 1);
 #include "Kit.h"
-#include "ListasEmisor.h"
+#include "ListasGoteo.h"
 #include "Red.h"
 
 #include <vector>
@@ -35,7 +35,7 @@ struct MarcoEmisor {
     kit::Caja nox{"nox"}, noy{"noy"}, text41{"text41"};
     bool posicionGris = false; // X and Y locked in modes 2 and 4
     ZZtRAVEN::Lista FabriEmisor;
-    ZZtRAVEN::ListaTiposEmisor TipoEmisor;
+    ZZtRAVEN::Lista TipoEmisor, TablaDelEmisor; // a type and its data table at the same position
     kit::Caja Text5{"Text5"}, Text6{"Text6"}; // Ks and N, locked
 };
 

@@ -1,6 +1,6 @@
 #include "BaseFicticia.h"
 #include "BasesCatalogo.h"
-#include "ListasEmisor.h"
+#include "ListasGoteo.h"
 #include "NUMEROS.h"
 
 #include <cmath>
@@ -46,34 +46,6 @@ TEST_F(BaseFicticia, ADataTableReadsPressureAndTheFirstFlowColumn) {
     EXPECT_FALSE(LeeTablaEmisor(b, "TablaMala"));
     EXPECT_THROW(LeeTablaEmisor(b, "TablaSinP"), dao::ErrorBd);
     EXPECT_THROW(LeeTablaEmisor(b, "TablaNoHay"), dao::ErrorBd);
-}
-
-// ---- emitter makers and types ----------------------------------------------
-
-TEST_F(BaseFicticia, EmitterMakersAndTypes) {
-    const std::vector<std::string> cols{"Tipo", "Tabla", "Material", "Peso", "PVP"};
-    Tabla("Zeta", cols, {{"T2", "TablaZ2", "", "", ""}, {"T1", "TablaZ1", "", "", ""}});
-    Tabla("Alfa", cols, {{"A1", "TablaA1", "", "", ""}});
-    Tabla("Tabla0", {"P (Atm)", "Q (m3/h)"}, {});
-    Tabla("TablaA1", {"P (Atm)", "Q (m3/h)"}, {});
-
-    Lista fab;
-    LlenaFabricantesEmisor(fab, b);
-    EXPECT_EQ(fab.entradas, (std::vector<std::string>{"<Todos>", "Alfa", "Zeta"}));
-    EXPECT_EQ(fab.seleccion, 0);
-    LlenaFabricantesEmisor(fab, b, true);
-    EXPECT_EQ(fab.entradas, (std::vector<std::string>{"Alfa", "Zeta"}));
-
-    ListaTiposEmisor tipos;
-    LlenaTiposEmisor(tipos, b, "Zeta");
-    using P = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(tipos.entradas, (P{{"<Ninguno>", "Tabla0"}, {"T1", "TablaZ1"}, {"T2", "TablaZ2"}}));
-    EXPECT_EQ(tipos.Tabla(), "Tabla0");
-    LlenaTiposEmisor(tipos, b, "<Todos>");
-    EXPECT_EQ(tipos.entradas,
-              (P{{"<Ninguno>", "Tabla0"}, {"A1", "TablaA1"}, {"T1", "TablaZ1"}, {"T2", "TablaZ2"}}));
-    tipos.seleccion = tipos.Busca("T2");
-    EXPECT_EQ(tipos.Tabla(), "TablaZ2");
 }
 
 // ---- drip-lateral pipe lists ------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
-// The emitter catalogue lists (makers, and each maker's types with their
-// pressure–flow tables), the reading of such a table, and the drip-lateral pipe lists of the stretch editor (goteros.mdb).
+// The pressure–flow table of an emitter type (Emisores.mdb) as the emitter
+// law fits read it, and the drip-lateral pipe lists of the stretch editor
+// (goteros.mdb).
 //
 // As with the pipe frame, a filler fills one list and selects its first
 // entry; the controller runs the next link of the chain. Missing databases,
@@ -10,29 +11,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace ombrex::ZZtRAVEN {
 
-inline constexpr const char* Todos = "<Todos>";
-inline constexpr const char* TablaNinguno = "Tabla0";
-
-// "<Todos>" (unless `sinTodos`) and every maker table of Emisores.mdb (names
-// beginning neither with "MSys" nor with "Tabla"), in the database's order.
-void LlenaFabricantesEmisor(Lista& FabriEmisor, dao::BaseDatos& emisores, bool sinTodos = false);
-
-// The type list and its data tables as one list of pairs (type, table).
-struct ListaTiposEmisor {
-    std::vector<std::pair<std::string, std::string>> entradas;
-    int seleccion = -1;
-    std::string Tipo() const;
-    std::string Tabla() const;
-    int Busca(const std::string& tipo) const;
-};
-// "<Ninguno>" ("Tabla0"), then the types of the maker (every maker for
-// "<Todos>"), each maker's rows in ascending order of Tipo; the first selected.
-void LlenaTiposEmisor(ListaTiposEmisor& l, dao::BaseDatos& emisores, const std::string& fabricante);
+inline constexpr const char* TablaNinguno = "Tabla0"; // the data table of the type "<Ninguno>"
 
 // The factor of a flow column to m3/s by its name; 0 for an unknown unit.
 float FactorCaudal(std::string_view columna);
