@@ -3,7 +3,7 @@
 #include "VentanaEmisor.h"
 
 #include "Red.h"
-#include "ficheros.h"
+#include "RedPrueba.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,13 +15,7 @@ namespace {
 void Prepara(int n) {
     Red& r = red();
     r = Red{};
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = n + 1;
-    r.MaxConsignas = 1;
-    ficheros::DimensionaRed(r);
+    prueba::Capacidades(r, n + 1);
     r.NumNodosUnion = 1;
     r.NumEmisores = r.NumConducciones = n;
     for (int i = 1; i <= n; ++i) {
