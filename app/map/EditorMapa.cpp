@@ -1,6 +1,7 @@
 #include "EditorMapa.h"
 
 #include "Ajustes.h"
+#include "TuberiaNueva.h"
 #include "Capacidad.h"
 #include "EdicionInterna.h"
 #include "EdicionRed.h"
@@ -785,22 +786,7 @@ void EditorMapa::creatubo_directo() {
     c.Vertices.Redimensiona(c.NumVertices);
     for (int k = 1; k <= c.NumVertices; ++k)
         c.Vertices[k] = e.VerticesNuevos[k];
-    if (n == 1) {
-        c.Fabricante = "<Ninguno>";
-        c.Material = "<Ninguno>";
-        c.Timbraje = "<Ninguno>";
-        c.DiametroNominal = -1;
-        c.DiametroInterior = ajustes().DefDiam;
-        c.Rugosidad = ajustes().DefRugo;
-    } else {
-        const RegConduccion& ant = r.Conducciones[n - 1];
-        c.Rugosidad = ant.Rugosidad;
-        c.DiametroInterior = ant.DiametroInterior;
-        c.DiametroNominal = ant.DiametroNominal;
-        c.Fabricante = ant.Fabricante;
-        c.Material = ant.Material;
-        c.Timbraje = ant.Timbraje;
-    }
+    DatosTuberiaNueva(c, n, r);
     r.Conducciones[n] = std::move(c);
     r.NumConducciones = n;
     r.Conducciones[n].Longitud = noveda::LongitudElemento(n, TipoNodoInicialNuevo, IndNodoInicialNuevo,

@@ -1,0 +1,203 @@
+#include "VentanaEmisor.h"
+
+#include "AjusteEmisor.h"
+#include "BasesCatalogo.h"
+#include "Elementos.h"
+#include "Module3.h"
+#include "NUMEROS.h"
+#include "Texto.h"
+#include "noveda.h"
+
+namespace ombrex::dialogos {
+
+bool VerificaIdEmis(kit::Formulario& f, kit::Caja& id, int era, const Red& r) {
+    kit::Cambia(id, texto::Clave(id.texto));
+    auto rechaza = [&](const char* m) {
+        f.foco = id.nombre;
+        return kit::Rechaza(f, id, m, kit::Forma::SinMarca);
+    };
+    if (id.texto.empty()) return rechaza("Todo emisor debe tener un identificador");
+    if (!kit::CaracteresIdValidos(id.texto))
+        return rechaza("El identificador del emisor sólo puede contener caracteres alfanuméricos");
+    // The emitter's pipe is an element like any other: the element check
+    // passes its own unchanged Id and compares every other element.
+    if (!VerificaIdElem(f, id, CodigoTipoElemento::Conduccion, era, r)) return false;
+    const std::string clave = texto::Clave(TextoId(id.texto).str());
+    if (r.Conducciones.Valido(era) && era <= r.NumConducciones &&
+        texto::Clave(r.Conducciones[era].Id.str()) == clave)
+        return true;
+    for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::NodoDobleCondicion; ++tipo) {
+        const int n = Module3::NumNodosDeTipo(tipo, r);
+        for (int i = 1; i <= n; ++i)
+            if (texto::Clave(noveda::IdNodo(tipo, i, r)) == clave)
+                return rechaza("Ya existe algún nodo con ese identificador");
+    }
+    return true;
+}
+
+std::vector<int> TubosDeEmisoresSeleccionados(const Red& r) {
+    auto terminaEn = [&](int t, int e) {
+        return t >= 1 && t <= r.NumConducciones && r.Conducciones.Valido(t) &&
+               r.Conducciones[t].TipoNodoFinal == CodigoTipoNodo::Emisor && r.Conducciones[t].IndNodoFinal == e;
+    };
+    std::vector<int> tubos;
+    for (int k = 1; k <= r.NumNodosSeleccionados; ++k) {
+        if (TipoPar(r.NodosSeleccionados, k) != CodigoTipoNodo::Emisor) continue;
+        const int e = IndicePar(r.NodosSeleccionados, k);
+        if (e < 1 || e > r.NumEmisores || !r.Emisores.Valido(e)) continue;
+        int t = r.Emisores[e].IndConduccion;
+        if (!terminaEn(t, e)) {
+            t = 0;
+            for (int i = 1; i <= r.NumConducciones; ++i)
+                if (terminaEn(i, e)) {
+                    t = i;
+                    break;
+                }
+        }
+        if (t > 0) tubos.push_back(t);
+    }
+    return tubos;
+}
+
+namespace {
+
+std::optional<dao::BaseDatos> AbreEmisores() {
+    try {
+        return catalogos::AbreCatalogo(catalogos::kEmisores, true);
+    } catch (const std::exception& e) {
+        MsgBox(e.what());
+        return std::nullopt;
+    }
+}
+
+template <class F> void ConEmisores(F&& hace) {
+    auto b = AbreEmisores();
+    if (!b) return;
+    try {
+        hace(*b);
+    } catch (const std::exception& e) {
+        MsgBox(e.what());
+    }
+}
+
+} // namespace
+
+void ControlMarcoEmisor::LlenaFabricantes() {
+    m.FabriEmisor.Vacia();
+    m.FabriEmisor.entradas.emplace_back(ZZtRAVEN::Todos);
+    m.FabriEmisor.seleccion = 0;
+    ConEmisores([&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(m.FabriEmisor, b, false); });
+    TiposDe(m.FabriEmisor.Texto());
+}
+
+void ControlMarcoEmisor::TiposDe(const std::string& fabricante) {
+    m.TipoEmisor.entradas = {ZZtRAVEN::Ninguno};
+    m.TablaDelEmisor.entradas = {ZZtRAVEN::TablaNinguno};
+    m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = 0;
+    ConEmisores([&](dao::BaseDatos& b) {
+        ZZtRAVEN::LlenaTiposEmisor(m.TipoEmisor, m.TablaDelEmisor, b, fabricante, false);
+    });
+}
+
+void ControlMarcoEmisor::MuestraLey() {
+    kit::Formulario nadie;
+    kit::Formulario& ff = f ? *f : nadie;
+    bool leida = false;
+    ConEmisores([&](dao::BaseDatos& b) {
+        MuestraKsN(ff, m.Text5, m.Text6, b, m.TablaDelEmisor.Texto());
+        leida = true;
+    });
+    if (!leida) {
+        kit::Cambia(m.Text5, "0");
+        kit::Cambia(m.Text6, "0");
+    }
+}
+
+void ControlMarcoEmisor::EligeFabricante(int i) {
+    if (i < 0 || i >= static_cast<int>(m.FabriEmisor.entradas.size())) return;
+    m.FabriEmisor.seleccion = i;
+    TiposDe(m.FabriEmisor.Texto());
+    EligeTipo(0);
+}
+
+void ControlMarcoEmisor::EligeTipo(int i) {
+    if (i < 0 || i >= static_cast<int>(m.TipoEmisor.entradas.size())) return;
+    m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = i;
+    guardaLey_ = true;
+    MuestraLey();
+}
+
+void ControlMarcoEmisor::Abre(int donde, const RegEmisor& e) {
+    m.posicionGris = donde == 2 || donde == 4;
+    m.nox.habilitada = m.noy.habilitada = !m.posicionGris;
+    if (donde == 4) {
+        for (kit::Caja* c : {&m.nox, &m.noy, &m.text41, &m.Text5, &m.Text6})
+            kit::Cambia(*c, "");
+        m.FabriEmisor.seleccion = -1;
+        m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = -1;
+        guardaLey_ = false;
+        return;
+    }
+    kit::Cambia(m.nox, kit::Texto(e.X));
+    kit::Cambia(m.noy, kit::Texto(e.Y));
+    kit::Cambia(m.text41, kit::Texto(e.Cota));
+    if (m.FabriEmisor.entradas.empty()) LlenaFabricantes();
+    const std::string fab = texto::Recorta(e.FabEmisor.str());
+    const std::string tipo = texto::Recorta(e.TipoEmisor.str());
+    // A new emitter ("x") takes the first entries; a stored maker and type
+    // are chosen again, so the law shown is the type's fit.
+    const int iFab = fab == "x" ? 0 : m.FabriEmisor.Busca(fab);
+    if (iFab >= 0) {
+        m.FabriEmisor.seleccion = iFab;
+        TiposDe(m.FabriEmisor.Texto());
+        const int iTipo = tipo == "x" ? 0 : m.TipoEmisor.Busca(tipo);
+        if (iTipo >= 0) {
+            EligeTipo(iTipo);
+            return;
+        }
+    }
+    // Maker or type gone from the catalogue: the stored law stays.
+    guardaLey_ = false;
+    kit::Cambia(m.Text5, kit::Texto(e.KsEmisor));
+    kit::Cambia(m.Text6, kit::Texto(e.NEmisor));
+}
+
+bool ControlMarcoEmisor::Comprueba(kit::Formulario& ff, int donde) {
+    if (donde == 4) {
+        if (!kit::Vacia(m.text41) && !kit::Numero(m.text41)) return kit::Rechaza(ff, m.text41, "Cota no válida");
+        return true;
+    }
+    auto positivo = [](const kit::Caja& c) {
+        const auto v = kit::Numero(c);
+        return v && *v > 0;
+    };
+    if (!positivo(m.nox)) return kit::Rechaza(ff, m.nox, "Coordenada X no válida");
+    if (!positivo(m.noy)) return kit::Rechaza(ff, m.noy, "Coordenada Y no válida");
+    if (!kit::Numero(m.text41)) return kit::Rechaza(ff, m.text41, "Cota no válida");
+    return true;
+}
+
+void ControlMarcoEmisor::Guarda(RegEmisor& e, int donde) const {
+    auto valor = [](const kit::Caja& c) { return kit::Numero(c).value_or(0.0f); };
+    if (donde == 4) {
+        if (!kit::Vacia(m.text41)) e.Cota = valor(m.text41);
+        if (!guardaLey_) return;
+        if (!m.FabriEmisor.Texto().empty()) e.FabEmisor = m.FabriEmisor.Texto();
+        if (!m.TipoEmisor.Texto().empty()) e.TipoEmisor = m.TipoEmisor.Texto();
+        if (!kit::Vacia(m.Text5)) e.KsEmisor = valor(m.Text5);
+        if (!kit::Vacia(m.Text6)) e.NEmisor = valor(m.Text6);
+        return;
+    }
+    if (donde != 2) {
+        e.X = valor(m.nox);
+        e.Y = valor(m.noy);
+    }
+    e.Cota = valor(m.text41);
+    if (!guardaLey_) return;
+    e.FabEmisor = m.FabriEmisor.Texto();
+    e.TipoEmisor = m.TipoEmisor.Texto();
+    e.KsEmisor = valor(m.Text5);
+    e.NEmisor = valor(m.Text6);
+}
+
+} // namespace ombrex::dialogos
