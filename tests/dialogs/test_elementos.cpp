@@ -13,6 +13,7 @@
 #include "UiGuion.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -80,8 +81,8 @@ class Valvulas : public ::testing::Test {
   protected:
     void SetUp() override {
         ruta = std::filesystem::temp_directory_path() /
-               ("valvulas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                ".db");
+               ("valvulas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()) + ".db");
         std::filesystem::remove(ruta);
         bd = dao::BaseDatos::Crea(ruta);
         bd.CreaTabla("Valvulas", {{"Tipo", dao::TipoCampo::Texto, 15}, {"Datos", dao::TipoCampo::Texto, 20}});
