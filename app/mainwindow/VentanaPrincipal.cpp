@@ -914,7 +914,7 @@ void VentanaPrincipal::Enlaza() {
     Resuls::ConectaResultados(this, mapa_);
     // The time-evolution tables of the state browser's instants.
     evolucion::ConectaTablasEvolucion(this);
-    for (const QString n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")}) {
+    for (const QString& n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")}) {
         connect(Accion(n), &QAction::triggered, this, [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
         construidos_.insert(n);
     }

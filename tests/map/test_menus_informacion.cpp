@@ -34,9 +34,6 @@ Estado On(const std::string& c) {
 Estado Off(const std::string& c) {
     return {c, true, false};
 }
-Estado Hidden() {
-    return {"", false, false};
-}
 
 } // namespace
 

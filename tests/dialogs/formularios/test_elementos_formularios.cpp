@@ -78,11 +78,6 @@ bool TieneColor(const QImage& im, QColor c) {
     return false;
 }
 
-QWidget* Activo() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->objectName().isEmpty()) return w;
-    return nullptr;
-}
 QWidget* Forma(const char* nombre) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == nombre) return w;

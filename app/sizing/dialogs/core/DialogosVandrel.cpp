@@ -50,12 +50,6 @@ void Ordena(std::vector<std::string>& v) {
     });
 }
 
-int Primera(const Lista& l) {
-    for (int i : l.elegidas)
-        if (i >= 0 && i < static_cast<int>(l.entradas.size())) return i;
-    return -1;
-}
-
 // A whole count of hydrants, 1 … 32767, after the reader has passed it as a
 // non-negative number: refused red and focused, without a message.
 bool Cuenta(kit::Formulario& f, kit::Caja& c, float v, std::int16_t& n, int minimo) {
