@@ -1,5 +1,6 @@
 #include "VentanaPrincipal.h"
 
+#include "AperturaMapa.h"
 #include "Asistente.h"
 #include "Calculo.h"
 #include "Carpetas.h"
@@ -592,6 +593,9 @@ void VentanaPrincipal::EnlazaEdicion() {
     // a drawn pipe, valve, pump or element without characteristic is completed.
     l.AbreElemento = [](int donde, int tipo, int indice) { dialogos::AbreElemento(donde, tipo, indice); };
     l.CreaElemento = [](const NuevoElementoMapa& n) { dialogos::CreaElemento(n); };
+    // The opening tools: open/close a consumer, step its opening type.
+    l.AbreCierraHidrante = [](int tipo, int indice) { vmapa::abrir_cerrar_hidrantes(tipo, indice); };
+    l.CambiaProbabilidad = [](int tipo, int indice) { vmapa::cambiar_tipo_probabilidad(tipo, indice); };
     // The right click's information menus, where the pointer is.
     l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
     l.MenuElemento = [this](int tipo, int indice) {

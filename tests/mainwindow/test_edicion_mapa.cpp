@@ -223,3 +223,31 @@ TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
     ASSERT_EQ(r.NumHidrantes, hidrantes + 1) << ui.Ultimo();
     EXPECT_NEAR(r.Hidrantes[hidrantes + 1].X, x, s.Ancho * 0.01f);
 }
+
+// The opening tools act on the consumer clicked: the tap closes an open
+// hydrant and opens it again; the probability tool steps its opening type.
+TEST_F(EdicionMapa, TheOpeningToolsActOnTheClickedHydrant) {
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
+        << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    v.resize(1200, 900);
+    QCoreApplication::processEvents();
+    v.Mapa()->DibujaMapa();
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    const float demanda = r.Hidrantes[h].Demanda;
+    ASSERT_GT(demanda, 0.0f);
+
+    Accion("tb:grifo");
+    Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    EXPECT_EQ(r.Hidrantes[h].Demanda, 0.0f) << ui.Ultimo();
+    Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    EXPECT_EQ(r.Hidrantes[h].Demanda, demanda);
+
+    const int tipo = r.Hidrantes[h].TipoProb;
+    Accion("tb:CambiaProb");
+    Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+    EXPECT_NE(r.Hidrantes[h].TipoProb, tipo);
+    EXPECT_TRUE(estado().RedModificada);
+}
