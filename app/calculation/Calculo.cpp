@@ -2,6 +2,7 @@
 #include "Calculo.h"
 
 #include "BibliotecaVorsol.h"
+#include "CarpetaActual.h"
 #include "Carpetas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -78,27 +79,6 @@ bool HayArranqueTibio() {
     }
     return maximo + candidatas <= net;
 }
-
-// Makes the work folder the current folder for the solver's files, and
-// gives the previous one back afterwards.
-class CarpetaActual {
-  public:
-    explicit CarpetaActual(const std::filesystem::path& p) {
-        std::error_code ec;
-        previa_ = std::filesystem::current_path(ec);
-        if (ec) previa_.clear();
-        std::filesystem::current_path(p, ec);
-    }
-    ~CarpetaActual() {
-        std::error_code ec;
-        if (!previa_.empty()) std::filesystem::current_path(previa_, ec);
-    }
-    CarpetaActual(const CarpetaActual&) = delete;
-    CarpetaActual& operator=(const CarpetaActual&) = delete;
-
-  private:
-    std::filesystem::path previa_;
-};
 
 void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
     ArgumentosSolver& a = Argumentos();

@@ -61,6 +61,16 @@ struct EdicionMapa : ::testing::Test {
         Raton(QEvent::MouseButtonRelease, x2, y2, Qt::NoButton);
     }
     void Accion(const char* n) { p.ventana->Accion(n)->trigger(); }
+    // The program on the copy of the example, its map drawn at a fixed size;
+    // nullptr when it did not start.
+    VentanaPrincipal* AbreEjemplo() {
+        if (arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}) != -1)
+            return nullptr;
+        p.ventana->resize(1200, 900);
+        QCoreApplication::processEvents();
+        p.ventana->Mapa()->DibujaMapa();
+        return p.ventana.get();
+    }
 
     UiGuion ui;
     arranque::Programa p;
@@ -183,12 +193,9 @@ TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
 // The map hands nodes to the node dialog: a double click on a hydrant opens
 // it on that hydrant, and the hydrant tool creates one where it is clicked.
 TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
-        << ui.Ultimo();
-    VentanaPrincipal& v = *p.ventana;
-    v.resize(1200, 900);
-    QCoreApplication::processEvents();
-    v.Mapa()->DibujaMapa();
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
     Red& r = red();
     const int h = noveda::BuscaNodoPorId("H3");
     ASSERT_GT(h, 0);
@@ -227,12 +234,9 @@ TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
 // The opening tools act on the consumer clicked: the tap closes an open
 // hydrant and opens it again; the probability tool steps its opening type.
 TEST_F(EdicionMapa, TheOpeningToolsActOnTheClickedHydrant) {
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
-        << ui.Ultimo();
-    VentanaPrincipal& v = *p.ventana;
-    v.resize(1200, 900);
-    QCoreApplication::processEvents();
-    v.Mapa()->DibujaMapa();
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
     Red& r = red();
     const int h = noveda::BuscaNodoPorId("H3");
     ASSERT_GT(h, 0);
