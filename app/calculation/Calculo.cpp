@@ -6,6 +6,7 @@
 #include "Carpetas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "EstadoLeyenda.h"
 #include "FormatoNumero.h"
 #include "InterfazUsuario.h"
 #include "ModeloAcceso.h"
@@ -170,7 +171,7 @@ void CalculaRegimenPermanente() {
         if (!LlamaGancho(g.SorteoVisible, false) && LlamaGancho(g.ResultadosVisible, false))
             LlamaGancho(g.GuardaPosicionResultados);
     });
-    e.CierreLeyendaPorPrograma = false;
+    leyenda::Leyenda().CierreLeyendaPorPrograma = false;
 
     Paso([] { RecogeResultadosNodos(); });
     Paso([] { RecogeResultadosElementos(); });

@@ -12,7 +12,6 @@ struct EstadoCalculo {
     bool TablaResultadosDisponible = false;
     // The time-evolution tables of the states shown by the browser.
     bool TablaEvolucionDisponible = false;
-    bool CierreLeyendaPorPrograma = false;
     // The alarm report, one CR LF-ended line per alarm or failed pass.
     std::string InformeAlarmas;
     // Chained draws: alarm-free passes, failed passes, pump overrun, pass number.

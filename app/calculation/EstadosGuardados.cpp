@@ -3,6 +3,7 @@
 #include "Ajustes.h"
 #include "Carpetas.h"
 #include "Enganches.h"
+#include "EstadoLeyenda.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
 #include "ficheros_binario.h"
@@ -321,7 +322,7 @@ bool LeeCasoMalo(int ma) {
     EstadoPrograma& ep = estado();
     ep.ModoCalculo = 0;
     ep.ModoResultados = 1;
-    if (s.RangosEvolucionActivos && g.AplicaRangosEvolucion) {
+    if (leyenda::Leyenda().RangosEvolucionActivos && g.AplicaRangosEvolucion) {
         g.AplicaRangosEvolucion();
     } else {
         LlamaGancho(g.CalculaRangosNodos);

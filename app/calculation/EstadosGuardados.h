@@ -64,8 +64,6 @@ struct Estados {
     int NuAl = 0;
     // Caption of the state loaded last.
     std::string TituloMostrado;
-    // Whether the browser applies the whole-run legend ranges.
-    bool RangosEvolucionActivos = false;
     // The interval length as the run dialog showed it, and its unit, for
     // the footnotes of the time-evolution graphs.
     std::string TextoIntervalo, UnidadIntervalo;

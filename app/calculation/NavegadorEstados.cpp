@@ -2,6 +2,7 @@
 
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "EstadoLeyenda.h"
 #include "EstadosGuardados.h"
 #include "FormatoNumero.h"
 #include "InterfazUsuario.h"
@@ -87,7 +88,7 @@ void NavegadorEstados::Carga() {
     AlarmasActivo = static_cast<bool>(g.MuestraAlarmas);
     if (estado().EvolucionEnCurso) LlamaGancho(g.MuestraGraficosEvolucion, true);
     LlamaGancho(g.CalculaRangosEvolucion);
-    Alarmas::EstadosRed().RangosEvolucionActivos = static_cast<bool>(g.AplicaRangosEvolucion);
+    leyenda::Leyenda().RangosEvolucionActivos = static_cast<bool>(g.AplicaRangosEvolucion);
     EstadoCalc().TablaResultadosDisponible = true;
     Primero();
 }

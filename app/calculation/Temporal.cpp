@@ -8,6 +8,7 @@
 #include "Consignas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "EstadoLeyenda.h"
 #include "Evolu.h"
 #include "FicheroSeguro.h"
 #include "FormatoNumero.h"
@@ -260,7 +261,7 @@ void ConValoresPrevios(const std::function<void()>& f) {
 void CierraEstados() {
     if (estado().EvolucionEnCurso) RestauraCopias();
     Evolucion().HayCopias = false;
-    Alarmas::EstadosRed().RangosEvolucionActivos = false;
+    leyenda::Leyenda().RangosEvolucionActivos = false;
     estado().VistaSorteoEncadenado = false;
     estado().EvolucionEnCurso = false;
     estado().ModoResultados = 0;
@@ -269,7 +270,7 @@ void CierraEstados() {
 void PulsaCancelar() {
     EstadoTemporal& t = Evolucion();
     if (t.IntervaloActual >= t.NumIntervalos) return;
-    EstadoCalc().CierreLeyendaPorPrograma = true;
+    leyenda::Leyenda().CierreLeyendaPorPrograma = true;
     LlamaGancho(Ganchos().CierraVentanasResultados);
     estado().ModoResultados = 0;
     LlamaGancho(Ganchos().DibujaMapa);

@@ -3,7 +3,6 @@
 #include "ConfiguracionAlarmas.h"
 #include "Enganches.h"
 #include "EnlaceEvolucion.h"
-#include "EstadoCalculo.h"
 #include "Evolu.h"
 #include "EvolucionForm.h"
 #include "FormularioLeyenda.h"
@@ -130,7 +129,7 @@ void ConectaSorteos(VentanaPrincipal& v) {
     };
     sorteos::Enlaces().CierraResultados = [] {
         Resuls::CierraResultadosPorPrograma();
-        EstadoCalc().CierreLeyendaPorPrograma = true;
+        leyenda::Leyenda().CierreLeyendaPorPrograma = true;
         LlamaGancho(Ganchos().CierraVentanasResultados);
     };
     sorteos::EnlacesSerie& s = sorteos::EnlacesEncadenados();
@@ -183,7 +182,8 @@ void ConectaSorteos(VentanaPrincipal& v) {
     };
     s.VistaEstadisticas = [vp] {
         if (!vp) return;
-        // The view's variables are the first three of each side; its boxes the draw legend.
+        // The view's variables are the first three of each side; the legend
+        // dialog's controller puts each side's draw legend into its boxes.
         leyenda::EstadoLeyenda& l = leyenda::Leyenda();
         leyenda::FormularioLeyenda& f = leyenda::FormularioColores();
         if (l.VariableLeyendaNodos > 2) l.VariableLeyendaNodos = 0;
@@ -191,8 +191,6 @@ void ConectaSorteos(VentanaPrincipal& v) {
         f.VariableNodos = l.VariableLeyendaNodos;
         f.VariableElementos = l.VariableLeyendaElementos;
         f.Estadistica = l.EstadisticaElegida;
-        leyenda::PonInterEncadenaSorteo(f, l);
-        leyenda::PonInterEncadenaSorteoEles(f, l);
         l.CodigoColoresPorPrograma = true;
         estado().ModoResultados = 1;
         LlamaGancho(Ganchos().ActivaMenusResultados, true);
@@ -248,7 +246,6 @@ void ConectaSorteos(VentanaPrincipal& v) {
         sc.ModoCalculo = e.ModoCalculo;
         sc.EvolucionEnCurso = e.EvolucionEnCurso;
         sc.Visible = LlamaGancho(KORBA::VentanasKorba().LeyendaVisible, false);
-        sc.MostrarLeyendaTrasVista = !sc.Visible;
         if (leyenda::CodigoColores(leyenda::FormularioColores(), leyenda::Leyenda(), sc))
             LlamaGancho(KORBA::VentanasKorba().MuestraLeyenda);
     };

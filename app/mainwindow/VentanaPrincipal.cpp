@@ -17,7 +17,6 @@
 #include "EjecucionVandrel.h"
 #include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
-#include "EstadoCalculo.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -275,7 +274,7 @@ void VentanaPrincipal::CreaBarras() {
     pb("leyco", "Leyenda de colores (Ctrl + L)");
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
-        EstadoCalc().CierreLeyendaPorPrograma = true;
+        leyenda::Leyenda().CierreLeyendaPorPrograma = true;
         LlamaGancho(Ganchos().CierraVentanasResultados);
         estado().ModoResultados = 0;
         Redibuja();

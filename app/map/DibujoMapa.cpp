@@ -5,6 +5,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "Estadistic.h"
 #include "FlechaSentido.h"
+#include "FormularioLeyenda.h"
 #include "MarcaNodo.h"
 #include "Texto.h"
 
@@ -653,7 +654,7 @@ void DibujoMapa::NodoResultado(int tipo, int i) {
         const float v = ValorNodo(tipo, n);
         const int var = ley_.VariableLeyendaNodos;
         const bool automatico =
-            tipo == Balsa ? ley_.NodosAutoEnDialogo()
+            tipo == Balsa ? leyenda::NodosAutoEnDialogo(ley_)
                           : (var >= 0 && var <= 3 && ley_.RangosNodos[leyenda::FilaAutomatico][var] == 1);
         if (v <= 0 && automatico && var != leyenda::Cota)
             c = Gris;

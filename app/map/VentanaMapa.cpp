@@ -2,6 +2,7 @@
 
 #include "Ajustes.h"
 #include "ConfiguracionAlarmas.h"
+#include "ControladorLeyenda.h"
 #include "EstadoLeyenda.h"
 #include "Evolu.h"
 #include "InterfazUsuario.h"
@@ -143,8 +144,7 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
         EstadoVista e;
         e.ModoResultados = estado().ModoResultados;
         e.ModoCalculo = estado().ModoCalculo;
-        const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
-        e.EstadisticaMostrada = e.ModoCalculo == 1 ? (l.LeyendaCargada ? l.EstadisticaElegida : 1) : -1;
+        e.EstadisticaMostrada = leyenda::EstadisticaMostrada();
         e.AlarmasEvolucion = evolu().AaA;
         e.CavitacionBombas = Alarmas::EstadoAlarm().Formulario.Cavitacion;
         return e;
@@ -365,9 +365,9 @@ void VentanaMapa::DibujaMapa() {
         Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height()), true);
     }
     if (ev.ModoResultados == 1) {
-        if (enlaces.RestauraVisibilidadVentanas && !estado().CambioVariableLeyenda)
-            enlaces.RestauraVisibilidadVentanas();
-        estado().CambioVariableLeyenda = false;
+        bool& cambio = leyenda::Leyenda().CambioVariableLeyenda;
+        if (enlaces.RestauraVisibilidadVentanas && !cambio) enlaces.RestauraVisibilidadVentanas();
+        cambio = false;
         if (enlaces.MenuLeyenda) enlaces.MenuLeyenda(true);
     } else {
         if (enlaces.MenuLeyenda) enlaces.MenuLeyenda(false);

@@ -174,9 +174,6 @@ struct EstadoPrograma {
     int TipoResultados = 0;
     int ModoCalculo = 0; // 0 single steady run, 1 chained draws, 2 extended-period states
     int ModoMapa = 0;    // what a click on the map does (the map's codes)
-    bool CambioVariableLeyenda = false;
-    int VariableLeyendaNodos = 2;     // legend variable shown: 2 pressure
-    int VariableLeyendaElementos = 1; // 1 velocity
     bool EvolucionEnCurso = false;
     bool VistaSorteoEncadenado = false;
 

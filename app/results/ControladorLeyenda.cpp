@@ -82,12 +82,8 @@ int ControladorLeyenda::EstadisticaOpcion() const {
 }
 
 void ControladorLeyenda::Publica() {
-    // The painters take the variables from the program state and the tables
-    // from the model before every redraw.
-    p_.VariableLeyendaNodos = l_.VariableLeyendaNodos;
-    p_.VariableLeyendaElementos = l_.VariableLeyendaElementos;
+    // The painters take the tables from the model before every redraw.
     DevuelveTablas(l_, r_);
-    l_.NodosAutoDialogo = f_.NodosAuto;
 }
 
 void ControladorLeyenda::Carga() {
@@ -292,12 +288,10 @@ void ControladorLeyenda::Manual(Lado& s) {
 void ControladorLeyenda::AutoNodos() {
     Lado s = LadoNodos();
     Auto(s);
-    l_.NodosAutoDialogo = true;
 }
 void ControladorLeyenda::ManualNodos() {
     Lado s = LadoNodos();
     Manual(s);
-    l_.NodosAutoDialogo = false;
 }
 void ControladorLeyenda::AutoElementos() {
     Lado s = LadoElementos();
@@ -336,7 +330,6 @@ bool ControladorLeyenda::CambiaVariable(Lado& s, int variable) {
     }
     if (iniciado_) {
         l_.CambioVariableLeyenda = true;
-        p_.CambioVariableLeyenda = true;
         Publica();
         Llama(a_.DibujaMapa);
         Llama(s.refresca);
@@ -346,9 +339,7 @@ bool ControladorLeyenda::CambiaVariable(Lado& s, int variable) {
 
 bool ControladorLeyenda::CambiaVariableNodos(int variable) {
     Lado s = LadoNodos();
-    const bool ok = CambiaVariable(s, variable);
-    l_.NodosAutoDialogo = f_.NodosAuto;
-    return ok;
+    return CambiaVariable(s, variable);
 }
 
 bool ControladorLeyenda::CambiaVariableElementos(int variable) {
@@ -397,7 +388,6 @@ void ControladorLeyenda::PonInterEncadenado(Lado& s) {
 void ControladorLeyenda::PonInterEncadenaSorteo() {
     Lado s = LadoNodos();
     PonInterEncadenado(s);
-    l_.NodosAutoDialogo = f_.NodosAuto;
 }
 
 void ControladorLeyenda::PonInterEncadenaSorteoEles() {
@@ -529,6 +519,10 @@ void ActualizaFlotante(ContenidoFlotante& c, const FormularioLeyenda& f, bool el
     for (std::size_t i = 0; i < 6; ++i)
         c.Textos[i] = cajas[i].Texto;
     c.Colores = elementos ? f.ColoresElementos : f.ColoresNodos;
+}
+
+std::string TextoPosicionLeyenda(float x, float y) {
+    return TextoSimple(x) + " , " + TextoSimple(y);
 }
 
 } // namespace ombrex::leyenda

@@ -148,6 +148,10 @@ std::optional<std::string> TituloLeyendaElementos(int variable, int modoCalculo)
 void ActualizaFlotante(ContenidoFlotante& c, const FormularioLeyenda& f, bool elementos, int variable,
                        int modoCalculo);
 
+// What the status bar shows while the mouse is over the node legend: the map
+// point under the legend's top-left corner, "x , y" in plain text.
+std::string TextoPosicionLeyenda(float x, float y);
+
 } // namespace ombrex::leyenda
 
 namespace ombrex::leyenda {

@@ -11,13 +11,6 @@ EstadoLeyenda::EstadoLeyenda() {
     }
 }
 
-bool EstadoLeyenda::NodosAutoEnDialogo() const {
-    if (LeyendaCargada) return NodosAutoDialogo;
-    int v = VariableLeyendaNodos;
-    if (v < 0 || v > 3) return false;
-    return RangosNodos[FilaAutomatico][v] == 1;
-}
-
 void ColoresPorDefectoNodos(EstadoLeyenda& e) {
     for (int k = 0; k < 5; ++k)
         for (int v = 0; v < 4; ++v)

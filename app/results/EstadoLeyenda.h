@@ -56,23 +56,27 @@ struct EstadoLeyenda {
     TablaClasesSorteo ClasesSorteoCaudal{}, ClasesSorteoVelocidad{}, ClasesSorteoPerdidaUnitaria{};
     std::int16_t EstadisticaElegida = 1;
     bool LeyendaCargada = false;
+    // The dialog and the two floating legends were open: a redraw that hides
+    // them shows them again.
     bool LeyendaVisible = false, LeyendaNodosVisible = false, LeyendaElementosVisible = false;
+    // The program, not the user, unloads the dialog: its unload keeps LeyendaVisible.
     bool CierreLeyendaPorPrograma = false;
-    std::int16_t EstaLeyendaOculta = 0;
+    // The dialog was hidden when an edit began; the after-store step shows it
+    // again only when it was not.
+    bool EstaLeyendaOculta = false;
     bool CodigoColoresPorPrograma = false;
+    // The user picked another variable: the next redraw leaves the result
+    // windows alone once.
     bool CambioVariableLeyenda = false;
     RegPosicionVentanasLeyenda PosicionVentanasLeyenda{};
     // The floating legends closed by the program rather than by their close box.
     bool CierreLeyendaNodosPorPrograma = false, CierreLeyendaElementosPorPrograma = false;
     // The dialog was visible when the last state was loaded; a view switch is to show it again.
-    bool LeyendaVisibleCaso = false, MostrarLeyendaTrasVista = false;
-    // Whole-run bounds over the saved states of a run (rows as in the range tables).
+    bool LeyendaVisibleCaso = false, MostrarLeyendaTrasVista = true;
+    // Whole-run bounds over the saved states of a run (rows as in the range tables),
+    // and whether the state browser puts them in force for every state it loads.
     TablaRangos RangosEvolucionNodos{}, RangosEvolucionElementos{};
-    // The "Auto" choice of the dialog's node frame while the dialog is loaded.
-    bool NodosAutoDialogo = true;
-    // The "Auto" choice of the legend dialog's node frame; without the dialog
-    // it follows the automatic flag of the node variable shown.
-    bool NodosAutoEnDialogo() const;
+    bool RangosEvolucionActivos = false;
 
     EstadoLeyenda();
 };

@@ -1,6 +1,5 @@
 #include "FormularioLeyenda.h"
 
-#include "Estadistic.h"
 #include "Mascaras.h"
 
 #include <algorithm>
@@ -35,22 +34,12 @@ void Caja(CajaLimite& c, float v) {
     c.Texto = TextoLimite(v);
 }
 
-void DesdeTabla(std::array<CajaLimite, 6>& cajas, const TablaClasesSorteo* t, int estadistica) {
-    if (!t) return;
-    const int s = estadistica < 0 || estadistica > 2 ? 1 : estadistica;
-    for (int i = 0; i < 6; ++i)
-        Caja(cajas[static_cast<std::size_t>(i)],
-             (*t)[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)]);
-}
-
 } // namespace
 
-void PonInterEncadenaSorteo(FormularioLeyenda& f, const EstadoLeyenda& l) {
-    DesdeTabla(f.LimitesNodos, Estadistic::ClasesNodos(l, f.VariableNodos), f.Estadistica);
-}
-
-void PonInterEncadenaSorteoEles(FormularioLeyenda& f, const EstadoLeyenda& l) {
-    DesdeTabla(f.LimitesElementos, Estadistic::ClasesElementos(l, f.VariableElementos), f.Estadistica);
+bool NodosAutoEnDialogo(const EstadoLeyenda& l, const FormularioLeyenda& f) {
+    if (l.LeyendaCargada) return f.NodosAuto;
+    const int v = l.VariableLeyendaNodos;
+    return v >= 0 && v <= 3 && l.RangosNodos[FilaAutomatico][static_cast<std::size_t>(v)] == 1;
 }
 
 bool CodigoColores(FormularioLeyenda& f, EstadoLeyenda& l, const SituacionColores& s) {
@@ -75,9 +64,12 @@ bool CodigoColores(FormularioLeyenda& f, EstadoLeyenda& l, const SituacionColore
     if (!f.ElementosAuto)
         for (std::size_t k = 0; k < 5; ++k)
             f.ColoresElementos[k] = static_cast<ColorRGB>(l.ColoresLeyendaElementos[k][ve]);
-    const bool mostrar =
-        (s.EvolucionEnCurso && s.LeyendaVisibleCaso) ||
-        (s.MostrarLeyendaTrasVista && !s.Visible && !s.EvolucionEnCurso && l.EstaLeyendaOculta != -1);
+    // The user's own command always brings a hidden dialog up; what the
+    // dialog looked like before an edit only rules the program's calls.
+    const bool delUsuario = !l.CodigoColoresPorPrograma;
+    const bool mostrar = (s.EvolucionEnCurso && l.LeyendaVisibleCaso) ||
+                         (!s.Visible && !s.EvolucionEnCurso &&
+                          (delUsuario || (l.MostrarLeyendaTrasVista && !l.EstaLeyendaOculta)));
     if (!s.EvolucionEnCurso && !l.CodigoColoresPorPrograma) l.LeyendaVisible = true;
     l.CodigoColoresPorPrograma = false;
     return mostrar;

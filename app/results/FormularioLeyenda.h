@@ -38,9 +38,7 @@ FormularioLeyenda& FormularioColores();
 struct SituacionColores {
     int ModoResultados = 0, ModoCalculo = 0;
     bool EvolucionEnCurso = false;
-    bool LeyendaVisibleCaso = false;      // the form was visible when the last state was loaded
-    bool MostrarLeyendaTrasVista = false; // a view switch is to show it again
-    bool Visible = false;                 // the form is shown now
+    bool Visible = false; // the form is shown now
 };
 
 // The colour-code command: brings the form up to date with the results,
@@ -48,10 +46,9 @@ struct SituacionColores {
 // be shown. Nothing without valid results.
 bool CodigoColores(FormularioLeyenda& f, EstadoLeyenda& l, const SituacionColores& s);
 
-// The draw legend: the boxes of a side from the class table of its variable
-// and the statistic chosen (the chained-draw view).
-void PonInterEncadenaSorteo(FormularioLeyenda& f, const EstadoLeyenda& l);
-void PonInterEncadenaSorteoEles(FormularioLeyenda& f, const EstadoLeyenda& l);
+// The "Auto" choice of the dialog's node side: the form's while the dialog is
+// loaded, else what loading it would choose (the node variable's automatic flag).
+bool NodosAutoEnDialogo(const EstadoLeyenda& l = Leyenda(), const FormularioLeyenda& f = FormularioColores());
 
 // A bound's text: "0.0###" with the system's comma, rewritten as "0,00E+00"
 // when that text is 9 characters or longer.

@@ -120,9 +120,6 @@ void DevuelveTablas(const EstadoLeyenda& e, Red& r) {
 }
 
 void SincronizaConRed(EstadoLeyenda& e, Red& r) {
-    // The variables shown are program state; the legend follows them.
-    e.VariableLeyendaNodos = static_cast<std::int16_t>(estado().VariableLeyendaNodos);
-    e.VariableLeyendaElementos = static_cast<std::int16_t>(estado().VariableLeyendaElementos);
     bool vacias = true;
     for (const auto& fila : r.ColoresLeyendaNodos)
         for (double c : fila)
@@ -140,8 +137,6 @@ void ActivaLeyendaRedNueva(Red& r, EstadoLeyenda& e) {
     TomaTablas(e, r);
     ActivaParaRedNueva(e);
     DevuelveTablas(e, r);
-    estado().VariableLeyendaNodos = e.VariableLeyendaNodos;
-    estado().VariableLeyendaElementos = e.VariableLeyendaElementos;
 }
 
 void CalculaRangosAutomaticos(Red& r, EstadoLeyenda& e, const EstadoPrograma& p) {

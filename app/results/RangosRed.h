@@ -14,9 +14,8 @@ EntradaRangos EntradaDesdeRed(const Red& r);
 void TomaTablas(EstadoLeyenda& e, const Red& r);
 void DevuelveTablas(const EstadoLeyenda& e, Red& r);
 
-// Before drawing: the variables shown from the program state, and the tables of
-// the model, or, while the model holds no class colours yet (no network opened
-// or created), the legend's own written into it.
+// Before drawing: the tables of the model, or, while the model holds no class
+// colours yet (no network opened or created), the legend's own written into it.
 void SincronizaConRed(EstadoLeyenda& e, Red& r);
 // A network was opened or created: automatic bounds, pressure and velocity
 // shown, default colours, in the legend and in the model.

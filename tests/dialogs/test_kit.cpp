@@ -120,18 +120,18 @@ TEST(Kit, LeyendasSinAutomaticoSueltanLosResultados) {
     Opciones().Automatico = false;
     red().NumNodosUnion = 1;
     estado().ModoResultados = 1;
-    KORBA::VisibilidadVentanas().EstaLeyendaOculta = false;
+    leyenda::Leyenda().EstaLeyendaOculta = false;
     kit::MuestraLeyendas();
     EXPECT_EQ(estado().ModoResultados, 0);
     EXPECT_EQ(v.llamadas, (std::vector<std::string>{"cierra", "dibuja"}));
-    EXPECT_TRUE(KORBA::VisibilidadVentanas().EstaLeyendaOculta);
+    EXPECT_TRUE(leyenda::Leyenda().EstaLeyendaOculta);
     EXPECT_TRUE(leyenda::Leyenda().CierreLeyendaPorPrograma);
 
     // Without valid results nothing is closed and the flag says "visible".
     v.llamadas.clear();
     kit::MuestraLeyendas();
     EXPECT_TRUE(v.llamadas.empty());
-    EXPECT_FALSE(KORBA::VisibilidadVentanas().EstaLeyendaOculta);
+    EXPECT_FALSE(leyenda::Leyenda().EstaLeyendaOculta);
 }
 
 TEST(Kit, LeyendasConAutomaticoSinNodosNoMuestranNada) {
@@ -140,11 +140,11 @@ TEST(Kit, LeyendasConAutomaticoSinNodosNoMuestranNada) {
     UiGuion ui;
     Opciones().Automatico = true;
     red().NumNodosUnion = 0;
-    KORBA::VisibilidadVentanas().EstaLeyendaOculta = false;
+    leyenda::Leyenda().EstaLeyendaOculta = false;
     kit::MuestraLeyendas();
     EXPECT_EQ(ui.pitidos, 1);
     EXPECT_TRUE(v.llamadas.empty());
-    EXPECT_TRUE(KORBA::VisibilidadVentanas().EstaLeyendaOculta);
+    EXPECT_TRUE(leyenda::Leyenda().EstaLeyendaOculta);
 }
 
 } // namespace

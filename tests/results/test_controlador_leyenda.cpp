@@ -228,7 +228,7 @@ TEST(ControladorLeyenda, CambioDeVariableGuardaLasManualesYTraeLaNueva) {
     EXPECT_TRUE(d.c.CambiaVariableNodos(Cota));
     EXPECT_EQ(d.l.RangosNodos[1][Presion], 10);
     EXPECT_EQ(d.l.RangosNodos[FilaAutomatico][Presion], 0); // the choice shown is kept
-    EXPECT_EQ(d.p.VariableLeyendaNodos, Cota);
+    EXPECT_EQ(d.l.VariableLeyendaNodos, Cota);
     EXPECT_TRUE(d.f.NodosAuto);
     EXPECT_EQ(d.f.LimitesNodos[0].Texto, "10,0");
     EXPECT_EQ(d.f.LimitesNodos[5].Texto, "30,0");
@@ -435,4 +435,37 @@ TEST(ControladorLeyenda, TablasRestauradasLlegaALosLadosManuales) {
     EXPECT_EQ(f.LimitesNodos[4].Texto, "1");
     EXPECT_EQ(f.ColoresNodos[3], leyenda::RGB(4, 5, 6));
     EXPECT_EQ(f.LimitesElementos[0].Texto, "sin tocar"); // "Auto" side
+}
+
+TEST(ControladorLeyenda, ElAutoDeLosNodosEsElDelDialogoCargadoOElDeLaVariable) {
+    Dialogo d(RedPresiones({12, 30, 47}, false));
+    // Not loaded: what loading it would choose, the variable's automatic flag.
+    EXPECT_TRUE(NodosAutoEnDialogo(d.l, d.f));
+    d.l.RangosNodos[FilaAutomatico][Presion] = 0;
+    EXPECT_FALSE(NodosAutoEnDialogo(d.l, d.f));
+    d.l.RangosNodos[FilaAutomatico][Presion] = 1;
+    DevuelveTablas(d.l, d.r);
+    // Loaded: the choice shown, before any "Aceptar" stores it.
+    d.Abre();
+    d.c.ManualNodos();
+    EXPECT_FALSE(NodosAutoEnDialogo(d.l, d.f));
+    EXPECT_EQ(d.l.RangosNodos[FilaAutomatico][Presion], 1);
+    d.c.AutoNodos();
+    EXPECT_TRUE(NodosAutoEnDialogo(d.l, d.f));
+}
+
+TEST(ControladorLeyenda, LaVariableElegidaSobreviveAlRedibujo) {
+    Dialogo d(RedPresiones({12, 30, 47}, false));
+    d.Abre();
+    d.f.VariableNodos = Cota;
+    ASSERT_TRUE(d.c.CambiaVariableNodos(Cota));
+    // Every redraw first takes the model's tables; the variable is the legend's alone.
+    SincronizaConRed(d.l, d.r);
+    EXPECT_EQ(d.l.VariableLeyendaNodos, Cota);
+    EXPECT_EQ(d.f.VariableNodos, Cota);
+}
+
+TEST(LeyendasFlotantes, PosicionEnLaBarraDeEstado) {
+    EXPECT_EQ(TextoPosicionLeyenda(1234.5f, -0.25f), "1234,5 , -0,25");
+    EXPECT_EQ(TextoPosicionLeyenda(0, 1e7f), "0 , 1E+07");
 }

@@ -151,7 +151,7 @@ TEST(CodigoColores, NothingWithoutResultsAndTheDrawLegendInTheDrawView) {
     f.VariableNodos = leyenda::Presion;
     leyenda::SituacionColores s;
     s.ModoResultados = 1;
-    EXPECT_FALSE(leyenda::CodigoColores(f, l, s));
+    EXPECT_TRUE(leyenda::CodigoColores(f, l, s)); // the user's command brings the hidden dialog up
     EXPECT_FALSE(f.EstadisticasHabilitadas);
     EXPECT_EQ(f.LimitesNodos[0].Texto, "1,23E+04");
     EXPECT_EQ(f.LimitesNodos[0].Valor, 12345.6789f);
@@ -162,14 +162,43 @@ TEST(CodigoColores, NothingWithoutResultsAndTheDrawLegendInTheDrawView) {
 
     // The draw view: the statistics can be chosen and the boxes keep the draw legend.
     s.ModoCalculo = 1;
-    l.ClasesSorteoPresion[0][2] = -3;
-    f.Estadistica = 2;
-    leyenda::PonInterEncadenaSorteo(f, l);
-    EXPECT_EQ(f.LimitesNodos[0].Valor, -3.0f);
-    s.MostrarLeyendaTrasVista = true;
+    f.LimitesNodos[0].Valor = -3.0f;
     EXPECT_TRUE(leyenda::CodigoColores(f, l, s));
     EXPECT_TRUE(f.EstadisticasHabilitadas);
     EXPECT_EQ(f.LimitesNodos[0].Valor, -3.0f);
+}
+
+TEST(CodigoColores, WhenTheCommandShowsTheDialog) {
+    struct Caso {
+        const char* que;
+        bool programa, oculta, trasVista, visible, evolucion, visibleCaso, muestra;
+    };
+    const Caso casos[] = {
+        {"the user's command, hidden dialog", false, false, true, false, false, false, true},
+        {"the user's, after an edit found it hidden", false, true, true, false, false, false, true},
+        {"already shown", false, false, true, true, false, false, false},
+        {"the program after an edit, dialog was shown", true, false, true, false, false, false, true},
+        {"the program after an edit, dialog was hidden", true, true, true, false, false, false, false},
+        {"a view switch that found it hidden", true, false, false, false, false, false, false},
+        {"a run's state, dialog was shown with it", true, true, false, false, true, true, true},
+        {"a run's state, dialog was hidden", false, false, true, false, true, false, false},
+    };
+    for (const Caso& c : casos) {
+        leyenda::EstadoLeyenda l;
+        leyenda::FormularioLeyenda f;
+        l.CodigoColoresPorPrograma = c.programa;
+        l.EstaLeyendaOculta = c.oculta;
+        l.MostrarLeyendaTrasVista = c.trasVista;
+        l.LeyendaVisibleCaso = c.visibleCaso;
+        leyenda::SituacionColores s;
+        s.ModoResultados = 1;
+        s.Visible = c.visible;
+        s.EvolucionEnCurso = c.evolucion;
+        EXPECT_EQ(leyenda::CodigoColores(f, l, s), c.muestra) << c.que;
+        // Only the user's own command outside a run asks later redraws to show it.
+        EXPECT_EQ(l.LeyendaVisible, !c.programa && !c.evolucion) << c.que;
+        EXPECT_FALSE(l.CodigoColoresPorPrograma) << c.que;
+    }
 }
 
 TEST(ColorSorteo, OuterBoundsWidenByMagnitudeAndClassesUseTheNumbers) {

@@ -1,6 +1,7 @@
 #include "AperturaMapa.h"
 
 #include "Enganches.h"
+#include "EstadoLeyenda.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
 #include "Kit.h"
@@ -67,7 +68,7 @@ void abrir_cerrar_hidrantes(int tipo, int indice) {
         LlamaGancho(Ganchos().DibujaMapa);
     }
     kit::MuestraLeyendas();
-    KORBA::VisibilidadVentanas().EstaLeyendaOculta = false;
+    leyenda::Leyenda().EstaLeyendaOculta = false;
 }
 
 void cambiar_tipo_probabilidad(int tipo, int indice) {

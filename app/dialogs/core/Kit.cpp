@@ -2,7 +2,6 @@
 
 #include "Calculo.h"
 #include "Enganches.h"
-#include "EstadoCalculo.h"
 #include "EstadoLeyenda.h"
 #include "KORBA.h"
 #include "Mascaras.h"
@@ -77,7 +76,6 @@ bool Finito(float v) {
 bool SueltaResultados() {
     if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return false;
     leyenda::Leyenda().CierreLeyendaPorPrograma = true;
-    EstadoCalc().CierreLeyendaPorPrograma = true;
     LlamaGancho(Ganchos().CierraVentanasResultados);
     estado().ModoResultados = 0;
     LlamaGancho(Ganchos().DibujaMapa);
@@ -91,16 +89,15 @@ template <class F> void Llama(const F& f) {
 } // namespace
 
 void MuestraLeyendas() {
-    auto& vis = KORBA::VisibilidadVentanas();
     const auto& v = KORBA::VentanasKorba();
     auto& ley = leyenda::Leyenda();
     if (Opciones().Automatico) {
         MDIMain::calcula_Click();
         const bool flotantes = ley.LeyendaNodosVisible || ley.LeyendaElementosVisible;
-        if (estado().ModoResultados == 1 && (!vis.EstaLeyendaOculta || flotantes)) {
+        if (estado().ModoResultados == 1 && (!ley.EstaLeyendaOculta || flotantes)) {
             ley.CodigoColoresPorPrograma = true;
             Llama(v.CodigoColores);
-            if (!vis.EstaLeyendaOculta)
+            if (!ley.EstaLeyendaOculta)
                 Llama(v.MuestraLeyenda);
             else
                 Llama(v.OcultaLeyenda);
@@ -108,14 +105,14 @@ void MuestraLeyendas() {
             if (ley.LeyendaNodosVisible) Llama(v.MuestraLeyendaNodos);
             if (LlamaGancho(Ganchos().ResultadosVisible, false)) Llama(v.MuestraResultados);
         }
-        vis.EstaLeyendaOculta = true;
+        ley.EstaLeyendaOculta = true;
         return;
     }
     if (!SueltaResultados()) {
-        vis.EstaLeyendaOculta = false;
+        ley.EstaLeyendaOculta = false;
         return;
     }
-    vis.EstaLeyendaOculta = true;
+    ley.EstaLeyendaOculta = true;
 }
 
 } // namespace ombrex::kit

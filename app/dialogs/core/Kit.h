@@ -108,7 +108,7 @@ bool Finito(float v);
 // "Automático" on, calculate again and show again the colour-code, floating
 // legend and results windows that were open; otherwise drop valid results and
 // close the colour-code, draw and critical-case windows. Reads and leaves
-// KORBA::VisibilidadVentanas().EstaLeyendaOculta as the legend dialog expects.
+// leyenda::Leyenda().EstaLeyendaOculta as the legend dialog expects.
 void MuestraLeyendas();
 // The results no longer match the network: close the result windows, drop the
 // results and redraw the map in plain colours (nothing without valid results

@@ -3,6 +3,7 @@
 #include "Ajustes.h"
 #include "Capacidad.h"
 #include "Enganches.h"
+#include "EstadoLeyenda.h"
 #include "FormatoNumero.h"
 #include "KORBA.h"
 #include "Module3.h"
@@ -53,13 +54,13 @@ ControlNodos::ControlNodos() {
 }
 
 bool ControlNodos::Rechaza(Caja& c, const std::string& mensaje, kit::Forma forma, bool leyenda) {
-    if (leyenda) KORBA::VisibilidadVentanas().EstaLeyendaOculta = false;
+    if (leyenda) ombrex::leyenda::Leyenda().EstaLeyendaOculta = false;
     HayErrorDatos = 1;
     return kit::Rechaza(f, c, mensaje, forma);
 }
 
 bool ControlNodos::Rechaza(const std::string& mensaje, kit::Forma forma) {
-    KORBA::VisibilidadVentanas().EstaLeyendaOculta = false;
+    leyenda::Leyenda().EstaLeyendaOculta = false;
     HayErrorDatos = 1;
     return kit::Rechaza(f, nullptr, mensaje, forma);
 }

@@ -4,6 +4,7 @@
 
 #include "Capacidad.h"
 #include "Enganches.h"
+#include "EstadoLeyenda.h"
 #include "KORBA.h"
 #include "Module3.h"
 #include "Red.h"
@@ -347,7 +348,7 @@ void ControlNodos::ModificaNodoMostrado() {
     int* n = ContadorNodos(tipo, r);
     if (!n) return;
     if ((nuevo || mueve) && *n >= CapacidadNodos(tipo, r)) {
-        KORBA::VisibilidadVentanas().EstaLeyendaOculta = false;
+        leyenda::Leyenda().EstaLeyendaOculta = false;
         HayErrorDatos = 1;
         NETS::AvisoCapacidad(CapacidadNodos(tipo, r), NETS::PluralNodo(tipo));
         return;

@@ -69,8 +69,6 @@ void ActivaMenusRed(menus::EstadoMenus& m) {
     EstadoPrograma& e = estado();
     e.ModoResultados = 0;
     e.TipoResultados = 0;
-    e.VariableLeyendaNodos = 2;
-    e.VariableLeyendaElementos = 1;
     ajustes().Flechicas = 1;
     leyenda::ActivaLeyendaRedNueva();
     menus::ActivaMenusRed(m);

@@ -57,11 +57,11 @@ int BuscaHidrantePorId(std::string& t, const Red& r) {
 
 void GuardaVisibilidadVentanas() {
     const auto& v = VentanasKorba();
-    VisibilidadVentanas().EstaLeyendaOculta = !(v.LeyendaVisible && v.LeyendaVisible());
+    leyenda::Leyenda().EstaLeyendaOculta = !(v.LeyendaVisible && v.LeyendaVisible());
 }
 
 void RestauraVisibilidadVentanas() {
-    auto& f = VisibilidadVentanas();
+    leyenda::EstadoLeyenda& f = leyenda::Leyenda();
     const auto& v = VentanasKorba();
     const bool evolucion = estado().EvolucionEnCurso;
     if (f.LeyendaVisible) {
@@ -84,7 +84,7 @@ void RestauraVisibilidadVentanas() {
         conLeyendaOculta();
         Llama(v.MuestraLeyendaElementos);
     }
-    if (f.ResultadosVisible) Llama(v.MuestraResultados);
+    if (VisibilidadVentanas().ResultadosVisible) Llama(v.MuestraResultados);
 }
 
 void CancelaCreacionEnCurso(Red& r, EstadoPrograma& e) {

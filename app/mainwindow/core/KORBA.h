@@ -35,16 +35,15 @@ struct Ventanas {
 };
 Ventanas& VentanasKorba();
 
-// Flags of the windows that a full redraw in the results view shows again.
+// The results window was open: a full redraw in the results view shows it
+// again. The legend windows' flags are the legend state's own.
 struct Visibilidad {
-    bool EstaLeyendaOculta = false;
-    bool LeyendaVisible = false;
-    bool LeyendaNodosVisible = false;
-    bool LeyendaElementosVisible = false;
     bool ResultadosVisible = false;
 };
 Visibilidad& VisibilidadVentanas();
 
+// Before an edit: whether the colour-code window is hidden (the legend
+// state's EstaLeyendaOculta).
 void GuardaVisibilidadVentanas();
 void RestauraVisibilidadVentanas();
 

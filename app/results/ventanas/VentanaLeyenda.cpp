@@ -1,8 +1,8 @@
 #include "VentanaLeyenda.h"
 
 #include "Enganches.h"
-#include "EstadoCalculo.h"
 #include "EstadosGuardados.h"
+#include "InterfazUsuario.h"
 #include "RangosRed.h"
 #include "Sorteos.h"
 #include "KORBA.h"
@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -35,21 +36,17 @@ QPointer<QWidget>& PrincipalLeyenda() {
     return p;
 }
 
+QPointer<mapa::VentanaMapa>& MapaLeyenda() {
+    static QPointer<mapa::VentanaMapa> m;
+    return m;
+}
+
 QColor AQColor(leyenda::ColorRGB c) {
     return QColor(leyenda::Rojo(c), leyenda::Verde(c), leyenda::Azul(c));
 }
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// The window-level flags the redraw reads, kept with the legend's own.
-void SincronizaVisibilidad() {
-    const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
-    auto& v = KORBA::VisibilidadVentanas();
-    v.LeyendaVisible = l.LeyendaVisible;
-    v.LeyendaNodosVisible = l.LeyendaNodosVisible;
-    v.LeyendaElementosVisible = l.LeyendaElementosVisible;
 }
 
 constexpr Qt::WindowFlags Herramienta = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -106,11 +103,9 @@ leyenda::AccionesLeyenda AccionesDialogo() {
         if (LeyendaElementos()->isVisible()) LeyendaElementos()->Actualiza();
     };
     a.MuestraLeyendaNodos = [] {
-        SincronizaVisibilidad();
         if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
     };
     a.MuestraLeyendaElementos = [] {
-        SincronizaVisibilidad();
         if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
     };
     a.ResultadosVisible = [] { return Resultados()->isVisible(); };
@@ -190,7 +185,10 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
             Muestra();
         });
         connect(mostrar_[e], &QPushButton::clicked, this, [this, el] {
-            if (el ? control_.MostrarElementos() : control_.MostrarNodos()) SincronizaVisibilidad();
+            if (el)
+                control_.MostrarElementos();
+            else
+                control_.MostrarNodos();
             Muestra();
         });
     }
@@ -220,7 +218,6 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
     });
     connect(cancelar, &QPushButton::clicked, this, [this] {
         if (!control_.Cancelar()) return;
-        SincronizaVisibilidad();
         Descarga();
         hide();
     });
@@ -296,7 +293,6 @@ void DialogoLeyenda::Descarga() {
     p.LeftLeyendaElementos = LeyendaElementos()->x();
     p.TopLeyendaElementos = LeyendaElementos()->y();
     if (leyenda::Leyenda().LeyendaCargada) control_.Descarga();
-    SincronizaVisibilidad();
 }
 
 void DialogoLeyenda::closeEvent(QCloseEvent* e) {
@@ -333,6 +329,21 @@ LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
         textos_[i]->setAlignment(Qt::AlignCenter);
         textos_[i]->setFont(fuente);
     }
+    if (!elementos) {
+        // Every move over the window reaches it, the labels' included.
+        setMouseTracking(true);
+        titulo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        for (QLabel* t : textos_)
+            t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+void LeyendaFlotante::mouseMoveEvent(QMouseEvent* e) {
+    QWidget::mouseMoveEvent(e);
+    mapa::VentanaMapa* m = MapaLeyenda();
+    if (elementos_ || !m) return;
+    const QPointF p = m->AMapa(m->Lienzo()->mapFromGlobal(frameGeometry().topLeft()));
+    Ui().TextoEstado(leyenda::TextoPosicionLeyenda(static_cast<float>(p.x()), static_cast<float>(p.y())));
 }
 
 void LeyendaFlotante::Actualiza() {
@@ -374,7 +385,6 @@ void LeyendaFlotante::closeEvent(QCloseEvent* e) {
     // Whoever closes it, it stays closed until shown again.
     (elementos_ ? l.CierreLeyendaElementosPorPrograma : l.CierreLeyendaNodosPorPrograma) = false;
     (elementos_ ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = false;
-    SincronizaVisibilidad();
     QWidget::closeEvent(e);
 }
 
@@ -402,9 +412,14 @@ namespace {
 
 void CierraLeyendaPorPrograma() {
     DialogoLeyenda* d = Leyenda();
-    if (!leyenda::Leyenda().LeyendaCargada && !d->isVisible()) return;
-    leyenda::Leyenda().CierreLeyendaPorPrograma = true;
-    EstadoCalc().CierreLeyendaPorPrograma = false;
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    // With no dialog to unload, a flag the caller set would outlive this
+    // call and make the user's next close keep the dialog coming back.
+    if (!l.LeyendaCargada && !d->isVisible()) {
+        l.CierreLeyendaPorPrograma = false;
+        return;
+    }
+    l.CierreLeyendaPorPrograma = true;
     d->Descarga();
     d->hide();
 }
@@ -413,7 +428,6 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     if (estado().ModoResultados != 1) return;
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
     (elementos ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = true;
-    SincronizaVisibilidad();
     w->Actualiza();
     if (!w->property("colocada").toBool() && PrincipalLeyenda()) {
         // First showing without a remembered place: beside the map's right edge.
@@ -429,6 +443,7 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
 
 void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<void(bool)> menuLeyenda) {
     PrincipalLeyenda() = principal;
+    MapaLeyenda() = mapa;
     KORBA::Ventanas& v = KORBA::VentanasKorba();
     v.MuestraLeyenda = [] {
         DialogoLeyenda* d = Leyenda();
@@ -437,7 +452,6 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         else
             d->Muestra();
         leyenda::Leyenda().LeyendaVisible = true;
-        SincronizaVisibilidad();
         d->show();
         d->raise();
     };
@@ -449,7 +463,6 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
     v.CodigoColores = [previo = v.CodigoColores] {
         if (previo) previo();
         if (leyenda::Leyenda().LeyendaCargada) Leyenda()->Muestra();
-        SincronizaVisibilidad();
     };
     // Onto the draw statistics: each side's draw legend, from the statistic chosen.
     sorteos::EnlacesSerie& serie = sorteos::EnlacesEncadenados();
@@ -488,7 +501,6 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
     if (mapa) {
         auto restaura = mapa->enlaces.RestauraVisibilidadVentanas;
         mapa->enlaces.RestauraVisibilidadVentanas = [restaura] {
-            SincronizaVisibilidad();
             if (restaura)
                 restaura();
             else

@@ -98,6 +98,8 @@ class LeyendaFlotante : public QWidget {
   protected:
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    // Over the node legend: where it sits on the map, in the status bar.
+    void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
     bool elementos_;

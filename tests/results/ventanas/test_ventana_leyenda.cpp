@@ -5,10 +5,12 @@
 #include "Sorteos.h"
 #include "UiGuion.h"
 #include "VentanaLeyenda.h"
+#include "VentanaMapa.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -25,8 +27,9 @@ QApplication& App() {
     static int argc = 1;
     static char nombre[] = "test_ventana_leyenda";
     static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept to the end: a pointer event's device must not outlive its application at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The live network: three junctions at 12, 30 and 47 m with results valid,
@@ -97,7 +100,7 @@ TEST_F(LeyendaEnPrograma, BoundsTypedByHandColourTheMapAndReachTheFloatingLegend
     EXPECT_EQ(ln->Titulo()->text(), "\nPresión (m)");
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(ln->Texto(i)->text(), d->Limite(false, i)->text());
-    EXPECT_TRUE(KORBA::VisibilidadVentanas().LeyendaNodosVisible);
+    EXPECT_TRUE(leyenda::Leyenda().LeyendaNodosVisible);
 
     // Closed by its close box, a redraw does not bring it back.
     ln->close();
@@ -128,12 +131,12 @@ TEST_F(LeyendaEnPrograma, TheProgramClosesTheDialogWithTheOtherResultWindowsAndI
     LlamaGancho(Ganchos().CierraVentanasResultados);
     EXPECT_FALSE(Leyenda()->isVisible());
     EXPECT_FALSE(leyenda::Leyenda().LeyendaCargada);
-    EXPECT_TRUE(KORBA::VisibilidadVentanas().LeyendaVisible); // shown again by the next redraw
+    EXPECT_TRUE(leyenda::Leyenda().LeyendaVisible); // shown again by the next redraw
     // The user's "Cancelar" is final.
     KORBA::VentanasKorba().MuestraLeyenda();
     Leyenda()->findChildren<QPushButton*>().back()->click();
     EXPECT_FALSE(Leyenda()->isVisible());
-    EXPECT_FALSE(KORBA::VisibilidadVentanas().LeyendaVisible);
+    EXPECT_FALSE(leyenda::Leyenda().LeyendaVisible);
 }
 
 TEST_F(LeyendaEnPrograma, TheStateBrowserKeepsOneScaleOverTheWholeRun) {
@@ -149,7 +152,7 @@ TEST_F(LeyendaEnPrograma, TheStateBrowserKeepsOneScaleOverTheWholeRun) {
     Alarmas::EstadosRed().NuAl = 2;
     estado().EvolucionEnCurso = true;
     LlamaGancho(Ganchos().CalculaRangosEvolucion);
-    Alarmas::EstadosRed().RangosEvolucionActivos = true;
+    leyenda::Leyenda().RangosEvolucionActivos = true;
     const auto& ev = leyenda::Leyenda().RangosEvolucionNodos;
     EXPECT_EQ(ev[0][leyenda::Presion], 5);
     EXPECT_EQ(ev[5][leyenda::Presion], 60);
@@ -179,4 +182,49 @@ TEST_F(LeyendaEnPrograma, TheDrawStatisticsViewPutsEachSidesDrawLegendIntoTheDia
     EXPECT_EQ(f.LimitesNodos[5].Texto, "47,0");
     EXPECT_EQ(Leyenda()->Limite(false, 1)->text(), "19,0");
     EXPECT_EQ(Leyenda()->ListaElementos()->count(), 3); // "Pérd.C./Lon." the last
+}
+
+TEST_F(LeyendaEnPrograma, AFlagLeftByACloseWithNothingToCloseDoesNotKeepTheUsersCloseFromSticking) {
+    // Results dropped while the dialog was never loaded.
+    leyenda::Leyenda().CierreLeyendaPorPrograma = true;
+    LlamaGancho(Ganchos().CierraVentanasResultados);
+    EXPECT_FALSE(leyenda::Leyenda().CierreLeyendaPorPrograma);
+    // The user opens the dialog and closes it by its close box: it stays closed.
+    KORBA::VentanasKorba().MuestraLeyenda();
+    ASSERT_TRUE(Leyenda()->isVisible());
+    Leyenda()->close();
+    EXPECT_FALSE(leyenda::Leyenda().LeyendaVisible);
+    KORBA::RestauraVisibilidadVentanas();
+    EXPECT_FALSE(Leyenda()->isVisible());
+}
+
+TEST_F(LeyendaEnPrograma, TheStatusBarTellsWhereOnTheMapTheNodeLegendSits) {
+    mapa::VentanaMapa m;
+    m.resize(616, 416);
+    m.vista.EstableceEscala({1000, 9000, 5000, -4000});
+    ConectaLeyenda(nullptr, &m, nullptr);
+    KORBA::VentanasKorba().MuestraLeyendaNodos();
+    LeyendaFlotante* ln = LeyendaNodos();
+    ASSERT_TRUE(ln->isVisible());
+    QWidget* lienzo = m.Lienzo();
+    const QPoint px(lienzo->width() / 4, lienzo->height() / 2);
+    ln->move(lienzo->mapToGlobal(px));
+    const auto x = static_cast<float>(1000.0 + 5000.0 * px.x() / lienzo->width());
+    const auto y = static_cast<float>(9000.0 - 4000.0 * px.y() / lienzo->height());
+
+    UiGuion ui;
+    QMouseEvent sobre(QEvent::MouseMove, QPointF(10, 100), ln->mapToGlobal(QPointF(10, 100)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ln, &sobre);
+    EXPECT_EQ(ui.estado, leyenda::TextoPosicionLeyenda(x, y));
+    EXPECT_NE(ui.estado.find(" , "), std::string::npos);
+
+    // The element legend has no such handler.
+    ui.estado.clear();
+    KORBA::VentanasKorba().MuestraLeyendaElementos();
+    QMouseEvent sobreElementos(QEvent::MouseMove, QPointF(10, 100),
+                               LeyendaElementos()->mapToGlobal(QPointF(10, 100)), Qt::NoButton, Qt::NoButton,
+                               Qt::NoModifier);
+    QApplication::sendEvent(LeyendaElementos(), &sobreElementos);
+    EXPECT_TRUE(ui.estado.empty());
 }
