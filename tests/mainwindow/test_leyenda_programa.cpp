@@ -1,0 +1,97 @@
+// The colour-code legend as the user meets it on the example network:
+// "Calcular", Ctrl+L, manual bounds, F11, the status bar over the node
+// legend and a legend closed by its box.
+#include "ProgramaPrueba.h"
+#include "VentanaLeyenda.h"
+#include "VentanaMapa.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+int Pixeles(const QImage& img, QRgb color) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) | 0xFF000000u) == color) ++n;
+    return n;
+}
+
+TEST(LeyendaPrograma, ManualBoundsRecolourTheNodesAndTheFloatingLegendFollows) {
+    ProgramaPrueba prog("w_leyenda");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.resize(1280, 900);
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+
+    // Ctrl+L: pressure on the nodes, velocity on the elements, automatic bounds.
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(d->ListaNodos()->currentText(), "Presión");
+    EXPECT_EQ(d->ListaElementos()->currentText(), "Velocidad");
+    EXPECT_TRUE(d->Auto(false)->isChecked());
+    EXPECT_TRUE(d->Auto(true)->isChecked());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(d->Limite(false, i)->text().toStdString(),
+                  leyenda::TextoLimite(red().RangosNodos[i][leyenda::Presion]));
+        EXPECT_EQ(d->Limite(true, i)->text().toStdString(),
+                  leyenda::TextoLimite(red().RangosElementos[i][leyenda::Velocidad]));
+    }
+    ASSERT_LT(red().RangosNodos[5][leyenda::Presion], 60.0f);
+
+    // Manual bounds above every pressure of the example: every node in the first class.
+    const QRgb amarillo = qRgb(255, 255, 0), rojo = qRgb(255, 0, 0);
+    const QImage antes = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    d->Manual(false)->click();
+    const char* limites[] = {"0", "60", "70", "80", "90", "100"};
+    for (int i = 0; i < 6; ++i) {
+        QLineEdit* c = d->Limite(false, i);
+        c->setText(limites[i]);
+        emit c->textEdited(c->text());
+    }
+    d->BotonAceptar()->click();
+    EXPECT_EQ(red().RangosNodos[1][leyenda::Presion], 60.0f);
+    EXPECT_EQ(red().RangosNodos[leyenda::FilaAutomatico][leyenda::Presion], 0.0f);
+    const QImage despues = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    EXPECT_GT(Pixeles(despues, amarillo), Pixeles(antes, amarillo) + 100);
+    EXPECT_LT(Pixeles(despues, rojo), Pixeles(antes, rojo));
+
+    // F11: the floating node legend reads as the dialog.
+    v.Accion("LeyendaNodos")->trigger();
+    Resuls::LeyendaFlotante* ln = Resuls::LeyendaNodos();
+    ASSERT_TRUE(ln->isVisible());
+    EXPECT_EQ(ln->Titulo()->text(), "\nPresión (m)");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ln->Texto(i)->text(), d->Limite(false, i)->text());
+
+    // The mouse over it: where it sits on the map, in the status bar.
+    mapa::VentanaMapa* m = v.Mapa();
+    const QPointF esquina = m->AMapa(m->Lienzo()->mapFromGlobal(ln->frameGeometry().topLeft()));
+    QMouseEvent sobre(QEvent::MouseMove, QPointF(20, 60), ln->mapToGlobal(QPointF(20, 60)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ln, &sobre);
+    EXPECT_EQ(prog.ui.estado,
+              leyenda::TextoPosicionLeyenda(static_cast<float>(esquina.x()), static_cast<float>(esquina.y())));
+
+    // Closed by its box it stays closed over a new calculation; the dialog comes back.
+    ln->close();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1);
+    EXPECT_FALSE(ln->isVisible());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->Limite(false, 1)->text(), "60,0"); // the manual bounds outlive the calculation
+}
+
+} // namespace
