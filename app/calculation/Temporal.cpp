@@ -262,6 +262,7 @@ void CierraEstados() {
     if (estado().EvolucionEnCurso) RestauraCopias();
     Evolucion().HayCopias = false;
     leyenda::Leyenda().RangosEvolucionActivos = false;
+    leyenda::Leyenda().LeyendaVisibleCaso = false;
     estado().VistaSorteoEncadenado = false;
     estado().EvolucionEnCurso = false;
     estado().ModoResultados = 0;

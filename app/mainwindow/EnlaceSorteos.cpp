@@ -251,7 +251,10 @@ void ConectaSorteos(VentanaPrincipal& v) {
     };
     for (const char* n : {"CodigoColores", "tb:leyco"})
         QObject::connect(v.Accion(n), &QAction::triggered, &v, [] {
-            leyenda::Leyenda().CodigoColoresPorPrograma = false;
+            leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+            l.CodigoColoresPorPrograma = false;
+            // While a run's states are browsed the user's command shows the dialog too.
+            if (estado().EvolucionEnCurso) l.LeyendaVisibleCaso = true;
             KORBA::VentanasKorba().CodigoColores();
         });
     QObject::connect(v.Accion("DemandaAleatoria"), &QAction::triggered, &v, abre);

@@ -95,3 +95,22 @@ TEST(LeyendaPrograma, ManualBoundsRecolourTheNodesAndTheFloatingLegendFollows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LeyendaPrograma, CtrlLWhileARunsStatesAreBrowsedShowsTheDialog) {
+    ProgramaPrueba prog("w_leyenda_estados");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    // A state of a run on the map, the dialog closed.
+    estado().EvolucionEnCurso = true;
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_FALSE(d->isVisible());
+    v.Accion("CodigoColores")->trigger();
+    EXPECT_TRUE(d->isVisible());
+    estado().EvolucionEnCurso = false;
+}
+
+} // namespace
