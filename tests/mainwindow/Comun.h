@@ -5,6 +5,7 @@
 #include "ficheros.h"
 
 #include <QApplication>
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -37,6 +38,15 @@ inline std::filesystem::path CarpetaNueva(const std::string& nombre) {
 
 inline std::string Ejemplo() {
     return OMBREX_EJEMPLO_RED;
+}
+
+// Pixels of a picture in exactly one colour.
+inline int PixelesDeColor(const QImage& img, QRgb c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) | 0xFF000000u) == c) ++n;
+    return n;
 }
 
 } // namespace ombrex::prueba

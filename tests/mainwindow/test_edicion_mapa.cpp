@@ -77,14 +77,6 @@ struct EdicionMapa : ::testing::Test {
     std::filesystem::path carpeta;
 };
 
-int PixelesDeColor(const QImage& img, QRgb c) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) | 0xFF000000u) == c) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {

@@ -19,14 +19,6 @@ using namespace ombrex::prueba;
 
 namespace {
 
-int Pixeles(const QImage& img, QRgb color) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) | 0xFF000000u) == color) ++n;
-    return n;
-}
-
 TEST(LeyendaPrograma, ManualBoundsRecolourTheNodesAndTheFloatingLegendFollows) {
     ProgramaPrueba prog("w_leyenda");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
@@ -65,8 +57,8 @@ TEST(LeyendaPrograma, ManualBoundsRecolourTheNodesAndTheFloatingLegendFollows) {
     EXPECT_EQ(red().RangosNodos[1][leyenda::Presion], 60.0f);
     EXPECT_EQ(red().RangosNodos[leyenda::FilaAutomatico][leyenda::Presion], 0.0f);
     const QImage despues = v.Mapa()->RenderizaImagen(QSize(1000, 800));
-    EXPECT_GT(Pixeles(despues, amarillo), Pixeles(antes, amarillo) + 100);
-    EXPECT_LT(Pixeles(despues, rojo), Pixeles(antes, rojo));
+    EXPECT_GT(PixelesDeColor(despues, amarillo), PixelesDeColor(antes, amarillo) + 100);
+    EXPECT_LT(PixelesDeColor(despues, rojo), PixelesDeColor(antes, rojo));
 
     // F11: the floating node legend reads as the dialog.
     v.Accion("LeyendaNodos")->trigger();
