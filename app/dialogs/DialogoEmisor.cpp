@@ -73,7 +73,6 @@ class FormaEmisor : public FormaElemento {
         origen_->setObjectName("Label2");
         ge->addWidget(origen_, 0, 3);
         auto* lon = Caja(em, f.longitud, cambia, 100);
-        lon->setObjectName("Long");
         lon->setAlignment(Qt::AlignRight);
         ge->addWidget(Etiqueta("&Longitud: ", em, lon), 1, 2);
         ge->addWidget(lon, 1, 3);

@@ -2,8 +2,7 @@
 // with "&Mostrar datos" on the gun "CAN1" opens it; a new comment alone keeps
 // maker, type and law; another catalogue type fits its law; the network is
 // calculated, saved and opened again, equal field by field.
-#include "Arranque.h"
-#include "Comun.h"
+#include "ProgramaPrueba.h"
 #include "DialogoEmisor.h"
 #include "FormulariosMapa.h"
 #include "UiGuion.h"
@@ -60,16 +59,11 @@ void MismosDatos(const RegEmisor& a, const RegEmisor& b) {
 }
 
 TEST(DialogoEmisorEnPrograma, MostrarDatosCambiarTipoCalcularGuardarYReabrir) {
-    App();
-    const auto carpeta = CarpetaNueva("w_dialogo_emisor");
-    setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-    setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
-    const auto fichero = carpeta / "ejemplo.red";
-    std::filesystem::copy_file(Ejemplo(), fichero);
-    UiGuion ui;
-    arranque::Programa p;
-    p.mostrar = true;
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}), -1) << ui.Ultimo();
+    ProgramaPrueba prog("w_dialogo_emisor");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    UiGuion& ui = prog.ui;
+    arranque::Programa& p = prog.p;
+    const auto& carpeta = prog.carpeta;
     VentanaPrincipal& v = *p.ventana;
     const auto copia = carpeta / "copia.red";
     v.comandos.enlaces.DialogoGuardar = [&](const DialogoFichero&) { return copia.string(); };
