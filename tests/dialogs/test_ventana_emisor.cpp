@@ -7,6 +7,7 @@
 
 #include "Ajustes.h"
 #include "BasesCatalogo.h"
+#include "CarpetaTrabajoPropia.h"
 #include "CreaEmisor.h"
 #include "Enganches.h"
 #include "KORBA.h"
@@ -19,25 +20,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 using namespace ombrex;
 using namespace ombrex::dialogos;
-namespace fs = std::filesystem;
 
 namespace {
 
 class DialogoEmisor : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo =
-            fs::temp_directory_path() / ("ombrex_vemi_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
         ZZtRAVEN::RestauraBasesDatos(true);
         catalogos::AbreCatalogoTuberias();
         red() = Red{};
@@ -58,11 +48,6 @@ class DialogoEmisor : public ::testing::Test {
         ModifElEmi() = ControlSingulares(true);
         red() = Red{};
         estado() = EstadoPrograma{};
-        if (previo.empty())
-            ::unsetenv("OMBREX_WORK_DIR");
-        else
-            ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
     }
     // Opens the emitter of pipe `indice` in use `donde`; `edita` plays the
     // user, then "&Aceptar" once (and "Cancelar" when it was refused).
@@ -98,8 +83,7 @@ class DialogoEmisor : public ::testing::Test {
         for (auto [c, cd] : {std::pair{"30", "0,8"}, {"40", "0,6"}, {"90", "0,1"}, {"100", "0"}})
             b.Ejecuta("INSERT INTO \"TablaPrueba\" VALUES (?, ?, '')", {dao::Valor(c), dao::Valor(cd)});
     }
-    fs::path trabajo;
-    std::string previo;
+    prueba::CarpetaTrabajoPropia trabajo{"ombrex_vemi_"};
     std::vector<std::string> deshacer;
     UiGuion ui;
 };
