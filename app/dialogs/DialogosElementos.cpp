@@ -1,13 +1,17 @@
 #include "DialogosElementos.h"
 
+#include "PiezasFormas.h"
+
 #include "Carpetas.h"
 #include "Curvas.h"
+#include "DialogoEmisor.h"
 #include "Red.h"
 #include "Registros.h"
 #include "VentanaAjuste.h"
 #include "VentanaBomba.h"
 #include "VentanaConduccion.h"
 #include "VentanaElesk.h"
+#include "VentanaEmisor.h"
 #include "VentanaSingulares.h"
 #include "VentanaValvulas.h"
 
@@ -40,13 +44,13 @@
 
 namespace ombrex::dialogos {
 
-namespace {
+namespace piezas {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QLabel* Etiqueta(const QString& t, QWidget* padre, QWidget* compa = nullptr) {
+QLabel* Etiqueta(const QString& t, QWidget* padre, QWidget* compa) {
     auto* l = new QLabel(t, padre);
     // "<Ninguno>" and the like must show as written.
     l->setTextFormat(Qt::PlainText);
@@ -180,7 +184,17 @@ void CargaRejillas(const Rejillas& r, const ListasSingulares& l, int filaAcc, in
     });
 }
 
-} // namespace
+void MuestraModal(FormaElemento* d) {
+    if (!d) return;
+    d->Carga();
+    d->adjustSize();
+    Centra(d);
+    d->exec();
+}
+
+} // namespace piezas
+
+using namespace piezas;
 
 // ------------------------------------------------------------------ base
 
@@ -274,6 +288,87 @@ void FormaElemento::Carga() {
 void FormaElemento::Tras() {
     Carga();
     if (!f_.Visible && isVisible()) QDialog::accept();
+}
+
+MarcoTuberiaForma FormaElemento::Tuberia(ControlConduccion& c, const EtiquetasTuberia& e) {
+    MarcoTuberiaForma t;
+    auto& f = c.f;
+    auto cambia = [&c](kit::Caja& k, std::string x) { c.CambiaTexto(k, std::move(x)); };
+    auto* tub = t.marco = new QGroupBox(QString::fromUtf8("Tubería"), this);
+    auto* gt = new QGridLayout(tub);
+    auto* fab = Combo(tub, f.m.Fabri, [&c](int i) { c.EligeFabricante(i); });
+    fab->setObjectName("Fabri");
+    gt->addWidget(Etiqueta(QString::fromUtf8(e.fabricante), tub, fab), 0, 0);
+    gt->addWidget(fab, 0, 1);
+    auto* mat = Combo(tub, f.m.Material, [&c](int i) { c.EligeMaterial(i); });
+    mat->setObjectName("Material");
+    t.material2 = Caja(tub, f.Material2, cambia, 150);
+    t.material2->setMaxLength(15);
+    gt->addWidget(Etiqueta(QString::fromUtf8(e.material), tub, mat), 1, 0);
+    gt->addWidget(mat, 1, 1);
+    gt->addWidget(t.material2, 1, 1);
+    auto* tim = Combo(tub, f.m.Timbrado, [&c](int i) { c.EligeTimbraje(i); });
+    tim->setObjectName("Timbrado");
+    t.timbrado2 = Caja(tub, f.Timbrado2, cambia, 100);
+    t.timbrado2->setMaxLength(8);
+    gt->addWidget(Etiqueta(QString::fromUtf8(e.timbraje), tub, tim), 2, 0);
+    gt->addWidget(tim, 2, 1);
+    gt->addWidget(t.timbrado2, 2, 1);
+    auto* dm = new QGroupBox(QString::fromUtf8(e.diametro), tub);
+    auto* gd = new QGridLayout(dm);
+    t.propio = new QRadioButton(QString::fromUtf8(e.propio), dm);
+    t.propio->setObjectName("propio");
+    t.datab = new QRadioButton("Ba&se Datos", dm);
+    t.datab->setObjectName("datab");
+    connect(t.propio, &QRadioButton::clicked, this, [this, &c] { c.ClickPropio(), Tras(); });
+    connect(t.datab, &QRadioButton::clicked, this, [this, &c] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        c.ClickDatab();
+        QApplication::restoreOverrideCursor();
+        Tras();
+    });
+    t.text4 = Caja(dm, f.Text4, cambia, 100);
+    t.diam = Combo(dm, f.m.diam, [&c](int i) { c.EligeDiametro(i); });
+    t.diam->setObjectName("diam");
+    t.label7 = Etiqueta("Nominal", dm, t.diam);
+    t.label3 = Etiqueta("", dm);
+    t.label4 = Etiqueta("", dm);
+    gd->addWidget(t.propio, 0, 0);
+    gd->addWidget(t.text4, 0, 1);
+    gd->addWidget(t.datab, 1, 0);
+    gd->addWidget(t.label7, 1, 1);
+    gd->addWidget(t.diam, 1, 2);
+    gd->addWidget(t.label3, 2, 0, 1, 2);
+    gd->addWidget(t.label4, 2, 2);
+    gt->addWidget(dm, 3, 0, 1, 2);
+    auto* rugo = Caja(tub, f.rugo, cambia, 100);
+    rugo->setAlignment(Qt::AlignRight);
+    t.tperd = Etiqueta("", tub);
+    gt->addWidget(Etiqueta("&Rugosidad", tub, rugo), 4, 0);
+    gt->addWidget(rugo, 4, 1);
+    gt->addWidget(t.tperd, 4, 2);
+    return t;
+}
+
+void FormaElemento::CargaTuberia(const MarcoTuberiaForma& t, ControlConduccion& c) {
+    auto& f = c.f;
+    PonTexto(t.tperd, f.tperd);
+    PonTexto(t.label3, f.m.Label3);
+    PonTexto(t.label4, f.m.Label4);
+    t.material2->setVisible(!f.m.Material.visible);
+    t.timbrado2->setVisible(!f.m.Timbrado.visible);
+    f.Text4.habilitada = f.Text4Habilitada;
+    t.text4->setEnabled(f.Text4Habilitada);
+    for (QWidget* w : {static_cast<QWidget*>(t.diam), static_cast<QWidget*>(t.label7),
+                       static_cast<QWidget*>(t.label3), static_cast<QWidget*>(t.label4)})
+        w->setEnabled(f.diamHabilitada);
+    t.datab->setEnabled(f.databHabilitada);
+    for (auto [b, si] : {std::pair{t.propio, f.m.propio}, {t.datab, f.m.datab}}) {
+        const QSignalBlocker bl(b);
+        b->setAutoExclusive(false);
+        b->setChecked(si);
+        b->setAutoExclusive(true);
+    }
 }
 
 // ------------------------------------------------------------------ element without characteristic
@@ -744,60 +839,8 @@ class DialogoConduccion : public FormaElemento {
         g->addWidget(lon, 3, 1);
         g->addWidget(Etiqueta("m", this), 3, 2);
 
-        auto* tub = new QGroupBox(QString::fromUtf8("Tubería"), this);
-        auto* gt = new QGridLayout(tub);
-        auto* fab = Combo(tub, f.m.Fabri, [this](int i) { c_.EligeFabricante(i); });
-        fab->setObjectName("Fabri");
-        gt->addWidget(Etiqueta("&Fabricante / Refs", tub, fab), 0, 0);
-        gt->addWidget(fab, 0, 1);
-        auto* mat = Combo(tub, f.m.Material, [this](int i) { c_.EligeMaterial(i); });
-        mat->setObjectName("Material");
-        auto* mat2 = Caja(tub, f.Material2, cambia, 150);
-        mat2->setMaxLength(15);
-        gt->addWidget(Etiqueta("Ma&terial", tub, mat), 1, 0);
-        gt->addWidget(mat, 1, 1);
-        gt->addWidget(mat2, 1, 1);
-        auto* tim = Combo(tub, f.m.Timbrado, [this](int i) { c_.EligeTimbraje(i); });
-        tim->setObjectName("Timbrado");
-        auto* tim2 = Caja(tub, f.Timbrado2, cambia, 100);
-        tim2->setMaxLength(8);
-        gt->addWidget(Etiqueta("Tim&braje", tub, tim), 2, 0);
-        gt->addWidget(tim, 2, 1);
-        gt->addWidget(tim2, 2, 1);
-        auto* dm = new QGroupBox(QString::fromUtf8("Diámetro(mm)"), tub);
-        auto* gd = new QGridLayout(dm);
-        propio_ = new QRadioButton("&Interior (propio)", dm);
-        propio_->setObjectName("propio");
-        datab_ = new QRadioButton("Ba&se Datos", dm);
-        datab_->setObjectName("datab");
-        connect(propio_, &QRadioButton::clicked, this, [this] { c_.ClickPropio(), Tras(); });
-        connect(datab_, &QRadioButton::clicked, this, [this] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            c_.ClickDatab();
-            QApplication::restoreOverrideCursor();
-            Tras();
-        });
-        text4_ = Caja(dm, f.Text4, cambia, 100);
-        diam_ = Combo(dm, f.m.diam, [this](int i) { c_.EligeDiametro(i); });
-        diam_->setObjectName("diam");
-        label7_ = Etiqueta("Nominal", dm, diam_);
-        label3_ = Etiqueta("", dm);
-        label4_ = Etiqueta("", dm);
-        gd->addWidget(propio_, 0, 0);
-        gd->addWidget(text4_, 0, 1);
-        gd->addWidget(datab_, 1, 0);
-        gd->addWidget(label7_, 1, 1);
-        gd->addWidget(diam_, 1, 2);
-        gd->addWidget(label3_, 2, 0, 1, 2);
-        gd->addWidget(label4_, 2, 2);
-        gt->addWidget(dm, 3, 0, 1, 2);
-        auto* rugo = Caja(tub, f.rugo, cambia, 100);
-        rugo->setAlignment(Qt::AlignRight);
-        tperd_ = Etiqueta("", tub);
-        gt->addWidget(Etiqueta("&Rugosidad", tub, rugo), 4, 0);
-        gt->addWidget(rugo, 4, 1);
-        gt->addWidget(tperd_, 4, 2);
-        g->addWidget(tub, 4, 0, 1, 5);
+        tub_ = Tuberia(c_, {"&Fabricante / Refs", "Ma&terial", "Tim&braje", "Diámetro(mm)", "&Interior (propio)"});
+        g->addWidget(tub_.marco, 4, 0, 1, 5);
 
         auto* val = new QGroupBox(QString::fromUtf8("Válvulas"), this);
         auto* gv = new QGridLayout(val);
@@ -832,31 +875,15 @@ class DialogoConduccion : public FormaElemento {
                          this, "propeleok", "propelecancel", "propeleayuda", [this] { c_.Aceptar(); },
                          [this] { c_.Ayuda_Click(); }),
                      7, 0, 1, 5);
-        AlCargar([this, mat2, tim2] {
+        AlCargar([this] {
             auto& f = c_.f;
             PonTexto(empieza_, f.empieza);
             PonTexto(acaba_, f.acaba);
-            PonTexto(tperd_, f.tperd);
-            PonTexto(label3_, f.m.Label3);
-            PonTexto(label4_, f.m.Label4);
-            mat2->setVisible(!f.m.Material.visible);
-            tim2->setVisible(!f.m.Timbrado.visible);
+            CargaTuberia(tub_, c_);
             f.Text1.gris = f.Text1Gris;
-            f.Text4.habilitada = f.Text4Habilitada;
             f.Cierre.habilitada = f.CierreHabilitado;
-            text4_->setEnabled(f.Text4Habilitada);
             cierre_->setEnabled(f.CierreHabilitado);
             label6_->setEnabled(f.CierreHabilitado);
-            for (QWidget* w : {static_cast<QWidget*>(diam_), static_cast<QWidget*>(label7_),
-                               static_cast<QWidget*>(label3_), static_cast<QWidget*>(label4_)})
-                w->setEnabled(f.diamHabilitada);
-            datab_->setEnabled(f.databHabilitada);
-            for (auto [b, si] : {std::pair{propio_, f.m.propio}, {datab_, f.m.datab}}) {
-                const QSignalBlocker bl(b);
-                b->setAutoExclusive(false);
-                b->setChecked(si);
-                b->setAutoExclusive(true);
-            }
             for (auto [b, si] : {std::pair{cerrada_, f.check3d1}, {anti_, f.Check3d3}}) {
                 const QSignalBlocker bl(b);
                 b->setChecked(si);
@@ -867,28 +894,20 @@ class DialogoConduccion : public FormaElemento {
 
   private:
     ControlConduccion& c_;
-    QLabel *empieza_, *acaba_, *tperd_, *label3_, *label4_, *label6_, *label7_;
-    QRadioButton *propio_, *datab_;
-    QLineEdit *text4_, *cierre_;
-    QComboBox* diam_;
+    QLabel *empieza_, *acaba_, *label6_;
+    QLineEdit* cierre_;
+    MarcoTuberiaForma tub_;
     QCheckBox *cerrada_, *anti_;
     Rejillas rej_{};
 };
 
 QPointer<DialogoConduccion> formConduccion;
 QPointer<DialogoSingulares> formSingulares;
+QPointer<DialogoSingulares> formSingEmi; // the emitter pipe's editor
 QPointer<DialogoValvulas> formValvulas;
 QPointer<DialogoBomba> formBomba;
 QPointer<DialogoAjuste> formAjuste;
 QPointer<DialogoElesk> formElesk;
-
-template <class D> void Modal(D* d) {
-    if (!d) return;
-    d->Carga();
-    d->adjustSize();
-    Centra(d);
-    d->exec();
-}
 
 } // namespace
 
@@ -899,17 +918,22 @@ void ConectaDialogosElementos(QWidget* padre) {
     if (!formBomba) formBomba = new DialogoBomba(VentanaBomba(), padre);
     if (!formAjuste) formAjuste = new DialogoAjuste(VentanaAjuste(), padre);
     if (!formElesk) formElesk = new DialogoElesk(VentanaElesk(), padre);
-    VentanaConduccion().Muestra = [] { Modal(formConduccion.data()); };
+    if (!formSingEmi) {
+        formSingEmi = new DialogoSingulares(ModifElEmi(), padre);
+        formSingEmi->setObjectName("ModifElEmi");
+    }
+    VentanaConduccion().Muestra = [] { MuestraModal(formConduccion.data()); };
     VentanaConduccion().AbreEditor = [] { ModifElementos().Abre(VentanaConduccion().f.listas); };
-    ModifElementos().Muestra = [] {
-        DialogoSingulares* d = formSingulares;
-        if (!d) return;
-        d->Carga();
-        d->adjustSize();
-        Centra(d);
-        d->move(d->pos() + QPoint(0, 50)); // a little below the centre, clear of the pipe dialog's grids
-        d->exec();
-    };
+    for (auto [c, d] : {std::pair{&ModifElementos(), &formSingulares}, {&ModifElEmi(), &formSingEmi}})
+        c->Muestra = [d] {
+            DialogoSingulares* x = *d;
+            if (!x) return;
+            x->Carga();
+            x->adjustSize();
+            Centra(x);
+            x->move(x->pos() + QPoint(0, 50)); // a little below the centre, clear of the parent's grids
+            x->exec();
+        };
     VentanaValvulas().Muestra = [](bool modal) {
         DialogoValvulas* d = formValvulas;
         if (!d) return;
@@ -924,19 +948,20 @@ void ConectaDialogosElementos(QWidget* padre) {
             d->activateWindow();
         }
     };
-    VentanaBomba().Muestra = [] { Modal(formBomba.data()); };
+    VentanaBomba().Muestra = [] { MuestraModal(formBomba.data()); };
     VentanaAjuste().Muestra = [] {
-        Modal(formAjuste.data());
+        MuestraModal(formAjuste.data());
         // Back in the pump dialog: its activation keeps the tabs after a fit.
         if (formBomba && formBomba->isVisible()) {
             VentanaBomba().Activa();
             formBomba->Carga();
         }
     };
-    VentanaElesk().Muestra = [] { Modal(formElesk.data()); };
-    for (auto* a : {&VentanaConduccion().Ayuda, &ModifElementos().Ayuda, &VentanaValvulas().Ayuda,
-                    &VentanaBomba().Ayuda, &VentanaElesk().Ayuda})
+    VentanaElesk().Muestra = [] { MuestraModal(formElesk.data()); };
+    for (auto* a : {&VentanaConduccion().Ayuda, &ModifElementos().Ayuda, &ModifElEmi().Ayuda,
+                    &VentanaValvulas().Ayuda, &VentanaBomba().Ayuda, &VentanaElesk().Ayuda})
         *a = AbreAyuda;
+    ConectaDialogoEmisor(padre);
     RellenaListasElementos();
 }
 
@@ -948,6 +973,7 @@ void RellenaListasElementos() {
     VentanaConduccion().LlenaListas();
     ModifElementos().LlenaTipos();
     ModifElEmi().LlenaTipos();
+    RellenaListasEmisor();
 }
 
 void AbreElemento(int donde, int tipo, int indice, const std::function<void(int, int)>& emisor,
@@ -957,7 +983,10 @@ void AbreElemento(int donde, int tipo, int indice, const std::function<void(int,
     case CodigoTipoElemento::Conduccion:
         if (indice >= 1 && indice <= r.NumConducciones &&
             r.Conducciones[indice].TipoNodoFinal == CodigoTipoNodo::Emisor) {
-            if (emisor) emisor(donde, indice);
+            if (emisor)
+                emisor(donde, indice);
+            else
+                emisor::Rellena_y_Saca_Ventana_Emisor(donde, indice);
             return;
         }
         Conducciones::SacaVentanaConduccion(donde, indice);

@@ -16,12 +16,30 @@
 
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace ombrex::dialogos {
 
 struct Grafico;
+class ControlConduccion;
+
+// The pipe frame ("Tubería") of the pipe and emitter forms: its widgets that
+// the load step sets beyond the boxes and lists.
+struct MarcoTuberiaForma {
+    QGroupBox* marco = nullptr;
+    QLineEdit *material2 = nullptr, *timbrado2 = nullptr, *text4 = nullptr;
+    QComboBox* diam = nullptr;
+    QLabel *label3 = nullptr, *label4 = nullptr, *label7 = nullptr, *tperd = nullptr;
+    QRadioButton *propio = nullptr, *datab = nullptr;
+};
+// Its captions, which differ between the two dialogs.
+struct EtiquetasTuberia {
+    const char *fabricante, *material, *timbraje, *diametro, *propio;
+};
 
 // What every element form shares: the bindings of its boxes and lists.
 class FormaElemento : public QDialog {
@@ -42,6 +60,9 @@ class FormaElemento : public QDialog {
     // The Id ("&Id.") and comment boxes in rows `fila` and `fila + 1` of `g`.
     void IdYComentario(QWidget* padre, QGridLayout* g, int fila, kit::Caja& id, kit::Caja& com,
                        const std::function<void(kit::Caja&, std::string)>& cambia, const QString& etiqueta);
+    // The pipe frame over `c`'s pipe fields, and its load step.
+    MarcoTuberiaForma Tuberia(ControlConduccion& c, const EtiquetasTuberia& e);
+    static void CargaTuberia(const MarcoTuberiaForma& t, ControlConduccion& c);
     // Extra copies of the struct into widgets (labels, check boxes, grids, charts).
     void AlCargar(std::function<void()> carga) { cargas_.push_back(std::move(carga)); }
 

@@ -26,6 +26,8 @@
 #include "MenusInformacion.h"
 #include "Module3.h"
 #include "VentanaConduccion.h"
+#include "CreaEmisor.h"
+#include "VentanaEmisor.h"
 #include "VentanaSingulares.h"
 #include "VentanasCatalogo.h"
 #include "ParametrosCalculo.h"
@@ -592,6 +594,10 @@ void VentanaPrincipal::EnlazaEdicion() {
     // a drawn pipe, valve, pump or element without characteristic is completed.
     l.AbreElemento = [](int donde, int tipo, int indice) { dialogos::AbreElemento(donde, tipo, indice); };
     l.CreaElemento = [](const NuevoElementoMapa& n) { dialogos::CreaElemento(n); };
+    // The emitter tool: an empty point makes the pending emitter, a node its
+    // pipe, and the emitter dialog opens on the new pair.
+    l.CreaEmisor = [](float x, float y) { emisor::Crea_Emisor(x, y); };
+    l.CreaPipaEmisor = [](int tipo, int indice, int) { emisor::CreaEmisorYAbre(tipo, indice); };
     // The opening tools: open/close a consumer, step its opening type.
     l.AbreCierraHidrante = [](int tipo, int indice) { vmapa::abrir_cerrar_hidrantes(tipo, indice); };
     l.CambiaProbabilidad = [](int tipo, int indice) { vmapa::cambiar_tipo_probabilidad(tipo, indice); };
@@ -907,7 +913,9 @@ void VentanaPrincipal::Enlaza() {
         dialogos::ModificaBasesDatos(this, [] {
             mantenimiento::RellenaListas({
                 [] { dialogos::VentanaConduccion().LlenaListas(); }, // pipe makers and valve types
-                {}, {}, {}, {},                                      // the emitter dialog's lists, when it has them
+                [] { dialogos::VentanaEmisor().LlenaListas(); },     // the emitter dialog's pipe makers and valve types
+                {}, {},                                              // (both filled by the two steps above)
+                [] { dialogos::VentanaEmisor().marco.LlenaFabricantes(); }, // emitter makers
             });
             dialogos::ModifElementos().LlenaTipos();
             dialogos::ModifElEmi().LlenaTipos();

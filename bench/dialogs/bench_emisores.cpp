@@ -1,6 +1,15 @@
 // The emitter dialog over a selection of 10 000 emitters: each emitter's pipe
-// found (through its back pointer) and the emitter frame stored into each.
+// found (through its back pointer) and the emitter frame stored into each;
+// and the whole dialog opened over the selection and accepted (mode 2), with
+// the catalogues of a work folder of its own.
 #include "VentanaEmisor.h"
+
+#include "BasesCatalogo.h"
+#include "ZZtRAVEN.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "Red.h"
 #include "RedPrueba.h"
@@ -26,6 +35,8 @@ void Prepara(int n) {
         c.TipoNodoFinal = CodigoTipoNodo::Emisor;
         c.IndNodoFinal = static_cast<std::int16_t>(i);
         r.Emisores[i].IndConduccion = static_cast<std::int16_t>(i);
+        c.Longitud = 10, c.DiametroInterior = 0.02f, c.DiametroNominal = -1, c.Rugosidad = 0.00002f;
+        c.Fabricante = "<Ninguno>", c.TipoVálvula = "<Ninguna>";
         r.Emisores[i].X = r.Emisores[i].Y = static_cast<float>(i);
         AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, CodigoTipoNodo::Emisor, i);
     }
@@ -44,6 +55,32 @@ void BM_GuardaSeleccionEmisores(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_GuardaSeleccionEmisores)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// "&Aceptar" of the dialog in mode 2: every check, the undo point's hook, and
+// the pipe and emitter of each selected emitter written.
+void BM_AceptaDialogoSeleccion(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    const auto trabajo = std::filesystem::temp_directory_path() / ("ombrex_bench_emi_" + std::to_string(::getpid()));
+    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+    ZZtRAVEN::RestauraBasesDatos(true);
+    Prepara(n);
+    ControlEmisor& c = VentanaEmisor();
+    for (auto _ : st) {
+        st.PauseTiming();
+        c.Muestra = [&] {
+            c.CambiaTexto(c.f.longitud, "33");
+            st.ResumeTiming();
+            c.Aceptar();
+            st.PauseTiming();
+        };
+        emisor::Rellena_y_Saca_Ventana_Emisor(2, 1);
+        if (c.f.Visible) st.SkipWithError("refused");
+        st.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(red().Conducciones[n].Longitud);
+    std::filesystem::remove_all(trabajo);
+}
+BENCHMARK(BM_AceptaDialogoSeleccion)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -82,12 +82,14 @@ struct Constructor {
         em.X = x;
         em.Y = y;
         em.Cota = cota;
-        // A big sprinkler: about 3 l/s at 40 m.
-        em.KsEmisor = 4.4e6f; // h = Ks·Q^N
+        // A sprinkler gun of the catalogue, about 3 l/s at 40 m, with the law
+        // h = Ks·Q^N its table's fit gives (the dialog shows and stores it so).
+        em.KsEmisor = 4399999.5f;
         em.NEmisor = 2.0f;
-        em.FabEmisor = "Genérico";
-        em.TipoEmisor = "Cañón";
+        em.FabEmisor = "Fabricante C";
+        em.TipoEmisor = "Cañón 20 mm";
         em.IndConduccion = static_cast<std::int16_t>(Tubo(id, ti, ii, T::Emisor, e, 25.0f, 0.05f, 0.0452f));
+        r.Conducciones[em.IndConduccion].Comentario = "#"; // as a pipe placed with its emitter
         return e;
     }
 };

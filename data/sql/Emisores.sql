@@ -10,6 +10,8 @@ CREATE TABLE "Fabricante B" ("Tipo" TEXT(20) CHECK (length("Tipo") <= 20), "Tabl
 INSERT INTO "Fabricante B" VALUES ('Microaspersor 35 l/h', 'TablaMicro35', 'POM', '0,01', '0,45');
 INSERT INTO "Fabricante B" VALUES ('Aspersor 4,4 mm', 'TablaAsp44', 'Latón', '0,35', '9,50');
 INSERT INTO "Fabricante B" VALUES ('Aspersor 4,8 mm', 'TablaAsp48', 'Latón', '0,38', '10,20');
+CREATE TABLE "Fabricante C" ("Tipo" TEXT(20) CHECK (length("Tipo") <= 20), "Tabla" TEXT(15) CHECK (length("Tabla") <= 15), "Material" TEXT(15) CHECK (length("Material") <= 15), "Peso" TEXT(8) CHECK (length("Peso") <= 8), "PVP" TEXT(8) CHECK (length("PVP") <= 8));
+INSERT INTO "Fabricante C" VALUES ('Cañón 20 mm', 'TablaCanon20', 'Aluminio', '6,50', '240,00');
 CREATE TABLE "Tabla0" ("P (Atm)" TEXT(8) CHECK (length("P (Atm)") <= 8), "Q (m3/h)" TEXT(8) CHECK (length("Q (m3/h)") <= 8), "Alcance (m)" TEXT(8) CHECK (length("Alcance (m)") <= 8), "Pluv-C (mm/h)" TEXT(8) CHECK (length("Pluv-C (mm/h)") <= 8), "Pluv-T (mm/h)" TEXT(8) CHECK (length("Pluv-T (mm/h)") <= 8), "Posición-C (m)" TEXT(8) CHECK (length("Posición-C (m)") <= 8), "Posición-T (m)" TEXT(8) CHECK (length("Posición-T (m)") <= 8));
 INSERT INTO "Tabla0" VALUES ('0,5', '0,002828', '', '', '', '', '');
 INSERT INTO "Tabla0" VALUES ('1', '0,004', '', '', '', '', '');
@@ -60,4 +62,9 @@ INSERT INTO "TablaAsp48" VALUES ('2,5', '1,524', '13,2', '4,7', '5,4', '18', '18
 INSERT INTO "TablaAsp48" VALUES ('3', '1,67', '13,8', '5,2', '6', '18', '18');
 INSERT INTO "TablaAsp48" VALUES ('3,5', '1,804', '14,2', '5,6', '6,4', '18', '18');
 INSERT INTO "TablaAsp48" VALUES ('4', '1,928', '14,5', '6', '6,9', '18', '18');
+CREATE TABLE "TablaCanon20" ("P (Atm)" TEXT(8) CHECK (length("P (Atm)") <= 8), "Q (l/seg)" TEXT(8) CHECK (length("Q (l/seg)") <= 8), "Alcance (m)" TEXT(8) CHECK (length("Alcance (m)") <= 8), "Pluv-C (mm/h)" TEXT(8) CHECK (length("Pluv-C (mm/h)") <= 8), "Pluv-T (mm/h)" TEXT(8) CHECK (length("Pluv-T (mm/h)") <= 8), "Posición-C (m)" TEXT(8) CHECK (length("Posición-C (m)") <= 8), "Posición-T (m)" TEXT(8) CHECK (length("Posición-T (m)") <= 8));
+INSERT INTO "TablaCanon20" VALUES ('1,76', '2', '30', '', '', '', '');
+INSERT INTO "TablaCanon20" VALUES ('2,75', '2,5', '34', '', '', '', '');
+INSERT INTO "TablaCanon20" VALUES ('3,96', '3', '38', '', '', '', '');
+INSERT INTO "TablaCanon20" VALUES ('5,39', '3,5', '41', '', '', '', '');
 COMMIT;

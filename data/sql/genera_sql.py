@@ -298,6 +298,9 @@ def emisores():
 
     datos["TablaAsp44"] = aspersor(1.40, (11.5, 12.2, 12.8, 13.2, 13.5), 12)
     datos["TablaAsp48"] = aspersor(1.67, (12.5, 13.2, 13.8, 14.2, 14.5), 18)
+    # A sprinkler gun whose pressures follow H = 4,4E+06 Q^2 exactly (P = 0,44 q^2, q in l/s).
+    canon = [(num(0.44 * q * q, 2), num(q, 2), num(a, 1), "", "", "", "")
+             for q, a in ((2.0, 30), (2.5, 34), (3.0, 38), (3.5, 41))]
 
     fabricantes = [
         ("Fabricante A", [("Gotero 2 l/h", "TablaGot2", "PE", "0,002", "0,05"),
@@ -307,6 +310,7 @@ def emisores():
         ("Fabricante B", [("Microaspersor 35 l/h", "TablaMicro35", "POM", "0,01", "0,45"),
                           ("Aspersor 4,4 mm", "TablaAsp44", "Latón", "0,35", "9,50"),
                           ("Aspersor 4,8 mm", "TablaAsp48", "Latón", "0,38", "10,20")]),
+        ("Fabricante C", [("Cañón 20 mm", "TablaCanon20", "Aluminio", "6,50", "240,00")]),
     ]
     for fab, filas in fabricantes:
         s += crea(fab, texto_cols(COLS_FAB))
@@ -315,6 +319,9 @@ def emisores():
         assert len({f[0] for f in filas}) >= 2 and len({f[1] for f in filas}) >= 2
         s += crea(tabla, texto_cols(COLS_DATOS))
         s += inserta(tabla, filas)
+    # The gun's table gives its flow in litres per second.
+    s += crea("TablaCanon20", texto_cols([("Q (l/seg)" if n == "Q (m3/h)" else n, w) for n, w in COLS_DATOS]))
+    s += inserta("TablaCanon20", canon)
     escribe("Emisores.sql", "Emitter makers (tables by maker name) and pressure-flow tables (\"Tabla...\").", s)
 
 

@@ -264,7 +264,9 @@ TEST(Catalogos, EmitterTables) {
         for (int i = 0; i < r.NumCampos() && q < 0; ++i)
             if (Empieza(r.Campo(i).nombre, "Q")) q = i;
         ASSERT_GE(q, 0) << t;
-        EXPECT_EQ(r.Campo(q).nombre, "Q (m3/h)");
+        // A unit the emitter fits know (the sprinkler gun's table gives l/s).
+        EXPECT_TRUE(std::set<std::string>({"Q (l/seg)", "Q (l/min)", "Q (m3/h)"}).count(r.Campo(q).nombre))
+            << t;
         std::set<double> ps, qs;
         for (; !r.Eof(); r.MueveSiguiente()) {
             double p = r.Lee("P (Atm)").Numero(), caudal = r.Lee(q).Numero();

@@ -120,4 +120,19 @@ TEST(AjusteEmisor, TheShippedSprinklerFitsItsTable) {
     EXPECT_LT((*l)[1], 2.5f);
 }
 
+// The example's sprinkler guns take this type: its fit is the law they store.
+TEST(AjusteEmisor, TheShippedGunFitsTheExampleLaw) {
+    dao::OpcionesApertura op;
+    op.soloLectura = true;
+    auto b = dao::BaseDatos::Abre(catalogos::RutaEnviada(catalogos::kEmisores), op);
+    UiGuion ui;
+    kit::Formulario f;
+    kit::Caja ks{"Text5"}, n{"Text6"};
+    ASSERT_TRUE(MuestraKsN(f, ks, n, b, "TablaCanon20"));
+    EXPECT_EQ(ks.texto, "4399999,50");
+    EXPECT_EQ(n.texto, "2,0000000");
+    EXPECT_TRUE(ui.dichos.empty());
+}
+
 } // namespace
+

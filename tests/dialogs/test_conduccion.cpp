@@ -350,7 +350,7 @@ TEST_F(DialogoConduccion, ListasDeEmisores) {
     dao::BaseDatos e = catalogos::AbreCatalogo(catalogos::kEmisores, true);
     ZZtRAVEN::Lista fab, tipos, tablas;
     ZZtRAVEN::LlenaFabricantesEmisor(fab, e, false);
-    EXPECT_EQ(fab.entradas, (std::vector<std::string>{"<Todos>", "Fabricante A", "Fabricante B"}));
+    EXPECT_EQ(fab.entradas, (std::vector<std::string>{"<Todos>", "Fabricante A", "Fabricante B", "Fabricante C"}));
     EXPECT_EQ(fab.seleccion, 0);
     ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, e, "<Todos>", false);
     ASSERT_EQ(tipos.entradas.size(), tablas.entradas.size());

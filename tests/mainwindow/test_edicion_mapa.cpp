@@ -5,6 +5,7 @@
 #include "Arranque.h"
 #include "Comentarios.h"
 #include "Comun.h"
+#include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
 #include "Prefijos.h"
@@ -246,4 +247,49 @@ TEST_F(EdicionMapa, TheOpeningToolsActOnTheClickedHydrant) {
     Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
     EXPECT_NE(r.Hidrantes[h].TipoProb, tipo);
     EXPECT_TRUE(estado().RedModificada);
+}
+
+// The emitter tool: an empty point, then a hydrant; the emitter dialog opens
+// on the new pair in creation mode, and its "&Cancelar" removes the pair. A
+// second pair is accepted and kept.
+TEST_F(EdicionMapa, TheEmitterToolPlacesAPairThroughTheEmitterDialog) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    const int emisores = r.NumEmisores, tubos = r.NumConducciones;
+    const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+    const float x = s.Izquierda + s.Ancho * 0.05f, y = s.Arriba + s.Alto * 0.9f;
+    auto coloca = [&](const char* boton) {
+        std::string visto;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = dialogos::FormEmisor();
+            ASSERT_NE(d, nullptr);
+            if (d->isVisible()) visto = d->findChild<QLineEdit*>("Text1")->text().toStdString();
+            EXPECT_TRUE(d->findChild<QPushButton*>("EmisorDestruir")->isVisibleTo(d));
+            EXPECT_FALSE(d->findChild<QPushButton*>("EmisorCancelar")->isVisibleTo(d));
+            d->findChild<QPushButton*>(boton)->click();
+            if (d->isVisible()) d->findChild<QPushButton*>("EmisorDestruir")->click(); // do not hang
+        });
+        Clic(x, y);
+        EXPECT_EQ(estado().EstaEmisorPendiente, 1);
+        Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+        return visto;
+    };
+    Accion("tb:nemis");
+    EXPECT_EQ(coloca("EmisorDestruir"), "EMS1");
+    EXPECT_EQ(r.NumEmisores, emisores);
+    EXPECT_EQ(r.NumConducciones, tubos);
+    EXPECT_EQ(estado().EstaEmisorPendiente, 0);
+    EXPECT_TRUE(estado().RedModificada);
+    EXPECT_EQ(estado().ModoMapa, 10); // still the emitter tool, for the next one
+
+    EXPECT_EQ(coloca("EmisorAceptar"), "EMS1");
+    ASSERT_EQ(r.NumEmisores, emisores + 1) << ui.Ultimo();
+    const RegEmisor& e = r.Emisores[emisores + 1];
+    EXPECT_NEAR(e.X, x, s.Ancho * 0.01f);
+    EXPECT_EQ(r.Conducciones[e.IndConduccion].IndNodoInicial, h);
+    EXPECT_EQ(e.TipoEmisor.Recortado(), r.Emisores[emisores].TipoEmisor.Recortado());
 }

@@ -24,7 +24,6 @@ using ZZtRAVEN::Ninguna;
 using ZZtRAVEN::Ninguno;
 
 namespace {
-const char* const AccionConduccion = "Cambios en Ventana Conducción";
 constexpr int K = CodigoTipoElemento::Conduccion;
 
 std::string Rec(std::string_view s) {
@@ -197,6 +196,10 @@ void ControlConduccion::LlenaListas() {
     f.TipoValvula = tiposValvula_;
 }
 
+void ControlConduccion::LlenaListasSiVacias() {
+    if (fabricantes_.entradas.empty() || tiposValvula_.entradas.empty()) LlenaListas();
+}
+
 void ControlConduccion::Sincroniza() {
     auto pon = [](kit::Caja& c, const std::string& s) {
         if (c.texto != s) kit::Cambia(c, s);
@@ -344,7 +347,7 @@ void ControlConduccion::Anadir_Modificar() {
 }
 
 void ControlConduccion::Activa() {
-    f.foco = "propeleok";
+    f.foco = botonAceptar_;
     const bool ninguna = Rec(f.TipoValvula.Texto()) == Ninguna;
     f.CierreHabilitado = !ninguna;
     if (ninguna) kit::Cambia(f.Cierre, "");
@@ -355,15 +358,24 @@ void ControlConduccion::Activa() {
 void ControlConduccion::SacaVentanaConduccion(int donde, int indice) {
     Red& r = red();
     if (indice < 1 || indice > r.NumConducciones) return;
-    if (fabricantes_.entradas.empty() || tiposValvula_.entradas.empty()) LlenaListas();
+    LlenaListasSiVacias();
     Ui().Ocupado(true);
     dedonde = donde;
     IndiceElementoActual = indice;
     r.TipoElementoActual = K;
     const RegConduccion& c = r.Conducciones[indice];
     const bool seleccion = donde == 2 || donde == 4;
-    f.Text1.habilitada = !seleccion;
     f.Titulo = seleccion ? std::string("Elemento Conducción") : "Elemento " + c.Id.str();
+    CargaCampos(donde, c);
+    Ui().Ocupado(false);
+    f.Visible = true;
+    Activa();
+    if (Muestra) Muestra();
+}
+
+void ControlConduccion::CargaCampos(int donde, const RegConduccion& c) {
+    const Red& r = red();
+    f.Text1.habilitada = donde != 2 && donde != 4;
     const std::string tp = TextoPerdidas(static_cast<int>(ajustes().tipoperdidas));
     if (!tp.empty()) f.tperd = tp;
     cambi = 0;
@@ -465,16 +477,12 @@ void ControlConduccion::SacaVentanaConduccion(int donde, int indice) {
         auto acc = AbreOAvisa(catalogos::kAccesorios);
         f.listas = FilasDeConduccion(c, acc.get());
     }
-    Ui().Ocupado(false);
-    f.Visible = true;
-    Activa();
-    if (Muestra) Muestra();
 }
 
 void ControlConduccion::creatubo(const NuevoElementoMapa& nuevo) {
     Red& r = red();
     if (SinCapacidad(r.NumConducciones, r.MaxConducciones, K)) return;
-    if (fabricantes_.entradas.empty() || tiposValvula_.entradas.empty()) LlenaListas();
+    LlenaListasSiVacias();
     nuevo_ = nuevo;
     r.TipoElementoActual = -K;
     cambi = 0;
@@ -555,6 +563,22 @@ void ControlConduccion::creatubo(const NuevoElementoMapa& nuevo) {
 
 // ---------------------------------------------------------------- checks and stores
 
+bool ControlConduccion::CompruebaId() {
+    if (dedonde == 2) return true; // the Id is not written over a selection
+    kit::Cambia(f.Text1, texto::Clave(f.Text1.texto));
+    return VerificaIdElem(f, f.Text1, red().TipoElementoActual, IndiceElementoActual, red());
+}
+
+bool ControlConduccion::AnadeNueva() const {
+    return red().TipoElementoActual == -K;
+}
+
+std::vector<int> ControlConduccion::Seleccionadas() const {
+    std::vector<int> v;
+    PorTuberiaSeleccionada(red(), [&](int i) { v.push_back(i); });
+    return v;
+}
+
 struct ControlConduccion::Plan {
     bool hayLong = false, hayDi = false, hayRugo = false, hayCierre = false;
     float longitud = 0, di = 0, rugosidad = 0;
@@ -575,8 +599,9 @@ bool ControlConduccion::CompruebaCierre(bool parcial, int& cierre, bool& hay) {
         kit::Cambia(f.Cierre, formato::Entero(static_cast<long long>(std::trunc(c))));
         return false;
     }
-    if (c == 100) return kit::Rechaza(f, f.Cierre, "No se permite que el porcentaje de cierre sea 100");
-    if (c >= 95) {
+    if (c == 100 && !(parcial && cierre100Parcial_))
+        return kit::Rechaza(f, f.Cierre, "No se permite que el porcentaje de cierre sea 100");
+    if (c >= 95 && avisaCierreAlto_) {
         Ui().Pita();
         MsgBox("Con un porcentaje de cierre tan alto es posible que no se llegue a una convergencia");
     }
@@ -586,11 +611,8 @@ bool ControlConduccion::CompruebaCierre(bool parcial, int& cierre, bool& hay) {
 
 bool ControlConduccion::Completo() {
     Red& r = red();
-    const bool nuevo = r.TipoElementoActual == -K;
-    if (dedonde != 2) {
-        kit::Cambia(f.Text1, texto::Clave(f.Text1.texto));
-        if (!VerificaIdElem(f, f.Text1, r.TipoElementoActual, IndiceElementoActual, r)) return false;
-    }
+    const bool nuevo = AnadeNueva();
+    if (!CompruebaId()) return false;
     Plan p;
     bool hay = false;
     if (!CompruebaCierre(false, p.cierre, hay)) return false;
@@ -600,6 +622,7 @@ bool ControlConduccion::Completo() {
     if (!di || !(*di > 0)) return kit::Rechaza(f, f.Text4, "Diámetro interior no válido");
     const auto rg = kit::Numero(f.rugo);
     if (!rg || !(*rg > 0)) return kit::Rechaza(f, f.rugo, "Rugosidad no válida");
+    if (!CompruebaMas(false)) return false;
     const float D = *di / 1000.0f;
 
     // Every look-up and conversion before anything is written.
@@ -625,8 +648,8 @@ bool ControlConduccion::Completo() {
     if (!nuevo && dedonde != 2 && (IndiceElementoActual < 1 || IndiceElementoActual > r.NumConducciones))
         return false;
 
-    LlamaGancho(Ganchos().GuardaEstado, std::string(AccionConduccion));
-    if (kit::EnBlanco(f.Text2)) kit::Cambia(f.Text2, "=");
+    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
+    if (kit::EnBlanco(f.Text2)) kit::Cambia(f.Text2, comentarioVacio_);
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const bool guardaFabricante = !(fabricanteFuera_ && !fabricanteElegido_);
     const float dn = DiametroNominalElegido(f.m);
@@ -662,7 +685,10 @@ bool ControlConduccion::Completo() {
         if (cambi == 1) InvierteConduccion(c);
     };
     if (dedonde == 2) {
-        PorTuberiaSeleccionada(r, [&](int i) { escribe(r.Conducciones[i]); });
+        for (int i : Seleccionadas()) {
+            escribe(r.Conducciones[i]);
+            EscribeMas(i);
+        }
     } else {
         if (nuevo) {
             const int i = ++r.NumConducciones;
@@ -676,6 +702,7 @@ bool ControlConduccion::Completo() {
             r.TipoElementoActual = K;
         }
         escribe(r.Conducciones[IndiceElementoActual]);
+        EscribeMas(IndiceElementoActual);
     }
     estado().ModoResultados = 0;
     estado().RedModificada = true;
@@ -698,7 +725,7 @@ bool ControlConduccion::Parcial() {
     };
     if (!lee(f.longitud, "Longitud no válida", p.hayLong, p.longitud) ||
         !lee(f.Text4, "Diámetro interior no válido", p.hayDi, p.di) ||
-        !lee(f.rugo, "Rugosidad no válida", p.hayRugo, p.rugosidad))
+        !lee(f.rugo, "Rugosidad no válida", p.hayRugo, p.rugosidad) || !CompruebaMas(true))
         return false;
 
     // Look-ups and conversions of every pipe before any is written.
@@ -725,8 +752,8 @@ bool ControlConduccion::Parcial() {
     const bool conFilas = !f.listas.Accesorios.empty() || !f.listas.Perdidas.empty();
     std::string error;
     bool ok = true;
-    PorTuberiaSeleccionada(r, [&](int i) {
-        if (!ok) return;
+    for (int i : Seleccionadas()) {
+        if (!ok) break;
         const float D = p.hayDi ? p.di / 1000.0f : r.Conducciones[i].DiametroInterior;
         Cambio c{i, 0, {}, {}, 0, 0};
         if (conValvula) {
@@ -734,19 +761,19 @@ bool ControlConduccion::Parcial() {
             if (!ks) {
                 error = "Diámetro interior no válido";
                 ok = false;
-                return;
+                break;
             }
             c.ksValvula = *ks;
         }
         if (conFilas && !ConvierteFilas(f.listas, D, c.acc, c.nAcc, c.per, c.nPer, error)) {
             ok = false;
-            return;
+            break;
         }
         cambios.push_back(std::move(c));
-    });
+    }
     if (!ok) return kit::Rechaza(f, nullptr, error, kit::Forma::SinMarca);
 
-    LlamaGancho(Ganchos().GuardaEstado, std::string(AccionConduccion));
+    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const float dn = DiametroNominalElegido(f.m);
     for (Cambio& x : cambios) {
@@ -778,6 +805,7 @@ bool ControlConduccion::Parcial() {
             c.NumPérdidas = x.nPer;
         }
         if (cambi == 1) InvierteConduccion(c);
+        EscribeMas(x.i);
     }
     estado().RedModificada = true;
     LlamaGancho(Ganchos().DibujaMapa);
@@ -805,7 +833,7 @@ void ControlConduccion::Cancelar() {
 }
 
 void ControlConduccion::Ayuda_Click() {
-    if (Ayuda) Ayuda(42);
+    if (Ayuda) Ayuda(temaAyuda_);
 }
 
 } // namespace ombrex::dialogos

@@ -67,6 +67,7 @@ struct FormularioConduccion : kit::Formulario {
 
 class ControlConduccion {
   public:
+    virtual ~ControlConduccion() = default;
     FormularioConduccion f;
     int dedonde = 1;
     int cambi = 0;
@@ -99,6 +100,34 @@ class ControlConduccion {
     void Aceptar();
     void Cancelar();
     void Ayuda_Click();
+
+  protected:
+    // The makers and valve types, when they are not filled yet.
+    void LlenaListasSiVacias();
+    // The fields of pipe `c` (mode 4: every field empty, nothing chosen).
+    void CargaCampos(int donde, const RegConduccion& c);
+
+    // What a dialog that edits a pipe with this frame on behalf of another
+    // record (the emitter dialog, on an emitter's own pipe) does otherwise.
+    // The Id check (not over a selection).
+    virtual bool CompruebaId();
+    // Checks of its own after the roughness's, in the full or partial store.
+    virtual bool CompruebaMas(bool parcial) {
+        (void)parcial;
+        return true;
+    }
+    // Whether the full store appends a new pipe (mode 3).
+    virtual bool AnadeNueva() const;
+    // The pipes written by the selection stores (modes 2 and 4).
+    virtual std::vector<int> Seleccionadas() const;
+    // After pipe i has been written, in the same store.
+    virtual void EscribeMas(int i) { (void)i; }
+    const char* accion_ = "Cambios en Ventana Conducción"; // the undo point's label
+    const char* comentarioVacio_ = "=";                    // an empty comment stored as
+    const char* botonAceptar_ = "propeleok";               // the focus on activation
+    int temaAyuda_ = 42;
+    bool avisaCierreAlto_ = true; // the convergence warning from a closure of 95 %
+    bool cierre100Parcial_ = false; // a closure of 100 % accepted over a selection (mode 4)
 
   private:
     struct Plan;

@@ -2,7 +2,10 @@
 
 #include "AjusteEmisor.h"
 #include "BasesCatalogo.h"
+#include "CreaEmisor.h"
 #include "Elementos.h"
+#include "Enganches.h"
+#include "VentanaSingulares.h"
 #include "Module3.h"
 #include "NUMEROS.h"
 #include "Texto.h"
@@ -59,6 +62,21 @@ std::vector<int> TubosDeEmisoresSeleccionados(const Red& r) {
     return tubos;
 }
 
+TablaDatosEmisor LeeTablaDatosEmisor(dao::BaseDatos& b, const std::string& tabla) {
+    TablaDatosEmisor t;
+    const std::string nombre = b.NombreTabla(texto::Recorta(tabla)); // only a table the schema holds
+    auto rs = b.AbreTabla(nombre);
+    for (int i = 0; i < rs.NumCampos(); ++i)
+        t.columnas.push_back(rs.Campo(i).nombre);
+    for (; !rs.Eof(); rs.MueveSiguiente()) {
+        std::vector<std::string> fila;
+        for (int i = 0; i < rs.NumCampos(); ++i)
+            fila.push_back(rs.Lee(i).TextoO(""));
+        t.filas.push_back(std::move(fila));
+    }
+    return t;
+}
+
 namespace {
 
 std::optional<dao::BaseDatos> AbreEmisores() {
@@ -103,7 +121,9 @@ void ControlMarcoEmisor::MuestraLey() {
     kit::Formulario nadie;
     kit::Formulario& ff = f ? *f : nadie;
     bool leida = false;
+    m.ListaEmisores = {};
     ConEmisores([&](dao::BaseDatos& b) {
+        m.ListaEmisores = LeeTablaDatosEmisor(b, m.TablaDelEmisor.Texto());
         MuestraKsN(ff, m.Text5, m.Text6, b, m.TablaDelEmisor.Texto());
         leida = true;
     });
@@ -135,6 +155,7 @@ void ControlMarcoEmisor::Abre(int donde, const RegEmisor& e) {
             kit::Cambia(*c, "");
         m.FabriEmisor.seleccion = -1;
         m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = -1;
+        m.ListaEmisores = {};
         guardaLey_ = false;
         return;
     }
@@ -158,6 +179,7 @@ void ControlMarcoEmisor::Abre(int donde, const RegEmisor& e) {
     }
     // Maker or type gone from the catalogue: the stored law stays.
     guardaLey_ = false;
+    m.ListaEmisores = {};
     kit::Cambia(m.Text5, kit::Texto(e.KsEmisor));
     kit::Cambia(m.Text6, kit::Texto(e.NEmisor));
 }
@@ -200,4 +222,132 @@ void ControlMarcoEmisor::Guarda(RegEmisor& e, int donde) const {
     e.NEmisor = valor(m.Text6);
 }
 
+// ---------------------------------------------------------------- the dialog
+
+ControlEmisor& VentanaEmisor() {
+    static ControlEmisor c;
+    return c;
+}
+
+ControlEmisor::ControlEmisor() {
+    accion_ = "Cambios en Ventana Nodo Emisor";
+    comentarioVacio_ = "#";
+    botonAceptar_ = "EmisorAceptar";
+    temaAyuda_ = 41;
+    avisaCierreAlto_ = false;
+    cierre100Parcial_ = true;
+}
+
+void ControlEmisor::Rellena_y_Saca_Ventana_Emisor(int donde, int indice) {
+    Red& r = red();
+    const bool seleccion = donde == 2 || donde == 4;
+    RegConduccion vacia;
+    const RegConduccion* c = &vacia;
+    const RegEmisor* e = nullptr;
+    if (donde != 4) {
+        // Only a pipe that feeds an emitter opens it.
+        if (indice < 1 || indice > r.NumConducciones || !r.Conducciones.Valido(indice)) return;
+        c = &r.Conducciones[indice];
+        const int k = c->IndNodoFinal;
+        if (c->TipoNodoFinal != CodigoTipoNodo::Emisor || k < 1 || k > r.NumEmisores || !r.Emisores.Valido(k))
+            return;
+        e = &r.Emisores[k];
+        IndiceElementoActual = indice;
+    }
+    if (donde != 3) creando = false;
+    marco.f = &f;
+    LlenaListasSiVacias();
+    if (marco.m.FabriEmisor.entradas.empty()) marco.LlenaFabricantes();
+    Ui().Ocupado(true);
+    dedonde = donde;
+    f.Titulo = seleccion ? std::string("Emisor") : "Emisor " + c->Id.str();
+    f.Text1Gris = seleccion;
+    CargaCampos(donde, *c);
+    Accesorios = donde != 4 && (c->NumAccesorios != 0 || c->NumPérdidas != 0);
+    marco.Abre(donde, e ? *e : RegEmisor{});
+    marco.m.nox.gris = marco.m.noy.gris = seleccion;
+    Ui().Ocupado(false);
+    f.Visible = true;
+    Activa();
+    if (Muestra) Muestra();
+}
+
+void ControlEmisor::AbreCreacion(int p) {
+    creando = true;
+    Rellena_y_Saca_Ventana_Emisor(3, p);
+}
+
+void ControlEmisor::EligeFabricanteEmisor(int i) {
+    marco.f = &f;
+    marco.EligeFabricante(i);
+}
+
+void ControlEmisor::EligeTipoEmisor(int i) {
+    marco.f = &f;
+    marco.EligeTipo(i);
+}
+
+void ControlEmisor::ClickAccesorios() {
+    ModifElEmi().Abre(f.listas);
+    Accesorios = !f.listas.Accesorios.empty() || !f.listas.Perdidas.empty();
+}
+
+bool ControlEmisor::CompruebaId() {
+    return VerificaIdEmis(f, f.Text1, IndiceElementoActual);
+}
+
+bool ControlEmisor::CompruebaMas(bool parcial) {
+    return marco.Comprueba(f, parcial ? 4 : dedonde);
+}
+
+std::vector<int> ControlEmisor::Seleccionadas() const {
+    return TubosDeEmisoresSeleccionados();
+}
+
+void ControlEmisor::EscribeMas(int i) {
+    Red& r = red();
+    const int k = r.Conducciones[i].IndNodoFinal;
+    if (k >= 1 && k <= r.NumEmisores && r.Emisores.Valido(k)) marco.Guarda(r.Emisores[k], dedonde);
+    IndiceElementoActual = i; // over a selection: the last emitter stored
+}
+
+void ControlEmisor::TrasCerrar() {
+    Accesorios = false;
+    Red& r = red();
+    if (r.TipoElementoActual < 0) r.TipoElementoActual = CodigoTipoElemento::Conduccion;
+    if (r.TipoNodoActual == -CodigoTipoNodo::Emisor) r.TipoNodoActual = CodigoTipoNodo::Emisor;
+}
+
+void ControlEmisor::Aceptar() {
+    ControlConduccion::Aceptar();
+    if (HayErrorDatos != 0) return; // refused: the dialog stays, a new pair still with its "&Cancelar"
+    creando = false;
+    TrasCerrar();
+}
+
+void ControlEmisor::Cancelar() {
+    ControlConduccion::Cancelar();
+    if (creando) {
+        // The new pair goes as it came: nothing checked or stored, no undo point.
+        creando = false;
+        emisor::CancelaCreacionEmisor();
+    }
+    TrasCerrar();
+    LlamaGancho(Ganchos().DibujaMapa);
+}
+
 } // namespace ombrex::dialogos
+
+namespace ombrex::emisor {
+
+void Rellena_y_Saca_Ventana_Emisor(int donde, int indice) {
+    dialogos::VentanaEmisor().Rellena_y_Saca_Ventana_Emisor(donde, indice);
+}
+
+void CreaEmisorYAbre(int tipo, int indice) {
+    const int p = CreaEmisor(tipo, indice);
+    if (p > 0) dialogos::VentanaEmisor().AbreCreacion(p);
+    LlamaGancho(Ganchos().DibujaMapa);
+}
+
+} // namespace ombrex::emisor

@@ -4,7 +4,10 @@
 //
 // The emitter's own frame (position, elevation, catalogue maker and type, and
 // the law H = Ks·Q^N fitted to the type's table) is MarcoEmisor under its
-// controller; the pipe's part is the pipe frame's.
+// controller; the pipe's part is the pipe dialog's own frame, checks and
+// stores, which ControlEmisor extends.
+//
+//   emisor::Rellena_y_Saca_Ventana_Emisor(1, 7);  // the emitter whose own pipe is 7
 //
 //   ControlMarcoEmisor m;
 //   m.LlenaFabricantes();
@@ -14,6 +17,7 @@
 #include "Kit.h"
 #include "ListasGoteo.h"
 #include "Red.h"
+#include "VentanaConduccion.h"
 
 #include <vector>
 
@@ -31,12 +35,23 @@ bool VerificaIdEmis(kit::Formulario& f, kit::Caja& id, int era, const Red& r = r
 // An emitter that no pipe ends at is left out.
 std::vector<int> TubosDeEmisoresSeleccionados(const Red& r = red());
 
+// The chosen type's data table as the grid "Tabla de Emisor" shows it.
+struct TablaDatosEmisor {
+    std::vector<std::string> columnas;
+    std::vector<std::vector<std::string>> filas;
+    bool operator==(const TablaDatosEmisor&) const = default;
+};
+// Every row of data table `tabla` of the emitter catalogue (a name the
+// catalogue's schema does not hold raises dao::ErrorBd).
+TablaDatosEmisor LeeTablaDatosEmisor(dao::BaseDatos& emisores, const std::string& tabla);
+
 struct MarcoEmisor {
     kit::Caja nox{"nox"}, noy{"noy"}, text41{"text41"};
     bool posicionGris = false; // X and Y locked in modes 2 and 4
     ZZtRAVEN::Lista FabriEmisor;
     ZZtRAVEN::Lista TipoEmisor, TablaDelEmisor; // a type and its data table at the same position
     kit::Caja Text5{"Text5"}, Text6{"Text6"}; // Ks and N, locked
+    TablaDatosEmisor ListaEmisores;             // the grid "Tabla de Emisor"
 };
 
 class ControlMarcoEmisor {
@@ -68,4 +83,54 @@ class ControlMarcoEmisor {
     void MuestraLey();
 };
 
+// The emitter dialog "Emisor": the emitter frame beside the pipe dialog's
+// frame for the emitter's own pipe. Modes (`dedonde`): 1 one emitter, 2 the
+// selected emitters with every field but Id, X and Y, 3 a pair just placed on
+// the map, 4 the selected emitters with the fields filled in. The selection
+// stores write every selected emitter that has its pipe, or none.
+class ControlEmisor : public ControlConduccion {
+  public:
+    ControlEmisor();
+
+    ControlMarcoEmisor marco;
+    bool Accesorios = false; // "Existe&n Accesorios y/o Pérdidas": the pipe has rows
+    bool creando = false;    // a new pair: "&Cancelar" (EmisorDestruir) removes it
+
+    // Opens the dialog on the emitter whose own pipe is `indice` (modes 1 … 3;
+    // ignored in mode 4) and returns when it is closed. A pipe that feeds no
+    // emitter opens nothing.
+    void Rellena_y_Saca_Ventana_Emisor(int donde, int indice);
+    // The new pair's dialog (mode 3) on the pipe `p` just made.
+    void AbreCreacion(int p);
+
+    void EligeFabricanteEmisor(int i);
+    void EligeTipoEmisor(int i);
+    // A click of the check box: the singular-element editor on the working
+    // lists; afterwards the box shows whether the pipe has rows.
+    void ClickAccesorios();
+    void Aceptar();
+    // "Cancelar", the close box and, for a new pair, "&Cancelar": nothing is
+    // stored; a new pair is removed again.
+    void Cancelar();
+
+  protected:
+    bool CompruebaId() override;
+    bool CompruebaMas(bool parcial) override;
+    bool AnadeNueva() const override { return false; }
+    std::vector<int> Seleccionadas() const override;
+    void EscribeMas(int i) override;
+
+  private:
+    void TrasCerrar();
+};
+
+ControlEmisor& VentanaEmisor();
+
 } // namespace ombrex::dialogos
+
+namespace ombrex::emisor {
+void Rellena_y_Saca_Ventana_Emisor(int donde, int indice);
+// The map's second click: the pipe of the pending emitter from node
+// (tipo, indice), then its dialog in creation mode.
+void CreaEmisorYAbre(int tipo, int indice);
+} // namespace ombrex::emisor

@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces the element forms share: plain-text labels, buttons, the
+// help page, and showing a form modally at the centre of its parent.
+#include "DialogosElementos.h"
+
+#include <QString>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace ombrex::dialogos::piezas {
+
+QString Q(const std::string& s);
+// A label shown as written (no rich text), with the control it names.
+QLabel* Etiqueta(const QString& t, QWidget* padre, QWidget* compa = nullptr);
+void PonTexto(QLabel* l, const std::string& t);
+void Centra(QWidget* w);
+// The help page at a topic number; a missing page is told.
+void AbreAyuda(int tema);
+// A push button that is not the default on Enter unless made so.
+QPushButton* Boton(const QString& t, QWidget* padre, const char* nombre);
+// The form loaded, sized, centred and shown modally.
+void MuestraModal(FormaElemento* d);
+
+} // namespace ombrex::dialogos::piezas
