@@ -11,6 +11,7 @@
 #include "PaginasQt.h"
 #include "DialogoPreferencias.h"
 #include "DialogosElementos.h"
+#include "DialogosGoteo.h"
 #include "DialogosNodos.h"
 #include "Mantenimiento.h"
 #include "Enganches.h"
@@ -27,6 +28,7 @@
 #include "MenusInformacion.h"
 #include "Module3.h"
 #include "VentanaConduccion.h"
+#include "VentanaGoteo.h"
 #include "VentanaSingulares.h"
 #include "VentanasCatalogo.h"
 #include "ParametrosCalculo.h"
@@ -593,6 +595,16 @@ void VentanaPrincipal::EnlazaEdicion() {
     // a drawn pipe, valve, pump or element without characteristic is completed.
     l.AbreElemento = [](int donde, int tipo, int indice) { dialogos::AbreElemento(donde, tipo, indice); };
     l.CreaElemento = [](const NuevoElementoMapa& n) { dialogos::CreaElemento(n); };
+    // A drip lateral drawn point by point: each stretch described, then its dialog.
+    l.EmpiezaGotero = [] { return Goteo::EmpiezaGotero(); };
+    l.FormularioSubnodo = [this](int vienede) {
+        const mapa::EditorMapa& ed = mapa_->editor;
+        if (vienede == 1)
+            return Goteo::PuntoGotero(ed.TipoNodoInicialNuevo, ed.IndNodoInicialNuevo, ed.xreal, ed.yreal);
+        return Goteo::FinGotero(ed.TipoNodoInicialNuevo, ed.IndNodoInicialNuevo, ed.TipoNodoFinalNuevo,
+                                ed.IndNodoFinalNuevo);
+    };
+    l.CreaGotero = [](const NuevoElementoMapa& n) { Goteo::creagotero(n); };
     // The opening tools: open/close a consumer, step its opening type.
     l.AbreCierraHidrante = [](int tipo, int indice) { vmapa::abrir_cerrar_hidrantes(tipo, indice); };
     l.CambiaProbabilidad = [](int tipo, int indice) { vmapa::cambiar_tipo_probabilidad(tipo, indice); };
@@ -883,7 +895,11 @@ void VentanaPrincipal::Enlaza() {
     });
     // The element dialogs, with the catalogue lists they show.
     dialogos::ConectaDialogosElementos(this);
-    comandos.enlaces.RellenaListas = [] { dialogos::RellenaListasElementos(); };
+    dialogos::ConectaDialogosGoteo(this);
+    comandos.enlaces.RellenaListas = [] {
+        dialogos::RellenaListasElementos();
+        dialogos::RellenaListasGoteo();
+    };
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");
