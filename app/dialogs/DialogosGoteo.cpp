@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace ombrex::dialogos {
 
 namespace {
@@ -80,6 +82,22 @@ template <class D> void Modal(D* d) {
     d->adjustSize();
     Centrada(d);
     d->exec();
+}
+
+// "Aceptar" (default; the form follows its controller after it) and "Cancelar".
+QHBoxLayout* Botones(FormaElemento* d, const std::function<void()>& acepta, const std::function<void()>& cancela) {
+    auto* fila = new QHBoxLayout();
+    auto* a = Pulsador("Aceptar", d, "Command1");
+    a->setDefault(true);
+    auto* k = Pulsador("Cancelar", d, "Command2");
+    fila->addWidget(a);
+    fila->addWidget(k);
+    QObject::connect(a, &QPushButton::clicked, d, [d, acepta] {
+        acepta();
+        d->Tras();
+    });
+    QObject::connect(k, &QPushButton::clicked, d, cancela);
+    return fila;
 }
 
 void Marca(QRadioButton* r, bool si, bool habilitado) {
@@ -190,21 +208,10 @@ class DialogoSubnodos : public FormaElemento {
         });
         raiz->addWidget(conducto);
 
-        auto* botones = new QHBoxLayout();
-        auto* a = Pulsador("Aceptar", this, "Command1");
-        a->setDefault(true);
-        auto* k = Pulsador("Cancelar", this, "Command2");
-        botones->addWidget(a);
-        botones->addWidget(k);
-        connect(a, &QPushButton::clicked, this, [this] {
-            c_.Aceptar();
-            Tras();
-        });
-        connect(k, &QPushButton::clicked, this, [this] {
+        raiz->addLayout(Botones(this, [this] { c_.Aceptar(); }, [this] {
             c_.Cancelar();
             Tras();
-        });
-        raiz->addLayout(botones);
+        }));
 
         AlCargar([this, mat] {
             auto& f = c_.f;
@@ -300,18 +307,7 @@ class DialogoGoteo : public FormaElemento {
             c_.VerModificar();
             Tras();
         });
-        auto* botones = new QHBoxLayout();
-        auto* a = Pulsador("Aceptar", this, "Command1");
-        a->setDefault(true);
-        auto* k = Pulsador("Cancelar", this, "Command2");
-        botones->addWidget(a);
-        botones->addWidget(k);
-        connect(a, &QPushButton::clicked, this, [this] {
-            c_.Aceptar();
-            Tras();
-        });
-        connect(k, &QPushButton::clicked, this, [this] { reject(); });
-        g->addLayout(botones, 8, 0, 1, 4);
+        g->addLayout(Botones(this, [this] { c_.Aceptar(); }, [this] { reject(); }), 8, 0, 1, 4);
         AlCargar([this] {
             const auto& f = c_.f;
             empieza_->setText(Q(f.empieza));

@@ -100,6 +100,8 @@ class ControlSubnodos {
     bool conservaEmisor_ = false;    // its emitter maker or type is not in the lists
     bool Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota, float& esp);
     bool CompruebaParcial();
+    // The spacing fits every stretch of every selected lateral (else refused, naming it).
+    bool EspacioCabe(float esp);
     void Escribe(RegSubelementoRuta& s, float lon, float dint, float kd, float x, float esp) const;
     void GuardaCompleto(int donde, float lon, float dint, float kd, float x, float cota, float esp);
     void GuardaDibujo(float lon, float dint, float kd, float x, float cota, float esp);

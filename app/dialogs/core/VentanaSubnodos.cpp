@@ -431,8 +431,23 @@ void ControlSubnodos::DesdePlantilla(const RegSubelementoRuta& t, bool primero) 
 
 // ---------------------------------------------------------------- checks
 
-bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota, float& esp) {
+bool ControlSubnodos::EspacioCabe(float esp) {
     const Red& r = red();
+    bool cabe = true;
+    PorSeleccion(r, K, r.NumConsumosEnRuta, [&](int i) {
+        if (!cabe) return;
+        const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
+        for (int j = 1; j <= Tramos(g); ++j)
+            if (esp > g.Subelementos[j].Longitud) {
+                cabe = kit::Rechaza(f, f.Text2,
+                                    "La distancia entre los emisores no es válida para el elemento " + g.Id.str());
+                return;
+            }
+    });
+    return cabe;
+}
+
+bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota, float& esp) {
     const auto vLon = kit::Numero(f.Text5);
     if (!vLon || !(*vLon > 0)) return kit::Rechaza(f, f.Text5, "Longitud no válida");
     lon = *vLon;
@@ -456,26 +471,10 @@ bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, f
                             "La distancia entre los emisores no es válida. Asegurese de que ésta es menor que la "
                             "longitud del subelemento");
     esp = *vEsp;
-    if (donde == 2) {
-        bool valida = true;
-        PorSeleccion(r, K, r.NumConsumosEnRuta, [&](int i) {
-            if (!valida) return;
-            const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
-            for (int j = 1; j <= Tramos(g); ++j)
-                if (esp > g.Subelementos[j].Longitud) {
-                    valida = kit::Rechaza(f, f.Text2,
-                                          "La distancia entre los emisores no es válida para el elemento " +
-                                              g.Id.str());
-                    return;
-                }
-        });
-        if (!valida) return false;
-    }
-    return true;
+    return donde != 2 || EspacioCabe(esp);
 }
 
 bool ControlSubnodos::CompruebaParcial() {
-    const Red& r = red();
     auto lee = [](const kit::Caja& c) { return kit::EnBlanco(c) ? std::optional<float>() : kit::Numero(c); };
     const auto lon = lee(f.Text5);
     if (!kit::EnBlanco(f.Text5) && (!lon || !(*lon > 0))) return kit::Rechaza(f, f.Text5, "Longitud no válida");
@@ -501,19 +500,7 @@ bool ControlSubnodos::CompruebaParcial() {
             return kit::Rechaza(f, f.Text2,
                                 "La distancia entre los emisores no es válida. Asegurese de que ésta, es menor que "
                                 "la longitud del subelemento");
-        bool valida = true;
-        PorSeleccion(r, K, r.NumConsumosEnRuta, [&](int i) {
-            if (!valida) return;
-            const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
-            for (int j = 1; j <= Tramos(g); ++j)
-                if (*v > g.Subelementos[j].Longitud) {
-                    valida = kit::Rechaza(f, f.Text2,
-                                          "La distancia entre los emisores no es válida para el elemento " +
-                                              g.Id.str());
-                    return;
-                }
-        });
-        if (!valida) return false;
+        if (!EspacioCabe(*v)) return false;
     }
     return true;
 }
