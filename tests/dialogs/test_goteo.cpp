@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGoteo{"GOT1", "", "0", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "x", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "60", "2,5", "Número de Subelementos no válido"},
-                      CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"}));
+                      CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"}),
+    [](const ::testing::TestParamInfo<CasoGoteo>& i) { return "Caso" + std::to_string(i.index); });
 
 TEST_F(Goteo, Mode1StoresIdCommentAndLengthNeverTheCount) {
     g.AbreDesdeMapa(1, 1);
@@ -430,7 +431,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTramo{4, "Text1", "-0,5", "La cota del nodo no es válida."},
                       CasoTramo{4, "Text2", "0", Espacio4}, CasoTramo{4, "Text2+", "", Espacio4},
                       // No length typed: larger than lateral 1's 10 m stretch.
-                      CasoTramo{4, "Text2", "15", "La distancia entre los emisores no es válida para el elemento GOT1      "}));
+                      CasoTramo{4, "Text2", "15", "La distancia entre los emisores no es válida para el elemento GOT1      "}),
+    [](const ::testing::TestParamInfo<CasoTramo>& i) {
+        std::string caja = i.param.caja;
+        if (caja.back() == '+') caja.back() = 'L';
+        return "Modo" + std::to_string(i.param.modo) + "_" + caja + "_" + std::to_string(i.index);
+    });
 
 TEST_F(Goteo, BoundaryValuesAreAccepted) {
     g.AbreDesdeMapa(1, 1);
@@ -721,6 +727,33 @@ TEST_F(Dibujo, NoRoomForALateralRefusesAtTheStartAndAtTheStore) {
     ASSERT_TRUE(Dibuja({}, 0, 1, 0, 2));
     EXPECT_EQ(red().NumConsumosEnRuta, 1);
     EXPECT_TRUE(puntos.empty());
+}
+
+// Without goteros.mdb and Emisores.mdb: one warning each, the lists keep
+// their head entries and a lateral of an own diameter without emitter type
+// is still drawn and stored.
+TEST_F(Dibujo, WithoutTheCataloguesALateralStillStores) {
+    fs::remove(trabajo / catalogos::kGoteros);
+    fs::remove(trabajo / catalogos::kEmisores);
+    red().NumConsumosEnRuta = 0;
+    s.LlenaListas();
+    ASSERT_EQ(ui.dichos.size(), 2u);
+    for (const auto& d : ui.dichos) {
+        EXPECT_EQ(d.titulo, "Ombrex");
+        EXPECT_EQ(d.icono, Icono::Aviso);
+    }
+    EXPECT_EQ(s.f.m.Fabri.entradas, (std::vector<std::string>{"<Ninguno>", "<Todos>"}));
+    EXPECT_EQ(s.f.FabriEmisor.entradas, std::vector<std::string>{"<Todos>"});
+    EXPECT_EQ(s.f.TipoEmisor.Texto(), "<Ninguno>");
+    EXPECT_EQ(s.f.Text3.texto, "0");
+    AceptaTodo();
+    ASSERT_TRUE(Dibuja({{10, 0}}, 0, 1, 0, 2));
+    EXPECT_EQ(ui.dichos.size(), 2u) << ui.Ultimo();
+    ASSERT_EQ(red().NumConsumosEnRuta, 1);
+    const RegSubelementoRuta& t = red().ConsumosEnRuta[1].Subelementos[2];
+    EXPECT_EQ(Rec(t.TipoEmisor.str()), "<Ninguno>");
+    EXPECT_EQ(t.DiametroNominal, -1.0f);
+    EXPECT_FLOAT_EQ(t.DiametroInterior, 0.0136f);
 }
 
 TEST_F(Dibujo, CancelingTheCreationEmptiesTheBuffers) {

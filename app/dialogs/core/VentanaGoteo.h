@@ -109,16 +109,16 @@ class ControlSubnodos {
     void Cierra();
     std::string MaterialElegido() const;
     float DiametroNominalElegido() const;
-    void TiposDe(const std::string& fabricante);
-    void MuestraLey();
+    void MuestraLey(dao::BaseDatos* emisores);
     void Deriva();
     void PosicionaTubo(const RegSubelementoRuta& s);
     void PosicionaEmisor(const RegSubelementoRuta& s, bool mostrarLeyGuardada);
     void CajasDe(const RegSubelementoRuta& s);
     void Sincroniza();
+    void FueraDeCatalogo();
     void TrasFabricante();
-    void TrasMaterial();
-    void TrasDiametro();
+    void TrasMaterial(dao::BaseDatos& goteros);
+    void TrasDiametro(dao::BaseDatos& goteros);
 };
 
 class ControlGoteo {

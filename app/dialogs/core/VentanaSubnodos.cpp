@@ -81,20 +81,20 @@ void ControlSubnodos::LlenaListas() {
     ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesGotero(f.m, b); });
     f.FabriEmisor.Vacia();
     f.FabriEmisor.entradas = {ZZtRAVEN::Todos};
-    ConCatalogo(catalogos::kEmisores,
-                [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(f.FabriEmisor, b, false); });
-    // The first entries chosen, with their reactions, as a filler leaves a list.
+    const bool emisores = ConCatalogo(
+        catalogos::kEmisores, [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(f.FabriEmisor, b, false); });
+    // The first entries chosen, with their reactions, as a filler leaves a list
+    // (a catalogue that could not be read is not asked again).
     EligeFabricante(0);
-    EligeFabricanteEmisor(0);
-}
-
-void ControlSubnodos::TiposDe(const std::string& fabricante) {
-    f.TipoEmisor.entradas = {Ninguno};
-    f.TablaDelEmisor.entradas = {ZZtRAVEN::TablaNinguno};
-    ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
-        ZZtRAVEN::LlenaTiposEmisor(f.TipoEmisor, f.TablaDelEmisor, b, fabricante, false);
-    });
-    f.TipoEmisor.seleccion = f.TablaDelEmisor.seleccion = -1;
+    if (emisores) {
+        EligeFabricanteEmisor(0);
+    } else {
+        f.FabriEmisor.seleccion = 0;
+        f.TipoEmisor.entradas = {Ninguno};
+        f.TablaDelEmisor.entradas = {ZZtRAVEN::TablaNinguno};
+        f.TipoEmisor.seleccion = f.TablaDelEmisor.seleccion = 0;
+        MuestraLey(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- emitter
@@ -105,25 +105,30 @@ void ControlSubnodos::Deriva() {
     if (!kit::Vacia(f.Text3)) kit::Cambia(f.Text9, TextoKd(ks.value_or(0), n.value_or(0)));
 }
 
-void ControlSubnodos::MuestraLey() {
+// The chosen type's table shown and its law fitted; with no catalogue, no law.
+void ControlSubnodos::MuestraLey(dao::BaseDatos* b) {
     std::string tabla = Rec(f.TablaDelEmisor.Texto());
     if (tabla.empty()) tabla = ZZtRAVEN::TablaNinguno;
     f.ColumnasEmisor.clear();
     f.DatosEmisor.clear();
     kit::Cambia(f.Text3, "0");
     kit::Cambia(f.Text7, "0");
-    ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
-        dao::Recordset r = b.AbreTabla(tabla);
-        for (int i = 0; i < r.NumCampos(); ++i)
-            f.ColumnasEmisor.push_back(r.Campo(i).nombre);
-        for (r.MuevePrimero(); !r.Eof(); r.MueveSiguiente()) {
-            std::vector<std::string> fila;
+    if (b) {
+        try {
+            dao::Recordset r = b->AbreTabla(tabla);
             for (int i = 0; i < r.NumCampos(); ++i)
-                fila.push_back(r.Lee(i).TextoO(""));
-            f.DatosEmisor.push_back(std::move(fila));
+                f.ColumnasEmisor.push_back(r.Campo(i).nombre);
+            for (r.MuevePrimero(); !r.Eof(); r.MueveSiguiente()) {
+                std::vector<std::string> fila;
+                for (int i = 0; i < r.NumCampos(); ++i)
+                    fila.push_back(r.Lee(i).TextoO(""));
+                f.DatosEmisor.push_back(std::move(fila));
+            }
+            MuestraKsN(f, f.Text3, f.Text7, *b, tabla);
+        } catch (const std::exception& e) {
+            MsgBox(e.what());
         }
-        MuestraKsN(f, f.Text3, f.Text7, b, tabla);
-    });
+    }
     Deriva();
 }
 
@@ -131,15 +136,23 @@ void ControlSubnodos::EligeFabricanteEmisor(int i) {
     if (!Elegible(f.FabriEmisor, i)) return;
     f.FabriEmisor.seleccion = i;
     conservaEmisor_ = false;
-    TiposDe(f.FabriEmisor.Texto());
-    EligeTipoEmisor(0);
+    // The maker's types, and the first ("<Ninguno>") chosen.
+    f.TipoEmisor.entradas = {Ninguno};
+    f.TablaDelEmisor.entradas = {ZZtRAVEN::TablaNinguno};
+    f.TipoEmisor.seleccion = f.TablaDelEmisor.seleccion = 0;
+    const bool abierto = ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
+        ZZtRAVEN::LlenaTiposEmisor(f.TipoEmisor, f.TablaDelEmisor, b, f.FabriEmisor.Texto(), false);
+        f.TipoEmisor.seleccion = f.TablaDelEmisor.seleccion = 0;
+        MuestraLey(&b);
+    });
+    if (!abierto) MuestraLey(nullptr);
 }
 
 void ControlSubnodos::EligeTipoEmisor(int i) {
     if (!Elegible(f.TipoEmisor, i)) return;
     f.TipoEmisor.seleccion = f.TablaDelEmisor.seleccion = i;
     conservaEmisor_ = false;
-    MuestraLey();
+    if (!ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) { MuestraLey(&b); })) MuestraLey(nullptr);
 }
 
 void ControlSubnodos::PosicionaEmisor(const RegSubelementoRuta& s, bool mostrarLeyGuardada) {
@@ -178,33 +191,43 @@ void ControlSubnodos::Sincroniza() {
     pon(f.Material2, f.m.Material2);
 }
 
+// A pipe outside the catalogue: an own diameter and the default roughness;
+// no catalogue is read.
+void ControlSubnodos::FueraDeCatalogo() {
+    f.m.Material.Vacia();
+    f.m.Material.visible = false;
+    f.m.Material2 = Ninguno;
+    f.m.diam.entradas = {"0"};
+    f.m.diam.seleccion = 0;
+    f.m.datab = false, f.m.propio = true;
+    f.m.databHabilitada = f.m.diamHabilitada = f.m.Label7Habilitada = f.m.EtiquetasVisibles = false;
+    f.m.rugo = kit::Texto(ajustes().DefRugo);
+    Sincroniza();
+    f.propioHabilitado = f.Text4Habilitada = true;
+}
+
 void ControlSubnodos::TrasFabricante() {
     f.m.Text4 = f.Text4.texto, f.m.rugo = f.rugo.texto, f.m.Material2 = f.Material2.texto;
-    const bool fuera = NingunoOVacio(f.m.Fabri.Texto());
-    f.propioHabilitado = fuera;
-    f.m.databHabilitada = !fuera;
-    f.m.Material.visible = !fuera;
-    const bool leido =
-        ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaMaterialesGotero(f.m, b); });
-    Sincroniza();
-    if (fuera) {
-        if (f.m.diam.seleccion >= 0) TrasDiametro();
-    } else if (leido && f.m.Material.seleccion >= 0) {
-        TrasMaterial();
-    } else {
-        f.m.diam.Vacia();
-    }
+    if (NingunoOVacio(f.m.Fabri.Texto())) return FueraDeCatalogo();
+    f.propioHabilitado = false;
+    f.m.databHabilitada = true;
+    f.m.Material.visible = true;
+    f.m.diam.Vacia();
+    ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) {
+        ZZtRAVEN::LlenaMaterialesGotero(f.m, b);
+        Sincroniza();
+        if (f.m.Material.seleccion >= 0) TrasMaterial(b);
+    });
 }
 
-void ControlSubnodos::TrasMaterial() {
-    ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaDiametrosGotero(f.m, b); });
-    if (f.m.diam.seleccion >= 0) TrasDiametro();
+void ControlSubnodos::TrasMaterial(dao::BaseDatos& b) {
+    ZZtRAVEN::LlenaDiametrosGotero(f.m, b);
+    if (f.m.diam.seleccion >= 0) TrasDiametro(b);
 }
 
-void ControlSubnodos::TrasDiametro() {
+void ControlSubnodos::TrasDiametro(dao::BaseDatos& b) {
     f.m.Text4 = f.Text4.texto, f.m.rugo = f.rugo.texto;
-    ConCatalogo(catalogos::kGoteros,
-                [&](dao::BaseDatos& b) { ZZtRAVEN::ActualizaDatosGotero(f.m, b, ajustes().DefRugo); });
+    ZZtRAVEN::ActualizaDatosGotero(f.m, b, ajustes().DefRugo);
     Sincroniza();
     f.Text4Habilitada = f.m.propio;
     f.m.diamHabilitada = f.m.datab;
@@ -222,14 +245,15 @@ void ControlSubnodos::EligeMaterial(int i) {
     if (!Elegible(f.m.Material, i)) return;
     f.m.Material.seleccion = i;
     conservaTubo_ = false;
-    TrasMaterial();
+    ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { TrasMaterial(b); });
 }
 
 void ControlSubnodos::EligeDiametro(int i) {
     if (!Elegible(f.m.diam, i)) return;
     f.m.diam.seleccion = i;
     conservaTubo_ = false;
-    TrasDiametro();
+    if (NingunoOVacio(f.m.Fabri.Texto())) return FueraDeCatalogo();
+    ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { TrasDiametro(b); });
 }
 
 void ControlSubnodos::ClickPropio() {
@@ -250,7 +274,7 @@ void ControlSubnodos::ClickDatab() {
     if (fab == ZZtRAVEN::Todos || fab == Ninguno) {
         kit::Cambia(f.rugo, kit::Texto(ajustes().DefRugo));
     } else if (!fab.empty() && f.m.diam.seleccion >= 0) {
-        TrasDiametro();
+        ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { TrasDiametro(b); });
     }
 }
 
