@@ -85,7 +85,8 @@ template <class D> void Modal(D* d) {
 }
 
 // "Aceptar" (default; the form follows its controller after it) and "Cancelar".
-QHBoxLayout* Botones(FormaElemento* d, const std::function<void()>& acepta, const std::function<void()>& cancela) {
+QHBoxLayout* Botones(FormaElemento* d, const std::function<void()>& acepta,
+                     const std::function<void()>& cancela) {
     auto* fila = new QHBoxLayout();
     auto* a = Pulsador("Aceptar", d, "Command1");
     a->setDefault(true);
@@ -208,10 +209,12 @@ class DialogoSubnodos : public FormaElemento {
         });
         raiz->addWidget(conducto);
 
-        raiz->addLayout(Botones(this, [this] { c_.Aceptar(); }, [this] {
-            c_.Cancelar();
-            Tras();
-        }));
+        raiz->addLayout(Botones(
+            this, [this] { c_.Aceptar(); },
+            [this] {
+                c_.Cancelar();
+                Tras();
+            }));
 
         AlCargar([this, mat] {
             auto& f = c_.f;
@@ -255,7 +258,10 @@ class DialogoSubnodos : public FormaElemento {
 
 class DialogoGoteo : public FormaElemento {
   public:
-    DialogoGoteo(ControlGoteo& c, QWidget* padre) : FormaElemento(c.f, [&c] { c.Cancelar(); }, padre), c_(c) {
+    DialogoGoteo(ControlGoteo& c, QWidget* padre)
+        : FormaElemento(
+              c.f, [&c] { c.Cancelar(); }, padre),
+          c_(c) {
         setObjectName("Goteo");
         setModal(true);
         auto& f = c_.f;
@@ -307,7 +313,9 @@ class DialogoGoteo : public FormaElemento {
             c_.VerModificar();
             Tras();
         });
-        g->addLayout(Botones(this, [this] { c_.Aceptar(); }, [this] { reject(); }), 8, 0, 1, 4);
+        g->addLayout(Botones(
+                         this, [this] { c_.Aceptar(); }, [this] { reject(); }),
+                     8, 0, 1, 4);
         AlCargar([this] {
             const auto& f = c_.f;
             empieza_->setText(Q(f.empieza));

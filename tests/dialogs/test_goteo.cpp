@@ -57,9 +57,9 @@ class Goteo : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo = fs::temp_directory_path() /
-                  ("ombrex_got_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        trabajo =
+            fs::temp_directory_path() / ("ombrex_got_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(trabajo);
         ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
         ZZtRAVEN::RestauraBasesDatos(true);
@@ -125,7 +125,8 @@ TEST_F(Goteo, OpensWithItsGridAndCountShownOnly) {
     EXPECT_FALSE(g.f.Text4.habilitada);
     EXPECT_TRUE(g.f.longitud.habilitada);
     ASSERT_EQ(g.f.filas.size(), 4u);
-    const std::array<std::string, 6> cab{"", " Fabricante", "   Material", "  Longitud", "    N     ", "    Ks    "};
+    const std::array<std::string, 6> cab{"",           " Fabricante", "   Material",
+                                         "  Longitud", "    N     ",  "    Ks    "};
     EXPECT_EQ(g.f.filas[0], cab);
     const std::array<std::string, 6> fila2{"2", "<Ninguno>", "PE", "20", "0,5", "0,001"};
     EXPECT_EQ(g.f.filas[2], fila2);
@@ -196,8 +197,9 @@ TEST_P(RechazosGoteo, NothingStoredNoUndoPoint) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RechazosGoteo,
     ::testing::Values(CasoGoteo{"", "", "60", "3", "Todo ramal de goteo ha de tener un identificador"},
-                      CasoGoteo{"G 1", "", "60", "3",
-                                "El identificador del ramal de goteo sólo puede contener caracteres alfanuméricos"},
+                      CasoGoteo{
+                          "G 1", "", "60", "3",
+                          "El identificador del ramal de goteo sólo puede contener caracteres alfanuméricos"},
                       CasoGoteo{"tu1", "", "60", "3", "Ya existe algún elemento con ese identificador"},
                       CasoGoteo{"GOT1", "", "0", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "x", "3", "Longitud no válida"},
@@ -391,7 +393,8 @@ TEST_P(RechazosTramo, RefusedBoxIsRedFocusedAndNothingStored) {
     s.Muestra = [&] {
         for (kit::Caja* k : cajas)
             if (k->nombre == c.caja) s.CambiaTexto(*k, c.texto);
-        if (c.modo == 4 && std::string(c.caja) == "Text2+") s.CambiaTexto(s.f.Text5, "10"), s.CambiaTexto(s.f.Text2, "12");
+        if (c.modo == 4 && std::string(c.caja) == "Text2+")
+            s.CambiaTexto(s.f.Text5, "10"), s.CambiaTexto(s.f.Text2, "12");
         s.Aceptar();
         EXPECT_TRUE(s.f.Visible);
         EXPECT_FALSE(s.Aceptado);
@@ -411,10 +414,10 @@ TEST_P(RechazosTramo, RefusedBoxIsRedFocusedAndNothingStored) {
     EXPECT_EQ(red().ConsumosEnRuta[2], antes.ConsumosEnRuta[2]);
 }
 
-const char* const Espacio1 =
-    "La distancia entre los emisores no es válida. Asegurese de que ésta es menor que la longitud del subelemento";
-const char* const Espacio4 =
-    "La distancia entre los emisores no es válida. Asegurese de que ésta, es menor que la longitud del subelemento";
+const char* const Espacio1 = "La distancia entre los emisores no es válida. Asegurese de que ésta es menor "
+                             "que la longitud del subelemento";
+const char* const Espacio4 = "La distancia entre los emisores no es válida. Asegurese de que ésta, es menor "
+                             "que la longitud del subelemento";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RechazosTramo,
@@ -431,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTramo{4, "Text1", "-0,5", "La cota del nodo no es válida."},
                       CasoTramo{4, "Text2", "0", Espacio4}, CasoTramo{4, "Text2+", "", Espacio4},
                       // No length typed: larger than lateral 1's 10 m stretch.
-                      CasoTramo{4, "Text2", "15", "La distancia entre los emisores no es válida para el elemento GOT1      "}),
+                      CasoTramo{4, "Text2", "15",
+                                "La distancia entre los emisores no es válida para el elemento GOT1      "}),
     [](const ::testing::TestParamInfo<CasoTramo>& i) {
         std::string caja = i.param.caja;
         if (caja.back() == '+') caja.back() = 'L';
@@ -790,8 +794,9 @@ TEST_F(Dibujo, DrawnOnTheExampleSavedAndReopenedEqual) {
     };
     g.Muestra = [&] { g.Aceptar(); };
     const float xa = r.Hidrantes[a].X, ya = r.Hidrantes[a].Y, xb = r.Hidrantes[b].X, yb = r.Hidrantes[b].Y;
-    ASSERT_TRUE(Dibuja({{xa + (xb - xa) / 3, ya + (yb - ya) / 3 + 5}, {xa + 2 * (xb - xa) / 3, ya + 2 * (yb - ya) / 3}},
-                       5, a, 5, b));
+    ASSERT_TRUE(Dibuja(
+        {{xa + (xb - xa) / 3, ya + (yb - ya) / 3 + 5}, {xa + 2 * (xb - xa) / 3, ya + 2 * (yb - ya) / 3}}, 5,
+        a, 5, b));
     ASSERT_EQ(r.NumConsumosEnRuta, antes + 1);
     const RegConsumoEnRuta dibujado = r.ConsumosEnRuta[antes + 1];
     EXPECT_EQ(dibujado.NumSubnodos, 2);

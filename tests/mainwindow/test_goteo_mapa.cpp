@@ -4,10 +4,10 @@
 // double click opens it again; save as and reopen give the same network.
 #include "Arranque.h"
 #include "Comun.h"
+#include "NETS.h"
 #include "UiGuion.h"
 #include "VentanaGoteo.h"
 #include "VentanaMapa.h"
-#include "NETS.h"
 #include "ficheros_red.h"
 
 #include <QAction>

@@ -24,7 +24,7 @@ int Tramos(const RegConsumoEnRuta& g) {
 }
 
 std::array<std::string, 6> Fila(int j, const RegSubelementoRuta& s) {
-    return {std::to_string(j),     s.Fabricante.Recortado(), s.Material.Recortado(),
+    return {std::to_string(j),      s.Fabricante.Recortado(), s.Material.Recortado(),
             kit::Texto(s.Longitud), kit::Texto(s.ExpEmisor),  kit::Texto(s.CoefEmisor)};
 }
 
@@ -79,7 +79,8 @@ void ControlGoteo::Carga(const RegConsumoEnRuta& g, int donde) {
     const int t = Tramos(g);
     for (int j = 1; j <= g.NumSubnodos + 1; ++j) {
         const int de = donde == 2 ? 1 : j;
-        f.filas.push_back(de <= t ? Fila(j, g.Subelementos[de]) : std::array<std::string, 6>{std::to_string(j)});
+        f.filas.push_back(de <= t ? Fila(j, g.Subelementos[de])
+                                  : std::array<std::string, 6>{std::to_string(j)});
     }
 }
 
@@ -120,7 +121,8 @@ void ControlGoteo::SacaVentanaGotero(int donde, int indice) {
         return;
     }
     if (donde == 2 && Tramos(g) >= 1)
-        kit::Cambia(f.longitud, kit::Texto(static_cast<float>(g.NumSubnodos + 1) * g.Subelementos[1].Longitud));
+        kit::Cambia(f.longitud,
+                    kit::Texto(static_cast<float>(g.NumSubnodos + 1) * g.Subelementos[1].Longitud));
     fila = 0;
     f.CommandButton1Habilitado = donde != 2;
     f.Visible = true;
@@ -371,14 +373,16 @@ void ControlGoteo::PreparaFormSubnodos(int vienede) {
     const bool primero = (vienede == 1 && n == 1) || (vienede == 2 && n == 0);
     if (primero) {
         const int u = r.NumConsumosEnRuta;
-        const RegConsumoEnRuta* ultimo = u >= 1 && r.ConsumosEnRuta.Valido(u) ? &r.ConsumosEnRuta[u] : nullptr;
+        const RegConsumoEnRuta* ultimo =
+            u >= 1 && r.ConsumosEnRuta.Valido(u) ? &r.ConsumosEnRuta[u] : nullptr;
         if (ultimo && Tramos(*ultimo) >= 1)
             s.DesdePlantilla(ultimo->Subelementos[Tramos(*ultimo)], true);
         else
             s.Defectos();
     } else {
         const int t = vienede == 1 ? n - 1 : n;
-        if (t >= 1 && t <= e.SubelementoEnEdicion.Ultimo()) s.DesdePlantilla(e.SubelementoEnEdicion[t], false);
+        if (t >= 1 && t <= e.SubelementoEnEdicion.Ultimo())
+            s.DesdePlantilla(e.SubelementoEnEdicion[t], false);
     }
     dedonde = 3;
     fila = 0;

@@ -26,15 +26,15 @@
 namespace ombrex::dialogos {
 
 // Header texts of the stretch grid, spaces included (column 0 is the row number).
-inline constexpr std::array<const char*, 6> CabecerasGoteo{"", " Fabricante", "   Material", "  Longitud",
-                                                           "    N     ", "    Ks    "};
+inline constexpr std::array<const char*, 6> CabecerasGoteo{"",           " Fabricante", "   Material",
+                                                           "  Longitud", "    N     ",  "    Ks    "};
 
 struct FormularioGoteo : kit::Formulario {
-    kit::Caja Text1{"Text1"};    // "&Id :"
-    kit::Caja Text2{"Text2"};    // "Co&mentario"
-    std::string empieza, acaba;  // the Ids of the start and end node
-    kit::Caja Text4{"Text4"};    // "Numero de subelementos": shown, never typed
-    kit::Caja longitud{"long"};  // "&Longitud total", m
+    kit::Caja Text1{"Text1"};   // "&Id :"
+    kit::Caja Text2{"Text2"};   // "Co&mentario"
+    std::string empieza, acaba; // the Ids of the start and end node
+    kit::Caja Text4{"Text4"};   // "Numero de subelementos": shown, never typed
+    kit::Caja longitud{"long"}; // "&Longitud total", m
     // The stretch grid: row 0 the headers, rows 1 … n+1 the stretches.
     std::vector<std::array<std::string, 6>> filas;
     bool CommandButton1Habilitado = true; // "Ver/Modificar Elementos"
@@ -43,7 +43,7 @@ struct FormularioGoteo : kit::Formulario {
 struct FormularioSubnodos : kit::Formulario {
     // "Propiedades del EMISOR"
     ZZtRAVEN::Lista FabriEmisor, TipoEmisor, TablaDelEmisor; // a type and its data table at one position
-    std::vector<std::string> ColumnasEmisor;                  // the chosen type's data table
+    std::vector<std::string> ColumnasEmisor;                 // the chosen type's data table
     std::vector<std::vector<std::string>> DatosEmisor;
     kit::Caja Text3{"Text3"}, Text7{"Text7"}; // Ks and N, shown only
     kit::Caja Text9{"Text9"}, Text6{"Text6"}; // Kd and x
@@ -95,9 +95,9 @@ class ControlSubnodos {
     void DesdePlantilla(const RegSubelementoRuta& t, bool primero);
 
   private:
-    RegSubelementoRuta origen_;      // the stretch shown
-    bool conservaTubo_ = false;      // its pipe maker, material or diameter is not in the lists
-    bool conservaEmisor_ = false;    // its emitter maker or type is not in the lists
+    RegSubelementoRuta origen_;   // the stretch shown
+    bool conservaTubo_ = false;   // its pipe maker, material or diameter is not in the lists
+    bool conservaEmisor_ = false; // its emitter maker or type is not in the lists
     bool Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota, float& esp);
     bool CompruebaParcial();
     // The spacing fits every stretch of every selected lateral (else refused, naming it).

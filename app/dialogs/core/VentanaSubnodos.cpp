@@ -81,8 +81,9 @@ void ControlSubnodos::LlenaListas() {
     ConCatalogo(catalogos::kGoteros, [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesGotero(f.m, b); });
     f.FabriEmisor.Vacia();
     f.FabriEmisor.entradas = {ZZtRAVEN::Todos};
-    const bool emisores = ConCatalogo(
-        catalogos::kEmisores, [&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(f.FabriEmisor, b, false); });
+    const bool emisores = ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
+        ZZtRAVEN::LlenaFabricantesEmisor(f.FabriEmisor, b, false);
+    });
     // The first entries chosen, with their reactions, as a filler leaves a list
     // (a catalogue that could not be read is not asked again).
     EligeFabricante(0);
@@ -170,8 +171,9 @@ void ControlSubnodos::PosicionaEmisor(const RegSubelementoRuta& s, bool mostrarL
     if (!mostrarLeyGuardada) return;
     const float x = s.ExpEmisor, kd = s.CoefEmisor;
     const float n = x != 0 ? 1.0f / x : 0.0f;
-    const float ks = kd > 0 && n != 0 ? static_cast<float>(std::pow(static_cast<double>(kd), -static_cast<double>(n)))
-                                      : 0.0f;
+    const float ks = kd > 0 && n != 0
+                         ? static_cast<float>(std::pow(static_cast<double>(kd), -static_cast<double>(n)))
+                         : 0.0f;
     kit::Cambia(f.Text7, n != 0 && kit::Finito(n) ? TextoN(n) : "0");
     kit::Cambia(f.Text3, ks != 0 && kit::Finito(ks) ? TextoKs(ks) : "0");
 }
@@ -364,8 +366,9 @@ void ControlSubnodos::Rellena(int donde, int subel) {
         kit::Cambia(f.Text1, kit::Texto(cota));
     } else {
         f.Text1.habilitada = true;
-        const float cota = donde == 3 ? (subel <= e.SubNodosEnEdicion.Ultimo() ? e.SubNodosEnEdicion[subel].Cota : 0)
-                                      : (subel <= lateral->Subnodos.Ultimo() ? lateral->Subnodos[subel].Cota : 0);
+        const float cota = donde == 3
+                               ? (subel <= e.SubNodosEnEdicion.Ultimo() ? e.SubNodosEnEdicion[subel].Cota : 0)
+                               : (subel <= lateral->Subnodos.Ultimo() ? lateral->Subnodos[subel].Cota : 0);
         kit::Cambia(f.Text1, kit::Texto(cota));
     }
     f.Text1.gris = false;
@@ -390,7 +393,8 @@ void ControlSubnodos::Vacia() {
     f.m.EtiquetasVisibles = false;
     f.m.Label3.clear();
     f.m.Label4.clear();
-    for (kit::Caja* c : {&f.Text4, &f.rugo, &f.Text5, &f.Text2, &f.Text3, &f.Text7, &f.Text9, &f.Text6, &f.Text1})
+    for (kit::Caja* c :
+         {&f.Text4, &f.rugo, &f.Text5, &f.Text2, &f.Text3, &f.Text7, &f.Text9, &f.Text6, &f.Text1})
         kit::Cambia(*c, "");
     f.m.rugo.clear();
     f.m.Text4.clear();
@@ -464,14 +468,16 @@ bool ControlSubnodos::EspacioCabe(float esp) {
         for (int j = 1; j <= Tramos(g); ++j)
             if (esp > g.Subelementos[j].Longitud) {
                 cabe = kit::Rechaza(f, f.Text2,
-                                    "La distancia entre los emisores no es válida para el elemento " + g.Id.str());
+                                    "La distancia entre los emisores no es válida para el elemento " +
+                                        g.Id.str());
                 return;
             }
     });
     return cabe;
 }
 
-bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota, float& esp) {
+bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota,
+                                float& esp) {
     const auto vLon = kit::Numero(f.Text5);
     if (!vLon || !(*vLon > 0)) return kit::Rechaza(f, f.Text5, "Longitud no válida");
     lon = *vLon;
@@ -491,9 +497,10 @@ bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, f
     cota = *vCota;
     const auto vEsp = kit::Numero(f.Text2);
     if (!vEsp || !(*vEsp > 0) || *vEsp > lon)
-        return kit::Rechaza(f, f.Text2,
-                            "La distancia entre los emisores no es válida. Asegurese de que ésta es menor que la "
-                            "longitud del subelemento");
+        return kit::Rechaza(
+            f, f.Text2,
+            "La distancia entre los emisores no es válida. Asegurese de que ésta es menor que la "
+            "longitud del subelemento");
     esp = *vEsp;
     return donde != 2 || EspacioCabe(esp);
 }
@@ -501,7 +508,8 @@ bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, f
 bool ControlSubnodos::CompruebaParcial() {
     auto lee = [](const kit::Caja& c) { return kit::EnBlanco(c) ? std::optional<float>() : kit::Numero(c); };
     const auto lon = lee(f.Text5);
-    if (!kit::EnBlanco(f.Text5) && (!lon || !(*lon > 0))) return kit::Rechaza(f, f.Text5, "Longitud no válida");
+    if (!kit::EnBlanco(f.Text5) && (!lon || !(*lon > 0)))
+        return kit::Rechaza(f, f.Text5, "Longitud no válida");
     if (!kit::EnBlanco(f.Text9)) {
         const auto v = kit::Numero(f.Text9);
         if (!v || *v < 0) return kit::Rechaza(f, f.Text9, "Coeficiente del emisor no válido");
@@ -521,9 +529,10 @@ bool ControlSubnodos::CompruebaParcial() {
     if (!kit::EnBlanco(f.Text2)) {
         const auto v = kit::Numero(f.Text2);
         if (!v || !(*v > 0) || (lon && *v > *lon))
-            return kit::Rechaza(f, f.Text2,
-                                "La distancia entre los emisores no es válida. Asegurese de que ésta, es menor que "
-                                "la longitud del subelemento");
+            return kit::Rechaza(
+                f, f.Text2,
+                "La distancia entre los emisores no es válida. Asegurese de que ésta, es menor que "
+                "la longitud del subelemento");
         if (!EspacioCabe(*v)) return false;
     }
     return true;
@@ -547,7 +556,8 @@ float ControlSubnodos::DiametroNominalElegido() const {
     return v ? *v / 1000.0f : -1.0f;
 }
 
-void ControlSubnodos::Escribe(RegSubelementoRuta& s, float lon, float dint, float kd, float x, float esp) const {
+void ControlSubnodos::Escribe(RegSubelementoRuta& s, float lon, float dint, float kd, float x,
+                              float esp) const {
     s.EspacioEmisores = esp;
     s.DiametroInterior = dint / 1000.0f;
     s.ExpEmisor = x;
@@ -577,7 +587,8 @@ void ControlSubnodos::Cierra() {
     f.Visible = false;
 }
 
-void ControlSubnodos::GuardaCompleto(int donde, float lon, float dint, float kd, float x, float cota, float esp) {
+void ControlSubnodos::GuardaCompleto(int donde, float lon, float dint, float kd, float x, float cota,
+                                     float esp) {
     Red& r = red();
     ControlGoteo& g = VentanaGoteo();
     const int i = g.IndiceElementoActual;
@@ -645,8 +656,8 @@ void ControlSubnodos::GuardaParcial() {
     Red& r = red();
     ControlGoteo& g = VentanaGoteo();
     auto lee = [](const kit::Caja& c) { return kit::EnBlanco(c) ? std::optional<float>() : kit::Numero(c); };
-    const auto lon = lee(f.Text5), esp = lee(f.Text2), cota = lee(f.Text1), rug = lee(f.rugo), x = lee(f.Text6),
-               kd = lee(f.Text9), dint = lee(f.Text4);
+    const auto lon = lee(f.Text5), esp = lee(f.Text2), cota = lee(f.Text1), rug = lee(f.rugo),
+               x = lee(f.Text6), kd = lee(f.Text9), dint = lee(f.Text4);
     const std::string fab = f.m.Fabri.Texto();
     std::string material;
     if (f.m.Material.visible && !f.m.Material.Texto().empty())

@@ -81,7 +81,8 @@ TEST(FormulariosGoteo, TheGridTheStretchEditorAndAceptar) {
         auto* grid = goteo->findChild<QTableWidget*>("MSFlexGrid1");
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->columnCount(), 6);
-        const char* cabeceras[6] = {"", " Fabricante", "   Material", "  Longitud", "    N     ", "    Ks    "};
+        const char* cabeceras[6] = {"",           " Fabricante", "   Material",
+                                    "  Longitud", "    N     ",  "    Ks    "};
         for (int j = 0; j < 6; ++j)
             EXPECT_EQ(grid->horizontalHeaderItem(j)->text().toStdString(), cabeceras[j]);
         ASSERT_EQ(grid->rowCount(), 3);
