@@ -81,6 +81,10 @@ template <class D> void Modal(D* d) {
     d->Carga();
     d->adjustSize();
     Centrada(d);
+    // Above the dialog that opened it, whichever was shown first.
+    d->show();
+    d->raise();
+    d->activateWindow();
     d->exec();
 }
 
