@@ -12,6 +12,7 @@
 #include "VentanaConduccion.h"
 #include "VentanaElesk.h"
 #include "VentanaEmisor.h"
+#include "VentanaGoteo.h"
 #include "VentanaSingulares.h"
 #include "VentanaValvulas.h"
 
@@ -1001,7 +1002,10 @@ void AbreElemento(int donde, int tipo, int indice, const std::function<void(int,
         Elesk::sacaventanaelesk(donde, indice);
         break;
     case CodigoTipoElemento::ConsumoEnRuta:
-        if (ramal) ramal(donde, indice);
+        if (ramal)
+            ramal(donde, indice);
+        else
+            Goteo::AbreDesdeMapa(donde, indice);
         break;
     default:
         break;

@@ -11,6 +11,7 @@
 #include "PaginasQt.h"
 #include "DialogoPreferencias.h"
 #include "DialogosElementos.h"
+#include "DialogosGoteo.h"
 #include "DialogosNodos.h"
 #include "Mantenimiento.h"
 #include "Enganches.h"
@@ -28,6 +29,7 @@
 #include "VentanaConduccion.h"
 #include "CreaEmisor.h"
 #include "VentanaEmisor.h"
+#include "VentanaGoteo.h"
 #include "VentanaSingulares.h"
 #include "VentanasCatalogo.h"
 #include "ParametrosCalculo.h"
@@ -598,6 +600,16 @@ void VentanaPrincipal::EnlazaEdicion() {
     // pipe, and the emitter dialog opens on the new pair.
     l.CreaEmisor = [](float x, float y) { emisor::Crea_Emisor(x, y); };
     l.CreaPipaEmisor = [](int tipo, int indice, int) { emisor::CreaEmisorYAbre(tipo, indice); };
+    // A drip lateral drawn point by point: each stretch described, then its dialog.
+    l.EmpiezaGotero = [] { return Goteo::EmpiezaGotero(); };
+    l.FormularioSubnodo = [this](int vienede) {
+        const mapa::EditorMapa& ed = mapa_->editor;
+        if (vienede == 1)
+            return Goteo::PuntoGotero(ed.TipoNodoInicialNuevo, ed.IndNodoInicialNuevo, ed.xreal, ed.yreal);
+        return Goteo::FinGotero(ed.TipoNodoInicialNuevo, ed.IndNodoInicialNuevo, ed.TipoNodoFinalNuevo,
+                                ed.IndNodoFinalNuevo);
+    };
+    l.CreaGotero = [](const NuevoElementoMapa& n) { Goteo::creagotero(n); };
     // The opening tools: open/close a consumer, step its opening type.
     l.AbreCierraHidrante = [](int tipo, int indice) { vmapa::abrir_cerrar_hidrantes(tipo, indice); };
     l.CambiaProbabilidad = [](int tipo, int indice) { vmapa::cambiar_tipo_probabilidad(tipo, indice); };
@@ -888,7 +900,11 @@ void VentanaPrincipal::Enlaza() {
     });
     // The element dialogs, with the catalogue lists they show.
     dialogos::ConectaDialogosElementos(this);
-    comandos.enlaces.RellenaListas = [] { dialogos::RellenaListasElementos(); };
+    dialogos::ConectaDialogosGoteo(this);
+    comandos.enlaces.RellenaListas = [] {
+        dialogos::RellenaListasElementos();
+        dialogos::RellenaListasGoteo();
+    };
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     construidos_.insert("Modular");

@@ -679,6 +679,7 @@ void EditorMapa::poner_tuberia() {
     }
     e.ModoResultados = 0;
     if (inicio == 0) {
+        if (modo() == modo::Gotero && enlaces.EmpiezaGotero && !enlaces.EmpiezaGotero()) return;
         IndNodoInicialNuevo = inicio = NodoPulsado;
         TipoNodoInicialNuevo = r.TipoNodoActual;
         XInicioRaya = XFinRaya = noveda::XNodo(TipoNodoInicialNuevo, inicio, r);
@@ -1217,6 +1218,11 @@ void EditorMapa::DibujaBandas(Pintor& p) const {
                 p.Linea(x, y, e.VerticesNuevos[k].X, e.VerticesNuevos[k].Y, Blanco);
                 x = e.VerticesNuevos[k].X;
                 y = e.VerticesNuevos[k].Y;
+            }
+            for (int k = 1; k <= e.NumSubNodosNuevos && k <= e.SubNodosEnEdicion.Ultimo(); ++k) {
+                p.Linea(x, y, e.SubNodosEnEdicion[k].X, e.SubNodosEnEdicion[k].Y, Blanco);
+                x = e.SubNodosEnEdicion[k].X;
+                y = e.SubNodosEnEdicion[k].Y;
             }
         }
         p.Linea(XInicioRaya, YInicioRaya, XFinRaya, YFinRaya, Blanco);

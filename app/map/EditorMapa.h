@@ -90,6 +90,8 @@ struct EnlacesEditor {
     std::function<void(int tipoNodo, int indiceNodo, int emisor)> CreaPipaEmisor;
     // Drip laterals: the sub-node form at a point (vienede 1) or at the end (2); false when cancelled.
     std::function<bool(int vienede)> FormularioSubnodo;
+    // The start click of a lateral: false when it is refused (no room for one more).
+    std::function<bool()> EmpiezaGotero;
     std::function<void(const NuevoElementoMapa&)> CreaGotero;
     // Information menus (right button).
     std::function<void(int tipo, int indice)> MenuNodo;

@@ -181,6 +181,11 @@ struct EstadoPrograma {
     Arreglo1<RegVertice> VerticesNuevos; // intermediate vertices of the pipe being drawn
     int NumVerticesNuevos = 0;
     int NumSubNodosNuevos = 0;
+    // The drip lateral being drawn: its points 1 … NumSubNodosNuevos (X, Y and
+    // the elevation typed for each) and its stretches 1 … NumSubNodosNuevos + 1
+    // as they are described; one blank stretch when no lateral is drawn.
+    Arreglo1<RegSubnodoRuta> SubNodosEnEdicion;
+    Arreglo1<RegSubelementoRuta> SubelementoEnEdicion{1};
     bool EstaElementoIniciado = false;
     int EstaEmisorPendiente = 0;
     bool SincronizandoRecalcular = false;

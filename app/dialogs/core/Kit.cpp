@@ -30,6 +30,16 @@ void Cambia(Caja& c, std::string texto) {
     c.roja = false;
 }
 
+void Pon(Caja& c, const std::string& texto) {
+    if (c.texto != texto) Cambia(c, texto);
+}
+
+void PonNumero(Caja& c, const std::string& texto) {
+    if (texto == c.texto) return;
+    const auto v = Numero(texto);
+    Pon(c, v ? Texto(*v) : texto);
+}
+
 bool EnBlanco(const Caja& c) {
     return texto::Recorta(c.texto).empty();
 }

@@ -75,6 +75,11 @@ inline bool Rechaza(Formulario& f, Caja& c, const std::string& mensaje, Forma fo
 
 // A change of the box's text, by the user or the program: the red mark goes.
 void Cambia(Caja& c, std::string texto);
+// A text a catalogue filler chose, put into its box only when it differs (so
+// an unchanged box keeps its mark); PonNumero writes a number as the dialogs
+// write numbers.
+void Pon(Caja& c, const std::string& texto);
+void PonNumero(Caja& c, const std::string& texto);
 
 // Empty text / empty after trimming (a "blank" box).
 inline bool Vacia(const Caja& c) {

@@ -201,18 +201,10 @@ void ControlConduccion::LlenaListasSiVacias() {
 }
 
 void ControlConduccion::Sincroniza() {
-    auto pon = [](kit::Caja& c, const std::string& s) {
-        if (c.texto != s) kit::Cambia(c, s);
-    };
-    // The catalogue's numbers shown as the dialog writes numbers.
-    auto numero = [](const std::string& t) {
-        const auto v = kit::Numero(t);
-        return v ? kit::Texto(*v) : t;
-    };
-    if (f.m.Text4 != f.Text4.texto) pon(f.Text4, numero(f.m.Text4));
-    if (f.m.rugo != f.rugo.texto) pon(f.rugo, numero(f.m.rugo));
-    pon(f.Material2, f.m.Material2);
-    pon(f.Timbrado2, f.m.Timbrado2);
+    kit::PonNumero(f.Text4, f.m.Text4);
+    kit::PonNumero(f.rugo, f.m.rugo);
+    kit::Pon(f.Material2, f.m.Material2);
+    kit::Pon(f.Timbrado2, f.m.Timbrado2);
 }
 
 void ControlConduccion::TrasFabricante(bool usuario) {

@@ -103,6 +103,8 @@ void CancelaCreacionEnCurso(Red& r, EstadoPrograma& e) {
     } else {
         e.NumVerticesNuevos = 0;
         e.NumSubNodosNuevos = 0;
+        e.SubNodosEnEdicion.Redimensiona(0);
+        e.SubelementoEnEdicion.Redimensiona(1);
     }
     Llama(VentanasKorba().DibujaMapa);
 }

@@ -1,0 +1,115 @@
+// The drip-lateral forms offscreen: the lateral's grid with its headers as
+// written, a stretch chosen in it and edited in the stretch editor through
+// its widgets, the editor deaf to Escape, the reversal and Aceptar.
+#include "DialogosElementos.h"
+#include "DialogosGoteo.h"
+
+#include "RedPrueba.h"
+#include "UiGuion.h"
+#include "VentanaGoteo.h"
+#include "ZZtRAVEN.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace ombrex;
+using namespace ombrex::dialogos;
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& Aplicacion() {
+    static int argc = 1;
+    static char nombre[] = "test_dialogs_forms";
+    static char* argv[] = {nombre, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    return *static_cast<QApplication*>(QApplication::instance());
+}
+
+TEST(FormulariosGoteo, TheGridTheStretchEditorAndAceptar) {
+    Aplicacion();
+    const fs::path trabajo = fs::temp_directory_path() / ("ombrex_fgot_" + std::to_string(::getpid()));
+    fs::remove_all(trabajo);
+    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+    ZZtRAVEN::RestauraBasesDatos(true);
+    UiGuion ui;
+    red() = prueba::RedCompleta();
+    RegConsumoEnRuta& got = red().ConsumosEnRuta[1];
+    for (int j = 1; j <= 3; ++j) {
+        got.Subelementos[j].Longitud = static_cast<float>(10 * j);
+        got.Subelementos[j].EspacioEmisores = 0.5f;
+        got.Subelementos[j].DiametroInterior = 0.0136f;
+        got.Subelementos[j].DiametroNominal = -1;
+        got.Subelementos[j].Fabricante = "<Ninguno>";
+        got.Subelementos[j].Material = "PE";
+    }
+    {
+        QWidget padre;
+        ConectaDialogosGoteo(&padre);
+        auto* goteo = padre.findChild<FormaElemento*>("Goteo");
+        auto* sub = padre.findChild<FormaElemento*>("SubNodos");
+        ASSERT_NE(goteo, nullptr);
+        ASSERT_NE(sub, nullptr);
+        // Shown without a modal loop: the test plays the user.
+        VentanaGoteo().Muestra = [&] { goteo->Carga(); };
+        int editados = 0;
+        VentanaSubnodos().Muestra = [&] {
+            sub->Carga();
+            ++editados;
+            auto* lon = sub->findChild<QLineEdit*>("Text5");
+            ASSERT_NE(lon, nullptr);
+            EXPECT_EQ(lon->text(), "20");
+            EXPECT_EQ(sub->findChild<QLineEdit*>("Material2")->text(), "PE");
+            // Escape is not "Cancelar": the editor stays.
+            sub->reject();
+            EXPECT_TRUE(VentanaSubnodos().f.Visible);
+            lon->setText("25");
+            emit lon->textEdited("25");
+            sub->findChild<QPushButton*>("Command1")->click();
+        };
+        Goteo::AbreDesdeMapa(1, 1);
+        auto* grid = goteo->findChild<QTableWidget*>("MSFlexGrid1");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->columnCount(), 6);
+        const char* cabeceras[6] = {"",           " Fabricante", "   Material",
+                                    "  Longitud", "    N     ",  "    Ks    "};
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(grid->horizontalHeaderItem(j)->text().toStdString(), cabeceras[j]);
+        ASSERT_EQ(grid->rowCount(), 3);
+        EXPECT_EQ(grid->item(1, 3)->text(), "20");
+        EXPECT_FALSE(goteo->findChild<QLineEdit*>("Text4")->isEnabled());
+        EXPECT_EQ(goteo->findChild<QLabel*>("empieza")->text(), "DC1       ");
+
+        emit grid->cellClicked(1, 0);
+        goteo->findChild<QPushButton*>("CommandButton1")->click();
+        EXPECT_EQ(editados, 1);
+        EXPECT_EQ(red().ConsumosEnRuta[1].Subelementos[2].Longitud, 25.0f);
+        EXPECT_EQ(grid->item(1, 3)->text(), "25");
+        EXPECT_EQ(goteo->findChild<QLineEdit*>("long")->text(), "65");
+
+        goteo->findChild<QPushButton*>("inver")->click();
+        EXPECT_EQ(goteo->findChild<QLabel*>("empieza")->text(), "NU2       ");
+        goteo->findChild<QPushButton*>("Command1")->click();
+        EXPECT_FALSE(VentanaGoteo().f.Visible) << ui.Ultimo();
+        EXPECT_EQ(red().ConsumosEnRuta[1].IndNodoInicial, 2);
+        EXPECT_EQ(red().ConsumosEnRuta[1].Subelementos[2].Longitud, 25.0f);
+        EXPECT_EQ(red().ConsumosEnRuta[1].Subelementos[1].Longitud, 30.0f);
+        VentanaGoteo().Muestra = nullptr;
+        VentanaSubnodos().Muestra = nullptr;
+    }
+    red() = Red{};
+    ::unsetenv("OMBREX_WORK_DIR");
+    fs::remove_all(trabajo);
+}
+
+} // namespace
