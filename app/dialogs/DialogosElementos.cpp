@@ -63,6 +63,11 @@ void PonTexto(QLabel* l, const std::string& t) {
     l->setText(Q(t));
 }
 
+void PonTextoCaja(QLineEdit* e, const std::string& t) {
+    const QString q = Q(t);
+    if (e->text() != q && e->text().trimmed() != q) e->setText(q);
+}
+
 void Centra(QWidget* w) {
     if (const QWidget* p = w->parentWidget()) {
         const QRect g = p->window()->geometry();
@@ -252,7 +257,7 @@ void FormaElemento::Carga() {
         QLineEdit* e = it.key();
         const kit::Caja& c = *it.value();
         const QSignalBlocker b(e);
-        if (e->text() != Q(c.texto)) e->setText(Q(c.texto));
+        PonTextoCaja(e, c.texto);
         e->setEnabled(c.habilitada);
         e->setVisible(c.visible);
         QString estilo;

@@ -1,6 +1,7 @@
 #include "DialogosNodos.h"
 
 #include "Carpetas.h"
+#include "PiezasFormas.h"
 #include "Registros.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ int P(int twips) {
 
 void PonCaja(QLineEdit* e, const kit::Caja& c) {
     const QSignalBlocker b(e);
-    if (e->text() != Q(c.texto)) e->setText(Q(c.texto));
+    piezas::PonTextoCaja(e, c.texto);
     e->setEnabled(c.habilitada);
     e->setVisible(c.visible);
     QString estilo;

@@ -7,6 +7,7 @@
 #include <string>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -16,6 +17,10 @@ QString Q(const std::string& s);
 // A label shown as written (no rich text), with the control it names.
 QLabel* Etiqueta(const QString& t, QWidget* padre, QWidget* compa = nullptr);
 void PonTexto(QLabel* l, const std::string& t);
+// A box's text into its line edit. The box holds what was typed trimmed; an
+// edit whose text differs from it only by blanks at the ends is left as it
+// is, so a space typed at the end stays and the next word can follow it.
+void PonTextoCaja(QLineEdit* e, const std::string& t);
 void Centra(QWidget* w);
 // The help page at a topic number; a missing page is told.
 void AbreAyuda(int tema);

@@ -164,6 +164,10 @@ TEST_F(FormulariosElementos, TuberiaBombaYValvulaDelEjemploGuardadasYLeidas) {
         EXPECT_EQ(Hijo<QComboBox>(d, "Fabri")->currentText(), "Fabricante A");
         Elige(Hijo<QComboBox>(d, "diam"), "315");
         EXPECT_EQ(Hijo<QLineEdit>(d, "Text4")->text(), "277,6");
+        // A two-word comment typed key by key keeps its space.
+        auto* comentario = Hijo<QLineEdit>(d, "Text2");
+        Escribe(comentario, "");
+        for (const QChar ch : QString("tramo principal")) Escribe(comentario, comentario->text() + ch);
         d->findChild<QPushButton*>(QString::fromUtf8("Añadir_Modificar"))->click();
         Hijo<QPushButton>(d, "propeleok")->click();
         EXPECT_FALSE(d->isVisible()) << ui.Ultimo();
@@ -225,6 +229,7 @@ TEST_F(FormulariosElementos, TuberiaBombaYValvulaDelEjemploGuardadasYLeidas) {
     prueba::Capacidades(leida, 100);
     Ajustes a;
     ASSERT_TRUE(ficheros::AbreRed(fichero, leida, a).correcta);
+    EXPECT_EQ(r.Conducciones[p1].Comentario.Recortado(), "tramo principal");
     EXPECT_EQ(leida.Conducciones[p1], r.Conducciones[p1]);
     EXPECT_EQ(leida.Bombas[1], r.Bombas[1]);
     EXPECT_EQ(leida.ValvulasRegulacion[1], r.ValvulasRegulacion[1]);

@@ -127,6 +127,20 @@ TEST_F(Formularios, EscribirPasaPorElControlador) {
     EXPECT_EQ(h.X, 5.0f);
 }
 
+// Typed key by key, as a user does: the space between the words must survive
+// the trimming of every change, and the ends are trimmed when stored.
+TEST_F(Formularios, UnComentarioDeDosPalabrasSeEscribeTeclaATecla) {
+    pasos = [&] {
+        Escribe(form->etiq, "");
+        for (const QChar ch : QString(" ramal  prueba ")) Escribe(form->etiq, form->etiq->text() + ch);
+        EXPECT_EQ(form->etiq->text(), " ramal  prueba ");
+        form->Command1->click();
+        EXPECT_FALSE(form->isVisible()) << ui.Ultimo();
+    };
+    Nodos::sacaventananodo(1, T::NodoUnion, 1);
+    EXPECT_EQ(red().NodosUnion[1].Comentario.Recortado(), "ramal  prueba");
+}
+
 TEST_F(Formularios, ElegirTipoCambiaLaDisposicion) {
     pasos = [&] {
         form->tn->setCurrentIndex(T::Balsa);
