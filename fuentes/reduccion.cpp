@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace solver::REDUCCION {
 
@@ -12,6 +13,15 @@ std::size_t Z(int i) {
 }
 
 } // namespace
+
+bool Reductor::Recupera(const std::vector<int>& ifil, const std::vector<int>& icol) {
+    for (FormaReduccion& g : guardadas_)
+        if (g.ifil_ == ifil && g.icol_ == icol && g.elim_ == mascara_) {
+            std::swap(static_cast<FormaReduccion&>(*this), g);
+            return true;
+        }
+    return false;
+}
 
 bool Reductor::Estructura(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                           const std::vector<double>& v, const std::vector<char>& eliminable) {
@@ -32,7 +42,11 @@ bool Reductor::Estructura(int n, const std::vector<int>& ifil, const std::vector
     for (std::size_t t = 0; t < nz; ++t)
         if (ifil[t] != icol[t] && mascara_[Z(ifil[t])] && mascara_[Z(icol[t])])
             mascara_[Z(ifil[t])] = mascara_[Z(icol[t])] = 0;
-    if (ifil == ifil_ && icol == icol_ && mascara_ == elim_) return m_ < n;
+    if ((ifil == ifil_ && icol == icol_ && mascara_ == elim_) || Recupera(ifil, icol)) return m_ < n;
+    if (!ifil_.empty()) {
+        if (guardadas_.size() == MAX_GUARDADAS) guardadas_.erase(guardadas_.begin());
+        guardadas_.push_back(std::move(static_cast<FormaReduccion&>(*this)));
+    }
     ifil_ = ifil;
     icol_ = icol;
     elim_ = mascara_;
