@@ -27,6 +27,11 @@ struct FormaReduccion {
     // Per eliminated unknown: the other rows of its column and the other
     // columns of its row, as entry numbers (counting sort by unknown).
     std::vector<int> iniC_, entC_, iniR_, entR_;
+    // The diagonal entry of each unknown (-1: none), and the unknowns that
+    // could be eliminated by their diagonal values before those meeting
+    // another one were kept: while these hold, so does the structure.
+    std::vector<int> diagT_;
+    std::vector<char> previa_;
     int m_ = 0;
 };
 
@@ -56,13 +61,16 @@ class Reductor : private FormaReduccion {
     static constexpr std::size_t MAX_GUARDADAS = 8;
     // Work of the structure: the eliminated unknowns asked for, diagonal
     // entries, contributions, their order by column, marks.
-    std::vector<char> mascara_;
-    std::vector<int> diagT_, sigC_, sigR_;
+    std::vector<char> mascara_, previaNueva_;
+    std::vector<int> diagNueva_, sigC_, sigR_;
     std::vector<int> cFil_, cCol_, porCol_, orden_, marca_, lugar_;
     std::vector<double> valores_, b_, xr_;
 
     // Takes up the structure of these inputs if it was met before.
     bool Recupera(const std::vector<int>& ifil, const std::vector<int>& icol);
+    // The unknowns eliminable by their own diagonal values (in mascara_).
+    void Divisibles(int n, const std::vector<double>& v, const std::vector<char>& eliminable,
+                    const std::vector<int>& diag);
 
     bool Estructura(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                     const std::vector<double>& v, const std::vector<char>& eliminable);
