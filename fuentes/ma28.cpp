@@ -358,4 +358,8 @@ void Libera(Factorizacion& f) {
     f.d()->LiberaGuardados();
 }
 
+void LiberaGuardados(Factorizacion& f) {
+    f.d()->LiberaGuardados();
+}
+
 } // namespace solver::ma28

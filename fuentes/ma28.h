@@ -68,5 +68,7 @@ void MA28CD(Factorizacion& f, double* rhs, int mtype = 1);
 
 // Releases the factors and the kept pattern (the context stays usable).
 void Libera(Factorizacion& f);
+// Releases the patterns left before the one in use.
+void LiberaGuardados(Factorizacion& f);
 
 } // namespace solver::ma28

@@ -14,6 +14,11 @@ std::size_t Z(int i) {
 
 } // namespace
 
+void Reductor::OlvidaGuardadas() {
+    std::vector<FormaReduccion>().swap(guardadas_);
+    ma28::LiberaGuardados(kit);
+}
+
 bool Reductor::Recupera(const std::vector<int>& ifil, const std::vector<int>& icol) {
     for (FormaReduccion& g : guardadas_)
         if (g.ifil_ == ifil && g.icol_ == icol && g.elim_ == mascara_) {

@@ -51,6 +51,9 @@ class Reductor : private FormaReduccion {
     int Resuelve(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                  const std::vector<double>& v, const std::vector<char>& eliminable, std::vector<double>& x);
 
+    // Forgets the structures and the kit's patterns met before the ones in use.
+    void OlvidaGuardadas();
+
   private:
     // The structures of the patterns met before. The pattern changes within
     // a call as branches appear and valves and hydrants change state, and a
@@ -58,7 +61,7 @@ class Reductor : private FormaReduccion {
     // few patterns in every call: each comes back without being rebuilt. The
     // least recently left go first.
     std::vector<FormaReduccion> guardadas_;
-    static constexpr std::size_t MAX_GUARDADAS = 8;
+    static constexpr std::size_t MAX_GUARDADAS = 4;
     // Work of the structure: the eliminated unknowns asked for, diagonal
     // entries, contributions, their order by column, marks.
     std::vector<char> mascara_, previaNueva_;
