@@ -18,8 +18,8 @@ constexpr double PIVOTE_NULO = 1e-13;
 constexpr double CAIDA_RCOND = 1e-3;
 } // namespace
 
-struct Datos {
-    klu_common comun{};
+// One pattern with its analysis and factors.
+struct Patron {
     klu_symbolic* simbolico = nullptr;
     klu_numeric* numerico = nullptr;
     // Kept pattern, as the caller gave it, and where each entry lands in the
@@ -27,17 +27,34 @@ struct Datos {
     int n = 0;
     std::vector<int> irn, icn, destino;
     std::vector<int> ap, ai;
+    // The entries it was analysed for (irn, icn may be a subset given later).
+    std::vector<int> irnAnalizado, icnAnalizado;
+    bool patron = false;
+    double rcondFresca = 0.0;
+};
+
+// The pattern in use, and the patterns met before it.
+struct Datos : Patron {
+    klu_common comun{};
     std::vector<double> ax;
     std::vector<int> trabajo;
     std::vector<char> marca;
-    bool patron = false;
-    double rcondFresca = 0.0;
     int analisis = 0, frescas = 0, refactorizaciones = 0;
+    // A network solved again and again (the random draws) goes through the
+    // same few patterns in every call, as valves and hydrants change state and
+    // their rows come and go: each pattern left is kept with its analysis and
+    // factors, so that it is refactored when it comes back instead of being
+    // analysed afresh. The least recently left go first.
+    std::vector<Patron> guardados;
+    static constexpr std::size_t MAX_GUARDADOS = 8;
 
     // Block triangular form on (the default): independent blocks are solved
     // apart, so a block with a zero right-hand side gets exact zeros.
     Datos() { klu_defaults(&comun); }
-    ~Datos() { LiberaFactores(); }
+    ~Datos() {
+        LiberaFactores();
+        LiberaGuardados();
+    }
 
     void LiberaNumerico() {
         if (numerico) klu_free_numeric(&numerico, &comun);
@@ -47,6 +64,28 @@ struct Datos {
         LiberaNumerico();
         if (simbolico) klu_free_symbolic(&simbolico, &comun);
         simbolico = nullptr;
+        patron = false;
+    }
+    void Libera(Patron& p) {
+        if (p.numerico) klu_free_numeric(&p.numerico, &comun);
+        if (p.simbolico) klu_free_symbolic(&p.simbolico, &comun);
+    }
+    void LiberaGuardados() {
+        for (Patron& p : guardados)
+            Libera(p);
+        guardados.clear();
+    }
+    // Sets the pattern in use aside (its compressed columns stay, for the
+    // union with the next one).
+    void Guarda() {
+        if (!patron || !numerico) return;
+        if (guardados.size() == MAX_GUARDADOS) {
+            Libera(guardados.front());
+            guardados.erase(guardados.begin());
+        }
+        guardados.push_back(static_cast<const Patron&>(*this));
+        simbolico = nullptr;
+        numerico = nullptr;
         patron = false;
     }
 };
@@ -124,6 +163,8 @@ int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
     d.n = n;
     d.irn.assign(irn, irn + nz);
     d.icn.assign(icn, icn + nz);
+    d.irnAnalizado = d.irn;
+    d.icnAnalizado = d.icn;
     return 0;
 }
 
@@ -133,7 +174,7 @@ void CargaValores(Datos& d, int nz, const double* a) {
         d.ax[static_cast<std::size_t>(d.destino[static_cast<std::size_t>(k)])] = a[k];
 }
 
-bool MismoPatron(const Datos& d, int n, int nz, const int* irn, const int* icn) {
+bool MismoPatron(const Patron& d, int n, int nz, const int* irn, const int* icn) {
     const auto bytes = static_cast<std::size_t>(nz) * sizeof(int);
     return d.patron && d.n == n && static_cast<int>(d.irn.size()) == nz && d.numerico &&
            std::memcmp(d.irn.data(), irn, bytes) == 0 && std::memcmp(d.icn.data(), icn, bytes) == 0;
@@ -184,6 +225,28 @@ bool Subpatron(Datos& d, int nz, const int* irn, const int* icn) {
     d.irn.assign(irn, irn + nz);
     d.icn.assign(icn, icn + nz);
     return true;
+}
+
+// Takes up a pattern met before with exactly these entries (those last given
+// or those it was analysed for); the one in use is set aside in its place.
+// Only the same entries: a larger pattern, of another network, would hide a
+// singular block that the pattern's own analysis sets apart.
+bool Recupera(Datos& d, int n, int nz, const int* irn, const int* icn) {
+    const auto bytes = static_cast<std::size_t>(nz) * sizeof(int);
+    for (Patron& g : d.guardados) {
+        if (MismoPatron(g, n, nz, irn, icn)) {
+            std::swap(static_cast<Patron&>(d), g);
+            return true;
+        }
+        if (g.patron && g.numerico && g.n == n && static_cast<int>(g.irnAnalizado.size()) == nz &&
+            std::memcmp(g.irnAnalizado.data(), irn, bytes) == 0 &&
+            std::memcmp(g.icnAnalizado.data(), icn, bytes) == 0) {
+            std::swap(static_cast<Patron&>(d), g);
+            if (Subpatron(d, nz, irn, icn)) return true;
+            std::swap(static_cast<Patron&>(d), g);
+        }
+    }
+    return false;
 }
 
 // Adds the kept pattern's entries to the new one (as zeros).
@@ -259,9 +322,9 @@ int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, con
     }
     // The kept order serves when the entries are those of the last call, or
     // any subset of the kept pattern (entries whose value fell to zero are not
-    // passed, and come back later).
+    // passed, and come back later), or those of a pattern met before.
     if (MismoPatron(d, n, nz, irn, icn) ||
-        (d.patron && d.numerico && d.n == n && Subpatron(d, nz, irn, icn))) {
+        (d.patron && d.numerico && d.n == n && Subpatron(d, nz, irn, icn)) || Recupera(d, n, nz, irn, icn)) {
         CargaValores(d, nz, a);
         ++d.refactorizaciones;
         if (klu_refactor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico, d.numerico, &d.comun) &&
@@ -277,6 +340,7 @@ int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, con
     // A new pattern: analysed together with the kept one, so that the
     // iterations that drop and regain entries keep one order.
     const bool union_ = d.patron && d.n == n;
+    d.Guarda();
     return Fresca(d, n, nz, a, irn, icn, union_);
 }
 
@@ -291,6 +355,11 @@ void MA28CD(Factorizacion& f, double* rhs, int mtype) {
 
 void Libera(Factorizacion& f) {
     f.d()->LiberaFactores();
+    f.d()->LiberaGuardados();
+}
+
+void LiberaGuardados(Factorizacion& f) {
+    f.d()->LiberaGuardados();
 }
 
 } // namespace solver::ma28

@@ -4,7 +4,8 @@
 //
 // The solver repeats the same matrix pattern in every Newton iteration, so the
 // kit keeps the ordering of the last pattern and refactors with the same pivot
-// order while the pattern holds. A refactor whose pivots grow poor, or that
+// order while the pattern holds; the patterns left before it are kept too, and
+// one that comes back with the same entries is refactored in its own order. A refactor whose pivots grow poor, or that
 // fails in any way, is thrown away for a fresh factorisation: only a fresh
 // factorisation decides a failure flag, so a refactor never reports a singular
 // matrix that a fresh factorisation would have solved.
@@ -67,5 +68,7 @@ void MA28CD(Factorizacion& f, double* rhs, int mtype = 1);
 
 // Releases the factors and the kept pattern (the context stays usable).
 void Libera(Factorizacion& f);
+// Releases the patterns left before the one in use.
+void LiberaGuardados(Factorizacion& f);
 
 } // namespace solver::ma28

@@ -64,6 +64,8 @@ struct Modulo {
     std::vector<char> eliminable;
     // Kept from call to call (see LIBERAR_MATRICES).
     REDUCCION::Reductor sistemaKC, sistemaKD;
+    // Sizes of the network of the last call.
+    std::array<std::int32_t, 5> tamanos{};
 };
 
 Modulo& M() {
@@ -304,6 +306,14 @@ void CREAR_MATRICES_CON_DATOS_KC() {
     LIBERAR_MATRICES();
     Modulo& m = M();
     m.creado = true;
+    // The patterns kept for a network solved again and again are of no use
+    // to another one, and would only hold its memory.
+    const std::array<std::int32_t, 5> tamanos{G::NN, G::NET, G::NK, G::NTHIDREG, G::NUMVALV};
+    if (tamanos != m.tamanos) {
+        m.sistemaKC.OlvidaGuardadas();
+        m.sistemaKD.OlvidaGuardadas();
+        m.tamanos = tamanos;
+    }
     // Room for every branch number the graph may hand out (at most one per element).
     const auto ncol = static_cast<std::size_t>(G::NN + std::max(G::NK, G::NET)) + 1;
     m.COL_ORIGINAL.assign(ncol, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace solver::REDUCCION {
 
@@ -13,26 +14,57 @@ std::size_t Z(int i) {
 
 } // namespace
 
+void Reductor::OlvidaGuardadas() {
+    std::vector<FormaReduccion>().swap(guardadas_);
+    ma28::LiberaGuardados(kit);
+}
+
+bool Reductor::Recupera(const std::vector<int>& ifil, const std::vector<int>& icol) {
+    for (FormaReduccion& g : guardadas_)
+        if (g.ifil_ == ifil && g.icol_ == icol && g.elim_ == mascara_) {
+            std::swap(static_cast<FormaReduccion&>(*this), g);
+            return true;
+        }
+    return false;
+}
+
+void Reductor::Divisibles(int n, const std::vector<double>& v, const std::vector<char>& eliminable,
+                          const std::vector<int>& diag) {
+    mascara_.assign(Z(n) + 1, 0);
+    for (int i = 1; i <= n && Z(i) < eliminable.size(); ++i)
+        mascara_[Z(i)] = eliminable[Z(i)] && diag[Z(i)] >= 0 && v[Z(diag[Z(i)])] != 0.0 &&
+                         std::isfinite(v[Z(diag[Z(i)])]);
+}
+
 bool Reductor::Estructura(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                           const std::vector<double>& v, const std::vector<char>& eliminable) {
     const std::size_t nz = v.size();
     // Only an unknown with a diagonal entry that can be divided by, and whose
     // row and column meet no other eliminated unknown, is eliminated: its
-    // elimination then touches kept unknowns only.
-    mascara_.assign(Z(n) + 1, 0);
-    for (int i = 1; i <= n && Z(i) < eliminable.size(); ++i)
-        mascara_[Z(i)] = eliminable[Z(i)];
-    diagT_.assign(Z(n) + 1, -1);
+    // elimination then touches kept unknowns only. With the entries of the
+    // structure in use, only the diagonal values are to be looked at again.
+    if (!ifil_.empty() && elim_.size() == Z(n) + 1 && ifil == ifil_ && icol == icol_) {
+        Divisibles(n, v, eliminable, diagT_);
+        if (mascara_ == previa_) return m_ < n;
+    }
+    diagNueva_.assign(Z(n) + 1, -1);
     for (std::size_t t = 0; t < nz; ++t)
-        if (ifil[t] == icol[t] && mascara_[Z(ifil[t])]) diagT_[Z(ifil[t])] = static_cast<int>(t);
-    for (int i = 1; i <= n; ++i)
-        if (mascara_[Z(i)] &&
-            (diagT_[Z(i)] < 0 || v[Z(diagT_[Z(i)])] == 0.0 || !std::isfinite(v[Z(diagT_[Z(i)])])))
-            mascara_[Z(i)] = 0;
+        if (ifil[t] == icol[t]) diagNueva_[Z(ifil[t])] = static_cast<int>(t);
+    Divisibles(n, v, eliminable, diagNueva_);
+    previaNueva_ = mascara_;
     for (std::size_t t = 0; t < nz; ++t)
         if (ifil[t] != icol[t] && mascara_[Z(ifil[t])] && mascara_[Z(icol[t])])
             mascara_[Z(ifil[t])] = mascara_[Z(icol[t])] = 0;
-    if (ifil == ifil_ && icol == icol_ && mascara_ == elim_) return m_ < n;
+    if ((ifil == ifil_ && icol == icol_ && mascara_ == elim_) || Recupera(ifil, icol)) {
+        previa_ = previaNueva_;
+        return m_ < n;
+    }
+    if (!ifil_.empty()) {
+        if (guardadas_.size() == MAX_GUARDADAS) guardadas_.erase(guardadas_.begin());
+        guardadas_.push_back(std::move(static_cast<FormaReduccion&>(*this)));
+    }
+    diagT_ = diagNueva_;
+    previa_ = previaNueva_;
     ifil_ = ifil;
     icol_ = icol;
     elim_ = mascara_;

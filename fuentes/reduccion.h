@@ -17,10 +17,28 @@
 
 namespace solver::REDUCCION {
 
+// Structure of one reduction: its inputs, then for each kept entry and each
+// fill product the slot of the reduced entry it adds to.
+struct FormaReduccion {
+    std::vector<int> ifil_, icol_;
+    std::vector<char> elim_;
+    std::vector<int> indice_, slot_;
+    std::vector<int> rFil_, rCol_;
+    // Per eliminated unknown: the other rows of its column and the other
+    // columns of its row, as entry numbers (counting sort by unknown).
+    std::vector<int> iniC_, entC_, iniR_, entR_;
+    // The diagonal entry of each unknown (-1: none), and the unknowns that
+    // could be eliminated by their diagonal values before those meeting
+    // another one were kept: while these hold, so does the structure.
+    std::vector<int> diagT_;
+    std::vector<char> previa_;
+    int m_ = 0;
+};
+
 // A solver of one kind of system (the first one, or the Newton ones): the
 // kit and the structure of the last reduction, both kept for the next solve
 // while the entries' pattern holds.
-class Reductor {
+class Reductor : private FormaReduccion {
   public:
     ma28::Factorizacion kit;
 
@@ -33,20 +51,29 @@ class Reductor {
     int Resuelve(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                  const std::vector<double>& v, const std::vector<char>& eliminable, std::vector<double>& x);
 
+    // Forgets the structures and the kit's patterns met before the ones in use.
+    void OlvidaGuardadas();
+
   private:
-    // Structure of the last reduction: its inputs, then for each kept entry
-    // and each fill product the slot of the reduced entry it adds to.
-    std::vector<int> ifil_, icol_;
-    std::vector<char> mascara_, elim_;
-    std::vector<int> diagT_, indice_, slot_;
-    std::vector<int> rFil_, rCol_;
-    // Per eliminated unknown: the other rows of its column and the other
-    // columns of its row, as entry numbers (counting sort by unknown).
-    std::vector<int> iniC_, entC_, iniR_, entR_, sigC_, sigR_;
-    // Work of the structure: contributions, their order by column, marks.
+    // The structures of the patterns met before. The pattern changes within
+    // a call as branches appear and valves and hydrants change state, and a
+    // network solved again and again (the random draws) goes through the same
+    // few patterns in every call: each comes back without being rebuilt. The
+    // least recently left go first.
+    std::vector<FormaReduccion> guardadas_;
+    static constexpr std::size_t MAX_GUARDADAS = 4;
+    // Work of the structure: the eliminated unknowns asked for, diagonal
+    // entries, contributions, their order by column, marks.
+    std::vector<char> mascara_, previaNueva_;
+    std::vector<int> diagNueva_, sigC_, sigR_;
     std::vector<int> cFil_, cCol_, porCol_, orden_, marca_, lugar_;
     std::vector<double> valores_, b_, xr_;
-    int m_ = 0;
+
+    // Takes up the structure of these inputs if it was met before.
+    bool Recupera(const std::vector<int>& ifil, const std::vector<int>& icol);
+    // The unknowns eliminable by their own diagonal values (in mascara_).
+    void Divisibles(int n, const std::vector<double>& v, const std::vector<char>& eliminable,
+                    const std::vector<int>& diag);
 
     bool Estructura(int n, const std::vector<int>& ifil, const std::vector<int>& icol,
                     const std::vector<double>& v, const std::vector<char>& eliminable);

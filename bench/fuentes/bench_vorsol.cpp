@@ -119,7 +119,8 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
         st.SkipWithError("MS changed between calls");
         return;
     }
-    // The heads of each case, for comparing two builds of the solver.
+    // The heads of each case, for comparing two builds of the solver
+    // (compara_cabezas.sh beside this file).
     if (const char* dir = std::getenv("OMBREX_BANCO_CABEZAS")) {
         std::string nombre = caso.nombre;
         for (char& c : nombre)

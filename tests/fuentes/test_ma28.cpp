@@ -214,3 +214,54 @@ TEST(Ma28, EntriesThatDropOutAndComeBackKeepTheOrder) {
         if (c.icn[k] != 7) singular.Pon(c.irn[k], c.icn[k], c.a[k]);
     EXPECT_EQ(Factoriza(f, n, singular), -1);
 }
+
+TEST(Ma28, PatternsMetBeforeComeBackWithoutANewAnalysis) {
+    // Two orders in turn, as when valve rows come and go in every call.
+    const int n = 40;
+    const Coord a = Cadena(n, 2.0), b = Cadena(n + 1, 3.0);
+    ma28::Factorizacion f;
+    ASSERT_EQ(Factoriza(f, n, a), 0);
+    ASSERT_EQ(Factoriza(f, n + 1, b), 0);
+    EXPECT_EQ(f.Analisis(), 2);
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        for (const auto& [orden, c] : {std::pair{n, &a}, std::pair{n + 1, &b}}) {
+            ASSERT_EQ(Factoriza(f, orden, *c), 0);
+            std::vector<double> x(static_cast<std::size_t>(orden), 1.0);
+            auto r = Producto(orden, *c, x);
+            ma28::MA28CD(f, r.data());
+            for (double v : r)
+                EXPECT_NEAR(v, 1.0, 1e-10);
+        }
+    }
+    EXPECT_EQ(f.Analisis(), 2);
+    EXPECT_EQ(f.Refactorizaciones(), 6);
+    // Entries that fall to zero in the pattern in use, set aside, then back
+    // with all its entries and again without them: the same order throughout.
+    Coord sub;
+    for (int k = 0; k < a.nz(); ++k)
+        if (!((a.irn[k] == 5 && a.icn[k] == 6) || (a.irn[k] == 6 && a.icn[k] == 5)))
+            sub.Pon(a.irn[k], a.icn[k], a.a[k]);
+    for (const Coord* c : std::initializer_list<const Coord*>{&a, &sub, &b, &a, &sub})
+        ASSERT_EQ(Factoriza(f, c == &b ? n + 1 : n, *c), 0);
+    EXPECT_EQ(f.Analisis(), 2);
+}
+
+TEST(Ma28, ASingularSubsetOfAnotherPatternMetBeforeGetsItsFlag) {
+    // A full 2×2 block, then another order, then a singular matrix on part of
+    // the first pattern: its own analysis finds it singular.
+    Coord lleno;
+    lleno.Pon(1, 1, 2.0);
+    lleno.Pon(1, 2, -1.0);
+    lleno.Pon(2, 1, -1.0);
+    lleno.Pon(2, 2, 2.0);
+    Coord otro = Cadena(3, 1.0);
+    Coord singular;
+    singular.Pon(1, 1, 1.0);
+    singular.Pon(2, 1, 1.0);
+    ma28::Factorizacion f;
+    ASSERT_EQ(Factoriza(f, 2, lleno), 0);
+    ASSERT_EQ(Factoriza(f, 3, otro), 0);
+    EXPECT_EQ(Factoriza(f, 2, singular), -1);
+    // And the first pattern still comes back.
+    EXPECT_EQ(Factoriza(f, 2, lleno), 0);
+}

@@ -110,3 +110,23 @@ TEST(Reduccion, SingularSystemKeepsTheRightHandSide) {
     EXPECT_LT(r.Resuelve(s.n, s.ifil, s.icol, s.v, {0, 0, 0, 0, 1}, x), 0);
     EXPECT_EQ(x, antes);
 }
+
+TEST(Reduccion, PatternsInTurnEachKeepTheirStructureAndOrder) {
+    // The pump with and without its diagonal, in turn (a pump closing and
+    // reopening): two structures and two orders, each taken up again.
+    Reductor r;
+    const std::vector<char> eliminable = {0, 0, 0, 0, 1, 1};
+    const std::vector<double> b = {0.0, 100.0, -0.01, -0.02, 0.3, 5.0};
+    for (int pase = 0; pase < 6; ++pase) {
+        const Sistema s = Red(-2.0 - pase, pase % 2 == 0 ? 0.0 : -3.0 - pase);
+        std::vector<double> x = b;
+        ASSERT_EQ(r.Resuelve(s.n, s.ifil, s.icol, s.v, eliminable, x), 0) << pase;
+        const auto [y, escala] = s.Producto(x);
+        for (int i = 1; i <= s.n; ++i)
+            EXPECT_NEAR(y[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)],
+                        1e-13 * escala[static_cast<std::size_t>(i)] + 1e-12)
+                << "pase " << pase << " fila " << i;
+    }
+    EXPECT_EQ(r.kit.Analisis(), 2);
+    EXPECT_EQ(r.kit.Refactorizaciones(), 4);
+}
