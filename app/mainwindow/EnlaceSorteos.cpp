@@ -191,12 +191,15 @@ void ConectaSorteos(VentanaPrincipal& v) {
         f.VariableNodos = l.VariableLeyendaNodos;
         f.VariableElementos = l.VariableLeyendaElementos;
         f.Estadistica = l.EstadisticaElegida;
+        // A dialog the user had put away stays away over the view switch.
+        if (!LlamaGancho(KORBA::VentanasKorba().LeyendaVisible, false)) l.MostrarLeyendaTrasVista = false;
         l.CodigoColoresPorPrograma = true;
         estado().ModoResultados = 1;
         LlamaGancho(Ganchos().ActivaMenusResultados, true);
         LlamaGancho(Ganchos().DibujaMapa);
         if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().LlenaTablasResultados);
         if (KORBA::VentanasKorba().CodigoColores) KORBA::VentanasKorba().CodigoColores();
+        l.MostrarLeyendaTrasVista = true;
         vp->AplicaMenus();
     };
 

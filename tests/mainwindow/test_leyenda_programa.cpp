@@ -2,6 +2,7 @@
 // "Calcular", Ctrl+L, manual bounds, F11, the status bar over the node
 // legend and a legend closed by its box.
 #include "ProgramaPrueba.h"
+#include "Sorteos.h"
 #include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 
@@ -103,6 +104,38 @@ TEST(LeyendaPrograma, CtrlLWhileARunsStatesAreBrowsedShowsTheDialog) {
     v.Accion("CodigoColores")->trigger();
     EXPECT_TRUE(d->isVisible());
     estado().EvolucionEnCurso = false;
+}
+
+} // namespace
+
+namespace {
+
+// Switching to the draw statistics view runs the colour code for the program:
+// a dialog the user had put away stays away, an open one stays open.
+TEST(LeyendaPrograma, TheStatisticsViewLeavesTheDialogAsTheUserLeftIt) {
+    ProgramaPrueba prog("w_leyenda_vista");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    auto& vista = sorteos::EnlacesEncadenados().VistaEstadisticas;
+    ASSERT_TRUE(vista);
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    estado().ModoCalculo = 1;
+
+    v.Accion("CodigoColores")->trigger();
+    ASSERT_TRUE(d->isVisible());
+    d->close();
+    ASSERT_FALSE(d->isVisible());
+    vista();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(leyenda::Leyenda().MostrarLeyendaTrasVista);
+
+    v.Accion("CodigoColores")->trigger();
+    ASSERT_TRUE(d->isVisible());
+    vista();
+    EXPECT_TRUE(d->isVisible());
+    estado().ModoCalculo = 0;
 }
 
 } // namespace
