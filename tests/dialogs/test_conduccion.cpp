@@ -7,6 +7,7 @@
 
 #include "Ajustes.h"
 #include "BasesCatalogo.h"
+#include "CarpetaTrabajoPropia.h"
 #include "Elementos.h"
 #include "Enganches.h"
 #include "KORBA.h"
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -29,12 +31,7 @@ namespace {
 class DialogoConduccion : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo =
-            fs::temp_directory_path() / ("ombrex_tub_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+        trabajo = carpeta_.emplace("ombrex_tub_").ruta;
         ZZtRAVEN::RestauraBasesDatos(true);
         catalogos::AbreCatalogoTuberias();
         red() = prueba::RedCompleta();
@@ -58,11 +55,7 @@ class DialogoConduccion : public ::testing::Test {
         ModifElementos() = ControlSingulares(false);
         red() = Red{};
         estado() = EstadoPrograma{};
-        if (previo.empty())
-            ::unsetenv("OMBREX_WORK_DIR");
-        else
-            ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
+        carpeta_.reset();
     }
     // Opens pipe `indice` in use `donde`; `edita` plays the user, then "Aceptar" once.
     bool Acepta(int donde, int indice, const std::function<void(ControlConduccion&)>& edita) {
@@ -81,8 +74,8 @@ class DialogoConduccion : public ::testing::Test {
         c.EligeTipoValvula(c.f.TipoValvula.Busca(tipo));
         c.CambiaTexto(c.f.Cierre, cierre);
     }
+    std::optional<prueba::CarpetaTrabajoPropia> carpeta_;
     fs::path trabajo;
-    std::string previo;
     std::vector<std::string> deshacer;
     UiGuion ui;
 };
@@ -350,7 +343,8 @@ TEST_F(DialogoConduccion, ListasDeEmisores) {
     dao::BaseDatos e = catalogos::AbreCatalogo(catalogos::kEmisores, true);
     ZZtRAVEN::Lista fab, tipos, tablas;
     ZZtRAVEN::LlenaFabricantesEmisor(fab, e, false);
-    EXPECT_EQ(fab.entradas, (std::vector<std::string>{"<Todos>", "Fabricante A", "Fabricante B", "Fabricante C"}));
+    EXPECT_EQ(fab.entradas,
+              (std::vector<std::string>{"<Todos>", "Fabricante A", "Fabricante B", "Fabricante C"}));
     EXPECT_EQ(fab.seleccion, 0);
     ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, e, "<Todos>", false);
     ASSERT_EQ(tipos.entradas.size(), tablas.entradas.size());

@@ -1,5 +1,6 @@
 #include "VentanaEmisor.h"
 
+#include "CarpetaTrabajoPropia.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 
@@ -62,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -71,26 +73,15 @@ namespace fs = std::filesystem;
 class MarcoEmisorPrueba : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo = fs::temp_directory_path() /
-                  ("ombrex_emi_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+        trabajo = carpeta_.emplace("ombrex_emi_").ruta;
         ZZtRAVEN::RestauraBasesDatos(true);
         c.f = &f;
         c.LlenaFabricantes();
         e.X = 10, e.Y = 20, e.Cota = 95;
         e.FabEmisor = "x", e.TipoEmisor = "x";
     }
-    void TearDown() override {
-        if (previo.empty())
-            ::unsetenv("OMBREX_WORK_DIR");
-        else
-            ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
-    }
-    std::string previo;
+    void TearDown() override { carpeta_.reset(); }
+    std::optional<prueba::CarpetaTrabajoPropia> carpeta_;
     fs::path trabajo;
     UiGuion ui;
     kit::Formulario f;
@@ -202,7 +193,9 @@ TEST(EmisoresSeleccionados, EachEmitterFindsItsPipe) {
     r.NumNodosSeleccionados = 0;
     r.NodosSeleccionados.clear();
     r.Emisores[1].IndConduccion = 3;
-    auto selecciona = [&](int tipo, int i) { AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, tipo, i); };
+    auto selecciona = [&](int tipo, int i) {
+        AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, tipo, i);
+    };
     selecciona(CodigoTipoNodo::Hidrante, 1);
     selecciona(CodigoTipoNodo::Emisor, 1);
     EXPECT_EQ(TubosDeEmisoresSeleccionados(r), (std::vector<int>{3}));

@@ -7,6 +7,7 @@
 #include "AjusteEmisor.h"
 #include "Ajustes.h"
 #include "BasesCatalogo.h"
+#include "CarpetaTrabajoPropia.h"
 #include "Enganches.h"
 #include "KORBA.h"
 #include "NETS.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 using namespace ombrex;
 using namespace ombrex::dialogos;
@@ -56,12 +58,7 @@ RegSubelementoRuta Tramo(float longitud, const char* fab = "<Ninguno>") {
 class Goteo : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo = e;
-        trabajo =
-            fs::temp_directory_path() / ("ombrex_got_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(trabajo);
-        ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+        trabajo = carpeta_.emplace("ombrex_got_").ruta;
         ZZtRAVEN::RestauraBasesDatos(true);
         red() = prueba::RedCompleta();
         estado() = EstadoPrograma{};
@@ -85,11 +82,7 @@ class Goteo : public ::testing::Test {
         VentanaSubnodos() = ControlSubnodos{};
         red() = Red{};
         estado() = EstadoPrograma{};
-        if (previo.empty())
-            ::unsetenv("OMBREX_WORK_DIR");
-        else
-            ::setenv("OMBREX_WORK_DIR", previo.c_str(), 1);
-        fs::remove_all(trabajo);
+        carpeta_.reset();
     }
     // A second lateral NU1 → NU2 without sub-nodes, selected with lateral 1.
     void SegundoGoteroYSeleccion() {
@@ -105,7 +98,7 @@ class Goteo : public ::testing::Test {
         AnadePar(r.ElementosSeleccionados, r.NumElementosSeleccionados, 1, 1);
         AnadePar(r.ElementosSeleccionados, r.NumElementosSeleccionados, 5, 2);
     }
-    std::string previo;
+    std::optional<prueba::CarpetaTrabajoPropia> carpeta_;
     fs::path trabajo;
     UiGuion ui;
     std::vector<std::string> puntos;

@@ -1,11 +1,14 @@
 #pragma once
 // What the main-window tests share: the application object, a private work
-// folder per test, and the model read from the example network.
+// folder per test, the example network, and typing and choosing in a form as
+// the user does.
 #include "Carpetas.h"
 #include "ficheros.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,6 +41,30 @@ inline std::filesystem::path CarpetaNueva(const std::string& nombre) {
 
 inline std::string Ejemplo() {
     return OMBREX_EJEMPLO_RED;
+}
+
+// A fresh folder holding a copy of the example, the program's work and user
+// data folders pointed into it: ctest runs the tests side by side.
+inline std::filesystem::path CarpetaConEjemplo(const std::string& nombre) {
+    const auto carpeta = CarpetaNueva(nombre);
+    setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
+    setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+    std::filesystem::copy_file(Ejemplo(), carpeta / "ejemplo.red");
+    return carpeta;
+}
+
+// Text typed into a box, as the box tells its dialog.
+inline void Escribe(QLineEdit* e, const QString& t) {
+    e->setText(t);
+    emit e->textEdited(t);
+}
+
+// An entry chosen from a list by its text.
+inline void Elige(QComboBox* c, const QString& texto) {
+    const int i = c->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    c->setCurrentIndex(i);
+    emit c->activated(i);
 }
 
 // Pixels of a picture in exactly one colour.

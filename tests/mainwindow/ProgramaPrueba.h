@@ -10,11 +10,8 @@ namespace ombrex::prueba {
 struct ProgramaPrueba {
     explicit ProgramaPrueba(const std::string& nombre) {
         App();
-        carpeta = CarpetaNueva(nombre);
-        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+        carpeta = CarpetaConEjemplo(nombre);
         const auto fichero = carpeta / "ejemplo.red";
-        std::filesystem::copy_file(Ejemplo(), fichero);
         p.mostrar = true;
         iniciado = arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}) == -1;
     }

@@ -22,18 +22,6 @@ using namespace ombrex::prueba;
 
 namespace {
 
-void Escribe(QLineEdit* e, const QString& t) {
-    e->setText(t);
-    emit e->textEdited(t);
-}
-
-void Elige(QComboBox* c, const QString& texto) {
-    const int i = c->findText(texto);
-    ASSERT_GE(i, 0) << texto.toStdString();
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-}
-
 template <class W> W* Hijo(QWidget* d, const char* nombre) {
     W* w = d->findChild<W*>(nombre);
     EXPECT_NE(w, nullptr) << nombre;

@@ -21,18 +21,10 @@ using namespace ombrex::prueba;
 
 namespace {
 
-void Escribe(QLineEdit* e, const QString& t) {
-    e->setText(t);
-    emit e->textEdited(t);
-}
-
 TEST(DialogoNodosEnPrograma, BuscarEditarModularGuardarYReabrir) {
     App();
-    const auto carpeta = CarpetaNueva("w_dialogo_nodos");
-    setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-    setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+    const auto carpeta = CarpetaConEjemplo("w_dialogo_nodos");
     const auto fichero = carpeta / "ejemplo.red";
-    std::filesystem::copy_file(Ejemplo(), fichero);
     UiGuion ui;
     arranque::Programa p;
     p.mostrar = true;

@@ -23,11 +23,6 @@ using namespace ombrex::prueba;
 
 namespace {
 
-void Escribe(QLineEdit* e, const QString& t) {
-    e->setText(t);
-    emit e->textEdited(t);
-}
-
 // Runs `f` on the modal window the next trigger opens.
 void EnModal(std::function<void()> f) {
     QTimer::singleShot(0, [f] { f(); });

@@ -5,6 +5,7 @@
 #include "Arranque.h"
 #include "Comentarios.h"
 #include "Comun.h"
+#include "MapaPrueba.h"
 #include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
@@ -26,56 +27,8 @@ using namespace ombrex::prueba;
 
 namespace {
 
-struct EdicionMapa : ::testing::Test {
-    void SetUp() override {
-        App();
-        // A folder of each test's own: ctest runs them side by side.
-        carpeta = CarpetaNueva(std::string("w_edicion_") +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
-        std::filesystem::copy_file(Ejemplo(), carpeta / "ejemplo.red");
-    }
-    void TearDown() override { p.ventana.reset(); }
-
-    QPointF Px(float x, float y) const {
-        const auto& m = *p.ventana->Mapa();
-        const mapa::Escala& s = m.vista.EscalaMapa();
-        const QWidget* l = m.Lienzo();
-        return {(x - s.Izquierda) / s.Ancho * l->width(), (y - s.Arriba) / s.Alto * l->height()};
-    }
-    void Raton(QEvent::Type t, float x, float y, Qt::MouseButtons botones) {
-        QWidget* l = p.ventana->Mapa()->Lienzo();
-        const QPointF q = Px(x, y);
-        const Qt::MouseButton b = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(t, q, l->mapToGlobal(q), b, botones, Qt::NoModifier);
-        QCoreApplication::sendEvent(l, &e);
-    }
-    void Clic(float x, float y) {
-        Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
-        Raton(QEvent::MouseButtonRelease, x, y, Qt::NoButton);
-    }
-    void Arrastra(float x1, float y1, float x2, float y2) {
-        Raton(QEvent::MouseButtonPress, x1, y1, Qt::LeftButton);
-        Raton(QEvent::MouseMove, (x1 + x2) / 2, (y1 + y2) / 2, Qt::LeftButton);
-        Raton(QEvent::MouseMove, x2, y2, Qt::LeftButton);
-        Raton(QEvent::MouseButtonRelease, x2, y2, Qt::NoButton);
-    }
-    void Accion(const char* n) { p.ventana->Accion(n)->trigger(); }
-    // The program on the copy of the example, its map drawn at a fixed size;
-    // nullptr when it did not start.
-    VentanaPrincipal* AbreEjemplo() {
-        if (arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}) != -1)
-            return nullptr;
-        p.ventana->resize(1200, 900);
-        QCoreApplication::processEvents();
-        p.ventana->Mapa()->DibujaMapa();
-        return p.ventana.get();
-    }
-
-    UiGuion ui;
-    arranque::Programa p;
-    std::filesystem::path carpeta;
+struct EdicionMapa : MapaEnPrograma {
+    EdicionMapa() : MapaEnPrograma("w_edicion_") {}
 };
 
 } // namespace
@@ -227,9 +180,7 @@ TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
 // The opening tools act on the consumer clicked: the tap closes an open
 // hydrant and opens it again; the probability tool steps its opening type.
 TEST_F(EdicionMapa, TheOpeningToolsActOnTheClickedHydrant) {
-    VentanaPrincipal* pv = AbreEjemplo();
-    ASSERT_NE(pv, nullptr) << ui.Ultimo();
-    VentanaPrincipal& v = *pv;
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
     Red& r = red();
     const int h = noveda::BuscaNodoPorId("H3");
     ASSERT_GT(h, 0);

@@ -2,12 +2,9 @@
 // it: the lateral tool, a hydrant, two points, another hydrant; each stretch
 // and the new lateral's dialog accepted as their controllers show them; a
 // double click opens it again; save as and reopen give the same network.
-#include "Arranque.h"
-#include "Comun.h"
+#include "MapaPrueba.h"
 #include "NETS.h"
-#include "UiGuion.h"
 #include "VentanaGoteo.h"
-#include "VentanaMapa.h"
 #include "ficheros_red.h"
 
 #include <QAction>
@@ -19,43 +16,18 @@ using namespace ombrex::prueba;
 
 namespace {
 
-struct GoteoMapa : ::testing::Test {
-    void SetUp() override {
-        App();
-        carpeta = CarpetaNueva(std::string("w_goteo_") +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
-        std::filesystem::copy_file(Ejemplo(), carpeta / "ejemplo.red");
-    }
+struct GoteoMapa : MapaEnPrograma {
+    GoteoMapa() : MapaEnPrograma("w_goteo_") {}
     void TearDown() override {
-        p.ventana.reset();
+        MapaEnPrograma::TearDown();
         dialogos::VentanaGoteo().Muestra = nullptr;
         dialogos::VentanaSubnodos().Muestra = nullptr;
     }
-    void Clic(float x, float y) {
-        QWidget* l = p.ventana->Mapa()->Lienzo();
-        const mapa::Escala& s = p.ventana->Mapa()->vista.EscalaMapa();
-        const QPointF q((x - s.Izquierda) / s.Ancho * l->width(), (y - s.Arriba) / s.Alto * l->height());
-        for (auto t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, q, l->mapToGlobal(q), Qt::LeftButton,
-                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(l, &e);
-        }
-    }
-
-    UiGuion ui;
-    arranque::Programa p;
-    std::filesystem::path carpeta;
 };
 
 TEST_F(GoteoMapa, DrawnThroughTheMapReopenedAndSavedEqual) {
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((carpeta / "ejemplo.red").string())}), -1)
-        << ui.Ultimo();
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
     VentanaPrincipal& v = *p.ventana;
-    v.resize(1200, 900);
-    QCoreApplication::processEvents();
-    v.Mapa()->DibujaMapa();
     Red& r = red();
     int a = 0, b = 0;
     for (int i = 1; i <= r.NumHidrantes && !b; ++i)

@@ -30,11 +30,8 @@ std::vector<std::string> Columna(QTableView* v, int c) {
 
 TEST(Listado, ExampleCalculatedListedFilteredAndSaved) {
     App();
-    const auto carpeta = CarpetaNueva("w_listado");
-    setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-    setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+    const auto carpeta = CarpetaConEjemplo("w_listado");
     const auto red_ = carpeta / "ejemplo.red";
-    std::filesystem::copy_file(Ejemplo(), red_);
     UiGuion ui;
     arranque::Programa p;
     p.mostrar = true;

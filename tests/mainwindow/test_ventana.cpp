@@ -29,11 +29,8 @@ class Programa : public ::testing::Test {
     void SetUp() override {
         App();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        carpeta = CarpetaNueva(std::string("w_") + info->name());
-        setenv("OMBREX_WORK_DIR", (carpeta / "trabajo").c_str(), 1);
-        setenv("XDG_DATA_HOME", (carpeta / "datos").c_str(), 1);
+        carpeta = CarpetaConEjemplo(std::string("w_") + info->name());
         red_ = carpeta / "ejemplo.red";
-        std::filesystem::copy_file(Ejemplo(), red_);
     }
     void TearDown() override { p.ventana.reset(); }
 

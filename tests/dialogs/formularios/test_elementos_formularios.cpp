@@ -8,6 +8,7 @@
 #include "Ajustes.h"
 #include "BasesCatalogo.h"
 #include "Enganches.h"
+#include "Formas.h"
 #include "RedEjemplo.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -36,35 +37,10 @@
 
 using namespace ombrex;
 using namespace ombrex::dialogos;
+using namespace ombrex::prueba;
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char nombre[] = "test_dialogs_forms";
-    static char* argv[] = {nombre, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QApplication::instance());
-}
-
-template <class W> W* Hijo(QWidget* d, const char* nombre) {
-    W* w = d->findChild<W*>(nombre);
-    EXPECT_NE(w, nullptr) << nombre;
-    return w;
-}
-
-void Escribe(QLineEdit* e, const QString& t) {
-    e->setText(t);
-    emit e->textEdited(t);
-}
-
-void Elige(QComboBox* c, const QString& texto) {
-    const int i = c->findText(texto);
-    ASSERT_GE(i, 0) << texto.toStdString();
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-}
 
 // Whether the grabbed chart holds a pixel near the colour.
 bool TieneColor(const QImage& im, QColor c) {

@@ -4,6 +4,7 @@
 #include "DialogosNodos.h"
 
 #include "Enganches.h"
+#include "Formas.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 
@@ -20,17 +21,10 @@
 
 using namespace ombrex;
 using namespace ombrex::dialogos;
+using namespace ombrex::prueba;
 namespace T = CodigoTipoNodo;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char nombre[] = "test_dialogs_forms";
-    static char* argv[] = {nombre, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QApplication::instance());
-}
 
 class Formularios : public ::testing::Test {
   protected:
@@ -53,10 +47,6 @@ class Formularios : public ::testing::Test {
     void TearDown() override {
         form->hide();
         Ganchos() = Enganches{};
-    }
-    static void Escribe(QLineEdit* e, const QString& t) {
-        e->setText(t);
-        emit e->textEdited(t);
     }
 
     DialogoNodos* form = nullptr;

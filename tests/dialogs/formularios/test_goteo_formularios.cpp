@@ -3,6 +3,7 @@
 // its widgets, the editor deaf to Escape, the reversal and Aceptar.
 #include "DialogosElementos.h"
 #include "DialogosGoteo.h"
+#include "Formas.h"
 
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -24,20 +25,13 @@
 
 using namespace ombrex;
 using namespace ombrex::dialogos;
+using namespace ombrex::prueba;
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& Aplicacion() {
-    static int argc = 1;
-    static char nombre[] = "test_dialogs_forms";
-    static char* argv[] = {nombre, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QApplication::instance());
-}
-
 TEST(FormulariosGoteo, TheGridTheStretchEditorAndAceptar) {
-    Aplicacion();
+    App();
     const fs::path trabajo = fs::temp_directory_path() / ("ombrex_fgot_" + std::to_string(::getpid()));
     fs::remove_all(trabajo);
     ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
