@@ -8,8 +8,10 @@
 // the shipped set. Start-up restores the working set from the good copies and
 // an orderly exit saves it back into them (ZZtRAVEN.h).
 #include "BaseDatos.h"
+#include "InterfazUsuario.h"
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,6 +57,20 @@ void EstableceClaveTuberias(std::string clave);
 // Opens the working copy of a catalogue file (shared), with the password when
 // it is the pipe catalogue.
 dao::BaseDatos AbreCatalogo(std::string_view fichero, bool soloLectura = false);
+
+// One step on a catalogue opened read-only: a file, table or column that
+// cannot be read is told to the user with the layer's reason; answers whether
+// the step ran to its end.
+template <class F> bool ConCatalogo(std::string_view fichero, F&& hace) {
+    try {
+        dao::BaseDatos b = AbreCatalogo(fichero, true);
+        hace(b);
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(e.what());
+        return false;
+    }
+}
 
 // The pipe catalogue as the program keeps it open from start-up to exit.
 struct CatalogoTuberias {

@@ -195,6 +195,10 @@ void MuestraModal(FormaElemento* d) {
     d->Carga();
     d->adjustSize();
     Centra(d);
+    // Above the dialog that opened it, whichever was shown first.
+    d->show();
+    d->raise();
+    d->activateWindow();
     d->exec();
 }
 

@@ -1,6 +1,7 @@
 #include "DialogosGoteo.h"
 
 #include "DialogosElementos.h"
+#include "PiezasFormas.h"
 #include "VentanaGoteo.h"
 
 #include <QAbstractItemView>
@@ -24,25 +25,9 @@
 
 namespace ombrex::dialogos {
 
+using namespace piezas;
+
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QLabel* Rotulo(const QString& t, QWidget* padre, QWidget* compa = nullptr) {
-    auto* l = new QLabel(t, padre);
-    l->setTextFormat(Qt::PlainText); // "<Ninguno>" shows as written
-    if (compa) l->setBuddy(compa);
-    return l;
-}
-
-QPushButton* Pulsador(const QString& t, QWidget* padre, const char* nombre) {
-    auto* b = new QPushButton(t, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A grid that shows, never edits.
 QTableWidget* Tabla(QWidget* padre, const char* nombre) {
@@ -69,32 +54,13 @@ void Rellena(QTableWidget* t, const std::vector<std::string>& cabeceras,
             t->setItem(static_cast<int>(i), static_cast<int>(j), new QTableWidgetItem(Q(filas[i][j])));
 }
 
-void Centrada(QWidget* w) {
-    if (const QWidget* p = w->parentWidget()) {
-        const QRect g = p->window()->geometry();
-        w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
-    }
-}
-
-template <class D> void Modal(D* d) {
-    if (!d) return;
-    d->Carga();
-    d->adjustSize();
-    Centrada(d);
-    // Above the dialog that opened it, whichever was shown first.
-    d->show();
-    d->raise();
-    d->activateWindow();
-    d->exec();
-}
-
 // "Aceptar" (default; the form follows its controller after it) and "Cancelar".
 QHBoxLayout* Botones(FormaElemento* d, const std::function<void()>& acepta,
                      const std::function<void()>& cancela) {
     auto* fila = new QHBoxLayout();
-    auto* a = Pulsador("Aceptar", d, "Command1");
+    auto* a = Boton("Aceptar", d, "Command1");
     a->setDefault(true);
-    auto* k = Pulsador("Cancelar", d, "Command2");
+    auto* k = Boton("Cancelar", d, "Command2");
     fila->addWidget(a);
     fila->addWidget(k);
     QObject::connect(a, &QPushButton::clicked, d, [d, acepta] {
@@ -132,28 +98,28 @@ class DialogoSubnodos : public FormaElemento {
         fabE->setObjectName("FabriEmisor");
         auto* tipoE = Combo(emisor, f.TipoEmisor, [this](int i) { c_.EligeTipoEmisor(i); });
         tipoE->setObjectName("TipoEmisor");
-        ge->addWidget(Rotulo("Fabricante del Emisor", emisor, fabE), 0, 0);
+        ge->addWidget(Etiqueta("Fabricante del Emisor", emisor, fabE), 0, 0);
         ge->addWidget(fabE, 0, 1, 1, 3);
-        ge->addWidget(Rotulo("Tipo de Emisor", emisor, tipoE), 1, 0);
+        ge->addWidget(Etiqueta("Tipo de Emisor", emisor, tipoE), 1, 0);
         ge->addWidget(tipoE, 1, 1, 1, 3);
         datos_ = Tabla(emisor, "Listaemisores");
         datos_->setMinimumHeight(110);
         ge->addWidget(datos_, 2, 0, 1, 4);
-        ge->addWidget(Rotulo(QString::fromUtf8("ΔH = Ks·Q^N"), emisor), 3, 0, 1, 2);
-        ge->addWidget(Rotulo(QString::fromUtf8("Q = Kd·H^x"), emisor), 3, 2, 1, 2);
+        ge->addWidget(Etiqueta(QString::fromUtf8("ΔH = Ks·Q^N"), emisor), 3, 0, 1, 2);
+        ge->addWidget(Etiqueta(QString::fromUtf8("Q = Kd·H^x"), emisor), 3, 2, 1, 2);
         auto* ks = Caja(emisor, f.Text3, cambia, 110);
         auto* n = Caja(emisor, f.Text7, cambia, 110);
         ks->setReadOnly(true);
         n->setReadOnly(true);
         auto* kd = Caja(emisor, f.Text9, cambia, 110);
         auto* x = Caja(emisor, f.Text6, cambia, 110);
-        ge->addWidget(Rotulo("Ks", emisor, ks), 4, 0);
+        ge->addWidget(Etiqueta("Ks", emisor, ks), 4, 0);
         ge->addWidget(ks, 4, 1);
-        ge->addWidget(Rotulo("Coef. del emisor (Kd)", emisor, kd), 4, 2);
+        ge->addWidget(Etiqueta("Coef. del emisor (Kd)", emisor, kd), 4, 2);
         ge->addWidget(kd, 4, 3);
-        ge->addWidget(Rotulo("N", emisor, n), 5, 0);
+        ge->addWidget(Etiqueta("N", emisor, n), 5, 0);
         ge->addWidget(n, 5, 1);
-        ge->addWidget(Rotulo(QString::fromUtf8("Exp. Pérd. Emisor (x)"), emisor, x), 5, 2);
+        ge->addWidget(Etiqueta(QString::fromUtf8("Exp. Pérd. Emisor (x)"), emisor, x), 5, 2);
         ge->addWidget(x, 5, 3);
         raiz->addWidget(emisor);
 
@@ -162,9 +128,9 @@ class DialogoSubnodos : public FormaElemento {
         int fila = 0;
         auto metros = [&](kit::Caja& k, const char* rotulo) {
             auto* e = Caja(conducto, k, cambia, 110);
-            gc->addWidget(Rotulo(QString::fromUtf8(rotulo), conducto, e), fila, 0);
+            gc->addWidget(Etiqueta(QString::fromUtf8(rotulo), conducto, e), fila, 0);
             gc->addWidget(e, fila, 1);
-            gc->addWidget(Rotulo("m", conducto), fila, 2);
+            gc->addWidget(Etiqueta("m", conducto), fila, 2);
             ++fila;
             return e;
         };
@@ -173,14 +139,14 @@ class DialogoSubnodos : public FormaElemento {
         metros(f.Text1, "Cota del subnodo");
         auto* fab = Combo(conducto, f.m.Fabri, [this](int i) { c_.EligeFabricante(i); });
         fab->setObjectName("Fabri");
-        gc->addWidget(Rotulo("Fabricante", conducto, fab), fila, 0);
+        gc->addWidget(Etiqueta("Fabricante", conducto, fab), fila, 0);
         gc->addWidget(fab, fila++, 1, 1, 3);
         auto* mat = Combo(conducto, f.m.Material, [this](int i) { c_.EligeMaterial(i); });
         mat->setObjectName("Material");
         material2_ = Caja(conducto, f.Material2, cambia);
         material2_->setFrame(false);
         material2_->setMaxLength(15);
-        gc->addWidget(Rotulo("Material", conducto, mat), fila, 0);
+        gc->addWidget(Etiqueta("Material", conducto, mat), fila, 0);
         gc->addWidget(mat, fila, 1, 1, 3);
         gc->addWidget(material2_, fila++, 1, 1, 3);
         rugo_ = Caja(conducto, f.rugo, cambia, 110);
@@ -190,17 +156,17 @@ class DialogoSubnodos : public FormaElemento {
         text4_ = Caja(conducto, f.Text4, cambia, 110);
         gc->addWidget(propio_, fila, 0);
         gc->addWidget(text4_, fila, 1);
-        gc->addWidget(Rotulo("mm", conducto), fila++, 2);
+        gc->addWidget(Etiqueta("mm", conducto), fila++, 2);
         datab_ = new QRadioButton("Ba&se Datos", conducto);
         datab_->setObjectName("datab");
         diam_ = Combo(conducto, f.m.diam, [this](int i) { c_.EligeDiametro(i); });
         diam_->setObjectName("diam");
-        nominal_ = Rotulo("Nominal", conducto, diam_);
+        nominal_ = Etiqueta("Nominal", conducto, diam_);
         gc->addWidget(datab_, fila, 0);
         gc->addWidget(diam_, fila, 1);
         gc->addWidget(nominal_, fila++, 2);
-        label3_ = Rotulo("", conducto);
-        label4_ = Rotulo("", conducto);
+        label3_ = Etiqueta("", conducto);
+        label4_ = Etiqueta("", conducto);
         gc->addWidget(label3_, fila, 0, 1, 2);
         gc->addWidget(label4_, fila++, 2, 1, 2);
         connect(propio_, &QRadioButton::clicked, this, [this] {
@@ -235,7 +201,7 @@ class DialogoSubnodos : public FormaElemento {
             label4_->setText(Q(f.m.Label4));
             label3_->setVisible(f.m.EtiquetasVisibles);
             label4_->setVisible(f.m.EtiquetasVisibles);
-            Rellena(datos_, f.ColumnasEmisor, f.DatosEmisor);
+            Rellena(datos_, f.DatosEmisor.columnas, f.DatosEmisor.filas);
         });
     }
     // The editor closes only by "Aceptar" or "Cancelar".
@@ -275,19 +241,19 @@ class DialogoGoteo : public FormaElemento {
         id->setMaxLength(AnchoId);
         auto* com = Caja(this, f.Text2, cambia, 200);
         com->setMaxLength(AnchoComentario);
-        g->addWidget(Rotulo("&Id :", this, id), 0, 0);
+        g->addWidget(Etiqueta("&Id :", this, id), 0, 0);
         g->addWidget(id, 0, 1);
-        g->addWidget(Rotulo("Co&mentario", this, com), 1, 0);
+        g->addWidget(Etiqueta("Co&mentario", this, com), 1, 0);
         g->addWidget(com, 1, 1, 1, 3);
-        empieza_ = Rotulo("", this);
+        empieza_ = Etiqueta("", this);
         empieza_->setObjectName("empieza");
-        acaba_ = Rotulo("", this);
+        acaba_ = Etiqueta("", this);
         acaba_->setObjectName("acaba");
-        g->addWidget(Rotulo("Nodo inicial", this), 2, 0);
+        g->addWidget(Etiqueta("Nodo inicial", this), 2, 0);
         g->addWidget(empieza_, 2, 1);
-        g->addWidget(Rotulo("Nodo final", this), 3, 0);
+        g->addWidget(Etiqueta("Nodo final", this), 3, 0);
         g->addWidget(acaba_, 3, 1);
-        auto* inver = Pulsador("", this, "inver");
+        auto* inver = Boton("", this, "inver");
         inver->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
         inver->setToolTip("Intercambiar nodos");
         g->addWidget(inver, 2, 2, 2, 1);
@@ -296,12 +262,12 @@ class DialogoGoteo : public FormaElemento {
             Tras();
         });
         auto* cuenta = Caja(this, f.Text4, cambia, 80);
-        g->addWidget(Rotulo("Numero de subelementos", this, cuenta), 4, 0);
+        g->addWidget(Etiqueta("Numero de subelementos", this, cuenta), 4, 0);
         g->addWidget(cuenta, 4, 1);
         auto* lon = Caja(this, f.longitud, cambia, 110);
-        g->addWidget(Rotulo("&Longitud total", this, lon), 5, 0);
+        g->addWidget(Etiqueta("&Longitud total", this, lon), 5, 0);
         g->addWidget(lon, 5, 1);
-        g->addWidget(Rotulo("m", this), 5, 2);
+        g->addWidget(Etiqueta("m", this), 5, 2);
         rejilla_ = Tabla(this, "MSFlexGrid1");
         rejilla_->setSelectionBehavior(QAbstractItemView::SelectRows);
         rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -311,7 +277,7 @@ class DialogoGoteo : public FormaElemento {
             c_.EligeFila(fila + 1);
             Tras();
         });
-        ver_ = Pulsador("Ver/Modificar Elementos", this, "CommandButton1");
+        ver_ = Boton("Ver/Modificar Elementos", this, "CommandButton1");
         g->addWidget(ver_, 7, 0, 1, 2);
         connect(ver_, &QPushButton::clicked, this, [this] {
             c_.VerModificar();
@@ -350,11 +316,11 @@ QPointer<DialogoSubnodos> formSubnodos;
 void ConectaDialogosGoteo(QWidget* padre) {
     if (!formSubnodos) formSubnodos = new DialogoSubnodos(VentanaSubnodos(), padre);
     if (!formGoteo) formGoteo = new DialogoGoteo(VentanaGoteo(), padre);
-    VentanaSubnodos().Muestra = [] { Modal(formSubnodos.data()); };
+    VentanaSubnodos().Muestra = [] { MuestraModal(formSubnodos.data()); };
     VentanaGoteo().Muestra = [] {
         // Opened by the stretch editor's store (mode 2): the editor makes way.
         if (formSubnodos && formSubnodos->isVisible()) formSubnodos->hide();
-        Modal(formGoteo.data());
+        MuestraModal(formGoteo.data());
     };
     RellenaListasGoteo();
 }

@@ -483,8 +483,8 @@ TEST_F(Goteo, ChoosingATypeFitsKsAndNThenXAndKd) {
     EXPECT_EQ(s.f.Text7.texto, TextoN(n));
     EXPECT_EQ(s.f.Text6.texto, TextoX(n));
     EXPECT_EQ(s.f.Text9.texto, TextoKd(ks, n));
-    EXPECT_FALSE(s.f.DatosEmisor.empty());
-    EXPECT_EQ(s.f.ColumnasEmisor.front(), "P (Atm)");
+    EXPECT_FALSE(s.f.DatosEmisor.filas.empty());
+    EXPECT_EQ(s.f.DatosEmisor.columnas.front(), "P (Atm)");
     g.fila = 1;
     s.Aceptar();
     const RegSubelementoRuta& t = red().ConsumosEnRuta[1].Subelementos[1];

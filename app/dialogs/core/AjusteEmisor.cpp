@@ -50,4 +50,19 @@ bool MuestraKsN(kit::Formulario& f, kit::Caja& Ks, kit::Caja& N, dao::BaseDatos&
     return ley.has_value();
 }
 
+TablaDatosEmisor LeeTablaDatosEmisor(dao::BaseDatos& b, const std::string& tabla) {
+    TablaDatosEmisor t;
+    const std::string nombre = b.NombreTabla(texto::Recorta(tabla)); // only a table the schema holds
+    auto rs = b.AbreTabla(nombre);
+    for (int i = 0; i < rs.NumCampos(); ++i)
+        t.columnas.push_back(rs.Campo(i).nombre);
+    for (; !rs.Eof(); rs.MueveSiguiente()) {
+        std::vector<std::string> fila;
+        for (int i = 0; i < rs.NumCampos(); ++i)
+            fila.push_back(rs.Lee(i).TextoO(""));
+        t.filas.push_back(std::move(fila));
+    }
+    return t;
+}
+
 } // namespace ombrex::dialogos

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ombrex::dialogos {
 
@@ -30,6 +31,16 @@ std::string TextoN(float n);
 // value that is not finite.
 std::string TextoX(float n);
 std::string TextoKd(float ks, float n);
+
+// The chosen type's data table as the grid "Tabla de Emisor" shows it.
+struct TablaDatosEmisor {
+    std::vector<std::string> columnas;
+    std::vector<std::vector<std::string>> filas;
+    bool operator==(const TablaDatosEmisor&) const = default;
+};
+// Every row of data table `tabla` of the emitter catalogue (a name the
+// catalogue's schema does not hold raises dao::ErrorBd).
+TablaDatosEmisor LeeTablaDatosEmisor(dao::BaseDatos& emisores, const std::string& tabla);
 
 // Fills the Ks and N boxes for the data table of the chosen type: "0" and "0"
 // for "Tabla0", the fit otherwise; a table with which the law is not defined

@@ -5,10 +5,10 @@
 #include "CreaEmisor.h"
 #include "Elementos.h"
 #include "Enganches.h"
-#include "VentanaSingulares.h"
 #include "Module3.h"
 #include "NUMEROS.h"
 #include "Texto.h"
+#include "VentanaSingulares.h"
 #include "noveda.h"
 
 namespace ombrex::dialogos {
@@ -41,7 +41,8 @@ bool VerificaIdEmis(kit::Formulario& f, kit::Caja& id, int era, const Red& r) {
 std::vector<int> TubosDeEmisoresSeleccionados(const Red& r) {
     auto terminaEn = [&](int t, int e) {
         return t >= 1 && t <= r.NumConducciones && r.Conducciones.Valido(t) &&
-               r.Conducciones[t].TipoNodoFinal == CodigoTipoNodo::Emisor && r.Conducciones[t].IndNodoFinal == e;
+               r.Conducciones[t].TipoNodoFinal == CodigoTipoNodo::Emisor &&
+               r.Conducciones[t].IndNodoFinal == e;
     };
     std::vector<int> tubos;
     for (int k = 1; k <= r.NumNodosSeleccionados; ++k) {
@@ -62,49 +63,13 @@ std::vector<int> TubosDeEmisoresSeleccionados(const Red& r) {
     return tubos;
 }
 
-TablaDatosEmisor LeeTablaDatosEmisor(dao::BaseDatos& b, const std::string& tabla) {
-    TablaDatosEmisor t;
-    const std::string nombre = b.NombreTabla(texto::Recorta(tabla)); // only a table the schema holds
-    auto rs = b.AbreTabla(nombre);
-    for (int i = 0; i < rs.NumCampos(); ++i)
-        t.columnas.push_back(rs.Campo(i).nombre);
-    for (; !rs.Eof(); rs.MueveSiguiente()) {
-        std::vector<std::string> fila;
-        for (int i = 0; i < rs.NumCampos(); ++i)
-            fila.push_back(rs.Lee(i).TextoO(""));
-        t.filas.push_back(std::move(fila));
-    }
-    return t;
-}
-
-namespace {
-
-std::optional<dao::BaseDatos> AbreEmisores() {
-    try {
-        return catalogos::AbreCatalogo(catalogos::kEmisores, true);
-    } catch (const std::exception& e) {
-        MsgBox(e.what());
-        return std::nullopt;
-    }
-}
-
-template <class F> void ConEmisores(F&& hace) {
-    auto b = AbreEmisores();
-    if (!b) return;
-    try {
-        hace(*b);
-    } catch (const std::exception& e) {
-        MsgBox(e.what());
-    }
-}
-
-} // namespace
-
 void ControlMarcoEmisor::LlenaFabricantes() {
     m.FabriEmisor.Vacia();
     m.FabriEmisor.entradas.emplace_back(ZZtRAVEN::Todos);
     m.FabriEmisor.seleccion = 0;
-    ConEmisores([&](dao::BaseDatos& b) { ZZtRAVEN::LlenaFabricantesEmisor(m.FabriEmisor, b, false); });
+    catalogos::ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
+        ZZtRAVEN::LlenaFabricantesEmisor(m.FabriEmisor, b, false);
+    });
     TiposDe(m.FabriEmisor.Texto());
 }
 
@@ -112,7 +77,7 @@ void ControlMarcoEmisor::TiposDe(const std::string& fabricante) {
     m.TipoEmisor.entradas = {ZZtRAVEN::Ninguno};
     m.TablaDelEmisor.entradas = {ZZtRAVEN::TablaNinguno};
     m.TipoEmisor.seleccion = m.TablaDelEmisor.seleccion = 0;
-    ConEmisores([&](dao::BaseDatos& b) {
+    catalogos::ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
         ZZtRAVEN::LlenaTiposEmisor(m.TipoEmisor, m.TablaDelEmisor, b, fabricante, false);
     });
 }
@@ -122,7 +87,7 @@ void ControlMarcoEmisor::MuestraLey() {
     kit::Formulario& ff = f ? *f : nadie;
     bool leida = false;
     m.ListaEmisores = {};
-    ConEmisores([&](dao::BaseDatos& b) {
+    catalogos::ConCatalogo(catalogos::kEmisores, [&](dao::BaseDatos& b) {
         m.ListaEmisores = LeeTablaDatosEmisor(b, m.TablaDelEmisor.Texto());
         MuestraKsN(ff, m.Text5, m.Text6, b, m.TablaDelEmisor.Texto());
         leida = true;
@@ -186,7 +151,8 @@ void ControlMarcoEmisor::Abre(int donde, const RegEmisor& e) {
 
 bool ControlMarcoEmisor::Comprueba(kit::Formulario& ff, int donde) {
     if (donde == 4) {
-        if (!kit::Vacia(m.text41) && !kit::Numero(m.text41)) return kit::Rechaza(ff, m.text41, "Cota no válida");
+        if (!kit::Vacia(m.text41) && !kit::Numero(m.text41))
+            return kit::Rechaza(ff, m.text41, "Cota no válida");
         return true;
     }
     auto positivo = [](const kit::Caja& c) {

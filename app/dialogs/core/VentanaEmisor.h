@@ -14,6 +14,7 @@
 //   m.Abre(1, red().Emisores[3]);
 //   m.EligeTipo(m.m.TipoEmisor.Busca("Aspersor 4,8 mm"));  // Ks and N fitted
 //   if (m.Comprueba(f, 1)) m.Guarda(red().Emisores[3], 1);
+#include "AjusteEmisor.h"
 #include "Kit.h"
 #include "ListasGoteo.h"
 #include "Red.h"
@@ -34,16 +35,6 @@ bool VerificaIdEmis(kit::Formulario& f, kit::Caja& id, int era, const Red& r = r
 // IndConduccion when that pipe ends at it, otherwise the first pipe that does.
 // An emitter that no pipe ends at is left out.
 std::vector<int> TubosDeEmisoresSeleccionados(const Red& r = red());
-
-// The chosen type's data table as the grid "Tabla de Emisor" shows it.
-struct TablaDatosEmisor {
-    std::vector<std::string> columnas;
-    std::vector<std::vector<std::string>> filas;
-    bool operator==(const TablaDatosEmisor&) const = default;
-};
-// Every row of data table `tabla` of the emitter catalogue (a name the
-// catalogue's schema does not hold raises dao::ErrorBd).
-TablaDatosEmisor LeeTablaDatosEmisor(dao::BaseDatos& emisores, const std::string& tabla);
 
 struct MarcoEmisor {
     kit::Caja nox{"nox"}, noy{"noy"}, text41{"text41"};

@@ -13,6 +13,7 @@
 // 2 and 4); the undo point "Cambios en Ventana Gotero" is taken once per
 // opening of the dialog, before the first write, so one undo takes back
 // every stretch and the dialog's own store.
+#include "AjusteEmisor.h"
 #include "Kit.h"
 #include "ListasGoteo.h"
 #include "NuevoElemento.h"
@@ -43,10 +44,9 @@ struct FormularioGoteo : kit::Formulario {
 struct FormularioSubnodos : kit::Formulario {
     // "Propiedades del EMISOR"
     ZZtRAVEN::Lista FabriEmisor, TipoEmisor, TablaDelEmisor; // a type and its data table at one position
-    std::vector<std::string> ColumnasEmisor;                 // the chosen type's data table
-    std::vector<std::vector<std::string>> DatosEmisor;
-    kit::Caja Text3{"Text3"}, Text7{"Text7"}; // Ks and N, shown only
-    kit::Caja Text9{"Text9"}, Text6{"Text6"}; // Kd and x
+    TablaDatosEmisor DatosEmisor;                            // the chosen type's data table
+    kit::Caja Text3{"Text3"}, Text7{"Text7"};                // Ks and N, shown only
+    kit::Caja Text9{"Text9"}, Text6{"Text6"};                // Kd and x
     // "Propiedades del CONDUCTO"
     kit::Caja Text5{"Text5"}; // "Longitud"
     kit::Caja Text2{"Text2"}; // "Espacio entre Emisores"

@@ -16,6 +16,7 @@
 
 namespace ombrex::dialogos {
 
+using catalogos::ConCatalogo;
 using ZZtRAVEN::Ninguno;
 
 namespace {
@@ -28,18 +29,6 @@ std::string Rec(std::string_view s) {
 bool NingunoOVacio(const std::string& s) {
     const std::string r = Rec(s);
     return r.empty() || r == Ninguno;
-}
-
-// A catalogue opened read-only for one step; what fails is told to the user.
-template <class F> bool ConCatalogo(const char* fichero, F&& hace) {
-    try {
-        dao::BaseDatos b = catalogos::AbreCatalogo(fichero, true);
-        hace(b);
-        return true;
-    } catch (const std::exception& e) {
-        MsgBox(e.what());
-        return false;
-    }
 }
 
 // The list entry equal to `s` (trimmed on both sides), -1 none.
@@ -110,21 +99,12 @@ void ControlSubnodos::Deriva() {
 void ControlSubnodos::MuestraLey(dao::BaseDatos* b) {
     std::string tabla = Rec(f.TablaDelEmisor.Texto());
     if (tabla.empty()) tabla = ZZtRAVEN::TablaNinguno;
-    f.ColumnasEmisor.clear();
-    f.DatosEmisor.clear();
+    f.DatosEmisor = {};
     kit::Cambia(f.Text3, "0");
     kit::Cambia(f.Text7, "0");
     if (b) {
         try {
-            dao::Recordset r = b->AbreTabla(tabla);
-            for (int i = 0; i < r.NumCampos(); ++i)
-                f.ColumnasEmisor.push_back(r.Campo(i).nombre);
-            for (r.MuevePrimero(); !r.Eof(); r.MueveSiguiente()) {
-                std::vector<std::string> fila;
-                for (int i = 0; i < r.NumCampos(); ++i)
-                    fila.push_back(r.Lee(i).TextoO(""));
-                f.DatosEmisor.push_back(std::move(fila));
-            }
+            f.DatosEmisor = LeeTablaDatosEmisor(*b, tabla);
             MuestraKsN(f, f.Text3, f.Text7, *b, tabla);
         } catch (const std::exception& e) {
             MsgBox(e.what());
@@ -376,8 +356,7 @@ void ControlSubnodos::Vacia() {
     if (f.m.Fabri.entradas.empty() || f.FabriEmisor.entradas.empty()) LlenaListas();
     f.m.Fabri.seleccion = f.m.Material.seleccion = f.m.diam.seleccion = -1;
     f.FabriEmisor.seleccion = f.TipoEmisor.seleccion = f.TablaDelEmisor.seleccion = -1;
-    f.ColumnasEmisor.clear();
-    f.DatosEmisor.clear();
+    f.DatosEmisor = {};
     f.m.Material.visible = false;
     kit::Cambia(f.Material2, "");
     f.m.Material2.clear();
