@@ -47,6 +47,10 @@ CriticosForm* NuevoNavegador(QPointer<VentanaPrincipal> vp) {
 
 } // namespace
 
+void CierraNavegadorConMapa() {
+    if (CriticosForm* c = Abiertas().criticos) c->CierraConMapa();
+}
+
 void MuestraCasosCriticos(VentanaPrincipal& v, int casos) {
     NuevoNavegador(&v)->AbreCasosCriticos(casos);
 }

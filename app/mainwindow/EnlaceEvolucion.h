@@ -12,6 +12,9 @@ void ConectaEvolucion(VentanaPrincipal& v);
 // The browser on the critical cases of a draw series.
 void MuestraCasosCriticos(VentanaPrincipal& v, int casos);
 
+// The map closes: the browser goes without redrawing it; none open is fine.
+void CierraNavegadorConMapa();
+
 // The command: refuses networks it cannot run, otherwise shows the run dialog.
 void AbreEvolucionTemporal(VentanaPrincipal& v);
 

@@ -84,6 +84,10 @@ AlarmasForm* VentanaAlarmas(VentanaPrincipal& v) {
 
 } // namespace
 
+void CierraSorteoEncadenado() {
+    if (SorencaForm* f = Formularios().sorenca) f->close();
+}
+
 void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal) {
     AlarmasForm* a = VentanaAlarmas(v);
     if (a->isVisible()) {

@@ -9,6 +9,9 @@ class VentanaPrincipal;
 
 void ConectaSorteos(VentanaPrincipal& v);
 
+// The map closes: the chained-draw window goes, when it is there.
+void CierraSorteoEncadenado();
+
 // The alarm window, centred; brought to the front when it is already shown.
 void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal);
 

@@ -1,6 +1,8 @@
 #include "VentanaPrincipal.h"
 
 #include "AperturaMapa.h"
+#include "ComandosMapa.h"
+#include "DisInversForm.h"
 #include "Asistente.h"
 #include "Calculo.h"
 #include "Carpetas.h"
@@ -56,7 +58,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -158,8 +159,6 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
     QObject::connect(Accion("LeyendaElementos"), &QAction::triggered, this, [] {
         if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
     });
-    construidos_.insert("LeyendaNodos");
-    construidos_.insert("LeyendaElementos");
     AplicaMenus();
 }
 
@@ -178,6 +177,8 @@ VentanaPrincipal::~VentanaPrincipal() {
     noveda::DibujaMarcaNodo() = nullptr;
     Ganchos().GuardaEstado = nullptr;
     Ganchos().QuitaSeleccion = nullptr;
+    Ganchos().LlenaTablasResultados = nullptr;
+    Ganchos().MuestraResultados = nullptr;
     Deshacer_Rehacer::Enlaces() = {};
     KORBA::VentanasKorba() = {};
 }
@@ -192,10 +193,7 @@ QAction* VentanaPrincipal::Item(QMenu* m, const QString& nombre, const QString& 
     a->setObjectName(nombre);
     if (!atajo.isEmpty()) a->setShortcut(atajo);
     acciones_[nombre] = a;
-    if (accion) {
-        construidos_.insert(nombre);
-        connect(a, &QAction::triggered, this, [accion] { accion(); });
-    }
+    if (accion) connect(a, &QAction::triggered, this, [accion] { accion(); });
     return a;
 }
 
@@ -205,10 +203,7 @@ QAction* VentanaPrincipal::Boton(QToolBar* b, const QString& clave, const QStrin
     a->setObjectName("tb:" + clave);
     a->setToolTip(ayuda);
     acciones_["tb:" + clave] = a;
-    if (accion) {
-        construidos_.insert("tb:" + clave);
-        connect(a, &QAction::triggered, this, [accion] { accion(); });
-    }
+    if (accion) connect(a, &QAction::triggered, this, [accion] { accion(); });
     return a;
 }
 
@@ -233,10 +228,7 @@ void VentanaPrincipal::CreaBarras() {
         else
             comandos.GuardaComo();
     });
-    pb("impr", "Imprimir", [this] {
-        if (Module3::NumNodos() == 0) return Ui().Pita();
-        Imprimir();
-    });
+    pb("impr", "Imprimir", [this] { mapa::ImprimeMapa(*mapa_, Impresora(), Module3::NumNodos(), this); });
     barra1_->addSeparator();
     pb("corta", "Cortar (Ctrl + X)", [this] { Cortar(); });
     pb("copia", "Copiar (Ctrl + C)", [this] { Copiar(); });
@@ -363,7 +355,6 @@ void VentanaPrincipal::CreaBarras() {
         const QString clave = k;
         QAction* a = Boton(barra2_, clave, QString::fromUtf8(ayuda));
         a->setCheckable(clave != "GrupDisInv");
-        construidos_.insert("tb:" + clave);
         connect(a, &QAction::triggered, this, [this, clave, a] { BotonEdicion(clave, a); });
     }
     barra2_->setVisible(false);
@@ -449,11 +440,7 @@ void VentanaPrincipal::BotonEdicion(const QString& clave, QAction* a) {
     const bool nodosSeleccionados = red().NumNodosSeleccionados > 0;
     if (clave == "GrupDisInv") {
         if (nodosSeleccionados) ed.QuitaSeleccion();
-        if (red().NumConducciones == 0) {
-            Ui().Pita();
-            MsgBox("No hay conducciones en esta red");
-        }
-        return;
+        return GruposDisenoInverso();
     }
     if (clave == "borra" && nodosSeleccionados) return ed.BorraSeleccionConPregunta();
     if (clave == "grifo" && nodosSeleccionados) return ed.AbreCierraSeleccion();
@@ -646,9 +633,11 @@ void VentanaPrincipal::CreaMenus() {
     Item(fic, "openred", "Abrir &Red...", QKeySequence("Ctrl+O"), [this] { comandos.AbreRed(); });
     Item(fic, "M1OpenInput", QString::fromUtf8("Abrir &Digitalización..."), {},
          [this] { comandos.AbreDigitalizacion(); });
-    Item(fic, "abreresul", "Abrir R&esultados...");
-    Item(fic, "AbrirInforme", "Abrir &Informe de Alarmas...");
-    Item(fic, "fondo", "Insertar &fondo...", {}, [this] { InsertaFondo(); });
+    Item(fic, "abreresul", "Abrir R&esultados...", {}, [this] { mapa::AbreResultados(this); });
+    Item(fic, "AbrirInforme", "Abrir &Informe de Alarmas...", {}, [this] { mapa::AbreInformeAlarmas(this); });
+    Item(fic, "fondo", "Insertar &fondo...", {}, [this] {
+        mapa::AlternaFondo(*mapa_, [this](const QString& c) { Accion("fondo")->setText(c); }, this);
+    });
     fic->addSeparator();
     Item(fic, "cierrared", "Cerr&ar red", {}, [this] { comandos.CierraRed(); });
     Item(fic, "guardared", "G&uardar red", QKeySequence("Ctrl+S"), [this] { comandos.GuardaRed(); });
@@ -662,7 +651,6 @@ void VentanaPrincipal::CreaMenus() {
          [this] { comandos.CalculaBaseDatos(); });
     QMenu* exp = fic->addMenu("E&xportar");
     acciones_["export"] = exp->menuAction();
-    construidos_.insert("export");
     Item(exp, "dbAccess", "&Base de datos Access...", {}, [this] { comandos.ExportaBaseDatos(); });
     Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
     Item(exp, "ExporKel", "&Predimensionado Kelvora...", {}, [this] {
@@ -673,11 +661,10 @@ void VentanaPrincipal::CreaMenus() {
     Item(fic, "BaseDatos", "M&odificar bases de datos");
     Item(fic, "Dimensionar", "Di&mensionar Red", {}, [] { Vandrel::AbreDimensionado(); });
     fic->addSeparator();
-    Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."));
-    Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"), [this] {
-        if (Module3::NumNodos() == 0) return Ui().Pita();
-        Imprimir();
-    });
+    Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."), {},
+         [this] { mapa::AjustaPagina(Impresora(), this); });
+    Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"),
+         [this] { mapa::ImprimeMapa(*mapa_, Impresora(), Module3::NumNodos(), this); });
     fic->addSeparator();
     Item(fic, "M1Exit", "&Salir", {}, [this] { close(); });
 
@@ -701,7 +688,6 @@ void VentanaPrincipal::CreaMenus() {
     });
     QMenu* zoom = ver->addMenu("Zoom");
     acciones_["Zoom"] = zoom->menuAction();
-    construidos_.insert("Zoom");
     Item(zoom, "ZoomIn", "In", QKeySequence("Shift+F1"), [this] {
         if (Module3::NumNodos() == 0) return Ui().Pita();
         mapa_->ZoomMas();
@@ -717,7 +703,6 @@ void VentanaPrincipal::CreaMenus() {
     auto marca = [&](const char* n, const char* t, const char* atajo, std::function<void(bool)> f) {
         QAction* a = Item(ver, n, QString::fromUtf8(t), QKeySequence(atajo));
         a->setCheckable(true);
-        construidos_.insert(n);
         connect(a, &QAction::triggered, this, [f](bool si) { f(si); });
         return a;
     };
@@ -771,7 +756,7 @@ void VentanaPrincipal::CreaMenus() {
     cal->addSeparator();
     Item(cal, "Parametros", QString::fromUtf8("Parámetros..."));
     Item(cal, "Caracteristicas", QString::fromUtf8("Características..."));
-    Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."));
+    Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."), {}, [this] { GruposDisenoInverso(); });
 
     QMenu* res = menu("&Resultados");
     Item(res, "Listado", QString::fromUtf8("Listado numérico..."), {}, [] { Resuls::MuestraResultados(); });
@@ -792,12 +777,8 @@ void VentanaPrincipal::CreaMenus() {
     Item(ay, "Info", QString::fromUtf8("Información..."), {}, [this] { Informacion(); });
     Item(ay, "notast", "Novedades...", {}, [this] { Novedades(); });
 
-    for (auto it = menusBarra_.begin(); it != menusBarra_.end(); ++it) {
+    for (auto it = menusBarra_.begin(); it != menusBarra_.end(); ++it)
         acciones_[it.key()] = it.value()->menuAction();
-        construidos_.insert(it.key());
-    }
-    construidos_.insert("Leyenda");
-    construidos_.insert("import");
 }
 
 void VentanaPrincipal::Enlaza() {
@@ -813,6 +794,7 @@ void VentanaPrincipal::Enlaza() {
     };
     l.Titulo = [this](const std::string& t) { setWindowTitle(Q(t)); };
     l.MuestraMapa = [this] {
+        SinFondo();
         centro_->setCurrentWidget(mapa_);
         mapa_->show();
         mapa_->ficheroGuardado = comandos.FicheroGuardado;
@@ -823,7 +805,10 @@ void VentanaPrincipal::Enlaza() {
         mapa_->ficheroGuardado = comandos.FicheroGuardado;
         const bool cerrado = mapa_->close();
         comandos.FicheroGuardado = mapa_->ficheroGuardado;
-        if (cerrado) centro_->setCurrentIndex(0);
+        if (cerrado) {
+            centro_->setCurrentIndex(0);
+            SinFondo();
+        }
         return cerrado;
     };
     l.AntesDeGuardar = [this] { mapa::VistaAModelo(mapa_->vista, red().Vista); };
@@ -871,6 +856,12 @@ void VentanaPrincipal::Enlaza() {
         Module3::IniciaRed();
         red().NumValvulasRegulacion = red().NumBombas = red().NumElesks = 0;
     };
+    // The companion windows go with the map, each told that the program closes it.
+    c.CierraOtrasVentanas = [] {
+        Resuls::CierraLeyendasPorPrograma();
+        CierraSorteoEncadenado();
+        CierraNavegadorConMapa();
+    };
 
     Enganches& g = Ganchos();
     g.DibujaMapa = [this] { Redibuja(); };
@@ -907,22 +898,14 @@ void VentanaPrincipal::Enlaza() {
     };
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
-    construidos_.insert("Modular");
-    construidos_.insert("AbrirCerrar");
-    for (const char* n :
-         {"DemandaAleatoria", "tb:dado", "Configuracion", "tb:alarmas", "NivelesBalsas", "CasosCriticos",
-          "Desbordados", "Cavitacion", "CodigoColores", "tb:leyco", "InformeAlarmas"})
-        construidos_.insert(n);
     // The preferences: each opener brings its own tab forward.
     const std::pair<const char*, int> preferencias[] = {{"Preferencias", 0}, {"DefNodos", 0},
                                                         {"DefElementos", 1}, {"Parametros", 2},
                                                         {"Caracteristicas", 3}, {"Etiquetas", 4},
                                                         {"Visualizacion", 5}};
-    for (const auto& [clave, pestana] : preferencias) {
+    for (const auto& [clave, pestana] : preferencias)
         connect(Accion(clave), &QAction::triggered, this,
                 [this, p = pestana] { dialogos::AbrePreferencias(this, p); });
-        construidos_.insert(clave);
-    }
     preferencias::Preferencias().Guardado = [this] { Accion("flechas")->setChecked(ajustes().Flechicas == 1); };
     // The catalogue maintenance windows; leaving them refills the element dialogs' lists.
     connect(Accion("BaseDatos"), &QAction::triggered, this, [this] {
@@ -937,14 +920,11 @@ void VentanaPrincipal::Enlaza() {
             dialogos::ModifElEmi().LlenaTipos();
         });
     });
-    construidos_.insert("BaseDatos");
     Resuls::ConectaResultados(this, mapa_);
     // The time-evolution tables of the state browser's instants.
     evolucion::ConectaTablasEvolucion(this);
-    for (const QString& n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")}) {
+    for (const QString& n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")})
         connect(Accion(n), &QAction::triggered, this, [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
-        construidos_.insert(n);
-    }
 }
 
 void VentanaPrincipal::Carga() {
@@ -967,7 +947,7 @@ void VentanaPrincipal::Carga() {
 void VentanaPrincipal::AplicaMenus() {
     const menus::EstadoMenus& m = comandos.menus;
     auto pon = [this](const QString& n, bool si) {
-        if (QAction* a = Accion(n)) a->setEnabled(si && construidos_.count(n) > 0);
+        if (QAction* a = Accion(n)) a->setEnabled(si);
     };
     const bool red13 = m.Habilitado(menus::clave::BarraRed);
     for (const char* k : BarraRed)
@@ -1014,9 +994,6 @@ void VentanaPrincipal::AplicaMenus() {
         for (const QString& n : destinos.value(Q(k)))
             pon(n, v);
     }
-    // Items whose commands are not built yet stay disabled.
-    for (auto it = acciones_.begin(); it != acciones_.end(); ++it)
-        if (!construidos_.count(it.key())) it.value()->setEnabled(false);
     Accion("Deshacer")->setText(Q(m.textoDeshacer));
     Accion("Rehacer")->setText(Q(m.textoRehacer));
     Accion("tb:Deshacer")->setToolTip(Q(m.textoDeshacer));
@@ -1064,19 +1041,20 @@ void VentanaPrincipal::Buscar() {
     busqueda_->raise();
 }
 
-void VentanaPrincipal::Imprimir() {
-    QPrinter impresora(QPrinter::HighResolution);
-    QPrintDialog d(&impresora, this);
-    d.setWindowTitle(QString::fromUtf8("Imprimir"));
-    if (d.exec() != QDialog::Accepted) return;
-    mapa_->Imprime(impresora, impresora.copyCount());
+QPrinter& VentanaPrincipal::Impresora() {
+    // Made on first use: the printer list is asked for only when printing.
+    if (!impresora_) impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *impresora_;
 }
 
-void VentanaPrincipal::InsertaFondo() {
-    const QString f = QFileDialog::getOpenFileName(this, "Insertar fondo", Q(estado().UltimoDirectorio),
-                                                   QString::fromUtf8("Imágenes (*.bmp *.png *.jpg *.jpeg)"));
-    if (f.isEmpty()) return;
-    if (!mapa_->PonFondo(f)) MsgBox("No se pudo leer la imagen de fondo.", Icono::Aviso);
+void VentanaPrincipal::GruposDisenoInverso() {
+    DisInversForm::Abre(this);
+    AplicaMenus();
+}
+
+void VentanaPrincipal::SinFondo() {
+    if (mapa_->HayFondo()) mapa_->QuitaFondo();
+    Accion("fondo")->setText("Insertar &fondo");
 }
 
 void VentanaPrincipal::Ayuda() {

@@ -8,12 +8,13 @@
 #include <QMap>
 #include <QString>
 #include <functional>
-#include <set>
+#include <memory>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QProgressBar;
 class QToolBar;
 class QStackedWidget;
@@ -39,6 +40,10 @@ class VentanaPrincipal : public QMainWindow {
     // A menu item by its control name ("nuevared", "calcula", ...) or a
     // tool-bar button by "tb:" + its key ("tb:calcu"); nullptr when none.
     QAction* Accion(const QString& nombre) const;
+    // Every name Accion answers: the menu items, the menus and the buttons.
+    QStringList NombresAcciones() const { return acciones_.keys(); }
+    // The one printer of the session: a page set-up holds for the next print.
+    QPrinter& Impresora();
     QToolBar* BarraPrincipal() const { return barra1_; }
     QToolBar* BarraEdicion() const { return barra2_; }
     QLabel* Estado() const { return estado_; }
@@ -75,9 +80,11 @@ class VentanaPrincipal : public QMainWindow {
     void Informacion();
     void AcercaDe();
     void Novedades();
-    void Imprimir();
     void Buscar();
-    void InsertaFondo();
+    // "Grupos diseño inverso..." and the edit bar's "GrupDisInv".
+    void GruposDisenoInverso();
+    // No background picture: a new, opened or closed network starts without one.
+    void SinFondo();
     // Editing: the undo point and the commands of "&Edición", the comments.
     void GuardaEstado(const std::string& accion);
     void Deshacer();
@@ -90,7 +97,6 @@ class VentanaPrincipal : public QMainWindow {
 
     QMap<QString, QAction*> acciones_;
     QMap<QString, QMenu*> menusBarra_;
-    std::set<QString> construidos_; // items whose commands exist; the others stay disabled
     QToolBar* barra1_ = nullptr;
     QToolBar* barra2_ = nullptr;
     QComboBox* combo1_ = nullptr;
@@ -101,6 +107,7 @@ class VentanaPrincipal : public QMainWindow {
     QStackedWidget* centro_ = nullptr;
     mapa::VentanaMapa* mapa_ = nullptr;
     mapa::DialogoBusqueda* busqueda_ = nullptr;
+    std::unique_ptr<QPrinter> impresora_;
     bool saliendo_ = false;
 };
 

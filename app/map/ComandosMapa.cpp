@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sstream>
 
 namespace ombrex::mapa {
@@ -25,10 +26,16 @@ FicheroEntradaVisor& EntradaVisor() {
     return e;
 }
 
-bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora, int copias) {
+bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora) {
+    // The copies are drawn here, one per page: passed on to the printer as
+    // well, each copy would come out that many times again.
+    const int copias = std::max(1, impresora.copyCount());
+    impresora.setCopyCount(1);
     Ui().Ocupado(true);
     const bool ok = mapa.Imprime(impresora, copias);
     Ui().Ocupado(false);
+    // The user's choice is what the next print dialog proposes.
+    impresora.setCopyCount(copias);
     if (!ok)
         Ui().Mensaje(
             "Ocurrió un error durante la impresión.\n\rVerifique que la impresora está encendida y bien "
@@ -38,25 +45,21 @@ bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora, int copias) {
     return ok;
 }
 
-void ImprimeMapa(VentanaMapa& mapa, int nodos, QWidget* padre) {
+void ImprimeMapa(VentanaMapa& mapa, QPrinter& impresora, int nodos, QWidget* padre) {
     if (nodos == 0) {
         Ui().Pita();
         return;
     }
-    QPrinter impresora(QPrinter::HighResolution);
     impresora.setCollateCopies(true);
     QPrintDialog dlg(&impresora, padre);
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dlg.exec() != QDialog::Accepted) return;
-    const int copias = impresora.copyCount();
-    impresora.setCopyCount(1); // the copies are drawn one per page
-    ImprimeMapaEn(mapa, impresora, copias);
+    ImprimeMapaEn(mapa, impresora);
 }
 
-void AjustaPagina(QWidget* padre) {
-    QPrinter impresora;
+void AjustaPagina(QPrinter& impresora, QWidget* padre) {
     QPageSetupDialog dlg(&impresora, padre);
     dlg.exec();
 }

@@ -12,15 +12,16 @@ namespace ombrex::mapa {
 
 class VentanaMapa;
 
-// "Im&primir...": without nodes only a beep; otherwise the print dialog, then
-// the map once per copy. `nodos` is the network's node count.
-void ImprimeMapa(VentanaMapa& mapa, int nodos, QWidget* padre = nullptr);
+// "Im&primir...": without nodes only a beep; otherwise the print dialog on
+// `impresora`, then the map once per copy. `nodos` is the network's node count.
+void ImprimeMapa(VentanaMapa& mapa, QPrinter& impresora, int nodos, QWidget* padre = nullptr);
 // The printing itself on a chosen printer (a PDF file prints without a
-// printer); a failure is reported and answers false. The map is redrawn on
-// the screen afterwards.
-bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora, int copias);
-// "A&justar Página...".
-void AjustaPagina(QWidget* padre = nullptr);
+// printer): as many copies as the printer's copy count, each drawn on its
+// own page while the printer itself makes one. A failure is reported and
+// answers false. The map is redrawn on the screen afterwards.
+bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora);
+// "A&justar Página...": the set-up dialog of the printer the prints use.
+void AjustaPagina(QPrinter& impresora, QWidget* padre = nullptr);
 
 // The text of a file for the viewer: every line followed by CR LF; empty when
 // it cannot be read, with the system's reason in `error`.

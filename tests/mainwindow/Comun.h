@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -65,6 +68,34 @@ inline void Elige(QComboBox* c, const QString& texto) {
     ASSERT_GE(i, 0) << texto.toStdString();
     c->setCurrentIndex(i);
     emit c->activated(i);
+}
+
+// Runs `f` once the window named `nombre` (or of the class `nombre`, for
+// Qt's own dialogs) is the modal window shown and `listo` agrees, polling
+// the event loop.
+inline void Cuando(const QString& nombre, std::function<void(QWidget*)> f,
+                   std::function<bool(QWidget*)> listo = [](QWidget*) { return true; }) {
+    auto* t = new QTimer;
+    t->setInterval(5);
+    auto vueltas = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, nombre, f, listo, vueltas] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (++*vueltas > 2000) {
+            // Never hang the suite: close whatever is open.
+            t->deleteLater();
+            t->stop();
+            ADD_FAILURE() << "no window " << nombre.toStdString();
+            if (w) w->close();
+            return;
+        }
+        if (!w || (w->objectName() != nombre && !w->inherits(nombre.toLatin1().constData())) ||
+            !w->isVisible() || !listo(w))
+            return;
+        t->stop();
+        t->deleteLater();
+        f(w);
+    });
+    t->start();
 }
 
 // Pixels of a picture in exactly one colour.

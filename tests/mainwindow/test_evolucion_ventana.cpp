@@ -3,6 +3,13 @@
 // colores" closes it and the network is as before.
 #include "Arranque.h"
 #include "Comun.h"
+#include "EstadoLeyenda.h"
+#include "KORBA.h"
+#include "ProgramaPrueba.h"
+#include "TablasResultados.h"
+#include "VentanaLeyenda.h"
+#include "VentanaPrincipal.h"
+#include "VentanaResultados.h"
 #include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrueba.h"
@@ -14,11 +21,32 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
 
 namespace {
+
+// Every item open over 5 intervals, through the stand-in step.
+void CincoIntervalos(EvoluForm* f) {
+    DialogoEvolucion& ev = evolu();
+    ev.Op1 = false;
+    ev.Op2 = true;
+    ev.CambiaDeslizador(5, false);
+    patrones().PatronApertura.Dimensiona(Patron::NumItems(), 5);
+    for (int i = 1; i <= Patron::NumItems(); ++i)
+        for (int j = 1; j <= 5; ++j)
+            patrones().PatronApertura(i, j) = 1;
+    patrones().PatronAperturaAnterior = patrones().PatronApertura;
+    patrones().Existe = true;
+    f->Muestra();
+    Falso() = PasoFalso{};
+    draliv::SustituyeDraliv(&DralivFalso);
+    f->Star->click();
+    draliv::SustituyeDraliv(nullptr);
+}
 
 TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
     App();
@@ -47,22 +75,7 @@ TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
     p.ventana->Accion("recalcula")->trigger();
     EXPECT_FALSE(f->Check1->isChecked());
 
-    // Every item open over 5 intervals, through the stand-in step.
-    DialogoEvolucion& ev = evolu();
-    ev.Op1 = false;
-    ev.Op2 = true;
-    ev.CambiaDeslizador(5, false);
-    patrones().PatronApertura.Dimensiona(Patron::NumItems(), 5);
-    for (int i = 1; i <= Patron::NumItems(); ++i)
-        for (int j = 1; j <= 5; ++j)
-            patrones().PatronApertura(i, j) = 1;
-    patrones().PatronAperturaAnterior = patrones().PatronApertura;
-    patrones().Existe = true;
-    f->Muestra();
-    Falso() = PasoFalso{};
-    draliv::SustituyeDraliv(&DralivFalso);
-    f->Star->click();
-    draliv::SustituyeDraliv(nullptr);
+    CincoIntervalos(f);
     EXPECT_EQ(Falso().llamadas, 5);
     EXPECT_FALSE(f->isVisible());
 
@@ -82,6 +95,47 @@ TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
     EXPECT_EQ(estado().ModoResultados, 0);
     EXPECT_EQ(r.Hidrantes[4].Demanda, demanda);
     p.ventana.reset();
+}
+
+TEST(EvolucionVentana, TheBrowsersResultsShowItsStateAndClosingTheNetworkTakesTheLegends) {
+    ProgramaPrueba prog("w_evolucion_tabla");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    auto* c = v.findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+
+    // "Resultados" lists the state shown, and each move refills the list.
+    ASSERT_TRUE(c->tabla->isEnabled());
+    c->tabla->trigger();
+    EXPECT_TRUE(Resuls::Resultados()->isVisible());
+    EXPECT_GT(Resuls::Tablas().rN.NumFilas(), 0);
+    Resuls::Tablas().rN.Filas.clear();
+    c->Mas->click();
+    EXPECT_EQ(c->Text1->text(), "2");
+    EXPECT_GT(Resuls::Tablas().rN.NumFilas(), 0);
+    EXPECT_EQ(Resuls::Resultados()->RejillaNodos()->model()->rowCount(), Resuls::Tablas().rN.NumFilas());
+
+    // The colour code and both legends go with the network, the program closing them.
+    KORBA::VentanasKorba().MuestraLeyenda();
+    v.Accion("LeyendaNodos")->trigger();
+    v.Accion("LeyendaElementos")->trigger();
+    ASSERT_TRUE(Resuls::Leyenda()->isVisible());
+    ASSERT_TRUE(Resuls::LeyendaNodos()->isVisible());
+    ASSERT_TRUE(Resuls::LeyendaElementos()->isVisible());
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_FALSE(Resuls::Leyenda()->isVisible());
+    EXPECT_FALSE(Resuls::LeyendaNodos()->isVisible());
+    EXPECT_FALSE(Resuls::LeyendaElementos()->isVisible());
+    EXPECT_TRUE(leyenda::Leyenda().LeyendaVisible); // the user's choice stays for the next results
+    EXPECT_FALSE(leyenda::Leyenda().CierreLeyendaPorPrograma);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(v.findChild<CriticosForm*>(), nullptr);
 }
 
 } // namespace

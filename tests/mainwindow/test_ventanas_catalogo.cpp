@@ -20,31 +20,6 @@ using namespace ombrex::prueba;
 
 namespace {
 
-// Runs `f` once the window named `nombre` is the modal window shown (and
-// `listo` agrees), polling the event loop.
-void Cuando(const QString& nombre, std::function<void(QWidget*)> f,
-            std::function<bool(QWidget*)> listo = [](QWidget*) { return true; }) {
-    auto* t = new QTimer;
-    t->setInterval(5);
-    auto vueltas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, nombre, f, listo, vueltas] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (++*vueltas > 2000) {
-            // Never hang the suite: close whatever is open.
-            t->deleteLater();
-            t->stop();
-            ADD_FAILURE() << "no window " << nombre.toStdString();
-            if (w) w->close();
-            return;
-        }
-        if (!w || w->objectName() != nombre || !w->isVisible() || !listo(w)) return;
-        t->stop();
-        t->deleteLater();
-        f(w);
-    });
-    t->start();
-}
-
 QPushButton* Boton(QWidget* w, const QString& texto) {
     for (auto* b : w->findChildren<QPushButton*>())
         if (b->text() == texto && b->isVisible()) return b;

@@ -58,6 +58,7 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
     App();
@@ -70,8 +71,19 @@ TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
     const QString pdf = QDir::current().filePath("mapa.pdf");
     QFile::remove(pdf);
     impresora.setOutputFileName(pdf);
-    ASSERT_TRUE(ImprimeMapaEn(v, impresora, 3));
+    impresora.setCopyCount(3);
+    // The printer's own count while the map is drawn: copies left to it would
+    // each be printed three times over.
+    std::vector<int> cuentas;
+    v.FuenteRed = [&] {
+        cuentas.push_back(impresora.copyCount());
+        return prueba::RedDeEjemplo();
+    };
+    ASSERT_TRUE(ImprimeMapaEn(v, impresora));
     EXPECT_TRUE(ui.dichos.empty());
+    ASSERT_FALSE(cuentas.empty());
+    EXPECT_EQ(cuentas.front(), 1);
+    EXPECT_EQ(impresora.copyCount(), 3); // the next print dialog proposes the user's choice
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray datos = f.readAll();
@@ -205,7 +217,7 @@ TEST(VentanaMapa, ImpresoraQueFallaSeAvisa) {
     QPrinter impresora;
     impresora.setOutputFormat(QPrinter::PdfFormat);
     impresora.setOutputFileName("/carpeta_que_no_existe/mapa.pdf");
-    EXPECT_FALSE(ImprimeMapaEn(v, impresora, 1));
+    EXPECT_FALSE(ImprimeMapaEn(v, impresora));
     ASSERT_EQ(ui.dichos.size(), 1u);
     EXPECT_EQ(
         ui.dichos[0].texto.rfind("Ocurrió un error durante la impresión.\n\rVerifique que la impresora está "

@@ -43,6 +43,7 @@ QWidget* Numero(QWidget* padre, QLineEdit*& texto, QToolButton*& arriba, QToolBu
 } // namespace
 
 DisInversForm::DisInversForm(QWidget* padre) : QDialog(padre) {
+    setObjectName("DisInvers");
     setWindowTitle(QString::fromUtf8("Diseño inverso"));
     auto* rejilla = new QGridLayout(this);
 

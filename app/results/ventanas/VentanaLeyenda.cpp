@@ -390,20 +390,34 @@ void LeyendaFlotante::closeEvent(QCloseEvent* e) {
 
 // ---- The program's windows and their wiring ----------------------------------------
 
-DialogoLeyenda* Leyenda() {
+namespace {
+
+// The windows as they are now; null once gone or before their first use.
+QPointer<DialogoLeyenda>& DialogoActual() {
     static QPointer<DialogoLeyenda> d;
+    return d;
+}
+QPointer<LeyendaFlotante>& FlotanteActual(bool elementos) {
+    static QPointer<LeyendaFlotante> n, e;
+    return elementos ? e : n;
+}
+
+} // namespace
+
+DialogoLeyenda* Leyenda() {
+    QPointer<DialogoLeyenda>& d = DialogoActual();
     if (!d) d = new DialogoLeyenda(PrincipalLeyenda());
     return d;
 }
 
 LeyendaFlotante* LeyendaNodos() {
-    static QPointer<LeyendaFlotante> w;
+    QPointer<LeyendaFlotante>& w = FlotanteActual(false);
     if (!w) w = new LeyendaFlotante(false, PrincipalLeyenda());
     return w;
 }
 
 LeyendaFlotante* LeyendaElementos() {
-    static QPointer<LeyendaFlotante> w;
+    QPointer<LeyendaFlotante>& w = FlotanteActual(true);
     if (!w) w = new LeyendaFlotante(true, PrincipalLeyenda());
     return w;
 }
@@ -411,11 +425,11 @@ LeyendaFlotante* LeyendaElementos() {
 namespace {
 
 void CierraLeyendaPorPrograma() {
-    DialogoLeyenda* d = Leyenda();
+    DialogoLeyenda* d = DialogoActual();
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
     // With no dialog to unload, a flag the caller set would outlive this
     // call and make the user's next close keep the dialog coming back.
-    if (!l.LeyendaCargada && !d->isVisible()) {
+    if (!d || (!l.LeyendaCargada && !d->isVisible())) {
         l.CierreLeyendaPorPrograma = false;
         return;
     }
@@ -423,6 +437,16 @@ void CierraLeyendaPorPrograma() {
     d->Descarga();
     d->hide();
 }
+
+} // namespace
+
+void CierraLeyendasPorPrograma() {
+    CierraLeyendaPorPrograma();
+    for (bool elementos : {true, false})
+        if (LeyendaFlotante* w = FlotanteActual(elementos)) w->CierraPorPrograma();
+}
+
+namespace {
 
 void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     if (estado().ModoResultados != 1) return;
@@ -514,9 +538,7 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         auto fin = mapa->enlaces.FinDeResultados;
         mapa->enlaces.FinDeResultados = [fin] {
             if (fin) fin();
-            CierraLeyendaPorPrograma();
-            LeyendaNodos()->CierraPorPrograma();
-            LeyendaElementos()->CierraPorPrograma();
+            CierraLeyendasPorPrograma();
         };
     }
 }

@@ -112,6 +112,9 @@ class LeyendaFlotante : public QWidget {
 DialogoLeyenda* Leyenda();
 LeyendaFlotante* LeyendaNodos();
 LeyendaFlotante* LeyendaElementos();
+// The program closes the colour-code dialog and both legends, each with its
+// by-program flag; a window never made or already gone is passed over.
+void CierraLeyendasPorPrograma();
 
 // Wires them: the window routines of the legend, the map's links and the
 // result windows the program closes. `menuLeyenda` enables the main window's

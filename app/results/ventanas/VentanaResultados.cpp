@@ -541,6 +541,15 @@ void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {
     Enganches& g = Ganchos();
     g.ResultadosVisible = [] { return KORBA::VisibilidadVentanas().ResultadosVisible; };
     g.GuardaPosicionResultados = [] { PosicionResultados::GuardaPosicionResultados(); };
+    // The state browser's "Resultados" and its refills: the state it loaded.
+    g.MuestraResultados = [] { MuestraResultados(); };
+    g.LlenaTablasResultados = [] {
+        if (estado().ModoCalculo == 1)
+            LlenaTablasSorteo();
+        else
+            LlenaTablasResultados();
+        Resultados()->Recarga();
+    };
     g.MuestraNodosAislados = [] {
         VentanaAislados* a = NodosAislados();
         a->LeeAislados();

@@ -1,0 +1,209 @@
+// Every command of the main window within the user's reach: after opening
+// the example and calculating, each menu item and button is enabled or off
+// for a reason of that state; and the commands of the file viewers, the
+// printer, the inverse-design groups and the background picture run from
+// their menu items and buttons.
+#include "ConfiguracionAlarmas.h"
+#include "ComandosMapa.h"
+#include "DisInversForm.h"
+#include "EstadoCalculo.h"
+#include "ProgramaPrueba.h"
+#include "Red.h"
+#include "Texto.h"
+#include "VentanaMapa.h"
+#include "VentanaPrincipal.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <fstream>
+#include <map>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+// The file dialog of the command answers `ruta`.
+void EligeFichero(const std::string& ruta, bool* visto = nullptr) {
+    Cuando("QFileDialog", [ruta, visto](QWidget* w) {
+        if (visto) *visto = true;
+        auto* d = static_cast<QFileDialog*>(w);
+        d->selectFile(QString::fromStdString(ruta));
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+} // namespace
+
+TEST(ComandosPrograma, EveryItemIsEnabledOrOffForAReasonOfTheStateAfterCalculating) {
+    ProgramaPrueba prog("w_comandos_tabla");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+
+    // Off, with the reason that state gives; everything else is on.
+    const char* const abierta = "a network is open";
+    const char* const nadaDeshacer = "no undo point yet";
+    const char* const nadaRehacer = "nothing undone";
+    const char* const sinSeleccion = "nothing selected";
+    const char* const sinCopia = "nothing copied or cut";
+    const char* const sinEvolucion = "no extended-period run";
+    const std::map<QString, const char*> apagados = {
+        {"nuevared", abierta},         {"tb:nuevo", abierta},          {"openred", abierta},
+        {"tb:abre", abierta},          {"M1OpenInput", abierta},
+        {"Deshacer", nadaDeshacer},    {"tb:Deshacer", nadaDeshacer},  {"Rehacer", nadaRehacer},
+        {"tb:Rehacer", nadaRehacer},   {"Cortar", sinSeleccion},       {"tb:corta", sinSeleccion},
+        {"Copiar", sinSeleccion},      {"tb:copia", sinSeleccion},     {"Pegar", sinCopia},
+        {"tb:pega", sinCopia},         {"ResEvolucion", sinEvolucion}, {"tb:TabResEvolucion", sinEvolucion},
+    };
+    const QStringList nombres = v.NombresAcciones();
+    EXPECT_GT(nombres.size(), 110);
+    for (const auto& [n, motivo] : apagados)
+        EXPECT_TRUE(nombres.contains(n)) << n.toStdString();
+    for (const QString& n : nombres) {
+        const auto it = apagados.find(n);
+        if (it == apagados.end())
+            EXPECT_TRUE(v.Accion(n)->isEnabled()) << n.toStdString() << " is off";
+        else
+            EXPECT_FALSE(v.Accion(n)->isEnabled()) << n.toStdString() << " is on, though " << it->second;
+    }
+}
+
+TEST(ComandosPrograma, AnAlarmReportAndAResultsFileReopenInTheViewer) {
+    ProgramaPrueba prog("w_comandos_visor");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    // The report as a draw series saves it (Windows-1252, CR LF).
+    EstadoCalc().InformeAlarmas = "Pase 1 : Presión mínima en hidrante H4\r\nPase 2 : ninguna";
+    const std::string ifa = (prog.carpeta / "serie.ifa").string();
+    ASSERT_TRUE(Alarmas::GuardaInforme(ifa)) << prog.ui.Ultimo();
+    bool visto = false;
+    EligeFichero(ifa, &visto);
+    v.Accion("AbrirInforme")->trigger();
+    EXPECT_TRUE(visto);
+    ASSERT_NE(mapa::Visor(), nullptr);
+    EXPECT_EQ(mapa::Visor()->windowTitle(), "Informe de alarmas serie.ifa");
+    const QString texto = mapa::Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Pase 1 : Presión mínima en hidrante H4\nPase 2 : ninguna")))
+        << texto.toStdString();
+
+    const std::string sal = (prog.carpeta / "tabla.sal").string();
+    std::ofstream(sal) << "Nodo  Presion\nH4  31,2\n";
+    EligeFichero(sal);
+    v.Accion("abreresul")->trigger();
+    EXPECT_EQ(mapa::Visor()->windowTitle(), "Resultados tabla.sal");
+    EXPECT_EQ(mapa::Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "Nodo  Presion\nH4  31,2\n");
+    mapa::Visor()->close();
+}
+
+TEST(ComandosPrograma, PrintAndPageSetUpShareThePrinterOfTheSession) {
+    ProgramaPrueba prog("w_comandos_imprimir");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    arranque::InstalaTraduccionQt(); // as the program's start does
+    VentanaPrincipal& v = prog.Ventana();
+    QPrinter* const impresora = &v.Impresora();
+    // Each command shows its dialog on the printer of the session; cancelled, nothing prints.
+    const std::pair<const char*, const char*> comandos[] = {
+        {"AjustarPagina", "QPageSetupDialog"}, {"imprimir", "QPrintDialog"}, {"tb:impr", "QPrintDialog"}};
+    for (const auto& [accion, dialogo] : comandos) {
+        QPrinter* usada = nullptr;
+        QString titulo;
+        Cuando(dialogo, [&usada, &titulo](QWidget* w) {
+            titulo = w->windowTitle();
+            if (auto* d = qobject_cast<QPrintDialog*>(w)) usada = d->printer();
+            if (auto* d = qobject_cast<QPageSetupDialog*>(w)) usada = d->printer();
+            static_cast<QDialog*>(w)->reject();
+        });
+        v.Accion(accion)->trigger();
+        EXPECT_EQ(usada, impresora) << accion;
+        // Qt's own dialogs speak the program's language.
+        EXPECT_FALSE(titulo.isEmpty()) << accion;
+        EXPECT_NE(titulo, "Print") << accion;
+        EXPECT_NE(titulo, "Page Setup") << accion;
+    }
+    EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+}
+
+TEST(ComandosPrograma, InverseDesignGroupsFromTheMenuAndTheEditBarAndUndone) {
+    ProgramaPrueba prog("w_comandos_disinv");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const int gruposAntes = red().NumGruposDiametro;
+    std::string conducto;
+    Cuando("DisInvers", [&conducto](QWidget* w) {
+        auto* f = static_cast<DisInversForm*>(w);
+        ASSERT_GT(f->Conduc->count(), 0);
+        conducto = f->Conduc->item(0)->text().toStdString();
+        f->Conduc->item(0)->setSelected(true);
+        QFocusEvent foco(QEvent::FocusIn); // the user's click on the list
+        QCoreApplication::sendEvent(f->Conduc, &foco);
+        ASSERT_TRUE(f->CDiam->isEnabled());
+        f->CDiam->click();
+        EXPECT_EQ(f->CalcDiam->count(), 1);
+        f->Fale->click();
+    });
+    v.Accion("GruposDisInv")->trigger();
+    auto grupos = [] {
+        int n = 0;
+        for (int i = 1; i <= red().NumConducciones; ++i)
+            if (red().Conducciones[i].GrupoDiseñoInverso == 1) ++n;
+        return n;
+    };
+    EXPECT_EQ(red().NumGruposDiametro, 1);
+    EXPECT_EQ(grupos(), 1) << conducto;
+    EXPECT_TRUE(estado().RedModificada);
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Cambios en Grupos de Diseño Inverso");
+    ASSERT_TRUE(v.Accion("Deshacer")->isEnabled());
+    v.Accion("Deshacer")->trigger();
+    EXPECT_EQ(red().NumGruposDiametro, gruposAntes);
+    EXPECT_EQ(grupos(), 0);
+
+    // The edit bar's button opens the same dialog; "Cancelar" changes nothing.
+    bool abierto = false;
+    Cuando("DisInvers", [&abierto](QWidget* w) {
+        abierto = true;
+        static_cast<DisInversForm*>(w)->Canc->click();
+    });
+    v.Accion("tb:GrupDisInv")->trigger();
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(grupos(), 0);
+}
+
+TEST(ComandosPrograma, TheBackgroundToggleAndANetworkOpenedStartsWithout) {
+    ProgramaPrueba prog("w_comandos_fondo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(QColor(0, 90, 0));
+    const std::string bmp = (prog.carpeta / "fondo.bmp").string();
+    ASSERT_TRUE(img.save(QString::fromStdString(bmp)));
+    QAction* fondo = v.Accion("fondo");
+    ASSERT_TRUE(fondo->isEnabled());
+
+    EligeFichero(bmp);
+    fondo->trigger();
+    EXPECT_TRUE(v.Mapa()->HayFondo());
+    EXPECT_EQ(fondo->text(), "Quitar &fondo");
+    fondo->trigger(); // no dialog: the picture goes
+    EXPECT_FALSE(v.Mapa()->HayFondo());
+    EXPECT_EQ(fondo->text(), "Insertar &fondo");
+
+    EligeFichero(bmp);
+    fondo->trigger();
+    ASSERT_TRUE(v.Mapa()->HayFondo());
+    ASSERT_TRUE(v.comandos.CierraRed());
+    EXPECT_FALSE(v.Mapa()->HayFondo());
+    const std::string red = (prog.carpeta / "ejemplo.red").string();
+    v.comandos.enlaces.DialogoAbrir = [red](const DialogoFichero&) { return red; };
+    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
+    EXPECT_FALSE(v.Mapa()->HayFondo());
+    EXPECT_EQ(fondo->text(), "Insertar &fondo");
+}
