@@ -1053,7 +1053,8 @@ void VentanaPrincipal::GruposDisenoInverso() {
 }
 
 void VentanaPrincipal::SinFondo() {
-    if (mapa_->HayFondo()) mapa_->QuitaFondo();
+    if (!mapa_->HayFondo()) return;
+    mapa_->QuitaFondo();
     Accion("fondo")->setText("Insertar &fondo");
 }
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <sstream>
@@ -54,7 +55,8 @@ void ImprimeMapa(VentanaMapa& mapa, QPrinter& impresora, int nodos, QWidget* pad
     QPrintDialog dlg(&impresora, padre);
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // The file entry stays out while a printer exists; with none it is the only way to print.
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, QPrinterInfo::availablePrinters().isEmpty());
     if (dlg.exec() != QDialog::Accepted) return;
     ImprimeMapaEn(mapa, impresora);
 }
