@@ -636,7 +636,8 @@ void VentanaPrincipal::CreaMenus() {
     Item(fic, "abreresul", "Abrir R&esultados...", {}, [this] { mapa::AbreResultados(this); });
     Item(fic, "AbrirInforme", "Abrir &Informe de Alarmas...", {}, [this] { mapa::AbreInformeAlarmas(this); });
     Item(fic, "fondo", "Insertar &fondo...", {}, [this] {
-        mapa::AlternaFondo(*mapa_, [this](const QString& c) { Accion("fondo")->setText(c); }, this);
+        mapa::AlternaFondo(
+            *mapa_, [this](const QString& c) { Accion("fondo")->setText(c); }, this);
     });
     fic->addSeparator();
     Item(fic, "cierrared", "Cerr&ar red", {}, [this] { comandos.CierraRed(); });
@@ -756,7 +757,8 @@ void VentanaPrincipal::CreaMenus() {
     cal->addSeparator();
     Item(cal, "Parametros", QString::fromUtf8("Parámetros..."));
     Item(cal, "Caracteristicas", QString::fromUtf8("Características..."));
-    Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."), {}, [this] { GruposDisenoInverso(); });
+    Item(cal, "GruposDisInv", QString::fromUtf8("Grupos diseño inverso..."), {},
+         [this] { GruposDisenoInverso(); });
 
     QMenu* res = menu("&Resultados");
     Item(res, "Listado", QString::fromUtf8("Listado numérico..."), {}, [] { Resuls::MuestraResultados(); });

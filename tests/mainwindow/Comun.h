@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace ombrex::prueba {
@@ -73,8 +73,9 @@ inline void Elige(QComboBox* c, const QString& texto) {
 // Runs `f` once the window named `nombre` (or of the class `nombre`, for
 // Qt's own dialogs) is the modal window shown and `listo` agrees, polling
 // the event loop.
-inline void Cuando(const QString& nombre, std::function<void(QWidget*)> f,
-                   std::function<bool(QWidget*)> listo = [](QWidget*) { return true; }) {
+inline void Cuando(
+    const QString& nombre, std::function<void(QWidget*)> f,
+    std::function<bool(QWidget*)> listo = [](QWidget*) { return true; }) {
     auto* t = new QTimer;
     t->setInterval(5);
     auto vueltas = std::make_shared<int>(0);

@@ -3,8 +3,8 @@
 // for a reason of that state; and the commands of the file viewers, the
 // printer, the inverse-design groups and the background picture run from
 // their menu items and buttons.
-#include "ConfiguracionAlarmas.h"
 #include "ComandosMapa.h"
+#include "ConfiguracionAlarmas.h"
 #include "DisInversForm.h"
 #include "EstadoCalculo.h"
 #include "ProgramaPrueba.h"
@@ -57,12 +57,23 @@ TEST(ComandosPrograma, EveryItemIsEnabledOrOffForAReasonOfTheStateAfterCalculati
     const char* const sinCopia = "nothing copied or cut";
     const char* const sinEvolucion = "no extended-period run";
     const std::map<QString, const char*> apagados = {
-        {"nuevared", abierta},         {"tb:nuevo", abierta},          {"openred", abierta},
-        {"tb:abre", abierta},          {"M1OpenInput", abierta},
-        {"Deshacer", nadaDeshacer},    {"tb:Deshacer", nadaDeshacer},  {"Rehacer", nadaRehacer},
-        {"tb:Rehacer", nadaRehacer},   {"Cortar", sinSeleccion},       {"tb:corta", sinSeleccion},
-        {"Copiar", sinSeleccion},      {"tb:copia", sinSeleccion},     {"Pegar", sinCopia},
-        {"tb:pega", sinCopia},         {"ResEvolucion", sinEvolucion}, {"tb:TabResEvolucion", sinEvolucion},
+        {"nuevared", abierta},
+        {"tb:nuevo", abierta},
+        {"openred", abierta},
+        {"tb:abre", abierta},
+        {"M1OpenInput", abierta},
+        {"Deshacer", nadaDeshacer},
+        {"tb:Deshacer", nadaDeshacer},
+        {"Rehacer", nadaRehacer},
+        {"tb:Rehacer", nadaRehacer},
+        {"Cortar", sinSeleccion},
+        {"tb:corta", sinSeleccion},
+        {"Copiar", sinSeleccion},
+        {"tb:copia", sinSeleccion},
+        {"Pegar", sinCopia},
+        {"tb:pega", sinCopia},
+        {"ResEvolucion", sinEvolucion},
+        {"tb:TabResEvolucion", sinEvolucion},
     };
     const QStringList nombres = v.NombresAcciones();
     EXPECT_GT(nombres.size(), 110);
@@ -92,7 +103,8 @@ TEST(ComandosPrograma, AnAlarmReportAndAResultsFileReopenInTheViewer) {
     ASSERT_NE(mapa::Visor(), nullptr);
     EXPECT_EQ(mapa::Visor()->windowTitle(), "Informe de alarmas serie.ifa");
     const QString texto = mapa::Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText();
-    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Pase 1 : Presión mínima en hidrante H4\nPase 2 : ninguna")))
+    EXPECT_TRUE(
+        texto.startsWith(QString::fromUtf8("Pase 1 : Presión mínima en hidrante H4\nPase 2 : ninguna")))
         << texto.toStdString();
 
     const std::string sal = (prog.carpeta / "tabla.sal").string();

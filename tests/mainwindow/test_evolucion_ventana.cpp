@@ -3,18 +3,18 @@
 // colores" closes it and the network is as before.
 #include "Arranque.h"
 #include "Comun.h"
+#include "CriticosForm.h"
 #include "EstadoLeyenda.h"
+#include "EvolucionForm.h"
+#include "EvolucionPrueba.h"
 #include "KORBA.h"
 #include "ProgramaPrueba.h"
 #include "TablasResultados.h"
+#include "UiGuion.h"
 #include "VentanaLeyenda.h"
+#include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
-#include "CriticosForm.h"
-#include "EvolucionForm.h"
-#include "EvolucionPrueba.h"
-#include "UiGuion.h"
-#include "VentanaMapa.h"
 
 #include <QAction>
 #include <QCheckBox>
