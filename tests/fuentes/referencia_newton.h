@@ -88,6 +88,7 @@ struct Elemento {
     double a = 0, b = 0, c = 0; // pump
     double k = 0, consigna = 0; // valve
     double q = 0;               // last flow
+    double gReposo = -1;        // slope taken at rest (negative: not yet found)
 };
 
 inline double Celda(const float* m, int filas, int i, int k) {
@@ -137,8 +138,12 @@ struct Red {
         // Monotone law: bracket and bisect, then a secant polish; the laminar
         // and turbulent branches of law 9 meet with a jump that bisection crosses.
         // At rest the law's slope is unbounded (and Colebrook's, below a few
-        // nanometres, flat): the secant to a micrometre of head stands for it.
-        if (dh == 0.0) return {0.0, std::fabs(Caudal(el, 1e-6).first) / 1e-6};
+        // nanometres, flat): the secant to a micrometre of head stands for it,
+        // found once per element.
+        if (dh == 0.0) {
+            if (el.gReposo < 0.0) el.gReposo = std::fabs(Caudal(el, 1e-6).first) / 1e-6;
+            return {0.0, el.gReposo};
+        }
         const double s = dh > 0 ? 1.0 : -1.0, objetivo = std::fabs(dh);
         double lo = 0.0, hi = std::max(1.5 * std::fabs(el.q), 1e-6);
         while (Perdida(el, hi) < objetivo)
