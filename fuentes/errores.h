@@ -20,7 +20,8 @@ inline std::int32_t ELMAXQ = 1;
 inline float ERRCADIM = 0.0f;
 inline bool NO_ERRCADIM = false;
 
-// Set by the relaxation when its update changed no stored unknown: the state
+// Set by the relaxation when its update changed no stored unknown (the flows
+// of pipe branches aside, see RELAJACION_INCOGNITAS): the state
 // is then the best the single-precision unknowns hold, and the residual test
 // passes whatever the residual's rounding floor.
 inline bool INCOGNITAS_SIN_CAMBIO = false;

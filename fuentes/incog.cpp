@@ -5,6 +5,8 @@
 #include "matriz3.h"
 #include "vareg.h"
 
+#include <vector>
+
 namespace solver::ACTUALIZAR_INCOGNITAS {
 
 namespace G = GLOBAL2;
@@ -65,15 +67,35 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     }
     MAX_RES_ANT = MAX_RES;
     const double rd = static_cast<double>(r);
+    // Positions in the order of Coloca: the branches are NN + 1 … NN + NBR.
+    const std::int32_t primeraRama = G::NN + 1, ultimaRama = G::NN + G::NBR;
+    static std::vector<char> ramaCambiada;
+    ramaCambiada.assign(static_cast<std::size_t>(G::NBR) + 1, 0);
     bool sinCambio = true;
+    std::int32_t pos = 0;
     Coloca(
-        [rd, &sinCambio](float* p, double c) {
+        [&](float* p, double c) {
+            ++pos;
             if (!p) return;
             const float nuevo = static_cast<float>(static_cast<double>(*p) + rd * c);
-            if (nuevo != *p) sinCambio = false;
+            if (nuevo != *p) {
+                if (pos >= primeraRama && pos <= ultimaRama)
+                    ramaCambiada[static_cast<std::size_t>(pos - G::NN)] = 1;
+                else
+                    sinCambio = false;
+            }
             *p = nuevo;
         },
         [] { G::COMPLETAR_INCOG_MELES(); });
+    // The flow of a pipe branch (a pipe of negligible head loss) follows its
+    // end heads through its own law, which in single precision swings it by a
+    // few steps of its last bits from pass to pass while no head moves: that
+    // is no change. A pump's flow is its own unknown and counts.
+    if (sinCambio) {
+        G::INICIO_BUCLE_BR();
+        while (sinCambio && G::HAY_ELEMT_BR())
+            if (G::ES_BOMBA() && ramaCambiada[static_cast<std::size_t>(G::IBR())]) sinCambio = false;
+    }
     ERRORES::INCOGNITAS_SIN_CAMBIO = sinCambio;
 }
 

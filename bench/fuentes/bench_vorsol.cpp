@@ -1,10 +1,16 @@
-// One cold-start steady-state run at the factory settings on synthetic
-// networks and on the public benchmark networks, each case checked first: the
-// run must end with MS = 0 and heads within 1 mm of the double-precision
-// reference (the exact tree solution for trees, Newton otherwise), or the
-// case is reported as an error. Beside each case, the same network in EPANET
-// 2.3 when its source was found at configure time (a cold single solve:
-// EN_openH, EN_initH, EN_runH, EN_closeH), with the time ratio vorsol/EPANET.
+// Steady-state runs at the factory settings on synthetic networks and on the
+// public benchmark networks, each case checked first: the run must end with
+// MS = 0 and heads within 1 mm of the double-precision reference (the exact
+// tree solution for trees, Newton otherwise), or the case is reported as an
+// error. Two measures per network, each side by side with EPANET 2.3 when its
+// source was found at configure time:
+//  - repeated solve (what draws and sizing checks do): vorsol called again on
+//    the same network, against EN_initH + EN_runH with EN_openH done once;
+//  - first solve of a new network: vorsol's first call (another network
+//    solved just before, untimed, so nothing kept serves), against EN_openH +
+//    EN_initH + EN_runH.
+// The EPANET cases carry the ratio vorsol/EPANET, and a table of both ratios
+// per network closes the run (processor time of the calls, in ms).
 #include "generador.h"
 #include "lector_inp.h"
 #include "matriz3.h"
@@ -12,9 +18,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +39,15 @@
 using solver::banco::Red;
 
 namespace {
+
+// Milliseconds of this thread's processor time: both solvers run on one
+// thread, and on a machine shared with other builds wall time mostly measures
+// the others.
+double MsProceso() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double PicoMemoriaMB() {
     rusage r{};
@@ -62,13 +77,21 @@ struct Caso {
     std::string inp; // the network's own EPANET file, if it has one
 };
 
+// Mean times of a call (ms), by network; negative: not measured.
 struct Medida {
-    double ms = 0; // mean time of a call
+    double repetida = -1, primera = -1, epRepetida = -1, epPrimera = -1;
     Red resuelta;
 };
 std::map<std::string, Medida>& Medidas() {
     static std::map<std::string, Medida> m;
     return m;
+}
+
+// A small network of other sizes: solved before a timed first call, it makes
+// the solver forget what it kept of the network before.
+const Red& Otra() {
+    static const Red r = solver::banco::Ramificada(40, 7);
+    return r;
 }
 
 // Largest head difference to the reference, in mm; negative when the
@@ -84,7 +107,7 @@ double DiferenciaReferencia(const Red& resuelta) {
     return 1000.0 * referencia::DiferenciaMaxima(en, s);
 }
 
-void Vorsol(benchmark::State& st, const Caso& caso) {
+void Vorsol(benchmark::State& st, const Caso& caso, bool primera) {
     const Red original = caso.genera();
     Red red = original;
     Red::Resultado r = red.Calcula();
@@ -106,13 +129,18 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
     }
     const auto antes = solver::MATRIZ3::CuentasKit();
     double total = 0.0;
+    Red otra = Otra();
     for (auto _ : st) {
         st.PauseTiming();
         red = original;
+        if (primera) {
+            otra = Otra();
+            otra.Calcula();
+        }
         st.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = MsProceso();
         r = red.Calcula();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        total += MsProceso() - t0;
         benchmark::DoNotOptimize(r);
     }
     if (r.MS != 0) {
@@ -121,7 +149,7 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
     }
     // The heads of each case, for comparing two builds of the solver
     // (compara_cabezas.sh beside this file).
-    if (const char* dir = std::getenv("OMBREX_BANCO_CABEZAS")) {
+    if (const char* dir = std::getenv("OMBREX_BANCO_CABEZAS"); dir && !primera) {
         std::string nombre = caso.nombre;
         for (char& c : nombre)
             if (c == '/') c = '_';
@@ -132,7 +160,9 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
     }
     const auto despues = solver::MATRIZ3::CuentasKit();
     const double n = static_cast<double>(st.iterations());
-    Medidas()[caso.nombre] = {total / n, red};
+    Medida& m = Medidas()[caso.nombre];
+    (primera ? m.primera : m.repetida) = total / n;
+    m.resuelta = red;
     st.counters["nodos"] = original.nodos();
     st.counters["elementos"] = original.elementos();
     st.counters["pasadas"] = r.ITERACION;
@@ -143,7 +173,7 @@ void Vorsol(benchmark::State& st, const Caso& caso) {
 }
 
 #ifdef OMBREX_EPANET
-void Epanet(benchmark::State& st, const Caso& caso) {
+void Epanet(benchmark::State& st, const Caso& caso, bool primera) {
     const auto m = Medidas().find(caso.nombre);
     if (m == Medidas().end()) {
         st.SkipWithError("no vorsol measure for this network");
@@ -167,18 +197,23 @@ void Epanet(benchmark::State& st, const Caso& caso) {
     }
     double total = 0.0;
     long t = 0;
+    // Repeated solves share one EN_openH (its reordering and symbolic
+    // factorisation), as vorsol's calls share what it keeps.
+    if (!primera) EN_openH(ph);
     for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
-        EN_openH(ph);
+        const double t0 = MsProceso();
+        if (primera) EN_openH(ph);
         EN_initH(ph, EN_INITFLOW);
         EN_runH(ph, &t);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        st.PauseTiming();
-        EN_closeH(ph);
-        st.ResumeTiming();
+        total += MsProceso() - t0;
+        if (primera) {
+            st.PauseTiming();
+            EN_closeH(ph);
+            st.ResumeTiming();
+        }
     }
     // Heads of the last solve against vorsol's, node by node where the Ids match.
-    EN_openH(ph);
+    if (primera) EN_openH(ph);
     EN_initH(ph, EN_INITFLOW);
     EN_runH(ph, &t);
     double dif = 0.0;
@@ -199,7 +234,9 @@ void Epanet(benchmark::State& st, const Caso& caso) {
     if (caso.inp.empty()) std::filesystem::remove(inp);
     std::filesystem::remove(rpt);
     const double ms = total / static_cast<double>(st.iterations());
-    st.counters["razon_vorsol_epanet"] = m->second.ms / ms;
+    (primera ? m->second.epPrimera : m->second.epRepetida) = ms;
+    const double nuestro = primera ? m->second.primera : m->second.repetida;
+    if (nuestro > 0.0) st.counters["razon_vorsol_epanet"] = nuestro / ms;
     st.counters["pasadas"] = pasadas;
     st.counters["error_relativo"] = errorRelativo;
     if (caso.inp.empty()) st.counters["dif_epanet_m"] = dif;
@@ -229,6 +266,10 @@ std::vector<Caso> Casos() {
     }
     for (int n : {500, 1000, 3000, 10000, 30000})
         c.push_back({"Mallada/" + std::to_string(n), [n] { return Mallada(n, 99); }, ""});
+    // Rural grids whose loops carry tiny flows (0.25–0.75 l/s per node on
+    // 450 mm pipes, 0.025–0.075 l/s on 200 mm ones).
+    c.push_back({"MalladaRural/450mm", [] { return MalladaRural(0.45, 0.25e-3, 0.75e-3, 2024); }, ""});
+    c.push_back({"MalladaRural/200mm", [] { return MalladaRural(0.2, 0.025e-3, 0.075e-3, 2024); }, ""});
     const std::string balerma = std::string(OMBREX_REDES_DIR) + "/Balerma.inp";
     if (std::filesystem::exists(balerma))
         c.push_back({"Balerma",
@@ -247,6 +288,23 @@ std::vector<Caso> Casos() {
     return c;
 }
 
+// Both ratios per network, side by side (times in ms, means of the calls).
+void Tabla() {
+    auto num = [](double v) {
+        char b[24];
+        if (v < 0.0) return std::string("-");
+        std::snprintf(b, sizeof b, v < 10.0 ? "%.3f" : "%.1f", v);
+        return std::string(b);
+    };
+    auto razon = [&](double a, double b) { return a > 0.0 && b > 0.0 ? num(a / b) : std::string("-"); };
+    std::printf("\n%-26s %10s %10s %7s   %10s %10s %7s\n", "network", "repeated", "EPANET", "ratio", "first",
+                "EPANET", "ratio");
+    for (const auto& [nombre, m] : Medidas())
+        std::printf("%-26s %10s %10s %7s   %10s %10s %7s\n", nombre.c_str(), num(m.repetida).c_str(),
+                    num(m.epRepetida).c_str(), razon(m.repetida, m.epRepetida).c_str(),
+                    num(m.primera).c_str(), num(m.epPrimera).c_str(), razon(m.primera, m.epPrimera).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -254,23 +312,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "note: built without the EPANET 2.3 source: no side-by-side comparison\n");
 #endif
     static const std::vector<Caso> casos = Casos();
-    for (const Caso& caso : casos) {
-        auto* b = benchmark::RegisterBenchmark(("vorsol/" + caso.nombre).c_str(),
-                                               [&caso](benchmark::State& st) { Vorsol(st, caso); });
-        b->Unit(benchmark::kMillisecond);
-        // A fixed number of calls (OMBREX_BANCO_ITERACIONES), for counting instructions.
-        if (const char* n = std::getenv("OMBREX_BANCO_ITERACIONES"))
-            b->Iterations(std::atoi(n));
-        else
-            b->MinTime(0.5);
+    for (const Caso& caso : casos)
+        for (const bool primera : {false, true}) {
+            const std::string clase = primera ? "primera/" : "repetida/";
+            auto* b = benchmark::RegisterBenchmark(
+                ("vorsol/" + clase + caso.nombre).c_str(),
+                [&caso, primera](benchmark::State& st) { Vorsol(st, caso, primera); });
+            b->Unit(benchmark::kMillisecond);
+            // A fixed number of calls (OMBREX_BANCO_ITERACIONES), for counting instructions.
+            if (const char* n = std::getenv("OMBREX_BANCO_ITERACIONES"))
+                b->Iterations(std::atoi(n));
+            else
+                b->MinTime(0.5);
 #ifdef OMBREX_EPANET
-        auto* e = benchmark::RegisterBenchmark(("epanet/" + caso.nombre).c_str(),
-                                               [&caso](benchmark::State& st) { Epanet(st, caso); });
-        e->Unit(benchmark::kMillisecond)->MinTime(0.5);
+            auto* e = benchmark::RegisterBenchmark(
+                ("epanet/" + clase + caso.nombre).c_str(),
+                [&caso, primera](benchmark::State& st) { Epanet(st, caso, primera); });
+            e->Unit(benchmark::kMillisecond)->MinTime(0.5);
 #endif
-    }
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Tabla();
     return 0;
 }

@@ -295,4 +295,25 @@ Red Mallada(int nodos, std::uint64_t semilla) {
     return c.Cierra(9);
 }
 
+Red MalladaRural(double d, double qMin, double qMax, std::uint64_t semilla, int lado) {
+    std::mt19937_64 rng(semilla);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    Constructor c;
+    auto id = [&](int i, int j) { return i * lado + j + 1; };
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j)
+            c.NuevoNodo({2, 0, qMin + (qMax - qMin) * u(rng), 100.0 + 2.0 * (u(rng) - 0.5)});
+    constexpr double RUGOSIDAD = 1.2e-5;
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j) {
+            if (j + 1 < lado)
+                c.tramos.push_back({id(i, j), id(i, j + 1), d, 500.0 + 1500.0 * u(rng), RUGOSIDAD});
+            if (i + 1 < lado)
+                c.tramos.push_back({id(i, j), id(i + 1, j), d, 500.0 + 1500.0 * u(rng), RUGOSIDAD});
+        }
+    const int e = c.NuevoNodo({1, 170.0, 0, 100.0});
+    c.tramos.push_back({e, id(0, 0), 0.5, 1000.0, RUGOSIDAD});
+    return c.Cierra(8);
+}
+
 } // namespace solver::banco

@@ -46,5 +46,11 @@ struct Opciones {
 Red Ramificada(int nodos, std::uint64_t semilla, const Opciones& op = {});
 // A looped network (grid of about `nodos` nodes, two reservoirs, demands at every junction).
 Red Mallada(int nodos, std::uint64_t semilla);
+// A rural looped network whose loops carry tiny flows: a `lado` × `lado` grid of
+// pipes of one inner diameter `d` (m), 500–2,000 m long, roughness 0.012 mm,
+// on flat ground at about 100 m, fed at a corner from one reservoir at 170 m
+// through a 500 mm pipe, each junction taking a demand between `qMin` and
+// `qMax` (m³/s); Colebrook-White in every pipe.
+Red MalladaRural(double d, double qMin, double qMax, std::uint64_t semilla, int lado = 20);
 
 } // namespace solver::banco

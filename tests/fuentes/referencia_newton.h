@@ -52,12 +52,21 @@ struct Ley {
         if (formula == 4) return 0.3164 * std::pow(re, -0.25);
         // Colebrook-White, x = 1/sqrt(f), to the last bit.
         const double a = 2.51 / re, b = e / (3.71 * d);
+        // The root is positive; at a vanishing Reynolds number a Newton step
+        // can leave that side, and is halved back towards the bracket instead.
         double x = std::fabs(2.0 / std::log(10.0) * std::log(b + 5.74 * std::pow(re, -0.9)));
-        for (int i = 0; i < 60; ++i) {
+        double bajo = 0.0;
+        for (int i = 0; i < 200; ++i) {
             const double t = a * x + b;
             const double phi = x + 2.0 / std::log(10.0) * std::log(t);
+            if (phi < 0.0) bajo = std::max(bajo, x);
             const double paso = phi / (1.0 + 2.0 / std::log(10.0) * a / t);
-            x -= paso;
+            const double nuevo = x - paso;
+            if (nuevo <= bajo) {
+                x = 0.5 * (bajo + x);
+                continue;
+            }
+            x = nuevo;
             if (std::fabs(paso) < 1e-15 * x) break;
         }
         return 1.0 / (x * x);
@@ -79,6 +88,7 @@ struct Elemento {
     double a = 0, b = 0, c = 0; // pump
     double k = 0, consigna = 0; // valve
     double q = 0;               // last flow
+    double gReposo = -1;        // slope taken at rest (negative: not yet found)
 };
 
 inline double Celda(const float* m, int filas, int i, int k) {
@@ -127,9 +137,12 @@ struct Red {
         }
         // Monotone law: bracket and bisect, then a secant polish; the laminar
         // and turbulent branches of law 9 meet with a jump that bisection crosses.
+        // At rest the law's slope is unbounded (and Colebrook's, below a few
+        // nanometres, flat): the secant to a micrometre of head stands for it,
+        // found once per element.
         if (dh == 0.0) {
-            const double h1 = Perdida(el, 1e-9);
-            return {0.0, 1e-9 / std::max(h1, 1e-300)};
+            if (el.gReposo < 0.0) el.gReposo = std::fabs(Caudal(el, 1e-6).first) / 1e-6;
+            return {0.0, el.gReposo};
         }
         const double s = dh > 0 ? 1.0 : -1.0, objetivo = std::fabs(dh);
         double lo = 0.0, hi = std::max(1.5 * std::fabs(el.q), 1e-6);
@@ -149,7 +162,7 @@ struct Red {
         }
         const double dq = std::max(q * 1e-6, 1e-12);
         const double der = 2.0 * dq / (Perdida(el, q + dq) - Perdida(el, q - dq));
-        return {s * q, std::isfinite(der) && der > 0 ? der : 1e-9};
+        return {s * q, std::isfinite(der) && der > 0 ? der : std::max(q / objetivo, 1e-9)};
     }
 
     // Demand of a free node at head h and its derivative.

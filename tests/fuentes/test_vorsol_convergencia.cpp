@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 using prueba_vorsol::Entrada;
@@ -115,6 +116,43 @@ TEST(VorsolConvergencia, LoopedGridMeetsTheReference) {
     ASSERT_EQ(r.MS, 0) << r.INFMS;
     EXPECT_LE(r.ITERACION, 20);
     const auto ref = referencia::Newton(Entrada(r));
+    ASSERT_TRUE(ref.convergida);
+    EXPECT_LE(referencia::DiferenciaMaxima(Entrada(r), ref), 1 * MM);
+}
+
+TEST(VorsolConvergencia, LoopsCarryingTinyFlowsConverge) {
+    // A rural 20 × 20 grid of 450 mm pipes, 500–2,000 m long, on flat ground,
+    // fed at a corner from a reservoir 70 m above it, with demands of
+    // 0.25–0.75 l/s: most loops carry flows far below 1 l/s, many pipes lose
+    // under a millimetre and become branches whose flows swing in their last
+    // bits while the heads stand still.
+    Red r = RedDeFabrica();
+    r.A[0] = 8; // Colebrook-White throughout
+    const int lado = 20;
+    std::uint32_t semilla = 12345;
+    auto azar = [&] { // uniform in [0, 1)
+        semilla = semilla * 1664525u + 1013904223u;
+        return static_cast<float>(semilla >> 8) / 16777216.0f;
+    };
+    auto id = [&](int i, int j) { return i * lado + j + 1; };
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j)
+            r.Nodo(2, 0.0f, 0.00025f + 0.0005f * azar());
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j) {
+            if (j + 1 < lado) r.Tubo(id(i, j), id(i, j + 1), 0.45f, 500.0f + 1500.0f * azar(), 1.2e-5f);
+            if (i + 1 < lado) r.Tubo(id(i, j), id(i + 1, j), 0.45f, 500.0f + 1500.0f * azar(), 1.2e-5f);
+        }
+    r.Tubo(r.Nodo(1, 170.0f, 0.0f), id(0, 0), 0.5f, 1000.0f, 1.2e-5f);
+    r.Calcula();
+    ASSERT_EQ(r.MS, 0) << r.INFMS;
+    EXPECT_LE(r.ITERACION, 20);
+    // The reference starts from the solver's heads: from a level start its
+    // Newton crawls through the near-still loops.
+    std::vector<double> h0(r.nodos.size() + 1, 0.0);
+    for (std::size_t n = 1; n < h0.size(); ++n)
+        h0[n] = r.H(static_cast<int>(n));
+    const auto ref = referencia::Newton(Entrada(r), h0);
     ASSERT_TRUE(ref.convergida);
     EXPECT_LE(referencia::DiferenciaMaxima(Entrada(r), ref), 1 * MM);
 }
