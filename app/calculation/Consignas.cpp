@@ -9,6 +9,7 @@
 #include "Texto.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -71,6 +72,19 @@ class Lineas {
     std::string_view d_;
     std::size_t pos_ = 0;
 };
+
+// A rule's value as the writer leaves it (the shortest text of the single,
+// decimal comma): read exactly, so that an unchanged file saves unchanged.
+// Any other form is read as the user's typing is.
+std::optional<float> ValorRegla(const std::string& linea) {
+    std::string t = texto::Recorta(linea);
+    for (char& c : t)
+        if (c == ',') c = '.';
+    float v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (!t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v)) return v;
+    return NUMEROS::LeeNumero(texto::Recorta(linea));
+}
 
 // An item of a line: leading blanks skipped, up to a comma.
 std::string Item(const std::string& linea) {
@@ -173,7 +187,7 @@ bool Lee(std::string_view datos, int maximo, std::vector<RegConsigna>& reglas,
             const auto valorLinea = l.Siguiente();
             if (!accion || !tipoE || !idE || !tipoC || !idC || !variable || !comparacion || !valorLinea)
                 return false;
-            const auto valor = NUMEROS::LeeNumero(texto::Recorta(*valorLinea));
+            const auto valor = ValorRegla(*valorLinea);
             if (!valor) return false;
             c.Accion = static_cast<std::int16_t>(*accion);
             c.TipoElemento = static_cast<std::int16_t>(*tipoE);

@@ -3,8 +3,10 @@
 #include "Carpetas.h"
 #include "EsquemaBd.h"
 #include "Texto.h"
+#include "VarMdb.h"
 
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -36,6 +38,20 @@ fs::path RutaCopia(std::string_view fichero) {
 }
 fs::path RutaEnviada(std::string_view fichero) {
     return dao::BuscaFichero(carpetas::Programa(), fichero);
+}
+
+std::optional<fs::path> BaseDelPrograma(const fs::path& ruta) {
+    struct stat buscado {};
+    if (::stat(ruta.c_str(), &buscado) != 0) return std::nullopt;
+    for (const char* f :
+         {kTuberias, kGoteros, kValvulas, kAccesorios, kEmisores, kLisAcce, kLisPerd, kLisAcce2, kLisPerd2,
+          kEmiAcce, kEmiPerd, kEmiAcce2, kEmiPerd2, BaseDatosInicializacion::kFicheroVar})
+        for (const fs::path& p : {RutaEnviada(f), RutaTrabajo(f), RutaCopia(f)}) {
+            struct stat st {};
+            if (::stat(p.c_str(), &st) == 0 && st.st_dev == buscado.st_dev && st.st_ino == buscado.st_ino)
+                return p;
+        }
+    return std::nullopt;
 }
 
 bool EsCatalogoValido(std::string_view fichero, const fs::path& ruta) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ inline constexpr const char* kCarpetaCopias = "SEG-BdD";
 // The files kept in "SEG-BdD", in the order they are saved at exit.
 inline constexpr std::array<const char*, 9> kGuardadas{kTuberias, kValvulas, kAccesorios, kEmisores, kLisPerd,
                                                        kLisPerd2, kLisAcce,  kLisAcce2,   kGoteros};
+
+// The program's own database, shipped, working or good copy (the settings
+// database included), that `ruta` is after following symbolic links (the same
+// file, not the same name); nothing when it is none of them.
+std::optional<std::filesystem::path> BaseDelPrograma(const std::filesystem::path& ruta);
 
 // The working copy (work folder), found without regard to letter case.
 std::filesystem::path RutaTrabajo(std::string_view fichero);

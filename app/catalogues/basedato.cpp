@@ -627,10 +627,6 @@ class EscritorRed {
     std::optional<EscritorTabla> acc_, per_;
 };
 
-std::string Razon(int e) {
-    return std::strerror(e);
-}
-
 // Refused as a network file is: the process may not write it, or nobody may
 // (the superuser passes every access test).
 bool SoloLectura(const fs::path& p) {
@@ -640,28 +636,6 @@ bool SoloLectura(const fs::path& p) {
     using fs::perms;
     return EsSoloLectura(p) || (st.permissions() & (perms::owner_write | perms::group_write |
                                                     perms::others_write)) == perms::none;
-}
-
-// A hidden, empty temporary file beside the target (an empty file opens as
-// an empty database).
-fs::path Temporal(const fs::path& destino) {
-    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
-    std::string nombre(".");
-    nombre.append(destino.filename().string()).append(".XXXXXX");
-    std::string plantilla = (dir / nombre).string();
-    const int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) throw Rechazo("no se pudo crear el fichero temporal: " + Razon(errno));
-    ::close(fd);
-    return plantilla;
-}
-
-// The old file's permissions, or those of a new file.
-mode_t Permisos(const fs::path& ruta) {
-    struct stat st {};
-    if (::stat(ruta.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return 0666 & ~m;
 }
 
 // The engine's side files of a database (its journals).
@@ -1088,7 +1062,10 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
     fs::path tmp;
     try {
         if (SoloLectura(ruta)) throw Rechazo("el fichero es de sólo lectura");
-        tmp = Temporal(ruta);
+        // An empty file opens as an empty database.
+        std::string motivo;
+        tmp = CreaTemporalSeguro(ruta, &motivo);
+        if (tmp.empty()) throw Rechazo(motivo);
         {
             dao::BaseDatos db = dao::BaseDatos::Abre(tmp);
             db.IniciaTransaccion();
@@ -1096,9 +1073,10 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
             db.ConfirmaTransaccion();
             db.Cierra();
         }
-        ::chmod(tmp.c_str(), Permisos(ruta));
-        if (::rename(tmp.c_str(), ruta.c_str()) != 0)
-            throw Rechazo("no se pudo sustituir el fichero: " + Razon(errno));
+        BorraLados(tmp);
+        const fs::path escrito = tmp;
+        tmp.clear();
+        if (!ConfirmaTemporalSeguro(escrito, ruta, &motivo)) throw Rechazo(motivo);
         // A journal left beside the old file would be replayed into the new one.
         BorraLados(ruta);
         return true;

@@ -20,6 +20,7 @@
 #include "EjecucionVandrel.h"
 #include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
+#include "FiltroFichero.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -790,9 +791,12 @@ void VentanaPrincipal::Enlaza() {
                                               FiltroQt(d.filtro)));
     };
     l.DialogoGuardar = [this](const DialogoFichero& d) {
-        return S(QFileDialog::getSaveFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
-                                              FiltroQt(d.filtro), nullptr,
-                                              QFileDialog::DontConfirmOverwrite));
+        QString tipo;
+        const QString f =
+            QFileDialog::getSaveFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
+                                         FiltroQt(d.filtro), &tipo, QFileDialog::DontConfirmOverwrite);
+        // A bare name takes the chosen type's extension before anyone sees it.
+        return ConExtensionFiltro(S(f), S(tipo));
     };
     l.Titulo = [this](const std::string& t) { setWindowTitle(Q(t)); };
     l.MuestraMapa = [this] {

@@ -71,6 +71,8 @@ bool ExportaEvolucionExcel(TablasParaGraficos& t, const std::string& ruta) {
         return false;
     }
     excel::Libro libro;
+    // A table wider than a sheet is not cut: it goes on over numbered sheets, and the user is told.
+    std::vector<std::string> aviso;
     // Each sheet stands in front of the one added before it: the last table first.
     const int anchoDatos = MaxColumnasHoja - 1;
     int paso = 5;
@@ -78,6 +80,14 @@ bool ExportaEvolucionExcel(TablasParaGraficos& t, const std::string& ruta) {
         const Rejilla& g = h->celdas;
         const int datos = std::max(0, g.Cols - 1);
         const int partes = std::max(1, (datos + anchoDatos - 1) / anchoDatos);
+        if (partes > 1) {
+            const auto hojaN = [&](int k) { return "«" + h->titulo + " (" + std::to_string(k) + ")»"; };
+            aviso.push_back(
+                "La tabla " + h->titulo + " tiene " + std::to_string(g.Cols) +
+                " columnas y una hoja admite " + std::to_string(MaxColumnasHoja) + ": sigue en " +
+                (partes == 2 ? "la hoja " + hojaN(2) : "las hojas " + hojaN(2) + " a " + hojaN(partes)) +
+                ".");
+        }
         for (int p = 0; p < partes; ++p) {
             const std::string nombre = p == 0 ? h->titulo : h->titulo + " (" + std::to_string(p + 1) + ")";
             const int hoja = libro.AnadeHoja(nombre);
@@ -110,6 +120,12 @@ bool ExportaEvolucionExcel(TablasParaGraficos& t, const std::string& ruta) {
         Fallo(ruta, error);
         return false;
     }
+    if (!aviso.empty()) {
+        std::string t;
+        for (const std::string& l : aviso)
+            t += (t.empty() ? "" : "\n") + l;
+        MsgBox(t, Icono::Informacion);
+    }
     return true;
 }
 
@@ -128,7 +144,10 @@ bool GuardaLibroGrafico(const OmbrexGraph& g, const AspectoGrafico& a, const std
         for (int s = 1; s <= g.NumeroDeSeries; ++s) {
             const Dato& d = g.ObtieneDato(i, s);
             double v;
-            if (EsNumero(d, v))
+            // A single goes as the graph shows it, not with the noise of its binary form.
+            if (const float* f = std::get_if<float>(&d))
+                libro.Numero(hoja, i - 1, s - 1, excel::ComoSeMuestra(*f));
+            else if (EsNumero(d, v))
                 libro.Numero(hoja, i - 1, s - 1, v);
             else if (const std::string* t = std::get_if<std::string>(&d))
                 libro.Texto(hoja, i - 1, s - 1, *t);

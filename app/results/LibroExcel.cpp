@@ -1,13 +1,16 @@
 #include "LibroExcel.h"
 
+#include "FicheroSeguro.h"
+
 #include <xlsxwriter.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <system_error>
 
 namespace ombrex::excel {
 
@@ -56,12 +59,56 @@ void Libro::AnadeGrafico(const Grafico& g) {
 
 namespace {
 
+// A failed call of the workbook library, with the reason in the user's words.
+struct FalloLibro {
+    std::string motivo;
+};
+
+std::string Motivo(lxw_error e) {
+    switch (e) {
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return "un texto pasa de los 32767 caracteres que admite una celda";
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return "la celda queda fuera de las " + std::to_string(LXW_ROW_MAX) + " filas y " +
+               std::to_string(LXW_COL_MAX) + " columnas de una hoja";
+    default:
+        return lxw_strerror(e);
+    }
+}
+
+void Comprueba(lxw_error e, const std::string& donde) {
+    if (e != LXW_NO_ERROR) throw FalloLibro{donde + ": " + Motivo(e)};
+}
+
+template <class T> T* Comprueba(T* p, const std::string& donde) {
+    if (!p) throw FalloLibro{donde};
+    return p;
+}
+
+std::string Celda(const std::string& hoja, long long fila, long long columna) {
+    return "hoja " + hoja + ", fila " + std::to_string(fila + 1) + ", columna " + std::to_string(columna + 1);
+}
+
+bool EnHoja(long long fila, long long columna) {
+    return fila >= 0 && fila < static_cast<long long>(LXW_ROW_MAX) && columna >= 0 &&
+           columna < static_cast<long long>(LXW_COL_MAX);
+}
+
 void PonGrafico(lxw_workbook* wb, const Grafico& g) {
-    lxw_chartsheet* cs = workbook_add_chartsheet(wb, g.Hoja.empty() ? nullptr : g.Hoja.c_str());
-    lxw_chart* ch = workbook_add_chart(wb, LXW_CHART_LINE); // markers go per series
-    if (!cs || !ch) return;
+    const std::string donde = "gráfico " + g.Hoja;
+    auto rango = [&](int columna) {
+        if (!EnHoja(g.FilaPrimera, columna) || !EnHoja(g.FilaUltima, columna) || g.FilaUltima < g.FilaPrimera)
+            throw FalloLibro{donde + ": " + Motivo(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)};
+    };
+    lxw_chartsheet* cs = Comprueba(workbook_add_chartsheet(wb, g.Hoja.empty() ? nullptr : g.Hoja.c_str()),
+                                   "Nombre de hoja no válido: " + g.Hoja);
+    // Markers go per series.
+    lxw_chart* ch = Comprueba(workbook_add_chart(wb, LXW_CHART_LINE), donde + ": " + std::strerror(ENOMEM));
+    rango(g.ColumnaCategorias);
     for (const SerieGrafico& s : g.Series) {
-        lxw_chart_series* se = chart_add_series(ch, nullptr, nullptr);
+        rango(s.Columna);
+        lxw_chart_series* se =
+            Comprueba(chart_add_series(ch, nullptr, nullptr), donde + ": " + std::strerror(ENOMEM));
         chart_series_set_categories(se, g.HojaDatos.c_str(), static_cast<lxw_row_t>(g.FilaPrimera),
                                     static_cast<lxw_col_t>(g.ColumnaCategorias),
                                     static_cast<lxw_row_t>(g.FilaUltima),
@@ -103,66 +150,79 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
         f.color = *g.FondoTrazado;
         chart_plotarea_set_fill(ch, &f);
     }
-    chartsheet_set_chart(cs, ch);
+    Comprueba(chartsheet_set_chart(cs, ch), donde);
 }
 
-} // namespace
-
-bool Libro::Guarda(const std::string& destino, std::string* error) const {
-    namespace fs = std::filesystem;
-    const fs::path final(destino);
-    fs::path tmp = final;
-    tmp += ".tmp~";
-    lxw_workbook* wb = workbook_new(tmp.string().c_str());
-    auto falla = [&](const std::string& motivo) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        if (error) *error = motivo;
-        return false;
-    };
-    if (!wb) return falla(std::strerror(ENOMEM));
+void Escribe(lxw_workbook* wb, const std::vector<Hoja>& hojas, const std::vector<Grafico>& graficos) {
     std::map<std::uint32_t, lxw_format*> formatos;
     auto formato = [&](std::optional<std::uint32_t> c) -> lxw_format* {
         if (!c) return nullptr;
         auto [it, nuevo] = formatos.try_emplace(*c, nullptr);
         if (nuevo) {
-            it->second = workbook_add_format(wb);
+            it->second = Comprueba(workbook_add_format(wb), std::strerror(ENOMEM));
             format_set_pattern(it->second, LXW_PATTERN_SOLID);
             format_set_bg_color(it->second, *c);
         }
         return it->second;
     };
-    for (const Hoja& h : d_->Hojas) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, h.Nombre.c_str());
-        if (!ws) {
-            workbook_close(wb);
-            return falla("Nombre de hoja no válido: " + h.Nombre);
-        }
+    for (const Hoja& h : hojas) {
+        lxw_worksheet* ws =
+            Comprueba(workbook_add_worksheet(wb, h.Nombre.c_str()), "Nombre de hoja no válido: " + h.Nombre);
         for (const CeldaLibro& c : h.Celdas) {
+            if (!EnHoja(c.Fila, c.Columna))
+                Comprueba(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE, Celda(h.Nombre, c.Fila, c.Columna));
             const auto f = static_cast<lxw_row_t>(c.Fila);
             const auto k = static_cast<lxw_col_t>(c.Columna);
-            if (c.EsTexto) {
-                if (c.Texto.empty())
-                    worksheet_write_blank(ws, f, k, formato(c.Relleno));
-                else
-                    worksheet_write_string(ws, f, k, c.Texto.c_str(), formato(c.Relleno));
-            } else {
-                worksheet_write_number(ws, f, k, c.Valor, formato(c.Relleno));
-            }
+            lxw_error e;
+            // A value that is not a number has no cell form a reader accepts.
+            if ((c.EsTexto && c.Texto.empty()) || (!c.EsTexto && !std::isfinite(c.Valor)))
+                e = worksheet_write_blank(ws, f, k, formato(c.Relleno));
+            else if (c.EsTexto)
+                e = worksheet_write_string(ws, f, k, c.Texto.c_str(), formato(c.Relleno));
+            else
+                e = worksheet_write_number(ws, f, k, c.Valor, formato(c.Relleno));
+            Comprueba(e, Celda(h.Nombre, c.Fila, c.Columna));
         }
     }
-    for (const Grafico& g : d_->Graficos)
+    for (const Grafico& g : graficos)
         PonGrafico(wb, g);
+}
+
+} // namespace
+
+bool Libro::Guarda(const std::string& destino, std::string* error) const {
+    const std::filesystem::path tmp = CreaTemporalSeguro(destino, error);
+    if (tmp.empty()) return false;
+    auto falla = [&](const std::string& motivo) {
+        DescartaTemporalSeguro(tmp);
+        if (error) *error = motivo;
+        return false;
+    };
+    lxw_workbook* wb = workbook_new(tmp.c_str());
+    if (!wb) return falla(std::strerror(ENOMEM));
+    try {
+        Escribe(wb, d_->Hojas, d_->Graficos);
+    } catch (const FalloLibro& f) {
+        workbook_close(wb);
+        return falla(f.motivo);
+    }
     errno = 0;
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
         const int sistema = errno;
         return falla(sistema != 0 ? std::strerror(sistema) : lxw_strerror(e));
     }
-    std::error_code ec;
-    fs::rename(tmp, final, ec);
-    if (ec) return falla(ec.message());
-    return true;
+    return ConfirmaTemporalSeguro(tmp, destino, error);
+}
+
+double ComoSeMuestra(float v) {
+    if (!std::isfinite(v)) return v;
+    std::array<char, 32> t{};
+    const auto r =
+        std::to_chars(t.data(), t.data() + t.size(), static_cast<double>(v), std::chars_format::general, 7);
+    double x = 0;
+    std::from_chars(t.data(), r.ptr, x);
+    return x;
 }
 
 std::optional<double> NumeroRegional(const std::string& t) {

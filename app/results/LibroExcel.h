@@ -53,13 +53,15 @@ class Libro {
     int AnadeHoja(const std::string& nombre);
     void Texto(int hoja, int fila, int columna, const std::string& texto,
                std::optional<std::uint32_t> relleno = std::nullopt);
+    // A value that is not finite leaves the cell empty.
     void Numero(int hoja, int fila, int columna, double valor,
                 std::optional<std::uint32_t> relleno = std::nullopt);
     void AnadeGrafico(const Grafico& g);
 
     // Writes the workbook to `destino` (through a temporary file beside it);
-    // false with the reason in `error` when it could not be written, the old
-    // file then untouched.
+    // false with the reason in `error` when any cell, sheet or chart could not
+    // be written (a text over a cell's length, a cell past the last row or
+    // column), the old file then untouched and no part-written file left.
     bool Guarda(const std::string& destino, std::string* error = nullptr) const;
 
     struct Datos;
@@ -72,5 +74,9 @@ class Libro {
 // (an optional minus, digits, one decimal comma, an optional E exponent);
 // nothing otherwise.
 std::optional<double> NumeroRegional(const std::string& texto);
+
+// A single as the grid and the graph show it (general form, at most seven
+// significant digits), as a number.
+double ComoSeMuestra(float v);
 
 } // namespace ombrex::excel

@@ -311,3 +311,17 @@ TEST(FicheroConsignas, DamagedFilesAndTooManyRulesChangeNothing) {
 }
 
 } // namespace
+
+TEST(FicheroConsignas, AnUnchangedFileSavesByteIdentical) {
+    for (const char* valor : {"12,599999", "12,599998", "0,1", "46,24043", "-3,4028235e+38", "1e-45"}) {
+        const std::string d =
+            std::string("3\r\n1\r\nregla \x81\x8D\x8F\x90\x9D \xF1\x80\r\n0\r\n0\r\nB\x90\r\n0\r\n"
+                        "P\x9D\r\n0\r\n1\r\n") +
+            valor + "\r\n";
+        std::vector<RegConsigna> reglas;
+        std::vector<std::string> textos;
+        bool excede = false;
+        ASSERT_TRUE(ConsignasFichero::Lee(d, 25, reglas, textos, excede)) << valor;
+        EXPECT_EQ(ConsignasFichero::Escribe(reglas, textos, 3.0f), d) << valor;
+    }
+}

@@ -2,6 +2,7 @@
 // network, import, "&Calcular Base De Datos...", and the files they refuse.
 #include "Arranque.h"
 #include "BaseDatos.h"
+#include "BasesCatalogo.h"
 #include "Comun.h"
 #include "Module3.h"
 #include "UiGuion.h"
@@ -256,4 +257,33 @@ TEST_F(ComandosBd, ExportOntoAnExistingFileAsksFirst) {
     EXPECT_TRUE(C().ExportaBaseDatos());
     EXPECT_TRUE(Bytes(bd) != "viejo");
     EXPECT_FALSE(estado().RedModificada);
+}
+
+TEST_F(ComandosBd, TheExportRefusesEveryOneOfTheProgramsOwnDatabasesByName) {
+    const fs::path trabajo = catalogos::RutaTrabajo(catalogos::kValvulas);
+    const fs::path enlace = carpeta / "enlace.mdb";
+    fs::create_symlink(trabajo, enlace);
+    struct Caso {
+        fs::path elegido, propia;
+    };
+    for (const Caso& c :
+         {Caso{catalogos::RutaEnviada(catalogos::kTuberias), catalogos::RutaEnviada(catalogos::kTuberias)},
+          Caso{trabajo, trabajo}, Caso{enlace, trabajo},
+          Caso{catalogos::RutaCopia(catalogos::kGoteros), catalogos::RutaCopia(catalogos::kGoteros)}}) {
+        SCOPED_TRACE(c.elegido.string());
+        ASSERT_TRUE(fs::exists(c.propia));
+        const std::string antes = Bytes(c.propia);
+        guardar = {c.elegido.string()};
+        ui.dichos.clear();
+        p.ventana->Accion("dbAccess")->trigger();
+        ASSERT_EQ(ui.dichos.size(), 1u); // refused before the question to replace
+        EXPECT_EQ(ui.dichos[0].texto, "No se puede exportar la red a " + c.elegido.string() +
+                                          ": es la base de datos " + c.propia.string() +
+                                          " del programa.\nElija otro nombre.");
+        EXPECT_EQ(Bytes(c.propia), antes);
+        EXPECT_TRUE(fs::is_symlink(enlace));
+    }
+    // Any other name is written.
+    ExportaA(bd);
+    EXPECT_TRUE(fs::exists(bd));
 }

@@ -714,6 +714,12 @@ TEST(ExportaEvolucion, AWideTableContinuesOnNumberedSheets) {
     TablasParaGraficos& t = v.Abre();
     const fs::path f = v.carpeta / "ancho.xlsx";
     ASSERT_TRUE(ExportaEvolucion(t, f.string()));
+    // The user is told where the columns past the first sheet went.
+    EXPECT_EQ(ui.Ultimo(),
+              "La tabla Pérdida Carga tiene 16401 columnas y una hoja admite 16384: sigue en la "
+              "hoja «Pérdida Carga (2)».\nLa tabla Caudal tiene 16401 columnas y una hoja admite "
+              "16384: sigue en la hoja «Caudal (2)».\nLa tabla Velocidad tiene 16401 columnas y "
+              "una hoja admite 16384: sigue en la hoja «Velocidad (2)».");
     if (!HayOpenpyxl()) GTEST_SKIP() << "no openpyxl";
     const std::string r = LeeLibro(f, v.carpeta);
     EXPECT_EQ(r.substr(0, r.find('\n')),

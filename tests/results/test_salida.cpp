@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace ombrex;
@@ -321,4 +323,71 @@ TEST(LibroResultados, AChartSheetOverTheDataColumns) {
         f.string() + " " + salida.string();
     ASSERT_EQ(std::system(orden.c_str()), 0);
     EXPECT_EQ(Lee(salida), "Datos|Gráfico#1");
+}
+
+namespace {
+
+// The XML of a workbook's part, read with the standard zip reader.
+std::string ParteLibro(const fs::path& libro, const std::string& parte, const fs::path& carpeta) {
+    const fs::path salida = carpeta / "parte.xml";
+    fs::remove(salida);
+    const std::string orden =
+        "/usr/bin/python3 -c \"import zipfile,sys; "
+        "open(sys.argv[3],'wb').write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))\" " +
+        libro.string() + " " + parte + " " + salida.string();
+    if (std::system(orden.c_str()) != 0) return {};
+    return Lee(salida);
+}
+
+} // namespace
+
+TEST(LibroResultados, NonFiniteValuesAreEmptyCellsAndSinglesGoAsShown) {
+    const fs::path d = Carpeta("finitos");
+    excel::Libro l;
+    const int h = l.AnadeHoja("Datos");
+    l.Numero(h, 0, 0, std::nan(""));
+    l.Numero(h, 0, 1, HUGE_VAL);
+    l.Numero(h, 0, 2, excel::ComoSeMuestra(46.24043f));
+    l.Numero(h, 0, 3, excel::ComoSeMuestra(1.0e-7f / 3.0f));
+    const fs::path f = d / "f.xlsx";
+    ASSERT_TRUE(l.Guarda(f.string()));
+    const std::string x = ParteLibro(f, "xl/worksheets/sheet1.xml", d);
+    ASSERT_FALSE(x.empty());
+    EXPECT_EQ(x.find("nan"), std::string::npos) << x;
+    EXPECT_EQ(x.find("inf"), std::string::npos) << x;
+    // Empty cells: nothing stored for them.
+    EXPECT_EQ(x.find("r=\"A1\""), std::string::npos) << x;
+    EXPECT_EQ(x.find("r=\"B1\""), std::string::npos) << x;
+    EXPECT_NE(x.find("<c r=\"C1\"><v>46.24043</v></c>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<c r=\"D1\"><v>3.333333E-08</v></c>"), std::string::npos) << x;
+}
+
+TEST(LibroResultados, ACellTheWorkbookCannotHoldFailsTheWholeSaveAndLeavesNothing) {
+    const fs::path d = Carpeta("celdas");
+    const fs::path f = d / "x.xlsx";
+    struct Caso {
+        const char* que;
+        std::function<void(excel::Libro&, int)> pon;
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"texto largo", [](excel::Libro& l, int h) { l.Texto(h, 0, 0, std::string(32768, 'a')); }, "32767"},
+        {"columna", [](excel::Libro& l, int h) { l.Numero(h, 0, 16384, 1.0); }, "columna 16385"},
+        {"fila", [](excel::Libro& l, int h) { l.Texto(h, 1048576, 0, "a"); }, "fila 1048577"},
+    };
+    for (const Caso& c : casos) {
+        std::ofstream(f) << "viejo";
+        excel::Libro l;
+        const int h = l.AnadeHoja("Datos");
+        l.Texto(h, 0, 1, "bien");
+        c.pon(l, h);
+        std::string error;
+        EXPECT_FALSE(l.Guarda(f.string(), &error)) << c.que;
+        EXPECT_NE(error.find(c.motivo), std::string::npos) << c.que << ": " << error;
+        EXPECT_EQ(Lee(f), "viejo") << c.que;
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(d))
+            ++n;
+        EXPECT_EQ(n, 1u) << c.que; // no temporary left
+    }
 }

@@ -1,5 +1,6 @@
 // The network database commands of the main window: the import, the export
 // and "&Calcular Base De Datos..." (import, calculate, write back).
+#include "BasesCatalogo.h"
 #include "Calculo.h"
 #include "ComandosRed.h"
 #include "InterfazUsuario.h"
@@ -125,6 +126,12 @@ bool ComandosRed::ExportaBaseDatos() {
     const std::string ruta =
         Pide(true, {"Guardar Base de Datos", FiltroGuardarBaseDatos, "", e.UltimoDirectorio});
     if (ruta.empty()) return false;
+    // The dialog starts in the program folder, beside the program's own catalogues.
+    if (const auto propia = catalogos::BaseDelPrograma(ruta)) {
+        MsgBox("No se puede exportar la red a " + ruta + ": es la base de datos " + propia->string() +
+               " del programa.\nElija otro nombre.");
+        return false;
+    }
     Ui().TextoEstado("Guardando Base de Datos...");
     // A later "G&uardar red" asks for a network file name; the save question
     // on closing keeps writing to the network file.

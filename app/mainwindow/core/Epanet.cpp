@@ -1,11 +1,13 @@
 #include "Epanet.h"
 
+#include "FicheroSeguro.h"
 #include "FormatoNumero.h"
 #include "Texto.h"
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <system_error>
 
 namespace ombrex::Epanet {
@@ -236,40 +238,29 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
 bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::filesystem::path& map,
              std::string* error) {
     namespace fs = std::filesystem;
-    auto temporal = [](const fs::path& p) { return fs::path(p.string() + ".ombrex-tmp"); };
-    auto escribe = [](const fs::path& p, const std::string& t) {
-        std::ofstream f(p, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(t.data(), static_cast<std::streamsize>(t.size()));
+    std::string motivo;
+    auto falla = [&](const fs::path& p, std::initializer_list<fs::path> temporales) {
+        for (const fs::path& t : temporales)
+            DescartaTemporalSeguro(t);
+        if (error) *error = p.string() + (motivo.empty() ? "" : "\n" + motivo);
+        return false;
+    };
+    auto escribe = [&](const fs::path& t, const std::string& texto) {
+        std::ofstream f(t, std::ios::binary | std::ios::trunc);
+        f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
         f.close();
+        if (!f) motivo = "error de escritura";
         return static_cast<bool>(f);
     };
-    const fs::path ti = temporal(inp), tm = temporal(map);
-    std::error_code ec;
-    if (!escribe(ti, e.inp)) {
-        fs::remove(ti, ec);
-        if (error) *error = inp.string();
-        return false;
-    }
-    if (!escribe(tm, e.map)) {
-        fs::remove(ti, ec);
-        fs::remove(tm, ec);
-        if (error) *error = map.string();
-        return false;
-    }
-    fs::rename(ti, inp, ec);
-    if (ec) {
-        fs::remove(ti, ec);
-        fs::remove(tm, ec);
-        if (error) *error = inp.string();
-        return false;
-    }
-    fs::rename(tm, map, ec);
-    if (ec) {
-        fs::remove(tm, ec);
-        if (error) *error = map.string();
-        return false;
-    }
+    // Both files are written in full before either replaces its old one.
+    const fs::path ti = CreaTemporalSeguro(inp, &motivo);
+    if (ti.empty()) return falla(inp, {});
+    const fs::path tm = CreaTemporalSeguro(map, &motivo);
+    if (tm.empty()) return falla(map, {ti});
+    if (!escribe(ti, e.inp)) return falla(inp, {ti, tm});
+    if (!escribe(tm, e.map)) return falla(map, {ti, tm});
+    if (!ConfirmaTemporalSeguro(ti, inp, &motivo)) return falla(inp, {tm});
+    if (!ConfirmaTemporalSeguro(tm, map, &motivo)) return falla(map, {});
     return true;
 }
 

@@ -117,33 +117,44 @@ int CreaTemporal(const fs::path& dir, const std::string& nombre, std::string& ru
 
 } // namespace
 
-bool EscribeFicheroSeguro(const fs::path& destinoPedido, const std::string& contenido, std::string* error) {
+namespace {
+
+bool Falla(std::string* error, const std::string& que, int e) {
+    if (error) *error = que + ": " + std::strerror(e);
+    errno = e;
+    return false;
+}
+
+fs::path Carpeta(const fs::path& destino) {
+    return destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
+}
+
+} // namespace
+
+fs::path CreaTemporalSeguro(const fs::path& destinoPedido, std::string* error) {
     const fs::path destino = DestinoReal(destinoPedido);
     std::string temporal;
-    auto falla = [&](const std::string& que, int e) {
-        if (!temporal.empty()) ::unlink(temporal.c_str());
-        if (error) *error = que + ": " + std::strerror(e);
-        errno = e;
-        return false;
-    };
-    const fs::path dir = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
-    Descriptor d{CreaTemporal(dir, destino.filename().string(), temporal)};
+    Descriptor d{CreaTemporal(Carpeta(destino), destino.filename().string(), temporal)};
     if (d.fd < 0) {
-        const int e = errno;
-        temporal.clear();
-        return falla("no se pudo crear el fichero temporal", e);
+        Falla(error, "no se pudo crear el fichero temporal", errno);
+        return {};
     }
-    const char* p = contenido.data();
-    std::size_t resta = contenido.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(d.fd, p, resta);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return falla("error de escritura", errno);
-        }
-        p += n;
-        resta -= static_cast<std::size_t>(n);
-    }
+    return temporal;
+}
+
+void DescartaTemporalSeguro(const fs::path& temporal) {
+    if (!temporal.empty()) ::unlink(temporal.c_str());
+}
+
+bool ConfirmaTemporalSeguro(const fs::path& temporal, const fs::path& destinoPedido, std::string* error) {
+    const fs::path destino = DestinoReal(destinoPedido);
+    auto falla = [&](const std::string& que, int e) {
+        DescartaTemporalSeguro(temporal);
+        return Falla(error, que, e);
+    };
+    // The temporary is ours; a link put in its place is not followed.
+    Descriptor d{::open(temporal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (d.fd < 0) return falla("no se pudo abrir el fichero temporal", errno);
     struct stat st {};
     if (::stat(destino.c_str(), &st) == 0) {
         // The replaced file keeps its owner and group where the process may
@@ -157,11 +168,36 @@ bool EscribeFicheroSeguro(const fs::path& destinoPedido, const std::string& cont
     if (::close(d.Suelta()) != 0) return falla("error de escritura", errno);
     if (::rename(temporal.c_str(), destino.c_str()) != 0)
         return falla("no se pudo sustituir el fichero", errno);
-    temporal.clear();
     // The rename itself must reach the disk too.
-    Descriptor carpeta{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    Descriptor carpeta{::open(Carpeta(destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (carpeta.fd >= 0) ::fsync(carpeta.fd);
     return true;
+}
+
+bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido, std::string* error) {
+    const fs::path temporal = CreaTemporalSeguro(destino, error);
+    if (temporal.empty()) return false;
+    auto falla = [&](const std::string& que, int e) {
+        DescartaTemporalSeguro(temporal);
+        return Falla(error, que, e);
+    };
+    {
+        Descriptor d{::open(temporal.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+        if (d.fd < 0) return falla("no se pudo abrir el fichero temporal", errno);
+        const char* p = contenido.data();
+        std::size_t resta = contenido.size();
+        while (resta > 0) {
+            const ssize_t n = ::write(d.fd, p, resta);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return falla("error de escritura", errno);
+            }
+            p += n;
+            resta -= static_cast<std::size_t>(n);
+        }
+        if (::close(d.Suelta()) != 0) return falla("error de escritura", errno);
+    }
+    return ConfirmaTemporalSeguro(temporal, destino, error);
 }
 
 const char* const MensajeEsCarpeta = "Es una carpeta, no un fichero.";

@@ -16,6 +16,24 @@ namespace ombrex {
 bool EscribeFicheroSeguro(const std::filesystem::path& destino, const std::string& contenido,
                           std::string* error = nullptr);
 
+// The two steps of that write, for a library that writes its file itself (a
+// workbook, a database): the library writes the path of the first step, and
+// the second puts it in place.
+//
+// Step 1: a new, empty file of this process's own (created exclusively, never
+// through a name someone planted) beside the file a save of `destino`
+// replaces (a symbolic link followed), with the mode a new file gets. Returns
+// its path; an empty path on failure, with the system's reason in `error`.
+std::filesystem::path CreaTemporalSeguro(const std::filesystem::path& destino, std::string* error = nullptr);
+// Step 2: the written temporary replaces that file: the old file's owner,
+// group and permissions, the data on disk, the rename onto the link's target
+// and the folder on disk. On failure the temporary is removed, the old file
+// stays and `error` holds the reason.
+bool ConfirmaTemporalSeguro(const std::filesystem::path& temporal, const std::filesystem::path& destino,
+                            std::string* error = nullptr);
+// Removes a temporary that will not be put in place.
+void DescartaTemporalSeguro(const std::filesystem::path& temporal);
+
 // Far above anything the program reads whole; a larger file is not one of its.
 inline constexpr std::uintmax_t kLimiteLectura = std::uintmax_t{512} << 20;
 

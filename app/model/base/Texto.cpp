@@ -6,11 +6,13 @@
 namespace ombrex::texto {
 namespace {
 
-// Code points of bytes 0x80..0x9F in Windows-1252 (0 = unassigned).
-constexpr std::array<char32_t, 32> kAlto = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// Code points of bytes 0x80..0x9F in Windows-1252. The five bytes it leaves
+// unassigned stand for the control characters of their own value, so that
+// every byte of a fixed-width field reads back as it was written.
+constexpr std::array<char32_t, 32> kAlto = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AnadeUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -57,7 +59,7 @@ std::string AWin1252(std::string_view utf8) {
         }
         char r = '?';
         for (std::size_t k = 0; k < kAlto.size(); ++k)
-            if (kAlto[k] == c && c != 0) r = static_cast<char>(0x80 + k);
+            if (kAlto[k] == c) r = static_cast<char>(0x80 + k);
         out += r;
     }
     return out;
@@ -69,8 +71,7 @@ std::string DesdeWin1252(std::string_view bytes) {
     for (char ch : bytes) {
         auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b < 0xA0) {
-            char32_t c = kAlto[b - 0x80];
-            AnadeUtf8(out, c ? c : 0xFFFD);
+            AnadeUtf8(out, kAlto[b - 0x80]);
         } else {
             AnadeUtf8(out, b);
         }

@@ -1,5 +1,6 @@
 #include "BaseDatos.h"
 
+#include "FicheroSeguro.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -927,11 +928,11 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
     };
     if (!fs::is_regular_file(origen, ec))
         return falla("No se encuentra el archivo '" + origen.filename().string() + "'");
-    fs::path tmp = destino;
-    tmp += ".copia-tmp";
-    fs::remove(tmp, ec);
+    std::string motivo;
+    const fs::path tmp = CreaTemporalSeguro(destino, &motivo);
+    if (tmp.empty()) return falla("No se puede copiar '" + origen.filename().string() + "': " + motivo);
     if (!fs::copy_file(origen, tmp, fs::copy_options::overwrite_existing, ec)) {
-        fs::remove(tmp, ec);
+        DescartaTemporalSeguro(tmp);
         return falla("No se puede copiar '" + origen.filename().string() + "'");
     }
     // A journal left beside the old file would be replayed into the new one.
@@ -940,12 +941,8 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
         p += lado;
         fs::remove(p, ec);
     }
-    fs::rename(tmp, destino, ec);
-    if (ec) {
-        std::error_code ec2;
-        fs::remove(tmp, ec2);
-        return falla("No se puede reemplazar '" + destino.filename().string() + "'");
-    }
+    if (!ConfirmaTemporalSeguro(tmp, destino, &motivo))
+        return falla("No se puede reemplazar '" + destino.filename().string() + "': " + motivo);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "FiltroFichero.h"
 #include "GuardaResultados.h"
 #include "InterfazUsuario.h"
 #include "MenusInformacion.h"
@@ -295,11 +296,14 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
             [this, grafico](const QPoint& p) { grafico->exec(vista_->mapToGlobal(p)); });
 
     PideFichero = [this](const QString& filtro) {
-        const QString f = QFileDialog::getSaveFileName(this, "Guardar como", Q(estado().UltimoDirectorio),
-                                                       filtro, nullptr, QFileDialog::DontConfirmOverwrite);
-        if (f.isEmpty()) return std::string();
-        estado().UltimoDirectorio = std::filesystem::path(f.toStdString()).parent_path().string();
-        return f.toStdString();
+        const std::string f = ConExtensionFiltro(
+            QFileDialog::getSaveFileName(this, "Guardar como", Q(estado().UltimoDirectorio), filtro, nullptr,
+                                         QFileDialog::DontConfirmOverwrite)
+                .toStdString(),
+            filtro.toStdString());
+        if (f.empty()) return std::string();
+        estado().UltimoDirectorio = std::filesystem::path(f).parent_path().string();
+        return f;
     };
     PideTitulo = [this]() -> std::optional<std::string> {
         QDialog d(this);

@@ -5,6 +5,7 @@
 #include "Carpetas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "FiltroFichero.h"
 #include "GuardaResultados.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
@@ -182,10 +183,12 @@ void VentanaResultados::Guardar() {
     if (PideFichero) {
         elegido = PideFichero();
     } else {
-        elegido = QFileDialog::getSaveFileName(this, "Guardar resultados", Q(estado().UltimoDirectorio),
-                                               FiltroQt(FiltroGuardarResultados), nullptr,
-                                               QFileDialog::DontConfirmOverwrite)
-                      .toStdString();
+        QString tipo;
+        const QString f = QFileDialog::getSaveFileName(
+            this, "Guardar resultados", Q(estado().UltimoDirectorio), FiltroQt(FiltroGuardarResultados),
+            &tipo, QFileDialog::DontConfirmOverwrite);
+        // A bare name takes the chosen type's extension, which also chooses the format.
+        elegido = ConExtensionFiltro(f.toStdString(), tipo.toStdString());
     }
     if (elegido.empty()) return;
     estado().UltimoDirectorio = QFileInfo(Q(elegido)).absolutePath().toStdString();

@@ -2,6 +2,7 @@
 
 #include "Asistente.h"
 #include "DemCoKel.h"
+#include "FiltroFichero.h"
 #include "ImportaKelvora.h"
 
 #include <QDir>
@@ -35,9 +36,12 @@ void InstalaDialogos(QWidget* padre) {
     QPointer<QWidget> p(padre);
     auto& g = GanchosAsistente();
     g.DialogoGuardar = [p](const std::string& titulo, const std::string& filtro, const std::string& carpeta) {
-        // The core asks before replacing a file.
-        return Elegido(QFileDialog::getSaveFileName(p, Q(titulo), Q(carpeta), FiltroQt(filtro), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite));
+        // The core asks before replacing a file; a bare name takes the chosen
+        // type's extension first.
+        QString tipo;
+        const QString f = QFileDialog::getSaveFileName(p, Q(titulo), Q(carpeta), FiltroQt(filtro), &tipo,
+                                                       QFileDialog::DontConfirmOverwrite);
+        return Elegido(Q(ConExtensionFiltro(f.toStdString(), tipo.toStdString())));
     };
     g.DialogoAbrir = [p](const std::string& titulo, const std::string& filtro, const std::string& carpeta) {
         return Elegido(QFileDialog::getOpenFileName(p, Q(titulo), Q(carpeta), FiltroQt(filtro)));

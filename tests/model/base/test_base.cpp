@@ -1,5 +1,6 @@
 #include "Arreglo1.h"
 #include "FicheroSeguro.h"
+#include "FiltroFichero.h"
 #include "FormatoNumero.h"
 #include "Texto.h"
 #include "UiGuion.h"
@@ -193,4 +194,31 @@ TEST(FicheroSeguro, SaveKeepsLinkOwnerAndOldFileOnFailure) {
     }
     EXPECT_EQ(ficheros, 2); // the file and the link: no temporary left
     fs::remove_all(dir);
+}
+
+TEST(Texto, TheFiveBytesWindows1252LeavesOpenRoundTrip) {
+    const std::string bytes("a\x81\x8D\x8F\x90\x9Dz", 7);
+    const std::string utf8 = texto::DesdeWin1252(bytes);
+    EXPECT_EQ(utf8, "a\u0081\u008D\u008F\u0090\u009Dz");
+    EXPECT_EQ(texto::AWin1252(utf8), bytes);
+    EXPECT_EQ(texto::CampoFijo(utf8, 8), bytes + " ");
+    // Other control characters of that range still have no byte.
+    EXPECT_EQ(texto::AWin1252("\u0080\u0082"), "??");
+}
+
+TEST(FiltroFichero, ABareNameTakesTheChosenTypesFirstExtension) {
+    struct Caso {
+        const char* ruta;
+        const char* filtro;
+        const char* esperado;
+    };
+    for (const Caso& c :
+         {Caso{"/d/editada", "Ficheros de red (*.red)", "/d/editada.red"},
+          Caso{"/d/editada", "Ficheros de Excel (*.xlsx)", "/d/editada.xlsx"},
+          Caso{"/d/editada", "Ficheros (*.sal *.txt)", "/d/editada.sal"},
+          Caso{"/d/editada", "Todos los ficheros (*.*)", "/d/editada"}, Caso{"/d/editada", "", "/d/editada"},
+          Caso{"/d/editada.txt", "Ficheros de red (*.red)", "/d/editada.txt"},
+          Caso{"/d.x/editada", "Ficheros de red (*.red)", "/d.x/editada.red"},
+          Caso{"", "Ficheros de red (*.red)", ""}})
+        EXPECT_EQ(ConExtensionFiltro(c.ruta, c.filtro), c.esperado) << c.ruta << " " << c.filtro;
 }
