@@ -110,8 +110,8 @@ constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPres
 // Where the plausibility test refuses a value above 0.
 constexpr double kPlausibleMinimo = 1e-10;
 
-// The shift of negative X values: the Part's own, -minimum (no test looks at
-// X), never below a hair.
+// The shift of negative X values: the opposite of the lowest (no test looks
+// at X), never below a hair.
 double DesplazamientoX(double d) {
     return std::max(d, 1e-9);
 }
