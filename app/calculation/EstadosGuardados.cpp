@@ -296,7 +296,10 @@ Estados& EstadosRed() {
 
 bool LeeEstado(int ma, Red& r, std::string& titulo) {
     const Estados& s = EstadosRed();
-    bool ok = ma >= 1 && static_cast<std::size_t>(ma) < s.PosicionesEstados.size();
+    std::error_code ec;
+    // The program's own work file, read by seeking; only ever a regular file.
+    bool ok = ma >= 1 && static_cast<std::size_t>(ma) < s.PosicionesEstados.size() &&
+              std::filesystem::is_regular_file(RutaEstados(), ec);
     if (ok) {
         std::ifstream f(RutaEstados(), std::ios::binary);
         const std::int64_t n = LongitudRegistro(r);

@@ -1,12 +1,15 @@
 #include "basedato.h"
 
 #include "BaseDatos.h"
+#include "Capacidad.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
+#include "Module3.h"
 #include "Texto.h"
 #include "ficheros_red.h"
 #include "noveda.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -387,6 +390,7 @@ class EscritorRed {
     EscritorRed(dao::BaseDatos& db, const Red& r, bool res) : db(db), r(r), res(res) {}
 
     void Escribe() {
+        SinIdVacio();
         CreaTablaRed(db, Tabla(kTVis));
         EscribeVis();
         for (const TablaRed& t : Tablas())
@@ -448,6 +452,27 @@ class EscritorRed {
     bool res;
 
     EscritorTabla Tabla_(const char* nombre) { return EscritorTabla(db, Tabla(nombre), res); }
+
+    // Every label is a key of the file: the first node or element without
+    // one is named, so that the network can be mended.
+    void SinIdVacio() const {
+        auto falta = [](const std::string& plural, int i) {
+            return Rechazo("hay un componente sin identificador: " + plural + ", número " +
+                           std::to_string(i));
+        };
+        for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::NodoDobleCondicion; ++tipo)
+            for (int i = 1; i <= Module3::NumNodosDeTipo(tipo, r); ++i)
+                if (texto::Recorta(noveda::IdNodo(tipo, i, r)).empty())
+                    throw falta(NETS::PluralNodo(tipo), i);
+        auto elementos = [&](const auto& a, int n, int tipo) {
+            for (int i = 1; i <= n && i <= a.Ultimo(); ++i)
+                if (a[i].Id.Recortado().empty()) throw falta(NETS::PluralElemento(tipo), i);
+        };
+        elementos(r.Conducciones, r.NumConducciones, CodigoTipoElemento::Conduccion);
+        elementos(r.ValvulasRegulacion, r.NumValvulasRegulacion, CodigoTipoElemento::ValvulaRegulacion);
+        elementos(r.Bombas, r.NumBombas, CodigoTipoElemento::Bomba);
+        elementos(r.Elesks, r.NumElesks, CodigoTipoElemento::Elesk);
+    }
 
     template <class A> static void Cuenta(const A& a, int n, const char* que) {
         if (n < 0 || n > a.Ultimo()) throw Rechazo(std::string("número de ") + que + " no válido");
@@ -650,23 +675,65 @@ void BorraLados(const fs::path& p) {
 
 // ---------------------------------------------------------------- reader
 
+// The schema's spelling of a table of the format. It must be a plain table:
+// reading a view, a virtual table or a generated column would run whatever
+// the file defines there.
+std::string TablaPlana(dao::BaseDatos& db, const char* nombre) {
+    const std::string clave = texto::Mayusculas(nombre);
+    dao::Recordset s =
+        db.AbreConsulta("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')");
+    std::string hallada;
+    for (s.MuevePrimero(); !s.Eof(); s.MueveSiguiente()) {
+        if (texto::Mayusculas(s.Lee(1).TextoO("")) != clave) continue;
+        const std::string sql = texto::Mayusculas(texto::Recorta(s.Lee(2).TextoO("")));
+        if (s.Lee(0).TextoO("") != "table" || sql.rfind("CREATE VIRTUAL", 0) == 0)
+            throw Rechazo(std::string("'") + nombre + "' no es una tabla");
+        if (hallada.empty()) hallada = s.Lee(1).Texto();
+    }
+    if (hallada.empty()) throw Rechazo(std::string("falta la tabla '") + nombre + "'");
+    return hallada;
+}
+
+// The columns of a plain table, in order; a generated (or hidden) one refuses it.
+std::vector<std::string> ColumnasPlanas(dao::BaseDatos& db, const std::string& tabla) {
+    dao::Recordset s = db.AbreConsulta("SELECT name, hidden FROM pragma_table_xinfo(?)", {Valor(tabla)});
+    std::vector<std::string> r;
+    for (s.MuevePrimero(); !s.Eof(); s.MueveSiguiente()) {
+        if (s.Lee(1).Numero() != 0) throw Rechazo("la tabla '" + tabla + "' tiene columnas calculadas");
+        r.push_back(s.Lee(0).TextoO(""));
+    }
+    return r;
+}
+
 // One table of the file, read row by row through the columns the format
 // says are read.
 class LectorTabla {
   public:
     // At most `limite` rows are taken, in stored order: what a hostile file
     // holds beyond that is never loaded.
+    // Only the columns the format reads are asked for, a text no longer than
+    // its field (a longer one is cut, as storing it would cut it).
     LectorTabla(dao::BaseDatos& db, const char* nombre, long long limite) : t_(Tabla(nombre)) {
-        rs_ = db.AbreConsulta("SELECT * FROM " + dao::CitaIdentificador(db.NombreTabla(nombre)) +
-                                  " ORDER BY rowid LIMIT ?",
-                              {Valor(limite)});
+        const std::string tabla = TablaPlana(db, nombre);
+        const std::vector<std::string> columnas = ColumnasPlanas(db, tabla);
+        std::string lista;
+        int n = 0;
         idx_.assign(t_.columnas.size(), -1);
         for (std::size_t k = 0; k < t_.columnas.size(); ++k) {
             const Columna& c = t_.columnas[k];
             if (c.lectura == Lectura::Ignora) continue;
-            if (!rs_.TieneCampo(c.nombre)) throw Rechazo("falta la columna " + EnTabla(t_, c));
-            idx_[k] = rs_.IndiceCampo(c.nombre);
+            const std::string clave = texto::Mayusculas(c.nombre);
+            auto it = std::find_if(columnas.begin(), columnas.end(),
+                                   [&](const std::string& x) { return texto::Mayusculas(x) == clave; });
+            if (it == columnas.end()) throw Rechazo("falta la columna " + EnTabla(t_, c));
+            const std::string col = dao::CitaIdentificador(*it);
+            if (!lista.empty()) lista += ", ";
+            lista += c.tipo == Tipo::Texto ? "substr(" + col + ", 1, " + std::to_string(c.tamano) + ")" : col;
+            idx_[k] = n++;
         }
+        rs_ = db.AbreConsulta("SELECT " + lista + " FROM " + dao::CitaIdentificador(tabla) +
+                                  " ORDER BY rowid LIMIT ?",
+                              {Valor(limite)});
         rs_.MuevePrimero();
     }
 
@@ -687,6 +754,13 @@ class LectorTabla {
         return v.Texto();
     }
     std::string Recortado(const char* nombre) const { return texto::Recorta(Texto(nombre)); }
+    // A label: never empty, as nothing could name the component afterwards.
+    std::string Id() const {
+        std::string id = Texto("Id");
+        if (texto::Recorta(id).empty())
+            throw Rechazo(std::string("identificador vacío en la tabla '") + t_.nombre + "'");
+        return id;
+    }
 
   private:
     using Dato = std::pair<const Columna*, Valor>;
@@ -727,13 +801,21 @@ class LectorTabla {
     std::vector<int> idx_;
 };
 
-// The labels of the nodes read so far, for the element ends: the first node
-// of a label in kind order wins, as the look-up by label answers.
+// Two nodes of one label, compared as the look-up compares them: an element
+// that names it could not be told which of them it joins.
+struct IdRepetido : Rechazo {
+    explicit IdRepetido(std::string id) : Rechazo("identificador repetido"), id(std::move(id)) {}
+    std::string id;
+};
+
+// The labels of the nodes read so far, for the element ends. A label is
+// refused when it comes again, in any kind.
 class IndiceNodos {
   public:
     template <class A> void Anade(int tipo, const A& a, int n) {
         for (int i = 1; i <= n; ++i)
-            m_.try_emplace(texto::Clave(a[i].Id.str()), tipo, i);
+            if (!m_.try_emplace(texto::Clave(a[i].Id.str()), tipo, i).second)
+                throw IdRepetido(a[i].Id.Recortado());
     }
     std::pair<int, int> Busca(const std::string& id) const {
         auto it = m_.find(texto::Clave(id));
@@ -881,7 +963,7 @@ class LectorRedBd {
         int n = 0;
         for (; !t.Fin(); t.Siguiente()) {
             auto& x = a[++n];
-            x.Id = t.Texto("Id");
+            x.Id = t.Id();
             x.X = t.Real("X");
             x.Y = t.Real("Y");
             if constexpr (requires { x.Lámina; })
@@ -911,7 +993,7 @@ class LectorRedBd {
         int n = 0;
         for (; !t.Fin(); t.Siguiente()) {
             auto& x = a[++n];
-            x.Id = t.Texto("Id");
+            x.Id = t.Id();
             Extremos(t, x, "Nodo inicial", "Nodo final");
             propios(t, x);
             x.Comentario = t.Texto("Comentario");
@@ -965,7 +1047,7 @@ class LectorRedBd {
         for (; !t.Fin(); t.Siguiente()) {
             RegConduccion& c = r.Conducciones[++n];
             Extremos(t, c, "Nodo inicial", "Nodo final");
-            c.Id = t.Texto("Id");
+            c.Id = t.Id();
             c.Longitud = t.Real("Longitud");
             c.DiametroInterior = t.Real("Diámetro interior");
             c.DiametroNominal = t.Real("Diámetro nominal");
@@ -1007,7 +1089,7 @@ class LectorRedBd {
             Extremos(t, c, "Nodo Origen", nullptr);
             c.TipoNodoFinal = CodigoTipoNodo::Emisor;
             c.IndNodoFinal = static_cast<std::int16_t>(i);
-            c.Id = t.Texto("Id");
+            c.Id = t.Id();
             c.Longitud = t.Real("Longitud");
             c.DiametroInterior = t.Real("Diámetro Interior");
             c.DiametroNominal = t.Real("Diámetro Nominal");
@@ -1096,6 +1178,9 @@ bool ExportaRedAccess(const fs::path& ruta, const Red& r, bool conResultados) {
         MsgBox(ficheros::MensajeSoloLectura);
         return false;
     }
+    // The file is written all the same (a merge without prefixes gives such
+    // a network, sound in itself); the user learns what to mend first.
+    if (const auto ids = IdsNodoRepetidos(r); !ids.empty()) MsgBox(MensajeIdsRepetidos(ids), Icono::Aviso);
     Ui().Ocupado(true);
     std::string error;
     const bool ok = EscribeBaseDatosRed(ruta, r, conResultados, &error);
@@ -1122,9 +1207,11 @@ Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std
         LectorRedBd lector(db, r);
         lector.Lee();
         db.Cierra();
-        if (!ficheros::CompruebaRed(r, a)) return falla(Importacion::NoEsRed, "red no plausible");
+        if (!ficheros::CompruebaRedGuardada(r, a)) return falla(Importacion::NoEsRed, "red no plausible");
         r.Vista = lector.vista;
         return Importacion::Correcta;
+    } catch (const IdRepetido& e) {
+        return falla(Importacion::IdRepetido, e.id);
     } catch (const std::exception& e) {
         return falla(Importacion::NoEsRed, e.what());
     }
@@ -1133,6 +1220,31 @@ Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std
 std::string MensajeEstructura(const std::string& ruta) {
     return "El fichero " + ruta + " no tiene la estructura adecuada.\n" +
            "Verifique que esta base de datos fue creada con OMBREX";
+}
+
+std::string MensajeIdRepetido(const std::string& ruta, const std::string& id) {
+    return MensajeEstructura(ruta) + "\nEn el fichero hay al menos dos nodos con identificadores " + id + ".";
+}
+
+std::vector<std::string> IdsNodoRepetidos(const Red& r) {
+    std::unordered_map<std::string, int> veces;
+    std::vector<std::string> repetidos;
+    for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::NodoDobleCondicion; ++tipo)
+        for (int i = 1; i <= Module3::NumNodosDeTipo(tipo, r); ++i) {
+            const std::string id = texto::Recorta(noveda::IdNodo(tipo, i, r));
+            if (++veces[texto::Clave(id)] == 2) repetidos.push_back(id);
+        }
+    return repetidos;
+}
+
+std::string MensajeIdsRepetidos(const std::vector<std::string>& ids) {
+    std::string lista;
+    for (std::size_t k = 0; k < ids.size() && k < 10; ++k)
+        lista += (k ? ", " : "") + ids[k];
+    if (ids.size() > 10) lista += ", ...";
+    return "Hay nodos que comparten identificador: " + lista + ".\n" +
+           "La base de datos se escribe, pero no se podrá importar mientras esos identificadores no sean "
+           "distintos.";
 }
 
 std::string MensajeAccess(const std::string& ruta) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrex::basedato {
 
@@ -69,8 +70,9 @@ bool ExportaRedAccess(const std::filesystem::path& ruta, const Red& r, bool conR
 
 enum class Importacion {
     Correcta,
-    NoEsRed, // not a network database, or one that fails a check
-    Access,  // a Jet or ACE file: Access databases are not read
+    NoEsRed,    // not a network database, or one that fails a check
+    Access,     // a Jet or ACE file: Access databases are not read
+    IdRepetido, // two nodes share a label (trimmed, upper-cased, any kind): `motivo` holds it
 };
 
 // Reads the network database at `ruta` into `r`, which the caller has
@@ -83,5 +85,14 @@ Importacion ImportaRedAccess(const std::filesystem::path& ruta, Red& r, const Aj
 // The messages of a refused database.
 std::string MensajeEstructura(const std::string& ruta);
 std::string MensajeAccess(const std::string& ruta);
+// The structure message, naming the label two nodes share.
+std::string MensajeIdRepetido(const std::string& ruta, const std::string& id);
+
+// The node labels (kinds 0 to 7) that come more than once, compared trimmed
+// and upper-cased as the import's look-up compares them; each named once,
+// as its first node spells it, in the order they repeat.
+std::vector<std::string> IdsNodoRepetidos(const Red& r);
+// The export's warning that names them.
+std::string MensajeIdsRepetidos(const std::vector<std::string>& ids);
 
 } // namespace ombrex::basedato

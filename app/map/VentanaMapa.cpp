@@ -5,6 +5,7 @@
 #include "ControladorLeyenda.h"
 #include "EstadoLeyenda.h"
 #include "Evolu.h"
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "PintorQt.h"
 #include "RangosRed.h"
@@ -445,7 +446,11 @@ void VentanaMapa::circulin(float x, float y) {
 }
 
 bool VentanaMapa::PonFondo(const QString& fichero) {
-    QImage img(fichero);
+    // Read as every chosen file is: a regular file only, and bounded.
+    std::string datos;
+    QImage img;
+    if (LeeFicheroEntero(std::filesystem::path(fichero.toStdString()), datos))
+        img = QImage::fromData(reinterpret_cast<const uchar*>(datos.data()), static_cast<int>(datos.size()));
     hayFondo_ = true;
     const bool ok = !img.isNull();
     if (ok) fondo_ = img.convertToFormat(QImage::Format_RGB32);

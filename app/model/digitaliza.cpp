@@ -96,7 +96,7 @@ ResultadoDigitalizacion ImportaNodosDeTexto(const std::string& contenido, const 
     if (op.EsquinaSuperiorIzquierda) InvierteY(n, r);
     // A junction the network-file reader would refuse is refused here, so
     // that what is imported also opens again after it is saved.
-    if (!ficheros::CompruebaRed(r, ajustes())) return Falla(ruta, r, false);
+    if (!ficheros::CompruebaRedGuardada(r, ajustes())) return Falla(ruta, r, false);
     estado().EstaRedAbierta = true;
     Ui().Ocupado(false);
     ResultadoDigitalizacion res;

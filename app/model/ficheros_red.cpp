@@ -32,11 +32,6 @@ using binario::Lector;
 constexpr char kEtiquetaLeyEmisores[] = "LEYEMIS1";
 constexpr int kAnchoEtiqueta = 8;
 
-// A plausibility failure, told apart from a damaged file in the message.
-struct NoPlausible : ErrorLectura {
-    NoPlausible() : ErrorLectura("") {}
-};
-
 // A count above the capacity in use: the message names the kind.
 struct ExcedeCapacidad : ErrorLectura {
     ExcedeCapacidad(int maximo, std::string plural)
@@ -112,15 +107,13 @@ constexpr std::size_t kMinUnion = 46, kMinEmbalse = 46, kMinBalsa = 66, kMinPres
                       kMinTubo = 141, kMinGotero = 48 + 74, kMinBomba = 66, kMinValvula = 68, kMinElesk = 64,
                       kMinComentario = 32;
 
-// The reader's shift of negative coordinates. A point at 0 moved by less than
-// this would land where the plausibility test refuses a value (above 0, below
-// 1e-10): a file that opened would then no longer open once saved. A tiny
-// negative coordinate therefore moves everything by this much instead; the
-// writer takes the same amount off again.
-constexpr float kDesplazamientoMinimo = 1e-9f;
+// Where the plausibility test refuses a value above 0.
+constexpr double kPlausibleMinimo = 1e-10;
 
-float Desplazamiento(float d) {
-    return std::max(d, kDesplazamientoMinimo);
+// The shift of negative X values: the opposite of the lowest (no test looks
+// at X), never below a hair.
+double DesplazamientoX(double d) {
+    return std::max(d, 1e-9);
 }
 
 template <class T> void Asegura(Arreglo1<T>& a, int n) {
@@ -145,7 +138,7 @@ class LectorRed {
         LeeParametros();
         CompruebaReferencias();
         if (!d.variante) {
-            if (!CompruebaRed(r, aj)) throw NoPlausible();
+            if (!CompruebaRed(r, aj, dyPrueba)) throw NoPlausible();
             Tolerante([&] { LeeLeyendas(); });
             LeeComentarios();
             DesplazaComentarios();
@@ -155,7 +148,7 @@ class LectorRed {
         } else {
             ColaVariante();
             AvisosVariante();
-            if (!CompruebaRed(r, aj)) throw NoPlausible();
+            if (!CompruebaRed(r, aj, dyPrueba)) throw NoPlausible();
         }
     }
 
@@ -168,6 +161,7 @@ class LectorRed {
     int extrasE = 0;
     std::vector<int> posicionesExtra;
     double dx = 0, dy = 0; // shift applied to the nodes, to apply to vertices too
+    double dyPrueba = 0;   // shift the plausibility test adds (nodes kept as stored)
 
     float Coord() { return d.dobles ? ASingle(L.Doble()) : L.Single(); }
 
@@ -395,39 +389,44 @@ class LectorRed {
         }
     }
 
+    // The nodes are moved only when the layout asks for it; the shift is
+    // worked out in any case, for the plausibility test.
     void Desplaza() {
         dx = dy = 0;
+        const float xmin = MinimoX(r), ymin = MinimoY(r);
+        if (!d.variante) {
+            if (xmin < 0) dx = static_cast<float>(DesplazamientoX(-static_cast<double>(xmin)));
+            if (ymin < 0) dy = DesplazamientoLectura(ymin);
+        } else {
+            const float mx = (vista.MapXMax - xmin) / 10, my = (vista.MapYMax - ymin) / 10;
+            if (xmin < 0 || xmin < mx) dx = static_cast<float>(DesplazamientoX(mx - xmin));
+            if (ymin < my) dy = std::max<double>(my - ymin, DesplazamientoLectura(ymin));
+        }
         if (!d.desplaza) {
+            dyPrueba = dy;
+            dx = dy = 0;
             r.XMinimaLeida = r.YMinimaLeida = 0;
             return;
         }
-        const float xmin = MinimoX(r), ymin = MinimoY(r);
         r.XMinimaLeida = xmin;
         r.YMinimaLeida = ymin;
         if (!d.variante) {
             if (xmin < 0) {
-                const float s = Desplazamiento(-xmin);
-                vista.MapXMax += s;
-                vista.XVis += s;
-                dx = s;
-                r.XMinimaLeida = -s; // what the writer takes off again
+                vista.MapXMax += static_cast<float>(dx);
+                vista.XVis += static_cast<float>(dx);
+                r.XMinimaLeida = static_cast<float>(-dx); // what the writer takes off again
             }
             if (ymin < 0) {
-                const float s = Desplazamiento(-ymin);
-                vista.MapYMax += s;
-                vista.YVis += s;
-                dy = s;
-                r.YMinimaLeida = -s;
+                vista.MapYMax += static_cast<float>(dy);
+                vista.YVis += static_cast<float>(dy);
+                r.YMinimaLeida = static_cast<float>(-dy);
             }
         } else {
-            const float mx = (vista.MapXMax - xmin) / 10, my = (vista.MapYMax - ymin) / 10;
-            if (xmin < 0 || xmin < mx) {
-                dx = Desplazamiento(mx - xmin);
+            if (dx != 0) {
                 vista.MapXMax += static_cast<float>(dx);
                 vista.XVis -= xmin;
             }
-            if (ymin < my) {
-                dy = Desplazamiento(my - ymin);
+            if (dy != 0) {
                 vista.MapYMax += static_cast<float>(dy);
                 vista.YVis -= ymin;
             }
@@ -437,6 +436,7 @@ class LectorRed {
                 x = static_cast<float>(x + dx);
                 y = static_cast<float>(y + dy);
             });
+        dyPrueba = 0;
     }
 
     void LeeTubo(RegConduccion& t) {
@@ -1173,12 +1173,41 @@ bool ValorPlausible(double v) {
     return true;
 }
 
-bool CompruebaRed(const Red& r, const Ajustes& a) {
+bool CompruebaRed(const Red& r, const Ajustes& a, double desplazamientoY) {
     if (!EsEntero(a.maxiter) || a.maxiter == 0 || a.maxiter > 99) return false;
     for (int i = 1; i <= r.NumNodosUnion; ++i)
-        if (!ValorPlausible(r.NodosUnion[i].Y)) return false;
+        if (!ValorPlausible(static_cast<float>(r.NodosUnion[i].Y + desplazamientoY))) return false;
     if (r.NumConducciones > 0 && !ValorPlausible(r.Conducciones[r.NumConducciones].Longitud)) return false;
     return true;
+}
+
+float DesplazamientoLectura(float minimo) {
+    const double objetivo = kPlausibleMinimo - static_cast<double>(minimo);
+    float s = static_cast<float>(objetivo);
+    if (!std::isfinite(s)) return s;
+    if (s < objetivo) s = std::nextafter(s, std::numeric_limits<float>::infinity());
+    // The sum is rounded to a single as the reader stores it: a few steps up
+    // at most bring it to the limit.
+    for (int k = 0; k < 64 && static_cast<float>(minimo + static_cast<double>(s)) < kPlausibleMinimo; ++k)
+        s = std::nextafter(s, std::numeric_limits<float>::infinity());
+    return s;
+}
+
+bool CompruebaRedGuardada(const Red& r, const Ajustes& a) {
+    // The writer's frame, then the reader's shift of it: the node minimum,
+    // as the reader takes it before any pipe is read.
+    const float sy = r.YMinimaLeida < 0 ? r.YMinimaLeida : 0.0f;
+    float ymin = 1e9f;
+    CadaPosicionNodo(r, [&](float, float y) { ymin = std::min(ymin, y + sy); });
+    const double s = ymin < 0 ? DesplazamientoLectura(ymin) : 0.0;
+    if (sy == 0) return CompruebaRed(r, a, s);
+    Red escrita;
+    escrita.NumNodosUnion = r.NumNodosUnion;
+    escrita.NodosUnion.Redimensiona(r.NumNodosUnion);
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        escrita.NodosUnion[i].Y = r.NodosUnion[i].Y + sy;
+    if (!CompruebaRed(escrita, a, s)) return false;
+    return r.NumConducciones == 0 || ValorPlausible(r.Conducciones[r.NumConducciones].Longitud);
 }
 
 namespace {
@@ -1269,6 +1298,10 @@ void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const s
 
 } // namespace
 
+void AvisoNoPlausible(const std::filesystem::path& ruta) {
+    MensajeNoSePudoAbrir(ruta, 0, "");
+}
+
 ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
     ResultadoApertura res;
     Ui().Ocupado(true);
@@ -1306,7 +1339,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     } catch (const NoPlausible&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
-        MensajeNoSePudoAbrir(ruta, 0, "");
+        AvisoNoPlausible(ruta);
     } catch (const ExcedeCapacidad& e) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);

@@ -34,6 +34,12 @@ struct ResultadoApertura {
 // `r` empty. The previous-generation text network is recognised here too.
 ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r = red(), Ajustes& a = ajustes());
 
+// A file whose network fails the plausibility test (told apart from a
+// damaged file in the messages).
+struct NoPlausible : binario::ErrorLectura {
+    NoPlausible() : binario::ErrorLectura("") {}
+};
+
 // Reads a whole file image (first attempt 1, then 2, as the open command does);
 // throws binario::ErrorLectura when neither attempt gives a plausible network,
 // leaving every count of `r` at 0. The caller has emptied `r`. `version`
@@ -51,9 +57,21 @@ std::string BytesRed(Red& r, const Ajustes& a);
 // RedModificada only on true.
 bool GuardaRed(const std::filesystem::path& ruta, Red& r = red(), const Ajustes& a = ajustes());
 
-// Plausibility of what was read.
-bool CompruebaRed(const Red& r, const Ajustes& a);
+// Plausibility of what was read; `desplazamientoY` is added to every
+// junction's Y first (a reader that keeps the coordinates as stored tests them
+// as the open command would see them).
+bool CompruebaRed(const Red& r, const Ajustes& a, double desplazamientoY = 0);
 bool ValorPlausible(double v);
+// The plausibility test the open command would run on `r` once it is saved:
+// the Y values as the reader will see them (moved by its shift when the
+// lowest one is negative), without moving any of them. Every way in that
+// does not come from a network file (imports, the merge) refuses what fails it.
+bool CompruebaRedGuardada(const Red& r, const Ajustes& a);
+// The reader's shift of coordinates whose lowest value `minimo` is negative:
+// the smallest single s at or above 1e-10 - minimo with minimo + s, rounded
+// to a single, at or above 1e-10; so no moved value falls where the test
+// refuses one above 0. The writer takes the same s off again.
+float DesplazamientoLectura(float minimo);
 
 // Extremes of the node coordinates and pipe vertices (1e9 / -1e9 when none).
 float MinimoX(const Red& r = red());
@@ -63,6 +81,10 @@ float MaximoY(const Red& r = red());
 
 // Empties `r` for a reader: the reset, and the counts it leaves alone.
 void VaciaParaLectura(Red& r);
+
+// The open command's message for a file that fails the plausibility test
+// (a beep, then "No se pudo abrir." with error 0 and the path).
+void AvisoNoPlausible(const std::filesystem::path& ruta);
 
 // Message texts.
 extern const char* const MensajeSoloLectura;

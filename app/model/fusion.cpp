@@ -26,6 +26,8 @@ const char* const kMensajeVersion =
     "y pruebe ahora a unir las nuevas redes";
 const char* const kMensajeOtro = "Ha ocurrido un error no detectado.";
 const char* const kMensajePerdidas = " Atención!, el tipo de pérdidas es distinto en las dos redes.";
+const char* const kMensajeResultante =
+    "La red resultante no se podría abrir: alguna coordenada Y de sus nodos de unión no es válida.";
 const char* const kMensajeSalida =
     "El fichero de la red resultante no puede ser uno de los ficheros de las redes a unir.";
 
@@ -40,7 +42,7 @@ Red RedSinLimites() {
     return r;
 }
 
-enum class Lectura { Bien, NoEncontrada, Version, Otro };
+enum class Lectura { Bien, NoEncontrada, Version, NoPlausible, Otro };
 
 Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
     std::error_code ec;
@@ -50,7 +52,11 @@ Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
     try {
         binario::Lector cab(datos);
         if (cab.Single() != ficheros::VersionEscrita) return Lectura::Version;
+        // Coordinates are copied as stored; the test sees them as the open
+        // command would.
         ficheros::LeeRedBytes(datos, r, a, nullptr, false);
+    } catch (const ficheros::NoPlausible&) {
+        return Lectura::NoPlausible;
     } catch (const binario::ErrorLectura&) {
         return Lectura::Version;
     } catch (const std::exception&) {
@@ -235,6 +241,10 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
         case Lectura::Version:
             MsgBox(kMensajeVersion);
             return false;
+        case Lectura::NoPlausible:
+            // The open command's own refusal: the file is of this version.
+            ficheros::AvisoNoPlausible(*ruta);
+            return false;
         case Lectura::Otro:
             MsgBox(kMensajeOtro);
             return false;
@@ -251,6 +261,12 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
 
     Red m = RedSinLimites();
     Combina(m, uno, dos, texto::Izquierda(prefijoUno, 4), texto::Izquierda(prefijoDos, 4));
+    // One network's point far up and the other's far below can together give
+    // a file the open command would refuse.
+    if (!ficheros::CompruebaRedGuardada(m, am)) {
+        MsgBox(kMensajeResultante);
+        return false;
+    }
     const std::string datos = ficheros::BytesRed(m, am);
     if (!EscribeFicheroSeguro(salida, datos)) {
         MsgBox(kMensajeOtro);

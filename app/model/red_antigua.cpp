@@ -319,7 +319,7 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a
             // open again after it is saved as one.
             Ajustes leidos = a;
             LeeTextoVersionAnterior(contenido, r, leidos, t);
-            if (!ficheros::CompruebaRed(r, leidos)) throw NoPlausible();
+            if (!ficheros::CompruebaRedGuardada(r, leidos)) throw NoPlausible();
             a = leidos;
             estado().RedModificada = false;
             Ui().TextoEstado(" ");

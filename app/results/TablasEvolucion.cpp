@@ -9,6 +9,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <set>
@@ -267,7 +268,9 @@ class LectorInstantes {
     LectorInstantes(const FuenteEstados& f, const Red& vivo)
         : f_(f), copia_(vivo), longitud_(Alarmas::LongitudRegistro(copia_)),
           datos_(static_cast<std::size_t>(longitud_), '\0') {
-        fichero_.open(f.Ruta, std::ios::binary);
+        // The program's own work file, read by seeking; only ever a regular file.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(f.Ruta, ec)) fichero_.open(f.Ruta, std::ios::binary);
     }
     // Instant i (1-based); false after the message.
     bool Lee(int i, std::string& etiqueta) {

@@ -9,7 +9,9 @@
 #include "Porlen.h"
 #include "Texto.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace ombrex::varsdi1 {
 namespace {
@@ -286,10 +288,10 @@ Lectura LeeIntento(const std::string& bytes, DatosDimensionado& c, int variante)
                 if (!L.Texto(s)) continue;
                 if (texto::Recorta(s).empty())
                     *v = std::nullopt;
-                else if (kelvora::LeeNumeroPunto(s, x))
+                else if (kelvora::LeeNumeroPunto(s, x) && std::fabs(x) <= std::numeric_limits<float>::max())
                     *v = static_cast<float>(x);
                 else
-                    L.error = true;
+                    L.error = true; // not a number, or none a single holds
             }
             for (std::size_t r = 0; r <= static_cast<std::size_t>(n); ++r)
                 L.Single(t.SuperficieAguasAbajo[r]);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ombrex::varsdi1 {
@@ -91,10 +92,25 @@ std::optional<int> Indice(double x, int hasta) {
     return static_cast<int>(x);
 }
 
+// The pipe dialog's own test of a diameter or a roughness: a single, finite
+// and above 0.
+bool ValorDeTuberia(double v) {
+    const auto f = static_cast<float>(v);
+    return std::isfinite(f) && f > 0;
+}
+
+// The pipe dialog's message for the first field of a change it would refuse.
+std::optional<std::string> Rechazo(const CambioTuberia& c) {
+    if (c.DiametroInterior && !ValorDeTuberia(*c.DiametroInterior)) return "Diámetro interior no válido";
+    if (c.Rugosidad && !ValorDeTuberia(*c.Rugosidad)) return "Rugosidad no válida";
+    return std::nullopt;
+}
+
 CambioTuberia Cambio(int indice, int m, int t, double diametro) {
     const auto& d = dimensionado();
     CambioTuberia c;
     c.Indice = indice;
+    // Out of single range stays out of range (infinite), for the test.
     c.DiametroInterior = static_cast<float>(diametro);
     c.Material = En(d.FabricanteMaterial, m);
     c.Rugosidad = static_cast<float>(En(d.RugosidadMaterial, m));
@@ -145,6 +161,13 @@ bool Aplica(const std::optional<std::vector<CambioTuberia>>& cambios) {
         Aviso("El fichero no está en formato Kelvora.");
         return false;
     }
+    // Nothing is written while one pipe would take a value its dialog refuses.
+    for (const CambioTuberia& c : *cambios)
+        if (const auto error = Rechazo(c)) {
+            Ui().Pita();
+            Aviso(*error);
+            return false;
+        }
     AplicaCambiosTuberias(*cambios, "Dimensionado Kelvora");
     return true;
 }

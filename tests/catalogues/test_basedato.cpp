@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -494,13 +495,16 @@ TEST_F(BaseDatosRed, TheReaderRulesOfTheFormat) {
     EXPECT_EQ(b.Conducciones[3].NumPérdidas, 1);
     EXPECT_EQ(b.Conducciones[3].Pérdidas[1].Ks, 4.0f);
 
-    // Two nodes of one label: the first kind in order wins.
-    Sql(p, "UPDATE \"Hidrantes\" SET \"Id\" = 'nu2'");
-    Sql(p, "UPDATE \"Conducciones\" SET \"Nodo final\" = 'Nu2' WHERE \"Id\" = 'TU2'");
+    // Two nodes of one label, in two kinds and two cases: no element could be
+    // told which it joins, so the file is refused, naming the label.
+    Sql(p, "UPDATE \"Hidrantes\" SET \"Id\" = ' nu2'");
     Red c = Vacia();
-    ASSERT_EQ(Importa(p, c), Importacion::Correcta);
-    EXPECT_EQ(c.Conducciones[2].TipoNodoFinal, CodigoTipoNodo::NodoUnion);
-    EXPECT_EQ(c.Conducciones[2].IndNodoFinal, 2);
+    ASSERT_EQ(Importa(p, c, &m), Importacion::IdRepetido);
+    EXPECT_EQ(m, "nu2");
+    EXPECT_EQ(Cuentas(c), 0);
+    EXPECT_EQ(MensajeIdRepetido("x.mdb", m),
+              MensajeEstructura("x.mdb") + "\nEn el fichero hay al menos dos nodos con identificadores nu2.");
+    Sql(p, "UPDATE \"Hidrantes\" SET \"Id\" = 'HID1'");
 
     // A given head left Null reads as zero; 16-bit fields round halves to even.
     Sql(p, "UPDATE \"Doble condición\" SET \"Altura de presión\" = NULL");
@@ -510,6 +514,104 @@ TEST_F(BaseDatosRed, TheReaderRulesOfTheFormat) {
     EXPECT_EQ(d.NodosDobleCondicion[1].AlturaPresión, 0.0f);
     EXPECT_EQ(d.NodosConsumoConocido[1].TipoSorteo, 2);
     EXPECT_EQ(d.NodosConsumoConocido[1].Regulación, 4);
+}
+
+// Repeated node labels are the merge's right (a network file joins by
+// index): the export writes them, after a warning that names them.
+TEST_F(BaseDatosRed, RepeatedLabelsAreExportedAfterAWarning) {
+    Red r = Completa();
+    r.Hidrantes[1].Id = "nu1";
+    r.NodosSinCondicion[1].Id = "NU2 ";
+    UiGuion ui;
+    const fs::path p = Ruta();
+    ASSERT_TRUE(ExportaRedAccess(p, r, false)) << ui.Ultimo();
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.dichos[0].texto, "Hay nodos que comparten identificador: nu1, NU2.\n"
+                                  "La base de datos se escribe, pero no se podrá importar mientras esos "
+                                  "identificadores no sean distintos.");
+    EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);
+    EXPECT_EQ(Filas(p, "Hidrantes").size(), 1u);
+    Red b = Vacia();
+    EXPECT_EQ(Importa(p, b), Importacion::IdRepetido);
+}
+
+// A label is what every other table names a component by: none may be empty,
+// on either side.
+TEST_F(BaseDatosRed, EmptyLabelsAreRefusedAndTheExportNamesTheFirst) {
+    for (const char* tabla :
+         {"Nodos de unión", "Embalses", "Balsas", "Presión regulada", "Consumo conocido", "Hidrantes",
+          "Sin condición", "Doble condición", "Conducciones", "Válvulas", "Bombas", "Elesk", "Emisores"}) {
+        SCOPED_TRACE(tabla);
+        const fs::path p = Exporta(Completa());
+        Sql(p, std::string("UPDATE \"") + tabla + "\" SET \"Id\" = '  ' WHERE rowid = 1");
+        Red b = Vacia();
+        std::string m;
+        EXPECT_EQ(Importa(p, b, &m), Importacion::NoEsRed);
+        EXPECT_EQ(m, std::string("identificador vacío en la tabla '") + tabla + "'");
+        EXPECT_EQ(Cuentas(b), 0);
+    }
+    struct Caso {
+        std::function<void(Red&)> vacia;
+        std::string error;
+    } casos[] = {
+        {[](Red& r) { r.Hidrantes[1].Id = ""; }, "hidrantes reguladores, número 1"},
+        {[](Red& r) { r.Conducciones[2].Id = " "; }, "conducciones, número 2"},
+        {[](Red& r) { r.Conducciones[3].Id = ""; }, "conducciones, número 3"}, // an emitter's own pipe
+        {[](Red& r) { r.Elesks[1].Id = ""; }, "elementos sin característica pasiva, número 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error);
+        Red r = Completa();
+        c.vacia(r);
+        std::string error;
+        EXPECT_FALSE(EscribeBaseDatosRed(Ruta(), r, false, &error));
+        EXPECT_EQ(error, "hay un componente sin identificador: " + c.error);
+    }
+}
+
+// Only the format's columns of plain tables are read: a view or a computed
+// column would run what the file defines, row by row. A text longer than its
+// field is cut, as storing it cuts it.
+TEST_F(BaseDatosRed, OnlyTheFormatsColumnsOfPlainTablesAreRead) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> sql;
+        std::string motivo;
+    } casos[] = {
+        {"vista",
+         {"ALTER TABLE \"Elesk\" RENAME TO \"Otra\"", "CREATE VIEW \"Elesk\" AS SELECT * FROM \"Otra\""},
+         "'Elesk' no es una tabla"},
+        {"columna calculada",
+         {"ALTER TABLE \"Embalses\" ADD COLUMN \"Extra\" TEXT GENERATED ALWAYS AS (printf('%.*c', 100, "
+          "'x')) VIRTUAL"},
+         "la tabla 'Embalses' tiene columnas calculadas"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const fs::path p = Exporta(Completa());
+        for (const std::string& q : c.sql)
+            Sql(p, q);
+        Red b = Vacia();
+        std::string m;
+        EXPECT_EQ(Importa(p, b, &m), Importacion::NoEsRed);
+        EXPECT_EQ(m, c.motivo);
+        EXPECT_EQ(Cuentas(b), 0);
+    }
+    const fs::path p = Exporta(Completa());
+    Sql(p, "ALTER TABLE \"Nodos de unión\" ADD COLUMN \"Nota\" BLOB");
+    {
+        // As another tool writes it: without the length checks of our tables.
+        dao::BaseDatos db = dao::BaseDatos::Abre(p);
+        db.Ejecuta("PRAGMA ignore_check_constraints = ON");
+        db.Ejecuta("UPDATE \"Nodos de unión\" SET \"Nota\" = zeroblob(100000), \"Comentario\" = "
+                   "'12345678901234567890 y mucho más'");
+        db.Ejecuta("UPDATE \"Emisores\" SET \"Tipo Emisor\" = 'Gotero integrado de caudal compensado'");
+    }
+    Red b = Vacia();
+    std::string m;
+    ASSERT_EQ(Importa(p, b, &m), Importacion::Correcta) << m;
+    EXPECT_EQ(b.NodosUnion[1].Comentario.str(), "12345678901234567890");
+    EXPECT_EQ(b.Emisores[1].TipoEmisor.str(), "Gotero integrado de ");
 }
 
 TEST_F(BaseDatosRed, CapacitiesBoundEveryTable) {
@@ -617,7 +719,7 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     r.NodosUnion[2].Id = "";
     std::string error;
     EXPECT_FALSE(EscribeBaseDatosRed(p, r, false, &error));
-    EXPECT_NE(error.find("'Id' de la tabla 'Nodos de unión'"), std::string::npos) << error;
+    EXPECT_EQ(error, "hay un componente sin identificador: nodos de unión, número 2");
     EXPECT_TRUE(Bytes(p) == antes);
     EXPECT_EQ(Ficheros(), std::vector<std::string>{"vieja.mdb"});
     // An element whose end addresses no node.

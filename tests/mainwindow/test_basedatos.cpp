@@ -5,6 +5,7 @@
 #include "BasesCatalogo.h"
 #include "Comun.h"
 #include "Module3.h"
+#include "Texto.h"
 #include "UiGuion.h"
 #include "basedato.h"
 #include "ficheros_red.h"
@@ -116,6 +117,23 @@ TEST_F(ComandosBd, ExportCloseImportAndCalculateGivesTheSameHeads) {
     ASSERT_EQ(despues.size(), antes.size());
     for (std::size_t i = 0; i < antes.size(); ++i)
         EXPECT_NEAR(despues[i], antes[i], 1e-4) << i;
+}
+
+// Two nodes of one label (a merge without prefixes gives them): written after
+// a warning that names it, refused on import with the structure message
+// naming it, so the user knows what to mend.
+TEST_F(ComandosBd, RepeatedLabelsAreExportedWithAWarningAndTheImportNamesThem) {
+    const std::string id = texto::Recorta(red().NodosUnion[1].Id.str());
+    red().NodosUnion[2].Id = id;
+    ExportaA(bd);
+    ASSERT_GE(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.Ultimo(), basedato::MensajeIdsRepetidos({id}));
+    ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(C().CierraRed());
+    abrir = {bd.string()};
+    EXPECT_FALSE(C().ImportaBaseDatos());
+    EXPECT_EQ(ui.Ultimo(), basedato::MensajeIdRepetido(bd.string(), id));
+    EXPECT_FALSE(estado().EstaRedAbierta);
 }
 
 TEST_F(ComandosBd, ADatabaseSavedWithoutItsExtensionIsStillNeverWrittenAsANetworkFile) {

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -373,6 +374,28 @@ TEST_F(Programa, DigitisationImportOpensAnUnnamedNetwork) {
     EXPECT_FALSE(estado().EstaRedAbierta);
     EXPECT_EQ(Module3::NumNodos(), 0);
     EXPECT_TRUE(Habilitada("openred"));
+}
+
+// The preview reads the chosen file as every chosen file is read: a pipe
+// (or a device) is refused at once instead of hanging the program.
+TEST_F(Programa, DigitisationPreviewRefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const auto fifo = carpeta / "puntos.dig";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool mostrado = false;
+    v.comandos.enlaces.DialogoDigitalizacion = [&](const std::string&, NETS::OpcionesDigitalizacion&) {
+        mostrado = true;
+        return true;
+    };
+    for (const std::string f : {fifo.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(f);
+        abrir = {f};
+        EXPECT_FALSE(v.comandos.AbreDigitalizacion());
+        EXPECT_EQ(ui.Ultimo(), "No se pudo abrir el fichero de digitalización");
+        EXPECT_FALSE(mostrado);
+        EXPECT_FALSE(estado().EstaRedAbierta);
+    }
 }
 
 TEST_F(Programa, MergeWizardJoinsTwoNetworksWithPrefixes) {

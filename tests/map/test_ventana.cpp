@@ -58,6 +58,7 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
@@ -130,6 +131,21 @@ TEST(VentanaMapa, CajaDeZoomConElRaton) {
     EXPECT_LT(v.vista.Scr, 100);
     EXPECT_TRUE(v.vista.BarrasActivas);
     EXPECT_NE(ui.estado.find("Tamaño seleccionado: "), std::string::npos);
+}
+
+// The background picture is read as every chosen file is: a pipe or a
+// device is refused at once instead of hanging the program.
+TEST(VentanaMapa, UnFondoQueNoEsUnFicheroSeRechaza) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    const QString fifo = QDir::current().filePath("fondo_tuberia.bmp");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.toStdString().c_str(), 0600), 0);
+    EXPECT_FALSE(v.PonFondo(fifo));
+    EXPECT_FALSE(v.PonFondo("/dev/zero"));
+    QFile::remove(fifo);
 }
 
 TEST(VentanaMapa, FondoYBusquedaConCirculo) {

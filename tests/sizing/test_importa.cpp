@@ -175,6 +175,32 @@ TEST(ImportaKelvora, OutOfRangeIndicesAreRefusedBeforeAnyWrite) {
     }
 }
 
+// What the pipe dialog would refuse for a diameter or a roughness stops the
+// import with its message, before any pipe is written.
+TEST(ImportaKelvora, ValuesThePipeDialogRefusesStopTheImport) {
+    struct Caso {
+        const char* diametro;
+        const char* rugosidad; // replaces the material's 0.007
+        const char* mensaje;
+    } casos[] = {
+        {"0", "0.007", "Diámetro interior no válido"},
+        {"-0.5", "0.007", "Diámetro interior no válido"},
+        {"1e300", "0.007", "Diámetro interior no válido"},
+        {"0.1", "0", "Rugosidad no válida"},
+        {"0.1", "-1", "Rugosidad no válida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.diametro) + " / " + c.rugosidad);
+        Importacion im("Pred");
+        std::string s = Retorno(LeeTodo(Propio("inic.red")), "Pred", 3, 1, 1, c.diametro);
+        s.replace(s.find(",0.007,"), 7, std::string(",") + c.rugosidad + ",");
+        Escribe(im.ruta, s);
+        im.Importa({Respuesta::Si, Respuesta::Si});
+        EXPECT_EQ(im.ui.Ultimo(), c.mensaje);
+        EXPECT_TRUE(im.SinCambios());
+    }
+}
+
 TEST(ImportaKelvora, StatesInicAndOpti) {
     {
         Importacion im("Inic");

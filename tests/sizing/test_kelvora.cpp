@@ -115,6 +115,19 @@ TEST(FicheroKelvora, OneExtraNumberIsToleratedTwoAreNot) {
     }
 }
 
+// A value beyond single range is refused rather than kept as infinite (the
+// next export could not write it back).
+TEST(FicheroKelvora, AValueBeyondSingleRangeIsRefused) {
+    ExportacionTresLineas(3);
+    std::string s = Golden(3);
+    s.replace(s.find(kClement), 5, "1e39");
+    const fs::path p = Ruta("fuera.red");
+    Escribe(p, s);
+    UiGuion ui;
+    EXPECT_NE(varsdi1::LeeFicheroKelvoraComparacion(p.string()), 0);
+    EXPECT_EQ(ui.Ultimo(), "El fichero no está en formato Kelvora.");
+}
+
 TEST(FicheroKelvora, NotKelvoraAndMissingFiles) {
     ExportacionTresLineas(1);
     const fs::path p = Ruta("otro.red");

@@ -53,12 +53,14 @@ ComandosRed::Importada ComandosRed::ImportaBD(std::string& ruta) {
     TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
-    const basedato::Importacion res = basedato::ImportaRedAccess(ruta, red(), ajustes());
+    std::string motivo;
+    const basedato::Importacion res = basedato::ImportaRedAccess(ruta, red(), ajustes(), &motivo);
     if (res != basedato::Importacion::Correcta) {
         Ui().Ocupado(false);
         Ui().Pita();
-        MsgBox(res == basedato::Importacion::Access ? basedato::MensajeAccess(ruta)
-                                                    : basedato::MensajeEstructura(ruta));
+        MsgBox(res == basedato::Importacion::Access       ? basedato::MensajeAccess(ruta)
+               : res == basedato::Importacion::IdRepetido ? basedato::MensajeIdRepetido(ruta, motivo)
+                                                          : basedato::MensajeEstructura(ruta));
         CierraRed();
         e.EstaRedAbierta = false;
         RutaRedActual.clear();

@@ -3,6 +3,7 @@
 #include "Consignas.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
+#include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
@@ -15,7 +16,6 @@
 #include "ficheros_red.h"
 #include "fusion.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <algorithm>
@@ -319,12 +319,14 @@ bool ComandosRed::AbreDigitalizacion() {
     if (ruta.empty()) return false;
     menus.habilitado[menus::clave::MenuLeyenda] = false;
     FicheroEntrada = ruta;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
+    // Read as every chosen file is: a regular file only, and bounded.
+    std::string contenido;
+    if (!LeeFicheroEntero(ruta, contenido)) {
         Ui().Mensaje("No se pudo abrir el fichero de digitalización", "Ombrex", Icono::Ninguno);
         return false;
     }
     // The dialog shows each line with its first three commas as three blanks.
+    std::istringstream f(std::move(contenido));
     std::string linea, mostrado;
     while (std::getline(f, linea)) {
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
