@@ -48,6 +48,15 @@ struct Enganches {
     // computed when the browser opens, applied to every state it loads.
     std::function<void()> CalculaRangosEvolucion;
     std::function<void()> AplicaRangosEvolucion;
+    // Whether the colour-code dialog is shown.
+    std::function<bool()> LeyendaVisible;
+    // A state of a chained series loaded: each side of the colour-code dialog
+    // on "Auto" takes that state's own bounds and the default colours, and its
+    // floating legend is refreshed.
+    std::function<void()> RangosAutoCaso;
+    // Around the browser's slider set-up: the legend class tables kept, and put back.
+    std::function<void()> GuardaRangosLeyenda;
+    std::function<void()> RestauraRangosLeyenda;
     // Results window: refilled with the loaded state, and shown.
     std::function<void()> LlenaTablasResultados;
     std::function<void()> MuestraResultados;

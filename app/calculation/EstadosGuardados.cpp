@@ -332,7 +332,12 @@ bool LeeCasoMalo(int ma) {
         LlamaGancho(g.CalculaRangosElementos);
     }
     if (LlamaGancho(g.ResultadosVisible, false)) LlamaGancho(g.GuardaPosicionResultados);
+    // A view switch later shows the colour-code dialog again only when it was shown now.
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    l.LeyendaVisibleCaso = LlamaGancho(g.LeyendaVisible, false);
     LlamaGancho(g.DibujaMapa);
+    if (!l.LeyendaVisibleCaso) l.LeyendaVisible = false;
+    if (ep.VistaSorteoEncadenado) LlamaGancho(g.RangosAutoCaso);
     return true;
 }
 

@@ -57,8 +57,11 @@ void NavegadorEstados::EnPausa() {
 void NavegadorEstados::AbreEvolucion(int estados) {
     CasosCriticos = false;
     Alarmas::EstadosRed().NuAl = estados;
+    // The slider's set-up leaves the legend class tables as they were.
+    LlamaGancho(Ganchos().GuardaRangosLeyenda);
     SliderActivo = estados > 1;
     SliderMax = estados > 1 ? estados : 2;
+    LlamaGancho(Ganchos().RestauraRangosLeyenda);
     ExportarActivo = static_cast<bool>(Ganchos().ExportaEvolucion);
     EvolucionActivo = static_cast<bool>(Ganchos().MuestraTablasEvolucion);
     Carga();

@@ -1,5 +1,6 @@
 #include "Arranque.h"
 
+#include "AcercaDe.h"
 #include "BasesCatalogo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
@@ -83,9 +84,21 @@ int Inicia(Programa& p, const QStringList& argumentos) {
         Ui().Mensaje(e.what(), "Ombrex", Icono::Aviso);
     }
 
+    // The splash stays in front while the program loads, and goes when the
+    // main window is shown.
+    std::unique_ptr<dialogos::AcercaForm> presentacion;
+    auto presenta = [&](const char* estado) {
+        if (!p.mostrar) return;
+        if (!presentacion) presentacion = std::make_unique<dialogos::AcercaForm>(nullptr);
+        presentacion->Presentacion(QString::fromUtf8(estado));
+        if (p.AlPresentar) p.AlPresentar(*presentacion);
+    };
+    presenta("Inicializando variables...");
+
     // The main window's load.
     if (!ficheros::LeeFicheroInicializacion()) return 1;
     Module3::IniciaRed();
+    presenta("Abriendo bases de datos...");
     CargaParametrosCalculo();
     ajustes().DefEmi[1] = ajustes().DefDiam;
     ajustes().DefEmi[2] = ajustes().DefRugo;
@@ -106,6 +119,7 @@ int Inicia(Programa& p, const QStringList& argumentos) {
             p.ventana->setGeometry(pantalla->availableGeometry());
         p.ventana->showMaximized();
     }
+    presentacion.reset();
     if (!redInicial.empty()) {
         p.ventana->comandos.RedInicial = redInicial;
         p.ventana->comandos.AbreRed();

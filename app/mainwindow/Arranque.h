@@ -5,6 +5,7 @@
 #include "VentanaPrincipal.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ombrex::arranque {
@@ -16,6 +17,8 @@ struct Programa {
     // tests turn them off.
     bool registrarTipo = true;
     bool mostrar = true;
+    // Each step of the splash, once it is painted (tests look at it here).
+    std::function<void(QWidget& presentacion)> AlPresentar;
 };
 
 // Runs the start-up. Answers -1 when the program goes on to its event loop

@@ -169,8 +169,9 @@ bool MostrarInformacionInicio() {
     return LeeOtraVariable("MostrarAbout2") == "si";
 }
 
-void InformacionInicio(QWidget* padre) {
+void InformacionInicio(QWidget* padre, std::function<void()> alContinuar) {
     auto* d = new QDialog(padre);
+    d->setObjectName("about2");
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle("Ombrex");
     auto* l = new QVBoxLayout(d);
@@ -193,12 +194,15 @@ void InformacionInicio(QWidget* padre) {
     l->addWidget(c);
     auto* b = new QDialogButtonBox(d);
     b->addButton("Continuar", QDialogButtonBox::AcceptRole);
-    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::close);
+    QObject::connect(b, &QDialogButtonBox::accepted, d, [d, alContinuar] {
+        d->close();
+        if (alContinuar) alContinuar();
+    });
     l->addWidget(b);
     d->show();
 }
 
-void Texto(QWidget* padre, const QString& titulo, const QString& texto) {
+void Texto(QWidget* padre, const QString& titulo, const QString& texto, const char* boton) {
     QDialog d(padre);
     d.setWindowTitle(titulo);
     d.resize(560, 420);
@@ -206,7 +210,7 @@ void Texto(QWidget* padre, const QString& titulo, const QString& texto) {
     auto* t = new QPlainTextEdit(texto, &d);
     t->setReadOnly(true);
     l->addWidget(t);
-    l->addWidget(Botones(d, "Aceptar", "", false));
+    l->addWidget(Botones(d, boton, "", false));
     d.exec();
 }
 

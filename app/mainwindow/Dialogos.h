@@ -5,6 +5,7 @@
 #include "digitaliza.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -25,11 +26,12 @@ bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string&
 // "Texto para etiquetas" of a paste.
 void PrefijoPegar(QWidget* padre, EstadoPrograma& e = estado());
 // The information window "about2", modeless; its check box writes
-// "MostrarAbout2" of the settings database at once.
-void InformacionInicio(QWidget* padre);
+// "MostrarAbout2" of the settings database at once. Its "Continuar" closes it
+// and then runs `alContinuar` (the credits when it was reached from the menu).
+void InformacionInicio(QWidget* padre, std::function<void()> alContinuar = {});
 // "MostrarAbout2" is "si".
 bool MostrarInformacionInicio();
-// A read-only text window.
-void Texto(QWidget* padre, const QString& titulo, const QString& texto);
+// A read-only text window closed by its one button.
+void Texto(QWidget* padre, const QString& titulo, const QString& texto, const char* boton = "Aceptar");
 
 } // namespace ombrex::dialogos

@@ -15,6 +15,7 @@
 #include "TablasResultados.h"
 #include "Temporal.h"
 #include "VENTANA.h"
+#include "VentanaElesk.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
 #include "VentanaPrincipal.h"
@@ -245,6 +246,9 @@ void ConectaSorteos(VentanaPrincipal& v) {
         const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
         return l.LeyendaCargada ? static_cast<int>(l.EstadisticaElegida) : -1;
     };
+    // A passive element without characteristic lists its length, diameter and
+    // roughness unless the element dialog's choice is "&Ks".
+    Resuls::EntornoTablas().OpcionKsElesk = [] { return dialogos::VentanaElesk().f.Opcion == 1; };
     // The colour-code command: the form brought up to date, shown when it is to be.
     KORBA::VentanasKorba().CodigoColores = [] {
         const EstadoPrograma& e = estado();

@@ -43,7 +43,8 @@ void UiQt::Mensaje(const std::string& texto, const std::string& titulo, Icono ic
     b.exec();
 }
 
-Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono) {
+Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono,
+                         std::optional<Respuesta> predeterminada) {
     QMessageBox::StandardButtons bs;
     switch (botones) {
     case Botones::Aceptar:
@@ -60,6 +61,22 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
         break;
     }
     QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), bs, padre);
+    if (predeterminada) {
+        switch (*predeterminada) {
+        case Respuesta::Si:
+            b.setDefaultButton(QMessageBox::Yes);
+            break;
+        case Respuesta::No:
+            b.setDefaultButton(QMessageBox::No);
+            break;
+        case Respuesta::Aceptar:
+            b.setDefaultButton(QMessageBox::Ok);
+            break;
+        case Respuesta::Cancelar:
+            b.setDefaultButton(QMessageBox::Cancel);
+            break;
+        }
+    }
     switch (b.exec()) {
     case QMessageBox::Yes:
         return Respuesta::Si;

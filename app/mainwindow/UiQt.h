@@ -22,8 +22,8 @@ class UiQt : public InterfazUsuario {
     QPointer<QProgressBar> progreso;
 
     void Mensaje(const std::string& texto, const std::string& titulo, Icono icono) override;
-    Respuesta Pregunta(const std::string& texto, const std::string& titulo, Botones botones,
-                       Icono icono) override;
+    Respuesta Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono,
+                       std::optional<Respuesta> predeterminada = std::nullopt) override;
     void Pita() override;
     void TextoEstado(const std::string& texto) override;
     void Progreso(int valor, int maximo) override;

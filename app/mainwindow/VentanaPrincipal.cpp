@@ -1,5 +1,6 @@
 #include "VentanaPrincipal.h"
 
+#include "AcercaDe.h"
 #include "AperturaMapa.h"
 #include "ComandosMapa.h"
 #include "DisInversForm.h"
@@ -38,7 +39,9 @@
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
+#include "SorteosForm.h"
 #include "UiQt.h"
+#include "UnirredForm.h"
 #include "VentanaEvolucion.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
@@ -46,6 +49,7 @@
 #include "VentanaResultados.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -61,6 +65,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextStream>
@@ -829,11 +834,15 @@ void VentanaPrincipal::Enlaza() {
         mapa_->ajustes.MostrarNodos = -1;
         mapa_->ajustes.MostrarElementos = -1;
         mapa_->ajustes.VerValoresNodos = verValores;
+        mapa_->ajustes.VerValoresElementos = false;
         mapa_->ajustes.Flechicas = 1;
         Accion("MostrarNodos")->setChecked(true);
         Accion("MostrarElementos")->setChecked(true);
         Accion("vvnodos")->setChecked(verValores);
         Accion("tb:vvn")->setChecked(verValores);
+        Accion("vvelementos")->setChecked(false);
+        Accion("tb:vve")->setChecked(false);
+        Accion("SenalarNumeros")->setChecked(true);
         Accion("flechas")->setChecked(true);
     };
     l.DialogoDigitalizacion = [this](const std::string& t, NETS::OpcionesDigitalizacion& op) {
@@ -841,6 +850,15 @@ void VentanaPrincipal::Enlaza() {
     };
     l.DialogoPrefijosUnir = [this](const std::string& a, const std::string& b, std::string& uno,
                                    std::string& dos) { return dialogos::PrefijosUnir(this, a, b, uno, dos); };
+    // The wizard is made once and only hidden after: it keeps its pages' folders.
+    l.AsistenteUnion = [this] {
+        auto* w = findChild<UnirredForm*>("Unirred");
+        if (!w) {
+            w = new UnirredForm(this);
+            w->Control().Une = [this](const std::string& a, const std::string& b) { comandos.UneFicheros(a, b); };
+        }
+        w->Muestra();
+    };
     l.FechaHora = [] {
         const QDateTime ahora = QDateTime::currentDateTime();
         return S(QLocale::system().toString(ahora.date(), QLocale::ShortFormat) +
@@ -887,6 +905,15 @@ void VentanaPrincipal::Enlaza() {
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
     KORBA::VentanasKorba().DibujaMapa = [this] { Redibuja(); };
+    KORBA::VentanasKorba().VentanaEdicionVisible = [] {
+        static const QSet<QString> edicion = {"openclose", "Nodos", "emisor", "propele", "bomba",
+                                              "valvus",    "elesk", "pifo",   "Coments", "Goteo"};
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (edicion.contains(w->objectName()) || dynamic_cast<SorteoForm*>(w) ||
+                                   dynamic_cast<SorencaForm*>(w)))
+                return true;
+        return false;
+    };
     EnlazaEdicion();
     KORBA::VentanasKorba().CursorNormal = [this] { mapa_->Lienzo()->unsetCursor(); };
 
@@ -1078,9 +1105,7 @@ void VentanaPrincipal::Informacion() {
 }
 
 void VentanaPrincipal::AcercaDe() {
-    QMessageBox::about(this, "Acerca de OMBREX",
-                       QString::fromUtf8("<h2>OMBREX</h2><p>Redes a Presión</p><p>Versión 1.2</p>"
-                                         "<p>Cálculo y diseño de redes de riego a presión.</p>"));
+    dialogos::AcercaDesdeMenu(this);
 }
 
 void VentanaPrincipal::Novedades() {
@@ -1094,7 +1119,8 @@ void VentanaPrincipal::Novedades() {
                           "Alarmas: Incorporación de Alarma por Cavitación de Bombas.\n"
                           "Unión de ficheros de red\n"
                           "Bases de Datos: Cálculo directo de redes en formato de base de datos\n"
-                          "Predimensionado VANDREL"));
+                          "Predimensionado VANDREL"),
+        "Cancelar");
 }
 
 } // namespace ombrex

@@ -274,7 +274,8 @@ void ImportaDiametrosOptimos() {
              "de la red pulse 'NO'. En ambos casos se eliminarán los diámetros existentes.  Sino desea "
              "importar ",
              "éstos diámetros pulse 'CANCELAR'."});
-        const Respuesta resp = Ui().Pregunta(q, kTitulo, Botones::SiNoCancelar, Icono::Informacion);
+        const Respuesta resp =
+            Ui().Pregunta(q, kTitulo, Botones::SiNoCancelar, Icono::Informacion, Respuesta::No);
         if (resp == Respuesta::Cancelar) {
             Aviso(kNoImportados);
             return;

@@ -1,8 +1,11 @@
 // The saved-state browser over the states of a run through the stand-in step.
+#include "Enganches.h"
+#include "EstadoLeyenda.h"
 #include "EvolucionPrueba.h"
 #include "NavegadorEstados.h"
 #include "UiGuion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -155,3 +158,42 @@ TEST_F(Navegador, ClosingPutsTheNetworkBackAndDropsTheResults) {
 }
 
 } // namespace
+
+TEST_F(Navegador, SliderSetUpKeepsTheLegendTablesAndALoadedStateSettlesTheLegend) {
+    UiGuion ui;
+    std::vector<std::string> orden;
+    bool visible = false;
+    Ejecuta(3, [&] {
+        Enganches& g = Ganchos();
+        g.GuardaRangosLeyenda = [&] { orden.push_back("guarda"); };
+        g.RestauraRangosLeyenda = [&] { orden.push_back("restaura"); };
+        g.DibujaMapa = [&] { orden.push_back("dibuja"); };
+        g.LeyendaVisible = [&] { return visible; };
+        g.RangosAutoCaso = [&] { orden.push_back("auto"); };
+    });
+    // Kept and put back around the slider, before the first state is drawn;
+    // outside the chained-draw view no side takes a state's own bounds.
+    const auto guarda = std::find(orden.begin(), orden.end(), "guarda");
+    ASSERT_NE(guarda, orden.end());
+    ASSERT_NE(guarda + 1, orden.end());
+    EXPECT_EQ(*(guarda + 1), "restaura");
+    EXPECT_NE(std::find(guarda + 1, orden.end(), "dibuja"), orden.end());
+    EXPECT_EQ(std::count(orden.begin(), orden.end(), "auto"), 0);
+    EXPECT_EQ(nav.SliderMax, 3);
+    // A hidden colour-code dialog is not shown again by a later view switch.
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    l.LeyendaVisible = true;
+    orden.clear();
+    nav.Siguiente();
+    EXPECT_FALSE(l.LeyendaVisibleCaso);
+    EXPECT_FALSE(l.LeyendaVisible);
+    visible = true;
+    l.LeyendaVisible = true;
+    estado().VistaSorteoEncadenado = true;
+    nav.Siguiente();
+    estado().VistaSorteoEncadenado = false;
+    EXPECT_TRUE(l.LeyendaVisibleCaso);
+    EXPECT_TRUE(l.LeyendaVisible);
+    // In the chained-draw view the "Auto" sides follow the state, after the redraw.
+    EXPECT_EQ(orden, (std::vector<std::string>{"dibuja", "dibuja", "auto"}));
+}

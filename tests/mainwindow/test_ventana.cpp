@@ -8,12 +8,16 @@
 #include "ParametrosCalculo.h"
 #include "Texto.h"
 #include "UiGuion.h"
+#include "UnirredForm.h"
 #include "VentanaMapa.h"
 #include "ficheros_red.h"
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <csignal>
 #include <cstring>
@@ -398,26 +402,65 @@ TEST_F(Programa, DigitisationPreviewRefusesWhatIsNotARegularFile) {
     }
 }
 
-TEST_F(Programa, MergeWizardJoinsTwoNetworksWithPrefixes) {
+TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes) {
     ASSERT_EQ(Arranca(""), -1);
     VentanaPrincipal& v = *p.ventana;
-    const auto segunda = carpeta / "segunda.red";
+    const auto otra = carpeta / "otra";
+    std::filesystem::create_directories(otra);
+    const auto segunda = otra / "segunda.red";
     std::filesystem::copy_file(red_, segunda);
     const auto unida = carpeta / "unida.red";
-    v.comandos.enlaces.DialogoPrefijosUnir = [](const std::string&, const std::string&, std::string& a,
-                                                std::string& b) {
+    std::string primeraUnida, segundaUnida;
+    v.comandos.enlaces.DialogoPrefijosUnir = [&](const std::string& uno, const std::string& dos, std::string& a,
+                                                 std::string& b) {
+        primeraUnida = uno;
+        segundaUnida = dos;
         a = "A";
         b = "B";
         return true;
     };
-    abrir = {red_.string(), segunda.string()};
+    estado().UltimoDirectorio = carpeta.string();
+    v.Accion("mnuUnirRedes")->trigger();
+    auto* w = v.findChild<UnirredForm*>("Unirred");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    auto titulo = [w] { return w->findChild<QLabel*>("Titulo")->text().toStdString(); };
+    auto elige = [](QListWidget* l, const char* t) {
+        const auto it = l->findItems(t, Qt::MatchExactly);
+        ASSERT_EQ(it.size(), 1) << t;
+        l->setCurrentItem(it.front());
+    };
+    auto entra = [](QListWidget* l, const char* t) {
+        const auto it = l->findItems(t, Qt::MatchExactly);
+        ASSERT_EQ(it.size(), 1) << t;
+        emit l->itemActivated(it.front());
+    };
+    EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
+    w->BotonSiguiente()->click(); // nothing chosen yet
+    EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
+    elige(w->Ficheros(), "ejemplo.red");
+    w->BotonSiguiente()->click();
+    EXPECT_EQ(titulo(), "RUTA DE LA SEGUNDA RED A UNIR");
+    // Back to page 1: another first network, in a sub-folder.
+    w->BotonVolver()->click();
+    EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
+    entra(w->Carpetas(), "otra");
+    elige(w->Ficheros(), "segunda.red");
+    w->BotonSiguiente()->click();
+    EXPECT_EQ(titulo(), "RUTA DE LA SEGUNDA RED A UNIR");
+    EXPECT_EQ(w->Ficheros()->count(), 1); // page 2 opens where page 1 was left
+    entra(w->Carpetas(), "..");
+    elige(w->Ficheros(), "ejemplo.red");
     guardar = {unida.string()};
     ui.respuestas = {Respuesta::Si}; // "prefixes?"
-    ASSERT_TRUE(v.comandos.UneRedes()) << ui.Ultimo();
-    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u);
-    EXPECT_EQ(dialogos, (std::vector<std::string>{"RUTA DE LA PRIMERA RED A UNIR",
-                                                  "RUTA DE LA SEGUNDA RED A UNIR", "Red resultante"}));
-    // The open network is not touched; the merged one opens with both halves.
+    w->BotonSiguiente()->click();
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
+    EXPECT_EQ(primeraUnida, segunda.string());
+    EXPECT_EQ(segundaUnida, red_.string());
+    EXPECT_EQ(dialogos, (std::vector<std::string>{"Red resultante"}));
+    // The wizard is put away on page 1; the open network is not touched.
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
     EXPECT_FALSE(estado().EstaRedAbierta);
     abrir = {unida.string()};
     ASSERT_TRUE(v.comandos.AbreRed());

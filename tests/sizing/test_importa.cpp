@@ -2,6 +2,7 @@
 #include "KelvoraPrueba.h"
 #include "UiGuion.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,15 @@ TEST(ImportaKelvora, StatesInicAndOpti) {
         // One used segment per line: the optimised pipe (position 2 of class 1) is taken.
         Importacion im("Opti");
         im.Importa({Respuesta::No, Respuesta::Si});
+        // The stage question defaults to the predimensioned diameters; the
+        // questions before it keep the first button.
+        const auto opti = std::find_if(im.ui.dichos.begin(), im.ui.dichos.end(), [](const auto& d) {
+            return d.texto.rfind("El estado de cálculo de la red en formato KELVORA es 'OPTI'", 0) == 0;
+        });
+        ASSERT_NE(opti, im.ui.dichos.end());
+        EXPECT_EQ(opti->predeterminada, Respuesta::No);
+        for (auto d = im.ui.dichos.begin(); d != opti; ++d)
+            EXPECT_EQ(d->predeterminada, std::nullopt) << d->texto;
         EXPECT_EQ(im.puntos.size(), 1u);
         EXPECT_EQ(red().Conducciones[2].DiametroInterior, 0.2f);
         EXPECT_EQ(im.ui.dichos.back().icono, Icono::Aviso);

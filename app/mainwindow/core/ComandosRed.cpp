@@ -198,7 +198,8 @@ bool ComandosRed::AbreRed() {
     e.RedModificada = false;
     menus.habilitado[menus::clave::GuardarRed] = true;
     menus.barraEdicionVisible = true;
-    Llama(enlaces.VistaRedNueva, false);
+    // A network of the previous generation shows its node values at once.
+    Llama(enlaces.VistaRedNueva, res.formato == ficheros::Formato::VersionAnterior);
     Llama(enlaces.MuestraMapa);
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
@@ -367,7 +368,8 @@ bool ComandosRed::AbreDigitalizacion() {
         {menus::clave::AbrirRed, menus::clave::Digitalizacion, menus::clave::GuardarRed, menus::clave::Fondo},
         false);
     menus.barraEdicionVisible = true;
-    Llama(enlaces.VistaRedNueva, false);
+    // Digitised junctions are checked by their values: shown at once.
+    Llama(enlaces.VistaRedNueva, true);
     Llama(enlaces.MuestraMapa);
     Llama(enlaces.EscalaRedNueva);
     Titulo(TituloVersion + TituloFicheroEntrada);
@@ -379,15 +381,14 @@ bool ComandosRed::AbreDigitalizacion() {
 }
 
 bool ComandosRed::UneRedes() {
-    EstadoPrograma& e = estado();
     MsgBox("Las redes unidas tomarán el fluido y los parámetros de cálculo de la segunda red.",
            Icono::Informacion);
-    const std::string primera = Pide(
-        false, {"RUTA DE LA PRIMERA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
-    if (primera.empty()) return false;
-    const std::string segunda = Pide(
-        false, {"RUTA DE LA SEGUNDA RED A UNIR", "Ficheros de red (*.red)|*.red|", "", e.UltimoDirectorio});
-    if (segunda.empty()) return false;
+    if (!enlaces.AsistenteUnion) return false;
+    enlaces.AsistenteUnion();
+    return true;
+}
+
+bool ComandosRed::UneFicheros(const std::string& primera, const std::string& segunda) {
     std::string uno, dos;
     if (Ui().Pregunta(
             "¿Desea anteponer un texto a los identificativos de los componentes de las redes a unir?",

@@ -40,7 +40,8 @@ struct EnlacesComandos {
     std::function<void()> EscalaRedNueva;
     // The menu state changed: copy it onto the actions.
     std::function<void()> MenusCambiados;
-    // Map display switches of a new or opened network (node values shown or not).
+    // Map display switches of a new or opened network: nodes, elements, arrows
+    // and the naming under the cursor on, element values off, node values as asked.
     std::function<void(bool verValoresNodos)> VistaRedNueva;
     // Windows of an open network closed by "Cerr&ar red" and by the exit.
     std::function<void()> CierraVentanasRed;
@@ -51,6 +52,8 @@ struct EnlacesComandos {
     std::function<bool(const std::string& primera, const std::string& segunda, std::string& uno,
                        std::string& dos)>
         DialogoPrefijosUnir;
+    // The merge wizard "Unir Redes...", shown modeless.
+    std::function<void()> AsistenteUnion;
     // "Recalcular" and "Automático" changed by a command: their check marks.
     std::function<void()> SwitchesCalculo;
     // Full redraw of the map.
@@ -90,8 +93,12 @@ class ComandosRed {
     bool Salir();
     // "Abrir &Digitalización...".
     bool AbreDigitalizacion();
-    // "&Unir Redes...": the two networks, the prefixes and the result.
+    // "&Unir Redes...": the note on what the merged network takes, then the
+    // wizard (false when there is none).
     bool UneRedes();
+    // The wizard's last step: the prefixes, the result file and the merge;
+    // false when nothing was written.
+    bool UneFicheros(const std::string& primera, const std::string& segunda);
     // "E&xportar" > "&Fichero Epanet...".
     bool ExportaEpanet();
     // "I&mportar" > "&Base de datos Access...": false when no network was imported.

@@ -87,6 +87,11 @@ void RestauraVisibilidadVentanas() {
     if (VisibilidadVentanas().ResultadosVisible) Llama(v.MuestraResultados);
 }
 
+bool NingunaVentanaEdicionAbierta() {
+    const auto& f = VentanasKorba().VentanaEdicionVisible;
+    return !(f && f());
+}
+
 void CancelaCreacionEnCurso(Red& r, EstadoPrograma& e) {
     if (!e.EstaElementoIniciado) return;
     e.EstaElementoIniciado = false;

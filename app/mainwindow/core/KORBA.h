@@ -32,8 +32,15 @@ struct Ventanas {
     std::function<void()> MuestraLeyendaNodos; // refreshes and shows the node legend window
     std::function<void()> MuestraLeyendaElementos;
     std::function<void()> MuestraResultados; // refills and shows the results window
+    // Whether an editing window (a node or element dialog, the preferences,
+    // the comments, the open/close, the draw set-up) is shown.
+    std::function<bool()> VentanaEdicionVisible;
 };
 Ventanas& VentanasKorba();
+
+// True when no editing window is shown: the result and legend windows then
+// stay above the others from their first showing without hiding a dialog.
+bool NingunaVentanaEdicionAbierta();
 
 // The results window was open: a full redraw in the results view shows it
 // again. The legend windows' flags are the legend state's own.

@@ -6,7 +6,8 @@ namespace {
 class UiMuda : public InterfazUsuario {
   public:
     void Mensaje(const std::string&, const std::string&, Icono) override {}
-    Respuesta Pregunta(const std::string&, const std::string&, Botones b, Icono) override {
+    Respuesta Pregunta(const std::string&, const std::string&, Botones b, Icono,
+                       std::optional<Respuesta> = std::nullopt) override {
         return b == Botones::Aceptar || b == Botones::AceptarCancelar ? Respuesta::Aceptar : Respuesta::Si;
     }
     void Pita() override {}

@@ -1,6 +1,7 @@
 #pragma once
 // The one channel through which core code talks to the user. The program
 // implements it with Qt; tests install a scripted one.
+#include <optional>
 #include <string>
 
 namespace ombrex {
@@ -13,8 +14,10 @@ class InterfazUsuario {
   public:
     virtual ~InterfazUsuario() = default;
     virtual void Mensaje(const std::string& texto, const std::string& titulo, Icono icono) = 0;
-    virtual Respuesta Pregunta(const std::string& texto, const std::string& titulo, Botones botones,
-                               Icono icono) = 0;
+    // `predeterminada`: the button that Enter presses; none given leaves the
+    // window system's choice (the first button).
+    virtual Respuesta Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono,
+                               std::optional<Respuesta> predeterminada = std::nullopt) = 0;
     virtual void Pita() = 0;
     virtual void TextoEstado(const std::string& texto) = 0;
     // maximo 0 hides the progress bar.

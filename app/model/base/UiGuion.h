@@ -15,6 +15,7 @@ class UiGuion : public InterfazUsuario {
         std::string texto, titulo;
         Icono icono;
         bool pregunta;
+        std::optional<Respuesta> predeterminada{}; // a question's default button
     };
 
     UiGuion() { previo_ = EstableceUi(this); }
@@ -23,11 +24,11 @@ class UiGuion : public InterfazUsuario {
     UiGuion& operator=(const UiGuion&) = delete;
 
     void Mensaje(const std::string& texto, const std::string& titulo, Icono icono) override {
-        dichos.push_back({texto, titulo, icono, false});
+        dichos.push_back({texto, titulo, icono, false, std::nullopt});
     }
-    Respuesta Pregunta(const std::string& texto, const std::string& titulo, Botones botones,
-                       Icono icono) override {
-        dichos.push_back({texto, titulo, icono, true});
+    Respuesta Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono,
+                       std::optional<Respuesta> predeterminada = std::nullopt) override {
+        dichos.push_back({texto, titulo, icono, true, predeterminada});
         if (!respuestas.empty()) {
             Respuesta r = respuestas.front();
             respuestas.pop_front();

@@ -1,5 +1,6 @@
 #include "VentanaLeyenda.h"
 
+#include "Encima.h"
 #include "Enganches.h"
 #include "EstadosGuardados.h"
 #include "InterfazUsuario.h"
@@ -224,6 +225,11 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
     setFixedSize(sizeHint());
 }
 
+void DialogoLeyenda::setVisible(bool visible) {
+    if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    QDialog::setVisible(visible);
+}
+
 void DialogoLeyenda::Carga() {
     control_.Carga();
     const auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
@@ -336,6 +342,11 @@ LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
         for (QLabel* t : textos_)
             t->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+}
+
+void LeyendaFlotante::setVisible(bool visible) {
+    if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    QWidget::setVisible(visible);
 }
 
 void LeyendaFlotante::mouseMoveEvent(QMouseEvent* e) {
@@ -517,6 +528,40 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         leyenda::SincronizaConRed(l, red());
         leyenda::AplicaRangosEvolucion(l);
         leyenda::DevuelveTablas(l, red());
+    };
+    g.LeyendaVisible = v.LeyendaVisible;
+    g.GuardaRangosLeyenda = [] { KORBA::GuardaRangosLeyenda(); };
+    g.RestauraRangosLeyenda = [] { KORBA::RestauraRangosLeyenda(); };
+    g.RangosAutoCaso = [] {
+        leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+        const leyenda::FormularioLeyenda& f = leyenda::FormularioColores();
+        const int ve = l.VariableLeyendaElementos;
+        const bool nodos = leyenda::NodosAutoEnDialogo(l, f);
+        const bool elementos =
+            l.LeyendaCargada ? f.ElementosAuto
+                             : ve >= 0 && ve <= 3 && l.RangosElementos[leyenda::FilaAutomatico][static_cast<std::size_t>(ve)] == 1;
+        if (!nodos && !elementos) return;
+        leyenda::SincronizaConRed(l, red());
+        if (l.LeyendaCargada) {
+            // The dialog's own "Auto": bounds into its boxes, default colours.
+            DialogoLeyenda* d = Leyenda();
+            if (nodos) d->Control().AutoNodos();
+            if (elementos) d->Control().AutoElementos();
+            d->Muestra();
+        } else {
+            const leyenda::EntradaRangos datos = leyenda::EntradaDesdeRed(red());
+            if (nodos) {
+                leyenda::CalculaRangoNodo(l, l.VariableLeyendaNodos, datos);
+                leyenda::ColoresPorDefectoNodos(l);
+            }
+            if (elementos) {
+                leyenda::CalculaRangoElemento(l, ve, datos);
+                leyenda::ColoresPorDefectoElementos(l);
+            }
+        }
+        leyenda::DevuelveTablas(l, red());
+        if (nodos) LeyendaNodos()->Actualiza();
+        if (elementos) LeyendaElementos()->Actualiza();
     };
     g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
         if (previo) previo();

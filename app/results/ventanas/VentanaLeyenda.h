@@ -52,6 +52,8 @@ class DialogoLeyenda : public QDialog {
     void Muestra();
     // Unloaded by the program or the user: places kept, flags cleared.
     void Descarga();
+    // Kept above the others from its first showing when no editing window is open.
+    void setVisible(bool visible) override;
 
     QComboBox* ListaNodos() const { return lista_[0]; }
     QComboBox* ListaElementos() const { return lista_[1]; }
@@ -94,6 +96,7 @@ class LeyendaFlotante : public QWidget {
     QLabel* Texto(int i) const { return textos_[static_cast<std::size_t>(i)]; }
     // Closed by the program: its visible flag is cleared all the same.
     void CierraPorPrograma();
+    void setVisible(bool visible) override;
 
   protected:
     void closeEvent(QCloseEvent* e) override;

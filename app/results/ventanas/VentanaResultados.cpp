@@ -2,6 +2,7 @@
 
 #include "Aislados.h"
 #include "Calculo.h"
+#include "Encima.h"
 #include "Carpetas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -162,6 +163,11 @@ VentanaResultados::VentanaResultados(QWidget* parent) : QWidget(parent, Qt::Tool
             [this](const QModelIndex& i) { Senala(true, i.row(), i.column()); });
     // The design's place (8835, 5610 twips), wide enough for the nine element columns.
     setGeometry(589, 374, 760, 442);
+}
+
+void VentanaResultados::setVisible(bool visible) {
+    if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    QWidget::setVisible(visible);
 }
 
 void VentanaResultados::Recarga() {

@@ -69,6 +69,9 @@ class VentanaResultados : public QWidget {
     std::function<std::string()> PideFichero;
     std::function<bool(QPrinter&, int& copias)> PideImpresora;
 
+    // Kept above the others from its first showing when no editing window is open.
+    void setVisible(bool visible) override;
+
   protected:
     void closeEvent(QCloseEvent* e) override;
 
