@@ -552,6 +552,7 @@ ResultadoSerie EjecutaSeries(const std::vector<Serie>& series, const OpcionesSer
     res.Resumen = "Número de pases: " + formato::Entero(n) +
                   "         Número de éxitos: " + formato::Entero(e.NumSorteosValidos) +
                   "         Errores de cálculo: " + formato::Entero(e.NumErroresCalculo);
+    LlamaGancho(EnlacesEncadenados().MuestraResumen, res.Resumen);
     LlamaGancho(EnlacesEncadenados().Espera, 2.592);
     if (o.GuardarCasosCriticos && al.Fichero.Abierto()) al.Fichero.Cierra();
     ep.TipoResultados = 0;

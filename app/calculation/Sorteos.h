@@ -137,7 +137,9 @@ struct EnlacesSerie {
     std::function<void()> AbreCasosCriticos;        // the critical-case browser on case 1
     std::function<void()> VistaEstadisticas;        // map, legends and tables onto the statistics
     std::function<void()> DibujaMapa;
-    // The pause after the summary, in seconds (the clock is injectable).
+    // The summary line into the series window, to be read during the pause
+    // after it, in seconds (the clock is injectable).
+    std::function<void(const std::string&)> MuestraResumen;
     std::function<void(double)> Espera;
 };
 EnlacesSerie& EnlacesEncadenados();

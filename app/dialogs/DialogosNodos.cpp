@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace ombrex::dialogos {
 
@@ -48,9 +50,12 @@ void PonCaja(QLineEdit* e, const kit::Caja& c) {
     e->setStyleSheet(estilo);
 }
 
+// A frame at its design place, at least as wide as its rows ask at today's
+// font, so no label is cut.
 void PonMarco(QGroupBox* g, const Marco& m) {
     g->setVisible(m.visible);
-    if (m.visible) g->setGeometry(P(m.left), P(m.top), P(m.ancho), P(m.alto));
+    if (m.visible)
+        g->setGeometry(P(m.left), P(m.top), std::max(P(m.ancho), g->sizeHint().width()), P(m.alto));
 }
 
 QLabel* Etiqueta(const QString& t, QWidget* padre, QWidget* compa = nullptr) {
@@ -219,11 +224,15 @@ DialogoNodos::DialogoNodos(ControlNodos& c, QWidget* padre) : QDialog(padre), c_
     Proba->setObjectName("Proba");
     l5->addWidget(Proba, 3, 0, 1, 2);
 
-    Frame4 = new QGroupBox(QString::fromUtf8("   Regulación"), this);
+    // The check box is the frame's caption, laid on its top edge: a title of
+    // its own would be drawn under it. It belongs to the dialog, so it stays
+    // enabled while the frame is not.
+    Frame4 = new QGroupBox(this);
     Frame4->setObjectName("Frame4");
     auto* l4 = grid(Frame4);
     Regula = new QCheckBox(QString::fromUtf8("Regulació&n"), this);
     Regula->setObjectName("Regula");
+    Regula->setAutoFillBackground(true);
     const char* regulacion[4] = {"&Presión de consigna", "Ks &Hidrante (s2/m5)", "&Ks Parcela (s2/m5)",
                                  "N Pa&rcela"};
     l4->addItem(new QSpacerItem(1, 10), 0, 0);
@@ -277,12 +286,17 @@ void DialogoNodos::Carga() {
     for (auto it = cajas_.begin(); it != cajas_.end(); ++it)
         PonCaja(it.key(), *it.value());
     etiquetaCota->setText(QString::fromUtf8(f.EtiquetaCota.c_str()));
-    PonMarco(Frame1, f.Frame1);
-    PonMarco(Frame2, f.Frame2);
-    PonMarco(Frame3, f.Frame3);
-    PonMarco(Frame4, f.Frame4);
-    PonMarco(Frame5, f.Frame5);
-    PonMarco(Frame6, f.Frame6);
+    const std::pair<QGroupBox*, const Marco*> marcos[] = {{Frame1, &f.Frame1}, {Frame2, &f.Frame2},
+                                                          {Frame3, &f.Frame3}, {Frame4, &f.Frame4},
+                                                          {Frame5, &f.Frame5}, {Frame6, &f.Frame6}};
+    for (const auto& [g, m] : marcos)
+        PonMarco(g, *m);
+    // Frames of the right-hand column keep clear of a widened left-hand one.
+    int izquierda = 0;
+    for (const auto& [g, m] : marcos)
+        if (m->visible && m->left < 2800) izquierda = std::max(izquierda, g->geometry().right());
+    for (const auto& [g, m] : marcos)
+        if (m->visible && m->left >= 2800 && g->x() <= izquierda + 8) g->move(izquierda + 12, g->y());
     {
         const QSignalBlocker b1(DotaDato), b2(GLDato), b3(ci), b4(Regula);
         DotaDato->setChecked(f.DotaDato);
@@ -296,7 +310,10 @@ void DialogoNodos::Carga() {
     gLi->setVisible(f.gLiVisible);
     Proba->setText(Q(f.Proba));
     Regula->setVisible(f.RegulaVisible);
-    if (f.Frame4.visible) Regula->setGeometry(P(f.Frame4.left) + 4, P(f.Frame4.top) - 2, 120, 20);
+    if (f.Frame4.visible) {
+        Regula->adjustSize();
+        Regula->move(Frame4->x() + 8, Frame4->y() - Regula->height() / 2);
+    }
     Regula->raise();
     for (std::size_t i = 0; i < 4; ++i) {
         const bool fila = i == 0 || f.FilasKsVisibles;
@@ -306,11 +323,10 @@ void DialogoNodos::Carga() {
     }
     Frame4->setEnabled(f.RegulacionHabilitada);
     // The window's width follows the frames shown.
-    int derecha = 0;
-    for (const Marco* m : {&f.Frame1, &f.Frame2, &f.Frame3, &f.Frame4, &f.Frame5, &f.Frame6})
-        if (m->visible) derecha = std::max(derecha, m->left + m->ancho);
-    derecha = std::max(derecha, 5985 - 120);
-    const int ancho = P(derecha + 120);
+    int derecha = P(5985 - 120);
+    for (const auto& [g, m] : marcos)
+        if (m->visible) derecha = std::max(derecha, g->geometry().right() + 1);
+    const int ancho = derecha + P(120);
     const int alto = P(f.Alto) - 28;
     const int topBotones = P(f.TopBotones);
     Command1->setGeometry(ancho - 3 * 90, topBotones, 80, 26);

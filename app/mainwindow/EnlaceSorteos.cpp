@@ -139,6 +139,9 @@ void ConectaSorteos(VentanaPrincipal& v) {
     };
     sorteos::EnlacesSerie& s = sorteos::EnlacesEncadenados();
     s.DibujaMapa = [] { LlamaGancho(Ganchos().DibujaMapa); };
+    s.MuestraResumen = [](const std::string& t) {
+        if (SorencaForm* f = Formularios().sorenca) f->La->setText(QString::fromStdString(t));
+    };
     s.Espera = [](double segundos) {
         // The summary stays readable a moment; the window keeps painting.
         const auto fin = QDateTime::currentDateTime().addMSecs(static_cast<qint64>(segundos * 1000));

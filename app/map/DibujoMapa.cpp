@@ -733,7 +733,9 @@ void DibujoMapa::NodoSorteo(int tipo, int i) {
         gris = v <= 0;
         break;
     case Balsa:
-        v = var == 0 ? consumo : var == 1 ? n.NivActual + n.Cota : 0.0f;
+        // The draws run at the initial level; the current one may be the last
+        // instant of an extended-period run.
+        v = var == 0 ? consumo : var == 1 ? n.NivInicial + n.Cota : 0.0f;
         gris = v <= 0;
         break;
     case PresionRegulada:

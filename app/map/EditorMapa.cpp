@@ -1093,6 +1093,10 @@ void EditorMapa::SueltaCaja(float x, float y) {
     EstadoPrograma& e = estado();
     const float left = x - DesfaseXSeleccion, top = y - DesfaseYSeleccion;
     const float dx = left - e.XOrigenSeleccion, dy = top - e.YOrigenSeleccion;
+    const bool mueve = dx != 0 || dy != 0;
+    // Without its own undo point, "Deshacer" would take back the edit before
+    // the move as well, and the move with it.
+    if (mueve && enlaces.GuardaEstado) enlaces.GuardaEstado("Mover Selección");
     caja.Left = caja.ScaleLeft = left;
     caja.Top = caja.ScaleTop = top;
     // The rectangle follows its box, so that presses inside it still find the selection.
@@ -1100,7 +1104,7 @@ void EditorMapa::SueltaCaja(float x, float y) {
     e.XFinRectangulo += dx;
     e.YInicioRectangulo += dy;
     e.YFinRectangulo += dy;
-    if (dx != 0 || dy != 0) {
+    if (mueve) {
         noveda::DesplazaNodosSeleccion(dx, dy, red());
         e.RedModificada = true;
     }

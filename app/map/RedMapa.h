@@ -36,6 +36,7 @@ struct NodoMapa {
     float AlturaCalc = 0;    // AlturaPiezomCalc of a junction, AltPiezCalc of the others
     float ConsumoCalc = 0;   // result flow
     float NivActual = 0;     // pond
+    float NivInicial = 0;    // pond
     float AlturaPresion = 0; // regulated-pressure and double-condition nodes
     Estadistica EstPresion{}, EstConsumo{};
     int IndConduccion = 0; // emitter: its own pipe

@@ -65,6 +65,7 @@ RedMapa DesdeModelo(const Red& r) {
         NodoMapa x = Base(n);
         x.Cota = n.Cota;
         x.NivActual = n.NivActual;
+        x.NivInicial = n.NivInicial;
         x.ConsumoCalc = n.ConsumoCalc;
         x.EstConsumo = {n.MaxConsumo, n.SumaConsumo, n.MinConsumo};
         nodos[Balsa].push_back(std::move(x));

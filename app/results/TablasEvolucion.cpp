@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -305,6 +306,22 @@ struct Item {
 
 std::vector<std::string>::iterator PosicionOrdenada(std::vector<std::string>& l, const std::string& t) {
     return std::lower_bound(l.begin(), l.end(), t);
+}
+
+// The length the pipes graphed under these Ids share: a head-loss band in
+// metres holds for them all only then. Nothing when one is no pipe or two
+// lengths differ.
+std::optional<float> LongitudComun(const Red& r, const std::vector<std::string>& ids) {
+    std::optional<float> comun;
+    for (const std::string& x : ids) {
+        const std::string id = texto::Recorta(x);
+        std::optional<float> l;
+        for (int i = 1; i <= r.NumConducciones && !l; ++i)
+            if (r.Conducciones[i].Id.Recortado() == id) l = r.Conducciones[i].Longitud;
+        if (!l || (comun && *comun != *l)) return std::nullopt;
+        comun = l;
+    }
+    return comun;
 }
 
 } // namespace
@@ -777,8 +794,8 @@ void TablasParaGraficos::MarcaBandasAlarma(const std::vector<std::string>& titul
             b.AlarmaVelocidadValvulas = esDe(Valvula);
             b.AlarmaVelocidadBombas = esDe(Bomba);
         }
-        // Head loss per length: only over one pipe, whose length scales it.
-        if (t == "Pérdida Carga" && titulos.size() == 1 && esDe(Tubo)) b.AlarmaCarga = true;
+        // Head loss per length, scaled by the length of the pipes graphed.
+        if (t == "Pérdida Carga" && LongitudComun(vivo_, titulos)) b.AlarmaCarga = true;
     } else {
         if (t == "Conducciones") {
             b.AlarmaVelocidad = contiene("Velocidad");
@@ -868,17 +885,12 @@ std::unique_ptr<OmbrexGraph> TablasParaGraficos::PreparaElGrafico() {
     int nb = 0;
     for (const Banda& x : bandas)
         nb += x.si ? 1 : 0;
-    // Head loss per length becomes head loss over the one pipe graphed.
-    float longitud = 1;
-    if (b.AlarmaCarga) {
-        const std::string id =
-            Tipo == TipoTabla::VariableFija ? texto::Recorta(titulos.front()) : texto::Recorta(TextoCombo3());
-        for (int i = 1; i <= vivo_.NumConducciones; ++i)
-            if (vivo_.Conducciones[i].Id.Recortado() == id) {
-                longitud = vivo_.Conducciones[i].Longitud;
-                break;
-            }
-    }
+    // Head loss per length becomes head loss over the length of the pipes graphed.
+    const float longitud =
+        b.AlarmaCarga
+            ? LongitudComun(vivo_, Tipo == TipoTabla::VariableFija ? titulos : std::vector{TextoCombo3()})
+                  .value_or(1.0f)
+            : 1.0f;
 
     auto g = std::make_unique<OmbrexGraph>();
     g->NumeroDeIntervalos = filas;

@@ -244,3 +244,95 @@ TEST_F(EdicionMapa, TheEmitterToolPlacesAPairThroughTheEmitterDialog) {
     EXPECT_EQ(r.Conducciones[e.IndConduccion].IndNodoInicial, h);
     EXPECT_EQ(e.TipoEmisor.Recortado(), r.Emisores[emisores].TipoEmisor.Recortado());
 }
+
+// A move of a selection is an edit of its own: after a pipe and then a move,
+// "Deshacer" takes back the move and keeps the pipe.
+TEST_F(EdicionMapa, UndoAfterAPipeAndAMoveTakesBackTheMoveAlone) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
+    const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+    const float x0 = s.Izquierda + s.Ancho * 0.05f, y0 = s.Arriba + s.Alto * 0.9f;
+    const float paso = s.Ancho * 0.03f;
+
+    // A junction on a free spot, and a pipe from it to junction 1 through its dialog.
+    Accion("tb:nu");
+    Clic(x0, y0);
+    ASSERT_EQ(r.NumNodosUnion, uniones + 1);
+    const int j = uniones + 1;
+    const float xn = r.NodosUnion[j].X, yn = r.NodosUnion[j].Y;
+    Accion("tb:etubo");
+    Clic(xn, yn);
+    QTimer::singleShot(0, [] {
+        QDialog* d = dialogos::FormConduccion();
+        ASSERT_NE(d, nullptr);
+        if (d->isVisible()) d->findChild<QPushButton*>("propeleok")->click();
+        if (d->isVisible()) d->reject(); // a refusal would keep it open: do not hang
+    });
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
+
+    // The new junction alone in a rectangle, its box dragged east.
+    Accion("tb:sele");
+    Arrastra(xn - paso / 2, yn - paso / 2, xn + paso / 2, yn + paso / 2);
+    ASSERT_EQ(r.NumNodosSeleccionados, 1);
+    Clic(xn, yn); // a press inside the selection shows its box
+    ASSERT_TRUE(v.Mapa()->editor.CajaVisible);
+    const MarcoSeleccion m = v.Mapa()->editor.caja;
+    Arrastra(m.Left + m.Width / 2, m.Top - m.Height / 2, m.Left + m.Width / 2 + paso, m.Top - m.Height / 2);
+    ASSERT_NEAR(r.NodosUnion[j].X, xn + paso, paso * 0.05f);
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Mover Selección");
+
+    Accion("Deshacer");
+    EXPECT_EQ(r.NodosUnion[j].X, xn);
+    EXPECT_EQ(r.NodosUnion[j].Y, yn);
+    EXPECT_EQ(r.NumConducciones, tubos + 1);
+    EXPECT_EQ(r.NumNodosUnion, uniones + 1);
+    EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer Mover Selección");
+}
+
+// The valve dialog stays open beside the map: a click on a pipe meanwhile
+// does not make its own valve's Id look taken.
+TEST_F(EdicionMapa, TheValveDialogAcceptsItsValveAfterAClickOnAPipe) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    const int iv = noveda::BuscaElementoPorId("VRP1");
+    ASSERT_GT(iv, 0);
+    const RegValvulaRegulacion& val = r.ValvulasRegulacion[iv];
+    auto medio = [](int ti, int ii, int tf, int jf) {
+        return std::pair{(noveda::XNodo(ti, ii) + noveda::XNodo(tf, jf)) / 2,
+                         (noveda::YNodo(ti, ii) + noveda::YNodo(tf, jf)) / 2};
+    };
+    const auto [xv, yv] = medio(val.TipoNodoInicial, val.IndNodoInicial, val.TipoNodoFinal, val.IndNodoFinal);
+    // The pipe that feeds the valve.
+    int it = 0;
+    for (int i = 1; i <= r.NumConducciones && !it; ++i)
+        if (r.Conducciones[i].TipoNodoFinal == val.TipoNodoInicial &&
+            r.Conducciones[i].IndNodoFinal == val.IndNodoInicial && r.Conducciones[i].NumVertices == 0)
+            it = i;
+    ASSERT_GT(it, 0);
+    const RegConduccion& t = r.Conducciones[it];
+    const auto [xt, yt] = medio(t.TipoNodoInicial, t.IndNodoInicial, t.TipoNodoFinal, t.IndNodoFinal);
+
+    Clic(xv, yv);
+    v.Mapa()->editor.DobleClic(xv, yv);
+    auto* d = v.findChild<QDialog*>("valvus");
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    Clic(xt, yt);
+    ASSERT_EQ(r.TipoElementoActual, CodigoTipoElemento::Conduccion);
+    // Only the open-valve Ks changes: the example's lies below the least its
+    // diameter admits.
+    Escribe(d->findChild<QLineEdit*>("Text2"), "200");
+    ui.dichos.clear();
+    d->findChild<QPushButton*>("b1")->click();
+    EXPECT_FALSE(d->isVisible()) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(r.ValvulasRegulacion[iv].Id.Recortado(), "VRP1");
+    EXPECT_EQ(r.ValvulasRegulacion[iv].Ks, 200.0f);
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Cambios en Ventana Válvula");
+}

@@ -443,3 +443,26 @@ TEST(DibujoMapa, VistaDeSorteoPintaLosSimbolosBaseYDejaLoDemasALasEstadisticas) 
     // The pipe drawn by the statistics painter; the element without characteristic keeps its colour.
     EXPECT_EQ(DeTipo(z, Trazo::Linea).size(), 2u);
 }
+
+// The draws start every pass from a pond's initial level: its head in the
+// statistics view is that level over its elevation, not the level an
+// extended-period run left behind.
+TEST(DibujoMapa, VistaDeSorteoDaALaBalsaSuNivelInicial) {
+    Escena e;
+    auto b = Nodo(100, 100, 100, "B");
+    b.NivInicial = 3;
+    b.NivActual = 7;
+    e.red.Nodos[Balsa] = {b};
+    e.vista.ModoResultados = 1;
+    e.vista.ModoCalculo = 1;
+    e.vista.EstadisticaMostrada = 1;
+    e.leyenda.VariableLeyendaNodos = 1; // "Alt. Piezom."
+    const float limites[6] = {100, 102, 104, 106, 108, 110};
+    for (int k = 0; k < 6; ++k)
+        e.leyenda.ClasesSorteoAlturaPiezometrica[static_cast<std::size_t>(k)][1] = limites[k];
+    for (int k = 0; k < 5; ++k)
+        e.leyenda.ColoresLeyendaNodos[static_cast<std::size_t>(k)][1] = 10 + k;
+    const auto c = DeTipo(e.Dibuja(), Trazo::Circulo);
+    ASSERT_FALSE(c.empty());
+    EXPECT_EQ(c.back().color, 11u); // 103 m: class 1; the current level would give class 3
+}

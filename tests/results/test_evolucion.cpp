@@ -479,12 +479,48 @@ TEST(PreparacionGrafico, PipeHeadLossIsShortenedAndHydrantBandsMakeSevenSeries) 
     EXPECT_FLOAT_EQ(std::get<float>(g->ObtieneDato(2, 7)), 20.0f);
 }
 
+// The head-loss band is a limit per metre: over several pipes it holds in
+// metres only when they share one length.
+TEST(PreparacionGrafico, AHeadLossBandOverPipesOfOneLengthOnly) {
+    for (const float largo : {200.0f, 50.0f}) {
+        Ventana v(2, [&](Red& r) { r.Conducciones[2].Longitud = largo; }); // T1 is 200 m
+        v.bandas.Activa = {0, -1, 0, 0, 0, 0, 0};
+        v.bandas.Maximo[1] = 0.01f;
+        v.bandas.Minimo[1] = 0.001f;
+        UiGuion ui;
+        TablasParaGraficos& t = v.Abre();
+        t.EligeTipo(TipoTabla::VariableFija);
+        const auto p = std::find(t.Combo1.begin(), t.Combo1.end(), "Pérdida Carga");
+        ASSERT_NE(p, t.Combo1.end());
+        t.EligeCombo1(static_cast<int>(p - t.Combo1.begin()));
+        const auto cab = Cabeceras(t.Tabla);
+        for (const char* id : {"T1", "T2"}) {
+            const auto c = std::find(cab.begin(), cab.end(), id);
+            ASSERT_NE(c, cab.end()) << id;
+            t.Click(0, static_cast<int>(c - cab.begin()));
+        }
+        const auto g = t.PreparaElGrafico();
+        ASSERT_TRUE(g);
+        if (largo == 200.0f) {
+            ASSERT_EQ(g->NumeroDeSeries, 5);
+            EXPECT_EQ(g->ObtieneTitulo(4), "Alarma Carga");
+            EXPECT_FLOAT_EQ(std::get<float>(g->ObtieneDato(1, 4)), 2.0f);
+            EXPECT_FLOAT_EQ(std::get<float>(g->ObtieneDato(1, 5)), 0.2f);
+        } else {
+            EXPECT_EQ(g->NumeroDeSeries, 3);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- alarm bands
 
 TEST(BandasAlarmaGrafico, BandsOnlyWhereTheyMeasureWhatIsGraphed) {
     Ventana v(2, [](Red& r) {
         r.Conducciones[2].Id = "ABCDEFGHIJ";
         r.ValvulasRegulacion[1].Id = "VT1";
+        r.NumConducciones = 4; // T4 as long as T1
+        r.Conducciones[4].Id = "T4";
+        r.Conducciones[4].Longitud = r.Conducciones[1].Longitud;
     });
     v.bandas.Activa = {-1, -1, -1, -1, -1, -1, 0};
     UiGuion ui;
@@ -510,7 +546,8 @@ TEST(BandasAlarmaGrafico, BandsOnlyWhereTheyMeasureWhatIsGraphed) {
         {TipoTabla::VariableFija, "Velocidad", {"BM1 ", "T1 "}, B(1, 0, 1, 0, 0, 0)},
         {TipoTabla::VariableFija, "Caudal", {"T1 "}, B(0, 0, 0, 0, 0, 0)},
         {TipoTabla::VariableFija, "Pérdida Carga", {"T1 "}, B(0, 1, 0, 0, 0, 0)},
-        {TipoTabla::VariableFija, "Pérdida Carga", {"T1 ", "TE1 "}, B(0, 0, 0, 0, 0, 0)},
+        {TipoTabla::VariableFija, "Pérdida Carga", {"T1 ", "TE1 "}, B(0, 0, 0, 0, 0, 0)}, // lengths differ
+        {TipoTabla::VariableFija, "Pérdida Carga", {"T1 ", "T4 "}, B(0, 1, 0, 0, 0, 0)},  // one length
         {TipoTabla::VariableFija, "Pérdida Carga", {"VT1 "}, B(0, 0, 0, 0, 0, 0)},
         {TipoTabla::VariableFija, "Consumo", {"H1 "}, B(0, 0, 0, 0, 0, 0)},
         {TipoTabla::NodoFijo, "Nodos de Unión", {"Presión (m)"}, B(0, 0, 0, 0, 0, 0)},

@@ -55,7 +55,7 @@ void ControlValvulas::sacaventanavalvula(int donde, int indice) {
     if (indice < 1 || indice > r.NumValvulasRegulacion) return;
     dedonde = donde;
     camva = 0;
-    r.TipoElementoActual = K;
+    r.TipoElementoActual = tipo_ = K;
     const RegValvulaRegulacion& v = r.ValvulasRegulacion[indice];
     const bool seleccion = donde == 2 || donde == 4;
     f.Text4.habilitada = !seleccion;
@@ -94,7 +94,7 @@ void ControlValvulas::creavalvula(const NuevoElementoMapa& nuevo) {
     if (SinCapacidad(r.NumValvulasRegulacion, r.MaxValvulasRegulacion, K)) return;
     nuevo_ = nuevo;
     editadas_.clear();
-    r.TipoElementoActual = -K;
+    r.TipoElementoActual = tipo_ = -K;
     camva = 0;
     const Ajustes& a = ajustes();
     f.Text4.habilitada = true;
@@ -164,9 +164,8 @@ void ControlValvulas::Escribe(RegValvulaRegulacion& x, const Valores& v, bool pa
 
 bool ControlValvulas::GuardaCompleto() {
     Red& r = red();
-    const bool nuevo = r.TipoElementoActual == -K;
-    if (dedonde != 2 && !VerificaIdElem(f, f.Text4, r.TipoElementoActual, IndiceElementoActual, r))
-        return false;
+    const bool nuevo = tipo_ == -K;
+    if (dedonde != 2 && !VerificaIdElem(f, f.Text4, tipo_, IndiceElementoActual, r)) return false;
     Valores v;
     if (!CompruebaKs(v, false) || !CompruebaConsigna(v)) return false;
     if (nuevo && SinCapacidad(r.NumValvulasRegulacion, r.MaxValvulasRegulacion, K)) return false;
@@ -181,7 +180,7 @@ bool ControlValvulas::GuardaCompleto() {
             auto x = RegistroNuevo<RegValvulaRegulacion>(nuevo_);
             r.ValvulasRegulacion[i] = std::move(x);
             IndiceElementoActual = i;
-            r.TipoElementoActual = K;
+            r.TipoElementoActual = tipo_ = K;
         }
         Escribe(r.ValvulasRegulacion[IndiceElementoActual], v, false);
         editadas_.assign(1, {IndiceElementoActual, r.ValvulasRegulacion[IndiceElementoActual].Id.str()});

@@ -59,6 +59,9 @@ class ControlValvulas {
         bool hayD = false, hayKs = false, hayConsigna = false;
     };
     NuevoElementoMapa nuevo_;
+    // The kind the dialog was opened on (-2 a new valve, 2 an existing one):
+    // a click on the map meanwhile changes the shared current kind.
+    int tipo_ = 2;
     std::vector<std::pair<int, std::string>> editadas_; // (index, stored Id) at opening
     bool SiguenIguales();
     bool CompruebaKs(Valores& v, bool parcial);

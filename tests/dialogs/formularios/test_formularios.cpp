@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <gtest/gtest.h>
 
 using namespace ombrex;
@@ -81,6 +84,41 @@ TEST_F(Formularios, CadaTipoMuestraSusMarcos) {
         Nodos::sacaventananodo(1, k.tipo, 1);
         EXPECT_FALSE(form->isVisible());
     }
+}
+
+// The hydrant at the default font: the "Regulación" check box clear of its
+// frame's title, and every label of the opening and regulation frames whole.
+TEST_F(Formularios, ElHidranteSeVeEntero) {
+    pasos = [&] {
+        QGroupBox* g = form->Frame4;
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        o.text = g->title();
+        o.textAlignment = g->alignment();
+        o.lineWidth = 1;
+        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect titulo = g->style()
+                                 ->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g)
+                                 .translated(g->pos());
+        ASSERT_TRUE(form->Regula->isVisible());
+        EXPECT_FALSE(form->Regula->geometry().intersects(titulo));
+        EXPECT_LE(form->Regula->sizeHint().width(), form->Regula->width());
+        for (QGroupBox* m : {form->Frame5, form->Frame4}) {
+            for (const QWidget* w : m->findChildren<QWidget*>())
+                if (w->isVisible())
+                    EXPECT_FALSE(form->Regula->geometry().intersects(w->geometry().translated(m->pos())))
+                        << w->objectName().toStdString();
+            for (const QLabel* l : m->findChildren<QLabel*>()) {
+                if (!l->isVisible()) continue;
+                QString t = l->text();
+                t.remove(QRegularExpression("&(?=[^&])"));
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(t), l->contentsRect().width())
+                    << t.toStdString();
+            }
+        }
+        form->Command2->click();
+    };
+    Nodos::sacaventananodo(1, T::Hidrante, 1);
 }
 
 TEST_F(Formularios, EscribirPasaPorElControlador) {
