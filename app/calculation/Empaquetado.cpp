@@ -73,15 +73,20 @@ int FilasElementosRuta() {
 // step takes them in BALSAS and numbers them after its NODOS rows, before
 // the hydrants), gives NODOS a fourth column and HIDR_REG an eighth, and
 // starts every hydrant from its last head.
-void Empaqueta(bool recalculo, bool instante) {
+// `soloValores` keeps the numbering and the sizes of the packing before and
+// rewrites every value of the node arrays.
+void Empaqueta(bool recalculo, bool instante, bool soloValores = false) {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
-    a.RedimensionaNumeracion(std::max({m.NumNodosUnion, m.NumEmbalses, m.NumBalsas, m.NumNodosPresionRegulada,
-                                       m.NumNodosConsumoConocido, m.NumHidrantes, m.NumNodosSinCondicion,
-                                       m.NumNodosDobleCondicion, m.NumEmisores}));
     const int filas = modelo::NumNodos() - m.NumHidrantes - (instante ? m.NumBalsas : 0);
-    a.NODOS.Redimensiona(std::max(filas, 1), instante ? 4 : 3);
-    DimensionaHidrantes(instante ? 8 : 7);
+    if (!soloValores) {
+        a.RedimensionaNumeracion(
+            std::max({m.NumNodosUnion, m.NumEmbalses, m.NumBalsas, m.NumNodosPresionRegulada,
+                      m.NumNodosConsumoConocido, m.NumHidrantes, m.NumNodosSinCondicion,
+                      m.NumNodosDobleCondicion, m.NumEmisores}));
+        a.NODOS.Redimensiona(std::max(filas, 1), instante ? 4 : 3);
+        DimensionaHidrantes(instante ? 8 : 7);
+    }
 
     int k = 0;
     auto fila = [&](int tipo, int indice, float codigo, float altura, float consumo) {
@@ -89,7 +94,7 @@ void Empaqueta(bool recalculo, bool instante) {
         a.NODOS(k, 1) = codigo;
         a.NODOS(k, 2) = altura;
         a.NODOS(k, 3) = consumo;
-        a.NumeracionNodos(tipo, indice) = static_cast<std::int16_t>(k);
+        if (!soloValores) a.NumeracionNodos(tipo, indice) = static_cast<std::int16_t>(k);
     };
     for (int i = 1; i <= m.NumNodosUnion; ++i) {
         const auto& n = m.NodosUnion[i];
@@ -123,14 +128,25 @@ void Empaqueta(bool recalculo, bool instante) {
         const auto& n = m.Emisores[i];
         fila(T::Emisor, i, 1, n.Cota, recalculo ? n.ConsumoCalc : 0);
     }
-    for (int i = 1; i <= m.NumBalsas && instante; ++i)
+    for (int i = 1; i <= m.NumBalsas && instante && !soloValores; ++i)
         a.NumeracionNodos(T::Balsa, i) = static_cast<std::int16_t>(filas + i);
     const int primerHidrante = filas + (instante ? m.NumBalsas : 0);
     for (int i = 1; i <= m.NumHidrantes; ++i) {
         const auto& h = m.Hidrantes[i];
         FilaHidrante(i, recalculo || instante ? h.AltPiezCalc : h.Cota);
-        a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(primerHidrante + i);
+        if (!soloValores) a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(primerHidrante + i);
     }
+}
+
+// The cells of a pipe row a pass can change: its last results (the start of
+// the next solve). The rest of the row and its singular losses stay as the
+// series' first packing wrote them.
+void ValoresTubo(MatrizF& mat, int fila, const RegConduccion& c, bool grupoDiametro) {
+    mat(fila, 4) = c.CaudalCalc;
+    mat(fila, 5) = c.Velocidad;
+    mat(fila, 6) = c.PérdidaCarga;
+    mat(fila, 7) = c.Reynolds != 0.0f ? c.Reynolds : (grupoDiametro ? 0.0001f : 0.001f);
+    mat(fila, 8) = c.Rama;
 }
 
 // Pipe row in its matrix, with its singular losses appended to PSING.
@@ -139,11 +155,7 @@ void FilaTubo(MatrizF& mat, int fila, const RegConduccion& c, bool grupoDiametro
     mat(fila, 1) = a.NumeracionNodos(c.TipoNodoInicial, c.IndNodoInicial);
     mat(fila, 2) = a.NumeracionNodos(c.TipoNodoFinal, c.IndNodoFinal);
     mat(fila, 3) = c.DiametroInterior;
-    mat(fila, 4) = c.CaudalCalc;
-    mat(fila, 5) = c.Velocidad;
-    mat(fila, 6) = c.PérdidaCarga;
-    mat(fila, 7) = c.Reynolds != 0.0f ? c.Reynolds : (grupoDiametro ? 0.0001f : 0.001f);
-    mat(fila, 8) = c.Rama;
+    ValoresTubo(mat, fila, c, grupoDiametro);
     mat(fila, 9) = c.Longitud;
     mat(fila, 10) = c.Rugosidad;
     mat(fila, 11) = static_cast<float>(a.DIMPSING + 1);
@@ -297,6 +309,12 @@ void DimensionaPerdidasSingulares() {
     Argumentos().PSING.Redimensiona(std::max(n, 1), 3);
 }
 
+namespace {
+
+void FilasBombasYValvulas(bool instante);
+
+} // namespace
+
 void EmpaquetaElementos() {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
@@ -335,6 +353,63 @@ void EmpaquetaElementos() {
             FilaTubo(a.LOS_MELESR, ++fr, c, false);
     }
 
+    FilasBombasYValvulas(instante);
+
+    auto extremos = [&](MatrizF& mat, int fila, const auto& el) {
+        mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
+        mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
+    };
+    auto reynolds = [](float r) { return r != 0.0f ? r : 0.001f; };
+
+    for (int i = 1; i <= m.NumElesks; ++i) {
+        const auto& s = m.Elesks[i];
+        MatrizF& mat = a.LOS_ELESK;
+        extremos(mat, i, s);
+        mat(i, 3) = s.Diámetro;
+        mat(i, 4) = s.Caudal;
+        mat(i, 5) = s.Velocidad;
+        mat(i, 6) = s.PérdidaCarga;
+        mat(i, 7) = reynolds(s.Reynolds);
+        mat(i, 9) = s.Longitud;
+        mat(i, 10) = s.Rugosidad;
+        mat(i, 13) = s.Tipo;
+    }
+    int fe = 0;
+    int siguiente = 1; // first NODOS_CR row of the next lateral
+    for (int i = 1; i <= m.NumConsumosEnRuta; ++i) {
+        const auto& r = m.ConsumosEnRuta[i];
+        const int n = r.NumSubnodos;
+        const int f = siguiente, l = f + n + 1;
+        siguiente = l + 1;
+        MatrizF& mat = a.LOS_CRUTA;
+        extremos(mat, i, r);
+        mat(i, 3) = static_cast<float>(f - i + 1);
+        mat(i, 4) = static_cast<float>(l - i);
+        mat(i, 5) = static_cast<float>(f);
+        mat(i, 7) = static_cast<float>(l);
+        mat(i, 9) = r.LongitudTotal;
+        a.NODOS_CR(f, 3) = modelo::CotaNodo(r.TipoNodoInicial, r.IndNodoInicial);
+        for (int j = 1; j <= n; ++j)
+            a.NODOS_CR(f + j, 3) = r.Subnodos[j].Cota;
+        a.NODOS_CR(l, 3) = modelo::CotaNodo(r.TipoNodoFinal, r.IndNodoFinal);
+        for (int k = 1; k <= n + 1; ++k) {
+            const RegSubelementoRuta& s = r.Subelementos[k];
+            ++fe;
+            a.ELEM_CR(fe, 1) = s.CoefEmisor;
+            a.ELEM_CR(fe, 2) = s.EspacioEmisores;
+            a.ELEM_CR(fe, 3) = s.ExpEmisor;
+            a.ELEM_CR(fe, 4) = s.DiametroInterior;
+            a.ELEM_CR(fe, 6) = s.Longitud;
+        }
+    }
+}
+
+namespace {
+
+// Pump and valve rows: every cell the packing fills.
+void FilasBombasYValvulas(bool instante) {
+    auto& m = modelo::R();
+    ArgumentosSolver& a = Argumentos();
     auto extremos = [&](MatrizF& mat, int fila, const auto& el) {
         mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
         mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
@@ -378,52 +453,41 @@ void EmpaquetaElementos() {
             mat(i, 10) = v.CaudalLímite;
             break;
         default:
+            mat(i, 10) = 0;
             break;
         }
         mat(i, 11) = v.Estado;
         mat(i, 12) = v.Tipo;
     }
-    for (int i = 1; i <= m.NumElesks; ++i) {
-        const auto& s = m.Elesks[i];
-        MatrizF& mat = a.LOS_ELESK;
-        extremos(mat, i, s);
-        mat(i, 3) = s.Diámetro;
-        mat(i, 4) = s.Caudal;
-        mat(i, 5) = s.Velocidad;
-        mat(i, 6) = s.PérdidaCarga;
-        mat(i, 7) = reynolds(s.Reynolds);
-        mat(i, 9) = s.Longitud;
-        mat(i, 10) = s.Rugosidad;
-        mat(i, 13) = s.Tipo;
-    }
-    int fe = 0;
-    int siguiente = 1; // first NODOS_CR row of the next lateral
-    for (int i = 1; i <= m.NumConsumosEnRuta; ++i) {
-        const auto& r = m.ConsumosEnRuta[i];
-        const int n = r.NumSubnodos;
-        const int f = siguiente, l = f + n + 1;
-        siguiente = l + 1;
-        MatrizF& mat = a.LOS_CRUTA;
-        extremos(mat, i, r);
-        mat(i, 3) = static_cast<float>(f - i + 1);
-        mat(i, 4) = static_cast<float>(l - i);
-        mat(i, 5) = static_cast<float>(f);
-        mat(i, 7) = static_cast<float>(l);
-        mat(i, 9) = r.LongitudTotal;
-        a.NODOS_CR(f, 3) = modelo::CotaNodo(r.TipoNodoInicial, r.IndNodoInicial);
-        for (int j = 1; j <= n; ++j)
-            a.NODOS_CR(f + j, 3) = r.Subnodos[j].Cota;
-        a.NODOS_CR(l, 3) = modelo::CotaNodo(r.TipoNodoFinal, r.IndNodoFinal);
-        for (int k = 1; k <= n + 1; ++k) {
-            const RegSubelementoRuta& s = r.Subelementos[k];
-            ++fe;
-            a.ELEM_CR(fe, 1) = s.CoefEmisor;
-            a.ELEM_CR(fe, 2) = s.EspacioEmisores;
-            a.ELEM_CR(fe, 3) = s.ExpEmisor;
-            a.ELEM_CR(fe, 4) = s.DiametroInterior;
-            a.ELEM_CR(fe, 6) = s.Longitud;
-        }
-    }
+}
+
+} // namespace
+
+bool EmpaquetadoReutilizable() {
+    const auto& m = modelo::R();
+    if (m.NumConsumosEnRuta > 0 || m.NumElesks > 0) return false;
+    for (int i = 1; i <= m.NumConducciones; ++i)
+        if (m.Conducciones[i].GrupoDiseñoInverso != 0) return false;
+    return true;
+}
+
+void ActualizaEmpaquetado(bool recalculo) {
+    auto& m = modelo::R();
+    ArgumentosSolver& a = Argumentos();
+    Empaqueta(recalculo, false, true);
+    for (int i = 1; i <= m.NumConducciones; ++i)
+        ValoresTubo(a.LOS_TUBOS, i, m.Conducciones[i], false);
+    FilasBombasYValvulas(false);
+}
+
+SerieEmpaquetada::SerieEmpaquetada() {
+    Argumentos().SerieEnCurso = true;
+    Argumentos().PaqueteDeSerie = false;
+}
+
+SerieEmpaquetada::~SerieEmpaquetada() {
+    Argumentos().SerieEnCurso = false;
+    Argumentos().PaqueteDeSerie = false;
 }
 
 void RecogeResultadosElementos() {
