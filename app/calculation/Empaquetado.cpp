@@ -311,6 +311,17 @@ void DimensionaPerdidasSingulares() {
 
 namespace {
 
+// An element's end nodes by their solver numbers.
+template <class E> void Extremos(MatrizF& mat, int fila, const E& el) {
+    const ArgumentosSolver& a = Argumentos();
+    mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
+    mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
+}
+// A Reynolds number of 0 (never calculated) starts the solver from 0.001.
+float Reynolds(float r) {
+    return r != 0.0f ? r : 0.001f;
+}
+
 void FilasBombasYValvulas(bool instante);
 
 } // namespace
@@ -355,21 +366,15 @@ void EmpaquetaElementos() {
 
     FilasBombasYValvulas(instante);
 
-    auto extremos = [&](MatrizF& mat, int fila, const auto& el) {
-        mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
-        mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
-    };
-    auto reynolds = [](float r) { return r != 0.0f ? r : 0.001f; };
-
     for (int i = 1; i <= m.NumElesks; ++i) {
         const auto& s = m.Elesks[i];
         MatrizF& mat = a.LOS_ELESK;
-        extremos(mat, i, s);
+        Extremos(mat, i, s);
         mat(i, 3) = s.Diámetro;
         mat(i, 4) = s.Caudal;
         mat(i, 5) = s.Velocidad;
         mat(i, 6) = s.PérdidaCarga;
-        mat(i, 7) = reynolds(s.Reynolds);
+        mat(i, 7) = Reynolds(s.Reynolds);
         mat(i, 9) = s.Longitud;
         mat(i, 10) = s.Rugosidad;
         mat(i, 13) = s.Tipo;
@@ -382,7 +387,7 @@ void EmpaquetaElementos() {
         const int f = siguiente, l = f + n + 1;
         siguiente = l + 1;
         MatrizF& mat = a.LOS_CRUTA;
-        extremos(mat, i, r);
+        Extremos(mat, i, r);
         mat(i, 3) = static_cast<float>(f - i + 1);
         mat(i, 4) = static_cast<float>(l - i);
         mat(i, 5) = static_cast<float>(f);
@@ -410,21 +415,16 @@ namespace {
 void FilasBombasYValvulas(bool instante) {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
-    auto extremos = [&](MatrizF& mat, int fila, const auto& el) {
-        mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
-        mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
-    };
-    auto reynolds = [](float r) { return r != 0.0f ? r : 0.001f; };
 
     for (int i = 1; i <= m.NumBombas; ++i) {
         const auto& b = m.Bombas[i];
         MatrizF& mat = a.LAS_BOMBAS;
-        extremos(mat, i, b);
+        Extremos(mat, i, b);
         mat(i, 3) = b.Diámetro;
         mat(i, 4) = b.Caudal;
         mat(i, 5) = b.Velocidad;
         mat(i, 6) = b.PérdidaCarga;
-        mat(i, 7) = reynolds(b.Reynolds);
+        mat(i, 7) = Reynolds(b.Reynolds);
         mat(i, 8) = b.Rama;
         mat(i, 9) = b.A;
         mat(i, 10) = b.B;
@@ -434,12 +434,12 @@ void FilasBombasYValvulas(bool instante) {
     for (int i = 1; i <= m.NumValvulasRegulacion; ++i) {
         const auto& v = m.ValvulasRegulacion[i];
         MatrizF& mat = a.LAS_VALVULAS;
-        extremos(mat, i, v);
+        Extremos(mat, i, v);
         mat(i, 3) = v.Diámetro;
         mat(i, 4) = v.Caudal;
         mat(i, 5) = v.Velocidad;
         mat(i, 6) = v.PérdidaCarga;
-        mat(i, 7) = reynolds(v.Reynolds);
+        mat(i, 7) = Reynolds(v.Reynolds);
         mat(i, 8) = v.Rama;
         mat(i, 9) = v.Ks;
         switch (v.Tipo) {

@@ -24,20 +24,25 @@ using namespace ombrex::prueba;
 
 namespace {
 
-TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
-    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+// The example network ready for draws with the real solver, the generator at
+// its seed. The sector behind the reducing valve keeps its last hydrant always
+// open: with both of its hydrants drawn closed the valve shuts, the sector is
+// cut off (-24) and that ends a series, as it should.
+void EjemploParaSorteos() {
     RedVacia(80);
     vorsol16::Descarga();
     AjustesSolver();
     ejemplo::ConstruyeRedEjemplo(red());
-    // The sector behind the reducing valve keeps its last hydrant always open:
-    // with both of its hydrants drawn closed the valve shuts, the sector is cut
-    // off (-24) and that ends a series, as it should.
     red().Hidrantes[red().NumHidrantes].TipoProb = 1;
     sorteos::InstalaGanchos();
     sorteos::ReiniciaAleatorio();
+}
+
+TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+    EjemploParaSorteos();
     sorteos::EnlacesEncadenados() = {};
     int vistas = 0, casos = 0;
     sorteos::EnlacesEncadenados().VistaEstadisticas = [&] { ++vistas; };
@@ -89,13 +94,7 @@ TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
     Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_paquete_")};
-    RedVacia(80);
-    vorsol16::Descarga();
-    AjustesSolver();
-    ejemplo::ConstruyeRedEjemplo(red());
-    red().Hidrantes[red().NumHidrantes].TipoProb = 1;
-    sorteos::InstalaGanchos();
-    sorteos::ReiniciaAleatorio();
+    EjemploParaSorteos();
     Alarmas::EstadoAlarm() = {};
     Alarmas::EstadosRed() = {};
     ASSERT_TRUE(Calculo::EmpaquetadoReutilizable());
