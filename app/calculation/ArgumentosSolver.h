@@ -31,6 +31,12 @@ struct ArgumentosSolver {
     // Group-order position of every group row, in pipe order.
     Arreglo1<std::int32_t> OrdenFilasDiametro, OrdenFilasRugosidad;
 
+    // A series of draws packs the network once: while a series runs
+    // (SerieEnCurso) and its first packing holds (PaqueteDeSerie), a pass
+    // rewrites only the cells a pass can change. Both go false when the
+    // series ends.
+    bool SerieEnCurso = false, PaqueteDeSerie = false;
+
     std::int16_t& NumeracionNodos(int tipo, int indice);
     std::int16_t NumeracionNodos(int tipo, int indice) const;
     void RedimensionaNumeracion(int maxIndice);

@@ -129,12 +129,17 @@ void CalculaRegimenPermanente() {
     PreparaParametros();
     const bool tibio = Opciones().Recalcular && HayArranqueTibio();
     a.PARAM_A[6] = tibio ? 0 : 1;
-    if (tibio)
-        EmpaquetaNodosRecalculo();
-    else
-        EmpaquetaNodos();
-    DimensionaPerdidasSingulares();
-    EmpaquetaElementos();
+    if (a.SerieEnCurso && a.PaqueteDeSerie) {
+        ActualizaEmpaquetado(tibio);
+    } else {
+        if (tibio)
+            EmpaquetaNodosRecalculo();
+        else
+            EmpaquetaNodos();
+        DimensionaPerdidasSingulares();
+        EmpaquetaElementos();
+        a.PaqueteDeSerie = a.SerieEnCurso && EmpaquetadoReutilizable();
+    }
 
     PreparaGruposDiametro();
     PreparaGruposRugosidad();

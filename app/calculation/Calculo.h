@@ -35,6 +35,24 @@ void FilaHidrante(int i, float altura);
 // Element arrays and the singular-loss table.
 void DimensionaPerdidasSingulares();
 void EmpaquetaElementos();
+
+// The draw series' packing: between the passes of one series only the
+// consumptions drawn and the last results change, so a pass after the first
+// rewrites those cells over the arrays of the first packing and leaves the
+// numbering, the sizes and the singular-loss table (emitter losses
+// included: every pass adds the same) as they are. Networks whose packing
+// the solver changes in other cells (drip laterals, inverse-design groups,
+// elements of unknown characteristic) are packed afresh every pass.
+bool EmpaquetadoReutilizable();
+void ActualizaEmpaquetado(bool recalculo);
+// Marks the span of one series (the first calculation in it packs afresh).
+class SerieEmpaquetada {
+  public:
+    SerieEmpaquetada();
+    ~SerieEmpaquetada();
+    SerieEmpaquetada(const SerieEmpaquetada&) = delete;
+    SerieEmpaquetada& operator=(const SerieEmpaquetada&) = delete;
+};
 void RecogeResultadosElementos();
 
 // Inverse-design groups: the group tables, and the group rows into group

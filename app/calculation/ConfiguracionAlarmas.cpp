@@ -220,21 +220,26 @@ class Prueba {
     bool Fuera(int k, float x) const { return x < c_.Minimo[k] || x > c_.Maximo[k]; }
     bool Activa(int k) const { return c_.Activa[k] == 1; }
 
-    void Infraccion(const std::string& texto, int ranura) {
+    // The line is put together in one buffer kept across lines: a series tests
+    // every element after every pass, and most passes break many bands.
+    template <class... Piezas> void Infraccion(int ranura, const Piezas&... piezas) {
         EstadoAlarmas& e = EstadoAlarm();
-        const std::string linea = prefijo_ + texto + "\r\n";
+        linea_.assign(prefijo_);
+        (linea_.append(piezas), ...);
+        const std::size_t texto = linea_.size();
+        linea_.append("\r\n");
         if ((modo_ == 1 || modo_ == 2) && ranura >= 0 &&
             static_cast<std::size_t>(ranura) < e.Infracciones.size())
             ++e.Infracciones[static_cast<std::size_t>(ranura)];
-        EstadoCalc().InformeAlarmas += linea;
-        LlamaGancho(Ganchos().AnadeListadoAlarmas, linea);
+        EstadoCalc().InformeAlarmas += linea_;
+        LlamaGancho(Ganchos().AnadeListadoAlarmas, linea_);
         if (!primera_) return;
         resultado_ = 0;
         ++EstadosRed().NuAl;
         if (modo_ == 1) {
             if (e.Formulario.GuardarCasosCriticos && e.Fichero.Abierto()) {
                 const int n = EstadosRed().NuAl;
-                if (!e.Fichero.Guarda(n, r_, prefijo_ + texto, n, ajustes().DefDota))
+                if (!e.Fichero.Guarda(n, r_, linea_.substr(0, texto), n, ajustes().DefDota))
                     MsgBox("No se pudo escribir el fichero " + RutaEstados().string(), Icono::Error);
             }
             primera_ = false;
@@ -246,7 +251,7 @@ class Prueba {
     Red& r_;
     const ConfiguracionAlarmas& c_;
     int modo_ = 0;
-    std::string prefijo_;
+    std::string prefijo_, linea_;
     bool primera_ = true;
     int resultado_ = 1;
 };
@@ -269,8 +274,8 @@ int VerificaAlarmas() {
         for (int i = 1; i <= r.NumConducciones; ++i) {
             const auto& t = r.Conducciones[i];
             if (p.Fuera(VelocidadTubos, std::fabs(t.Velocidad)))
-                p.Infraccion("Conducción " + Id(t.Id) + ":  Velocidad = " + X(t.Velocidad) + " m/s",
-                             b.Tubo + i - 1);
+                p.Infraccion(b.Tubo + i - 1, "Conducción ", Id(t.Id), ":  Velocidad = ", X(t.Velocidad),
+                             " m/s");
         }
     if (p.Activa(PerdidaUnitariaTubos))
         for (int i = 1; i <= r.NumConducciones; ++i) {
@@ -279,21 +284,20 @@ int VerificaAlarmas() {
             if (t.Longitud == 0) continue;
             const float x = t.PérdidaCarga / t.Longitud;
             if (p.Fuera(PerdidaUnitariaTubos, std::fabs(x)))
-                p.Infraccion("Conducción " + Id(t.Id) + ":  Pérd.Carga/Long. = " + X(x), b.Tubo + i - 1);
+                p.Infraccion(b.Tubo + i - 1, "Conducción ", Id(t.Id), ":  Pérd.Carga/Long. = ", X(x));
         }
     if (p.Activa(VelocidadBombas))
         for (int i = 1; i <= r.NumBombas; ++i) {
             const auto& t = r.Bombas[i];
             if (p.Fuera(VelocidadBombas, std::fabs(t.Velocidad)))
-                p.Infraccion("Bomba " + Id(t.Id) + ":  Velocidad = " + X(t.Velocidad) + " m/s",
-                             b.Bomba + i - 1);
+                p.Infraccion(b.Bomba + i - 1, "Bomba ", Id(t.Id), ":  Velocidad = ", X(t.Velocidad), " m/s");
         }
     if (p.Activa(VelocidadValvulas))
         for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
             const auto& t = r.ValvulasRegulacion[i];
             if (p.Fuera(VelocidadValvulas, std::fabs(t.Velocidad)))
-                p.Infraccion("Válvula " + Id(t.Id) + ":  Velocidad = " + X(t.Velocidad) + " m/s",
-                             b.Valvula + i - 1);
+                p.Infraccion(b.Valvula + i - 1, "Válvula ", Id(t.Id), ":  Velocidad = ", X(t.Velocidad),
+                             " m/s");
         }
     if (p.Activa(PresionNodos)) {
         auto presion = [&](const auto& nodos, int cuantos, int ranura) {
@@ -301,7 +305,7 @@ int VerificaAlarmas() {
                 const auto& n = nodos[i];
                 const float x = n.AltPiezCalc - n.Cota;
                 if (p.Fuera(PresionNodos, x))
-                    p.Infraccion("Nodo " + Id(n.Id) + ":  Presión = " + X(x) + " mca", ranura + i - 1);
+                    p.Infraccion(ranura + i - 1, "Nodo ", Id(n.Id), ":  Presión = ", X(x), " mca");
             }
         };
         presion(r.NodosConsumoConocido, r.NumNodosConsumoConocido, b.Consumo);
@@ -311,8 +315,8 @@ int VerificaAlarmas() {
         for (int i = 1; i <= r.NumHidrantes; ++i) {
             const auto& n = r.Hidrantes[i];
             if (p.Fuera(CaudalNodos, std::fabs(n.ConsumoCalc)))
-                p.Infraccion("Nodo " + Id(n.Id) + ":  Caudal = " + X(n.ConsumoCalc) + " m3/s",
-                             b.Hidrante + i - 1);
+                p.Infraccion(b.Hidrante + i - 1, "Nodo ", Id(n.Id), ":  Caudal = ", X(n.ConsumoCalc),
+                             " m3/s");
         }
         for (int i = 1; i <= r.NumEmisores; ++i) {
             const auto& n = r.Emisores[i];
@@ -320,19 +324,19 @@ int VerificaAlarmas() {
             const std::string id =
                 t >= 1 && t <= r.NumConducciones ? Id(r.Conducciones[t].Id) : std::string();
             if (p.Fuera(CaudalNodos, std::fabs(n.ConsumoCalc)))
-                p.Infraccion("Emisor " + id + ":  Caudal = " + X(n.ConsumoCalc) + " m3/s", b.Emisor + i - 1);
+                p.Infraccion(b.Emisor + i - 1, "Emisor ", id, ":  Caudal = ", X(n.ConsumoCalc), " m3/s");
         }
     }
     if (c.Desbordados) {
         for (int i = 1; i <= r.NumHidrantes; ++i) {
             const auto& n = r.Hidrantes[i];
             if (n.Regulación == 1 && n.ConsumoCalc > 0 && n.ConsumoCalc < n.Demanda)
-                p.Infraccion("Hidrante " + Id(n.Id) + " desbordado", b.Hidrante + i - 1);
+                p.Infraccion(b.Hidrante + i - 1, "Hidrante ", Id(n.Id), " desbordado");
         }
         for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
             const auto& n = r.NodosConsumoConocido[i];
             if (n.Regulación == 1 && n.Demanda > 0 && n.PresiónConsigna > n.AltPiezCalc - n.Cota)
-                p.Infraccion("Nodo " + Id(n.Id) + " desbordado", b.Consumo + i - 1);
+                p.Infraccion(b.Consumo + i - 1, "Nodo ", Id(n.Id), " desbordado");
         }
     }
     return p.Resultado();

@@ -73,15 +73,20 @@ int FilasElementosRuta() {
 // step takes them in BALSAS and numbers them after its NODOS rows, before
 // the hydrants), gives NODOS a fourth column and HIDR_REG an eighth, and
 // starts every hydrant from its last head.
-void Empaqueta(bool recalculo, bool instante) {
+// `soloValores` keeps the numbering and the sizes of the packing before and
+// rewrites every value of the node arrays.
+void Empaqueta(bool recalculo, bool instante, bool soloValores = false) {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
-    a.RedimensionaNumeracion(std::max({m.NumNodosUnion, m.NumEmbalses, m.NumBalsas, m.NumNodosPresionRegulada,
-                                       m.NumNodosConsumoConocido, m.NumHidrantes, m.NumNodosSinCondicion,
-                                       m.NumNodosDobleCondicion, m.NumEmisores}));
     const int filas = modelo::NumNodos() - m.NumHidrantes - (instante ? m.NumBalsas : 0);
-    a.NODOS.Redimensiona(std::max(filas, 1), instante ? 4 : 3);
-    DimensionaHidrantes(instante ? 8 : 7);
+    if (!soloValores) {
+        a.RedimensionaNumeracion(
+            std::max({m.NumNodosUnion, m.NumEmbalses, m.NumBalsas, m.NumNodosPresionRegulada,
+                      m.NumNodosConsumoConocido, m.NumHidrantes, m.NumNodosSinCondicion,
+                      m.NumNodosDobleCondicion, m.NumEmisores}));
+        a.NODOS.Redimensiona(std::max(filas, 1), instante ? 4 : 3);
+        DimensionaHidrantes(instante ? 8 : 7);
+    }
 
     int k = 0;
     auto fila = [&](int tipo, int indice, float codigo, float altura, float consumo) {
@@ -89,7 +94,7 @@ void Empaqueta(bool recalculo, bool instante) {
         a.NODOS(k, 1) = codigo;
         a.NODOS(k, 2) = altura;
         a.NODOS(k, 3) = consumo;
-        a.NumeracionNodos(tipo, indice) = static_cast<std::int16_t>(k);
+        if (!soloValores) a.NumeracionNodos(tipo, indice) = static_cast<std::int16_t>(k);
     };
     for (int i = 1; i <= m.NumNodosUnion; ++i) {
         const auto& n = m.NodosUnion[i];
@@ -123,14 +128,25 @@ void Empaqueta(bool recalculo, bool instante) {
         const auto& n = m.Emisores[i];
         fila(T::Emisor, i, 1, n.Cota, recalculo ? n.ConsumoCalc : 0);
     }
-    for (int i = 1; i <= m.NumBalsas && instante; ++i)
+    for (int i = 1; i <= m.NumBalsas && instante && !soloValores; ++i)
         a.NumeracionNodos(T::Balsa, i) = static_cast<std::int16_t>(filas + i);
     const int primerHidrante = filas + (instante ? m.NumBalsas : 0);
     for (int i = 1; i <= m.NumHidrantes; ++i) {
         const auto& h = m.Hidrantes[i];
         FilaHidrante(i, recalculo || instante ? h.AltPiezCalc : h.Cota);
-        a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(primerHidrante + i);
+        if (!soloValores) a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(primerHidrante + i);
     }
+}
+
+// The cells of a pipe row a pass can change: its last results (the start of
+// the next solve). The rest of the row and its singular losses stay as the
+// series' first packing wrote them.
+void ValoresTubo(MatrizF& mat, int fila, const RegConduccion& c, bool grupoDiametro) {
+    mat(fila, 4) = c.CaudalCalc;
+    mat(fila, 5) = c.Velocidad;
+    mat(fila, 6) = c.PérdidaCarga;
+    mat(fila, 7) = c.Reynolds != 0.0f ? c.Reynolds : (grupoDiametro ? 0.0001f : 0.001f);
+    mat(fila, 8) = c.Rama;
 }
 
 // Pipe row in its matrix, with its singular losses appended to PSING.
@@ -139,11 +155,7 @@ void FilaTubo(MatrizF& mat, int fila, const RegConduccion& c, bool grupoDiametro
     mat(fila, 1) = a.NumeracionNodos(c.TipoNodoInicial, c.IndNodoInicial);
     mat(fila, 2) = a.NumeracionNodos(c.TipoNodoFinal, c.IndNodoFinal);
     mat(fila, 3) = c.DiametroInterior;
-    mat(fila, 4) = c.CaudalCalc;
-    mat(fila, 5) = c.Velocidad;
-    mat(fila, 6) = c.PérdidaCarga;
-    mat(fila, 7) = c.Reynolds != 0.0f ? c.Reynolds : (grupoDiametro ? 0.0001f : 0.001f);
-    mat(fila, 8) = c.Rama;
+    ValoresTubo(mat, fila, c, grupoDiametro);
     mat(fila, 9) = c.Longitud;
     mat(fila, 10) = c.Rugosidad;
     mat(fila, 11) = static_cast<float>(a.DIMPSING + 1);
@@ -297,6 +309,23 @@ void DimensionaPerdidasSingulares() {
     Argumentos().PSING.Redimensiona(std::max(n, 1), 3);
 }
 
+namespace {
+
+// An element's end nodes by their solver numbers.
+template <class E> void Extremos(MatrizF& mat, int fila, const E& el) {
+    const ArgumentosSolver& a = Argumentos();
+    mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
+    mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
+}
+// A Reynolds number of 0 (never calculated) starts the solver from 0.001.
+float Reynolds(float r) {
+    return r != 0.0f ? r : 0.001f;
+}
+
+void FilasBombasYValvulas(bool instante);
+
+} // namespace
+
 void EmpaquetaElementos() {
     auto& m = modelo::R();
     ArgumentosSolver& a = Argumentos();
@@ -335,63 +364,17 @@ void EmpaquetaElementos() {
             FilaTubo(a.LOS_MELESR, ++fr, c, false);
     }
 
-    auto extremos = [&](MatrizF& mat, int fila, const auto& el) {
-        mat(fila, 1) = a.NumeracionNodos(el.TipoNodoInicial, el.IndNodoInicial);
-        mat(fila, 2) = a.NumeracionNodos(el.TipoNodoFinal, el.IndNodoFinal);
-    };
-    auto reynolds = [](float r) { return r != 0.0f ? r : 0.001f; };
+    FilasBombasYValvulas(instante);
 
-    for (int i = 1; i <= m.NumBombas; ++i) {
-        const auto& b = m.Bombas[i];
-        MatrizF& mat = a.LAS_BOMBAS;
-        extremos(mat, i, b);
-        mat(i, 3) = b.Diámetro;
-        mat(i, 4) = b.Caudal;
-        mat(i, 5) = b.Velocidad;
-        mat(i, 6) = b.PérdidaCarga;
-        mat(i, 7) = reynolds(b.Reynolds);
-        mat(i, 8) = b.Rama;
-        mat(i, 9) = b.A;
-        mat(i, 10) = b.B;
-        mat(i, 11) = b.C;
-        if (!instante) mat(i, 12) = 1;
-    }
-    for (int i = 1; i <= m.NumValvulasRegulacion; ++i) {
-        const auto& v = m.ValvulasRegulacion[i];
-        MatrizF& mat = a.LAS_VALVULAS;
-        extremos(mat, i, v);
-        mat(i, 3) = v.Diámetro;
-        mat(i, 4) = v.Caudal;
-        mat(i, 5) = v.Velocidad;
-        mat(i, 6) = v.PérdidaCarga;
-        mat(i, 7) = reynolds(v.Reynolds);
-        mat(i, 8) = v.Rama;
-        mat(i, 9) = v.Ks;
-        switch (v.Tipo) {
-        case 0:
-            mat(i, 10) = v.PresiónConsigna + modelo::CotaNodo(v.TipoNodoFinal, v.IndNodoFinal);
-            break;
-        case 1:
-            mat(i, 10) = v.PresiónConsigna + modelo::CotaNodo(v.TipoNodoInicial, v.IndNodoInicial);
-            break;
-        case 2:
-            mat(i, 10) = v.CaudalLímite;
-            break;
-        default:
-            break;
-        }
-        mat(i, 11) = v.Estado;
-        mat(i, 12) = v.Tipo;
-    }
     for (int i = 1; i <= m.NumElesks; ++i) {
         const auto& s = m.Elesks[i];
         MatrizF& mat = a.LOS_ELESK;
-        extremos(mat, i, s);
+        Extremos(mat, i, s);
         mat(i, 3) = s.Diámetro;
         mat(i, 4) = s.Caudal;
         mat(i, 5) = s.Velocidad;
         mat(i, 6) = s.PérdidaCarga;
-        mat(i, 7) = reynolds(s.Reynolds);
+        mat(i, 7) = Reynolds(s.Reynolds);
         mat(i, 9) = s.Longitud;
         mat(i, 10) = s.Rugosidad;
         mat(i, 13) = s.Tipo;
@@ -404,7 +387,7 @@ void EmpaquetaElementos() {
         const int f = siguiente, l = f + n + 1;
         siguiente = l + 1;
         MatrizF& mat = a.LOS_CRUTA;
-        extremos(mat, i, r);
+        Extremos(mat, i, r);
         mat(i, 3) = static_cast<float>(f - i + 1);
         mat(i, 4) = static_cast<float>(l - i);
         mat(i, 5) = static_cast<float>(f);
@@ -424,6 +407,87 @@ void EmpaquetaElementos() {
             a.ELEM_CR(fe, 6) = s.Longitud;
         }
     }
+}
+
+namespace {
+
+// Pump and valve rows: every cell the packing fills.
+void FilasBombasYValvulas(bool instante) {
+    auto& m = modelo::R();
+    ArgumentosSolver& a = Argumentos();
+
+    for (int i = 1; i <= m.NumBombas; ++i) {
+        const auto& b = m.Bombas[i];
+        MatrizF& mat = a.LAS_BOMBAS;
+        Extremos(mat, i, b);
+        mat(i, 3) = b.Diámetro;
+        mat(i, 4) = b.Caudal;
+        mat(i, 5) = b.Velocidad;
+        mat(i, 6) = b.PérdidaCarga;
+        mat(i, 7) = Reynolds(b.Reynolds);
+        mat(i, 8) = b.Rama;
+        mat(i, 9) = b.A;
+        mat(i, 10) = b.B;
+        mat(i, 11) = b.C;
+        if (!instante) mat(i, 12) = 1;
+    }
+    for (int i = 1; i <= m.NumValvulasRegulacion; ++i) {
+        const auto& v = m.ValvulasRegulacion[i];
+        MatrizF& mat = a.LAS_VALVULAS;
+        Extremos(mat, i, v);
+        mat(i, 3) = v.Diámetro;
+        mat(i, 4) = v.Caudal;
+        mat(i, 5) = v.Velocidad;
+        mat(i, 6) = v.PérdidaCarga;
+        mat(i, 7) = Reynolds(v.Reynolds);
+        mat(i, 8) = v.Rama;
+        mat(i, 9) = v.Ks;
+        switch (v.Tipo) {
+        case 0:
+            mat(i, 10) = v.PresiónConsigna + modelo::CotaNodo(v.TipoNodoFinal, v.IndNodoFinal);
+            break;
+        case 1:
+            mat(i, 10) = v.PresiónConsigna + modelo::CotaNodo(v.TipoNodoInicial, v.IndNodoInicial);
+            break;
+        case 2:
+            mat(i, 10) = v.CaudalLímite;
+            break;
+        default:
+            mat(i, 10) = 0;
+            break;
+        }
+        mat(i, 11) = v.Estado;
+        mat(i, 12) = v.Tipo;
+    }
+}
+
+} // namespace
+
+bool EmpaquetadoReutilizable() {
+    const auto& m = modelo::R();
+    if (m.NumConsumosEnRuta > 0 || m.NumElesks > 0) return false;
+    for (int i = 1; i <= m.NumConducciones; ++i)
+        if (m.Conducciones[i].GrupoDiseñoInverso != 0) return false;
+    return true;
+}
+
+void ActualizaEmpaquetado(bool recalculo) {
+    auto& m = modelo::R();
+    ArgumentosSolver& a = Argumentos();
+    Empaqueta(recalculo, false, true);
+    for (int i = 1; i <= m.NumConducciones; ++i)
+        ValoresTubo(a.LOS_TUBOS, i, m.Conducciones[i], false);
+    FilasBombasYValvulas(false);
+}
+
+SerieEmpaquetada::SerieEmpaquetada() {
+    Argumentos().SerieEnCurso = true;
+    Argumentos().PaqueteDeSerie = false;
+}
+
+SerieEmpaquetada::~SerieEmpaquetada() {
+    Argumentos().SerieEnCurso = false;
+    Argumentos().PaqueteDeSerie = false;
 }
 
 void RecogeResultadosElementos() {

@@ -70,8 +70,13 @@ std::int64_t LongitudRegistro(const Red& r) {
            72LL * r.NumValvulasRegulacion;
 }
 
-std::string RegistroEstado(Red& r, const std::string& titulo, int nuAl, float defDota) {
+namespace {
+
+// Writes the record into `destino` (its old content dropped, its room kept).
+void EscribeRegistro(std::string& destino, Red& r, const std::string& titulo, int nuAl, float defDota) {
     Escritor e;
+    e.Datos().swap(destino);
+    e.Datos().clear();
     e.Datos().reserve(static_cast<std::size_t>(LongitudRegistro(r)));
     e.Texto(titulo, AnchoTitulo);
     e.Entero16(static_cast<std::int16_t>(nuAl));
@@ -129,7 +134,15 @@ std::string RegistroEstado(Red& r, const std::string& titulo, int nuAl, float de
         e.Single(v.Velocidad);
         e.Single(v.Reynolds);
     }
-    return std::move(e.Datos());
+    destino.swap(e.Datos());
+}
+
+} // namespace
+
+std::string RegistroEstado(Red& r, const std::string& titulo, int nuAl, float defDota) {
+    std::string registro;
+    EscribeRegistro(registro, r, titulo, nuAl, defDota);
+    return registro;
 }
 
 bool LeeRegistroEstado(std::string_view datos, Red& r, std::string& titulo) {
@@ -274,10 +287,10 @@ bool FicheroEstados::Guarda(int numero, Red& r, const std::string& titulo, int n
             s.PosicionesEstados.resize(static_cast<std::size_t>(numero) + 1, 0);
         s.PosicionesEstados[static_cast<std::size_t>(numero)] = posicion_;
     }
-    const std::string reg = RegistroEstado(r, titulo, nuAl, defDota);
-    f_.write(reg.data(), static_cast<std::streamsize>(reg.size()));
+    EscribeRegistro(registro_, r, titulo, nuAl, defDota);
+    f_.write(registro_.data(), static_cast<std::streamsize>(registro_.size()));
     if (!f_) return false;
-    posicion_ += static_cast<std::int64_t>(reg.size());
+    posicion_ += static_cast<std::int64_t>(registro_.size());
     return true;
 }
 

@@ -54,6 +54,7 @@ class FicheroEstados {
   private:
     std::ofstream f_;
     std::int64_t posicion_ = 0;
+    std::string registro_; // the record being written, its room kept for the next
 };
 
 // What the run or the series left for the readers.

@@ -32,10 +32,15 @@ class MatrizF {
     bool operator==(const MatrizF&) const = default;
 
   private:
+    // The message is built out of line, so that the check itself stays small
+    // enough to be inlined in the packing loops.
+    [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void FueraDeRango(int i, int k) const {
+        throw std::out_of_range("celda (" + std::to_string(i) + ", " + std::to_string(k) + ") fuera de " +
+                                std::to_string(filas_) + " x " + std::to_string(columnas_));
+    }
     std::size_t Posicion(int i, int k) const {
-        if (i < 1 || i > filas_ || k < 1 || k > columnas_)
-            throw std::out_of_range("celda (" + std::to_string(i) + ", " + std::to_string(k) + ") fuera de " +
-                                    std::to_string(filas_) + " x " + std::to_string(columnas_));
+        if (i < 1 || i > filas_ || k < 1 || k > columnas_) [[unlikely]]
+            FueraDeRango(i, k);
         return static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(filas_) +
                static_cast<std::size_t>(i - 1);
     }

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace ombrex::sorteos {
@@ -94,12 +95,28 @@ struct Punto {
     int tipo, indice;
     float probabilidad;
 };
-std::vector<Punto> Sorteables(const Red& r) {
-    std::vector<Punto> v;
+void Sorteables(const Red& r, std::vector<Punto>& v) {
+    v.clear();
     CadaPunto(r, [&](int tipo, int i, std::int16_t tp, float, float prob, const TextoId&) {
         if (tp == 0) v.push_back({tipo, i, prob});
     });
+}
+std::vector<Punto> Sorteables(const Red& r) {
+    std::vector<Punto> v;
+    Sorteables(r, v);
     return v;
+}
+
+// The homogeneous draw's working lists, kept from one draw to the next: a
+// series draws hundreds of times over the same points.
+struct Trabajo {
+    std::vector<Punto> puntos;
+    std::vector<float> claves;
+    std::vector<std::size_t> orden;
+};
+Trabajo& TrabajoSorteo() {
+    static Trabajo t;
+    return t;
 }
 
 void Cierra(Red& r, const Punto& p) {
@@ -153,14 +170,18 @@ Resultado SorteoHomogeneo(Red& r, double p, bool encadenado) {
     // The refusal comes before any point is closed: a refused draw changes nothing.
     const int n = PorAbrir(c, p, encadenado);
     if (n < 0) return Resultado::Rechazado;
-    const std::vector<Punto> puntos = Sorteables(r);
-    std::vector<float> claves(puntos.size());
+    Trabajo& t = TrabajoSorteo();
+    const std::vector<Punto>& puntos = t.puntos;
+    Sorteables(r, t.puntos);
+    std::vector<float>& claves = t.claves;
+    claves.resize(puntos.size());
     for (std::size_t k = 0; k < puntos.size(); ++k) {
         claves[k] = Aleatorio();
         Cierra(r, puntos[k]);
     }
     // The n smallest keys open; among equal keys the first position goes first.
-    std::vector<std::size_t> orden(puntos.size());
+    std::vector<std::size_t>& orden = t.orden;
+    orden.resize(puntos.size());
     for (std::size_t k = 0; k < orden.size(); ++k)
         orden[k] = k;
     const std::size_t abre = std::min<std::size_t>(static_cast<std::size_t>(n), orden.size());
@@ -469,6 +490,16 @@ void CalculaPase() {
     }
 }
 
+// The report grows by about as much every pass: its room for the whole
+// series is taken at once rather than doubled (and copied) again and again.
+void ReservaInforme(EstadoCalculo& e, int pases) {
+    std::string& s = e.InformeAlarmas;
+    if (e.PasTot < 1 || s.size() <= s.capacity() / 2) return;
+    const std::size_t prevision =
+        s.size() / static_cast<std::size_t>(e.PasTot) * static_cast<std::size_t>(pases) * 5 / 4;
+    if (prevision > s.capacity()) s.reserve(prevision);
+}
+
 } // namespace
 
 void InstalaGanchos() {
@@ -522,6 +553,8 @@ ResultadoSerie EjecutaSeries(const std::vector<Serie>& series, const OpcionesSer
     Alarmas::DimensionaInfracciones(r);
     int progreso = 1;
     bool parada = false;
+    std::optional<Calculo::SerieEmpaquetada> paquete;
+    paquete.emplace();
     for (const Serie& s : series) {
         for (int k = 0; k < s.Num && !parada; ++k) {
             if (o.Homogeneas)
@@ -531,12 +564,14 @@ ResultadoSerie EjecutaSeries(const std::vector<Serie>& series, const OpcionesSer
             ++e.PasTot;
             ep.ModoCalculo = 1;
             CalculaPase();
+            ReservaInforme(e, n);
             if (e.MS == -24 || e.BombaDesbordada) parada = true;
             progreso = progreso + 1 >= n ? 0 : progreso + 1;
             Ui().Progreso(progreso, n);
         }
         if (parada) break;
     }
+    paquete.reset();
     if (parada) {
         const bool aislados = e.MS == -24;
         e.BombaDesbordada = false;

@@ -15,8 +15,10 @@ template <class U> U DeBytes(const unsigned char* p) {
 }
 
 template <class U> void ABytes(std::string& s, U v) {
+    char b[sizeof(U)];
     for (std::size_t i = 0; i < sizeof(U); ++i)
-        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    s.append(b, sizeof(U));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // A chained draw series on the example network through the real solver.
 #include "BibliotecaVorsol.h"
+#include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "RedEjemplo.h"
 #include "RedPrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
+
+#include "EstadoCalculo.h"
+#include "ParametrosCalculo.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,20 +24,25 @@ using namespace ombrex::prueba;
 
 namespace {
 
-TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
-    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+// The example network ready for draws with the real solver, the generator at
+// its seed. The sector behind the reducing valve keeps its last hydrant always
+// open: with both of its hydrants drawn closed the valve shuts, the sector is
+// cut off (-24) and that ends a series, as it should.
+void EjemploParaSorteos() {
     RedVacia(80);
     vorsol16::Descarga();
     AjustesSolver();
     ejemplo::ConstruyeRedEjemplo(red());
-    // The sector behind the reducing valve keeps its last hydrant always open:
-    // with both of its hydrants drawn closed the valve shuts, the sector is cut
-    // off (-24) and that ends a series, as it should.
     red().Hidrantes[red().NumHidrantes].TipoProb = 1;
     sorteos::InstalaGanchos();
     sorteos::ReiniciaAleatorio();
+}
+
+TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+    EjemploParaSorteos();
     sorteos::EnlacesEncadenados() = {};
     int vistas = 0, casos = 0;
     sorteos::EnlacesEncadenados().VistaEstadisticas = [&] { ++vistas; };
@@ -75,6 +84,67 @@ TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
         EXPECT_EQ(titulo.rfind("Pase ", 0), 0u) << titulo;
     }
     sorteos::EnlacesEncadenados() = {};
+}
+
+// A series packs the network once; every later pass rewrites what a draw and
+// the last results change. After a real solve (which writes its results into
+// the arrays) and a new draw, that must leave exactly the arrays a fresh
+// packing of the same network gives, with the cold start and the warm one.
+TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_paquete_")};
+    EjemploParaSorteos();
+    Alarmas::EstadoAlarm() = {};
+    Alarmas::EstadosRed() = {};
+    ASSERT_TRUE(Calculo::EmpaquetadoReutilizable());
+    ArgumentosSolver& a = Argumentos();
+    const auto arrays = [](const ArgumentosSolver& x) {
+        return std::vector<const MatrizF*>{&x.NODOS,        &x.HIDR_REG,  &x.LOS_TUBOS,  &x.LAS_BOMBAS,
+                                           &x.LAS_VALVULAS, &x.LOS_ELESK, &x.LOS_MELESD, &x.LOS_MELESR,
+                                           &x.LOS_CRUTA,    &x.NODOS_CR,  &x.ELEM_CR,    &x.PSING};
+    };
+    for (const bool tibio : {false, true}) {
+        Opciones().Recalcular = tibio;
+        estado().ModoCalculo = 1;
+        const Calculo::SerieEmpaquetada serie;
+        Calculo::CalculaRegimenPermanente();
+        ASSERT_GE(EstadoCalc().MS, 0);
+        ASSERT_TRUE(a.PaqueteDeSerie) << "the first pass of a series keeps its packing";
+        for (int pase = 1; pase <= 12; ++pase) {
+            sorteos::SorteoHomogeneo(red(), 50, true);
+            // The emitters' losses are in the pipes while the calculation packs.
+            {
+                const ApoyoEmisores::Guarda emisores;
+                Calculo::PreparaParametros();
+                a.PARAM_A[6] = tibio ? 0 : 1;
+                Calculo::ActualizaEmpaquetado(tibio);
+                const ArgumentosSolver reutilizado = a;
+                if (tibio)
+                    Calculo::EmpaquetaNodosRecalculo();
+                else
+                    Calculo::EmpaquetaNodos();
+                Calculo::DimensionaPerdidasSingulares();
+                Calculo::EmpaquetaElementos();
+                const auto r = arrays(reutilizado), f = arrays(a);
+                for (std::size_t k = 0; k < r.size(); ++k)
+                    EXPECT_EQ(*r[k], *f[k])
+                        << "array " << k << ", pass " << pase << (tibio ? ", warm" : ", cold");
+                EXPECT_EQ(reutilizado.Numeracion, a.Numeracion);
+                EXPECT_EQ(reutilizado.DIMPSING, a.DIMPSING);
+                EXPECT_GT(red().NumValvulasRegulacion * red().NumEmisores, 0)
+                    << "the example has valves and emitters";
+            }
+            // The next pass solves over this packing and leaves its results in it.
+            estado().ModoCalculo = 1;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_GE(EstadoCalc().MS, 0) << ui.Ultimo();
+        }
+    }
+    EXPECT_FALSE(a.SerieEnCurso);
+    EXPECT_FALSE(a.PaqueteDeSerie);
+    Opciones().Recalcular = false;
+    vorsol16::Descarga();
 }
 
 } // namespace
