@@ -20,7 +20,7 @@ fi
 
 # EPANET's own engine (npm package epanet-js, pinned by its lockfile) for the
 # test that loads exported files; node and npm come from apt when missing.
-epanet="$(cd "$(dirname "$0")/.." && pwd)/tests/mainwindow/epanet"
+epanet="$(cd "$(dirname "$0")/.." && pwd)/tests/mainwindow/ui/epanet"
 if [ -f "$epanet/package-lock.json" ]; then
   if ! command -v npm >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1; then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"

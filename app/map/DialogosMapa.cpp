@@ -161,7 +161,7 @@ int BuscaNodoPorId(const RedMapa& red, const std::string& id, int& tipo) {
 
 int BuscaElementoPorId(const RedMapa& red, const std::string& id, int& tipo) {
     const std::string clave = texto::Clave(id);
-    for (int t : {Tubo, Valvula, Bomba, Elesk, Gotero}) {
+    for (int t : {Conduccion, ValvulaRegulacion, Bomba, Elesk, ConsumoEnRuta}) {
         const auto& v = red.Elementos(t);
         for (std::size_t i = 0; i < v.size(); ++i)
             if (texto::Clave(v[i].Id) == clave) {
@@ -191,7 +191,7 @@ std::optional<ControlBusqueda::Hallado> ControlBusqueda::Buscar(const std::strin
         if (!senalar && e_.MuestraDatosNodo) e_.MuestraDatosNodo(tipo, i);
     } else {
         const auto& e = red_.Elementos(tipo)[static_cast<std::size_t>(i - 1)];
-        const bool propioDeEmisor = tipo == Tubo && e.TipoNodoFinal == Emisor;
+        const bool propioDeEmisor = tipo == Conduccion && e.TipoNodoFinal == Emisor;
         h.Punto = propioDeEmisor ? MedioExtremos(red_, e) : PuntoMedio(red_, tipo, e);
         if (!senalar && e_.MuestraDatosElemento) e_.MuestraDatosElemento(tipo, i);
     }

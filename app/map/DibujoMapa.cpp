@@ -75,7 +75,7 @@ void DibujoMapa::Dibuja(const std::function<void()>& fondo) {
     if (fondo) fondo();
     if (v_.ModoCalculo == 1) {
         // The chained-draw view paints the consumers' base symbols first.
-        for (int i = 1; i <= static_cast<int>(red_.Nodos[ConsumoConocido].size()); ++i)
+        for (int i = 1; i <= static_cast<int>(red_.Nodos[NodoConsumoConocido].size()); ++i)
             iconococoParaResultadosEstadisticos(i);
         for (int i = 1; i <= static_cast<int>(red_.Nodos[Hidrante].size()); ++i)
             iconohidranteParaResultadosEstadisticos(i);
@@ -105,10 +105,10 @@ void DibujoMapa::pintanodos() {
         const int n = static_cast<int>(red_.Nodos[tipo].size());
         for (int i = 1; i <= n; ++i) {
             switch (tipo) {
-            case Union:
+            case NodoUnion:
                 if (iconos) PintaNodoUnion(i);
                 break;
-            case ConsumoConocido:
+            case NodoConsumoConocido:
                 if (iconos) iconococo(i);
                 break;
             case Hidrante:
@@ -126,24 +126,24 @@ void DibujoMapa::pintanodos() {
     }
     if (a_.VerValoresNodos)
         for (int j = 1; j <= static_cast<int>(red_.Goteros.size()); ++j)
-            for (int k = 1; k <= static_cast<int>(E(Gotero, j).Subnodos.size()); ++k)
+            for (int k = 1; k <= static_cast<int>(E(ConsumoEnRuta, j).Subnodos.size()); ++k)
                 NumerSubNodos(j, k);
 }
 
 void DibujoMapa::pintatubos() {
     for (int j = 1; j <= static_cast<int>(red_.Tubos.size()); ++j) {
-        const auto& t = E(Tubo, j);
+        const auto& t = E(Conduccion, j);
         Color c =
             t.Seleccionado ? a_.ColordeSeleccion : (t.GrupoDisenoInverso != 0 ? Amarillo : a_.colordelineas);
         PintaLineaTubo(j, 0, c);
         if (a_.MostrarElementos != 0) IconoTubo(j);
-        if (a_.VerValoresElementos) EtiquetaElemento(Tubo, j);
+        if (a_.VerValoresElementos) EtiquetaElemento(Conduccion, j);
     }
 }
 
 void DibujoMapa::pintagoteros() {
     for (int j = 1; j <= static_cast<int>(red_.Goteros.size()); ++j) {
-        const auto& g = E(Gotero, j);
+        const auto& g = E(ConsumoEnRuta, j);
         PintaLineaGotero(j, 0, g.Seleccionado ? a_.ColordeSeleccion : a_.colordegoteros);
         if (a_.MostrarElementos != 0) IconoGotero(j);
         if (a_.VerValoresElementos) PonnumGoteros(j);
@@ -168,7 +168,7 @@ void DibujoMapa::PintaRectos(int tipo, Color c) {
 
 void DibujoMapa::IconoRecto(int tipo, int j) {
     if (tipo == Bomba) IconoBomba(j);
-    if (tipo == Valvula) IconoValvula(j);
+    if (tipo == ValvulaRegulacion) IconoValvula(j);
     if (tipo == Elesk) IconoElesk(j);
 }
 
@@ -177,7 +177,7 @@ void DibujoMapa::pintabombas() {
 }
 
 void DibujoMapa::pintavalvulas() {
-    PintaRectos(Valvula, a_.colordevalvulas);
+    PintaRectos(ValvulaRegulacion, a_.colordevalvulas);
 }
 
 void DibujoMapa::pintaelsk() {
@@ -204,7 +204,7 @@ void Polilinea(const RedMapa& red, const ElementoMapa& e, const std::vector<P>& 
 
 void DibujoMapa::PintaLineaTubo(int j, int signo, Color c) {
     p_.Grosor(a_.groslin);
-    Polilinea(red_, E(Tubo, j), E(Tubo, j).Vertices, [&](float x1, float y1, float x2, float y2) {
+    Polilinea(red_, E(Conduccion, j), E(Conduccion, j).Vertices, [&](float x1, float y1, float x2, float y2) {
         p_.Linea(x1, y1, x2, y2, c);
         DibujaFlechaSentido(x1, y1, x2, y2, signo, c);
     });
@@ -212,10 +212,11 @@ void DibujoMapa::PintaLineaTubo(int j, int signo, Color c) {
 
 void DibujoMapa::PintaLineaGotero(int j, int signo, Color c) {
     p_.Grosor(a_.groslin);
-    Polilinea(red_, E(Gotero, j), E(Gotero, j).Subnodos, [&](float x1, float y1, float x2, float y2) {
-        p_.Linea(x1, y1, x2, y2, c);
-        DibujaFlechaSentido(x1, y1, x2, y2, signo, c);
-    });
+    Polilinea(red_, E(ConsumoEnRuta, j), E(ConsumoEnRuta, j).Subnodos,
+              [&](float x1, float y1, float x2, float y2) {
+                  p_.Linea(x1, y1, x2, y2, c);
+                  DibujaFlechaSentido(x1, y1, x2, y2, signo, c);
+              });
 }
 
 void DibujoMapa::DibujaFlechaSentido(float x1, float y1, float x2, float y2, int signo, Color c) {
@@ -241,7 +242,7 @@ void DibujoMapa::poncomentarios(int n) {
 // ------------------------------------------------------------------- symbols
 
 void DibujoMapa::PintaNodoUnion(int i) {
-    const auto& n = N(Union, i);
+    const auto& n = N(NodoUnion, i);
     p_.Grosor(1);
     p_.ColorPluma(Negro);
     p_.Relleno(n.Seleccionado ? a_.ColordeSeleccion : Rojo);
@@ -249,7 +250,7 @@ void DibujoMapa::PintaNodoUnion(int i) {
 }
 
 void DibujoMapa::iconococo(int i) {
-    const auto& n = N(ConsumoConocido, i);
+    const auto& n = N(NodoConsumoConocido, i);
     const float r = tw_.X(90 * factor_);
     p_.Grosor(1);
     p_.ColorPluma(Negro);
@@ -305,7 +306,7 @@ void DibujoMapa::iconohidrante(int i) {
 }
 
 void DibujoMapa::iconococoParaResultadosEstadisticos(int i) {
-    const auto& n = N(ConsumoConocido, i);
+    const auto& n = N(NodoConsumoConocido, i);
     p_.Grosor(1);
     p_.ColorPluma(Negro);
     p_.Relleno(Azul);
@@ -324,7 +325,7 @@ void DibujoMapa::IconoNodo(int tipo, int i) {
     Tira t = Tira::Gr40;
     int celda = 0;
     switch (tipo) {
-    case PresionRegulada:
+    case NodoPresionRegulada:
         celda = 0;
         break;
     case Embalse:
@@ -333,10 +334,10 @@ void DibujoMapa::IconoNodo(int tipo, int i) {
     case Balsa:
         celda = 2;
         break;
-    case DobleCondicion:
+    case NodoDobleCondicion:
         celda = 3;
         break;
-    case SinCondicion:
+    case NodoSinCondicion:
         celda = 4;
         break;
     case Emisor:
@@ -359,8 +360,8 @@ void DibujoMapa::IconoCentrado(PuntoMapa m, Tira t, int celda, bool inv) {
 }
 
 void DibujoMapa::IconoTubo(int j) {
-    const auto& t = E(Tubo, j);
-    const PuntoMapa m = PuntoMedio(red_, Tubo, t);
+    const auto& t = E(Conduccion, j);
+    const PuntoMapa m = PuntoMedio(red_, Conduccion, t);
     if (t.Cerrado == 1)
         IconoCentrado(m, Tira::R17x13, 0, t.Seleccionado);
     else if (t.ValvAntirretorno == 1)
@@ -381,7 +382,7 @@ void DibujoMapa::IconoBomba(int j) {
 }
 
 void DibujoMapa::IconoValvula(int j) {
-    const auto& v = E(Valvula, j);
+    const auto& v = E(ValvulaRegulacion, j);
     const PuntoMapa m = MedioExtremos(red_, v);
     if (!puntoVisible(m.X, m.Y)) return;
     int celda;
@@ -409,8 +410,8 @@ void DibujoMapa::IconoElesk(int j) {
 }
 
 void DibujoMapa::IconoGotero(int j) {
-    const auto& g = E(Gotero, j);
-    IconoCentrado(PuntoMedio(red_, Gotero, g), Tira::Goteo, 0, g.Seleccionado);
+    const auto& g = E(ConsumoEnRuta, j);
+    IconoCentrado(PuntoMedio(red_, ConsumoEnRuta, g), Tira::Goteo, 0, g.Seleccionado);
 }
 
 // -------------------------------------------------------------------- labels
@@ -430,10 +431,10 @@ void DibujoMapa::EtiquetaNodo(int tipo, int i) {
     FuenteNodos();
     float dx = 0, dy = 0;
     switch (tipo) {
-    case Union:
+    case NodoUnion:
         dx = 52.5f, dy = 52.5f;
         break;
-    case ConsumoConocido:
+    case NodoConsumoConocido:
     case Hidrante:
         dx = 112.5f, dy = 112.5f;
         break;
@@ -449,7 +450,7 @@ void DibujoMapa::EtiquetaNodo(int tipo, int i) {
 }
 
 void DibujoMapa::NumerSubNodos(int lateral, int k) {
-    const auto& g = E(Gotero, lateral);
+    const auto& g = E(ConsumoEnRuta, lateral);
     if (k < 1 || k > static_cast<int>(g.Subnodos.size())) return;
     const auto& s = g.Subnodos[static_cast<std::size_t>(k - 1)];
     FuenteNodos();
@@ -461,8 +462,8 @@ void DibujoMapa::EtiquetaElemento(int tipo, int j) {
     const auto& e = E(tipo, j);
     FuenteElementos();
     PuntoMapa m;
-    if (tipo == Tubo && !e.Vertices.empty())
-        m = PuntoMedio(red_, Tubo, e);
+    if (tipo == Conduccion && !e.Vertices.empty())
+        m = PuntoMedio(red_, Conduccion, e);
     else {
         m = MedioExtremos(red_, e);
         m.X += tw_.X(75);
@@ -475,7 +476,7 @@ void DibujoMapa::EtiquetaElemento(int tipo, int j) {
 }
 
 void DibujoMapa::PonnumGoteros(int j) {
-    const auto& g = E(Gotero, j);
+    const auto& g = E(ConsumoEnRuta, j);
     FuenteElementos();
     const PuntoMapa a = PosicionNodo(red_, g.TipoNodoInicial, g.IndNodoInicial);
     const PuntoMapa b = PosicionNodo(red_, g.TipoNodoFinal, g.IndNodoFinal);
@@ -489,10 +490,10 @@ float DibujoMapa::ValorNodo(int tipo, const NodoMapa& n) const {
     switch (ley_.VariableLeyendaNodos) {
     case leyenda::Consumo:
         switch (tipo) {
-        case Union:
+        case NodoUnion:
             return 0;
-        case ConsumoConocido:
-        case DobleCondicion:
+        case NodoConsumoConocido:
+        case NodoDobleCondicion:
             return n.Demanda;
         default:
             return n.ConsumoCalc;
@@ -504,8 +505,8 @@ float DibujoMapa::ValorNodo(int tipo, const NodoMapa& n) const {
             return n.Cota;
         case Balsa:
             return n.Cota + n.NivActual;
-        case PresionRegulada:
-        case DobleCondicion:
+        case NodoPresionRegulada:
+        case NodoDobleCondicion:
             return n.Cota + n.AlturaPresion;
         default:
             return n.AlturaCalc;
@@ -517,8 +518,8 @@ float DibujoMapa::ValorNodo(int tipo, const NodoMapa& n) const {
             return 0;
         case Balsa:
             return n.NivActual;
-        case PresionRegulada:
-        case DobleCondicion:
+        case NodoPresionRegulada:
+        case NodoDobleCondicion:
             return n.AlturaPresion;
         default:
             return n.AlturaCalc - n.Cota;
@@ -531,7 +532,7 @@ float DibujoMapa::ValorNodo(int tipo, const NodoMapa& n) const {
 }
 
 float DibujoMapa::ValorElemento(int tipo, const ElementoMapa& e) const {
-    const bool tubo = tipo == Tubo, gotero = tipo == Gotero;
+    const bool tubo = tipo == Conduccion, gotero = tipo == ConsumoEnRuta;
     switch (ley_.VariableLeyendaElementos) {
     case leyenda::Caudal:
         return (tubo || gotero) ? std::fabs(e.Caudal) : e.Caudal;
@@ -554,7 +555,7 @@ void DibujoMapa::PintaRedResultados() {
 }
 
 void DibujoMapa::PintaTodosLosElementos() {
-    for (int tipo : {Tubo, Bomba, Valvula, Elesk, Gotero})
+    for (int tipo : {Conduccion, Bomba, ValvulaRegulacion, Elesk, ConsumoEnRuta})
         for (int j = 1; j <= static_cast<int>(red_.Elementos(tipo).size()); ++j)
             ElementoResultado(tipo, j);
 }
@@ -564,8 +565,8 @@ void DibujoMapa::ElementoResultado(int tipo, int j) {
     // The chained-draw view hands these to the statistics painters.
     if (v_.ModoCalculo == 1 && tipo != Elesk) return ElementoSorteo(tipo, j);
     Color c = 0;
-    const bool elige =
-        tipo == Elesk || ((tipo == Tubo || tipo == Gotero) ? v_.ModoCalculo != 1 : v_.ModoCalculo == 0);
+    const bool elige = tipo == Elesk || ((tipo == Conduccion || tipo == ConsumoEnRuta) ? v_.ModoCalculo != 1
+                                                                                       : v_.ModoCalculo == 0);
     const float v = ValorElemento(tipo, e);
     if (elige) {
         const int var = ley_.VariableLeyendaElementos;
@@ -579,18 +580,19 @@ void DibujoMapa::ElementoResultado(int tipo, int j) {
     if (e.Seleccionado) c = a_.ColordeSeleccion;
     if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
     if (v_.AlarmasEvolucion && AlarmaElemento(tipo, j, v)) p_.Estilo(EstiloPluma::Punteada);
-    const int signo = tipo == Tubo     ? Signo(e.Velocidad)
-                      : tipo == Gotero ? (e.Subelementos.empty() ? 0 : Signo(e.Subelementos[0].VelocidadCalc))
-                                       : 0;
+    const int signo = tipo == Conduccion ? Signo(e.Velocidad)
+                      : tipo == ConsumoEnRuta
+                          ? (e.Subelementos.empty() ? 0 : Signo(e.Subelementos[0].VelocidadCalc))
+                          : 0;
     TrazaElemento(tipo, j, signo, c);
 }
 
 void DibujoMapa::TrazaElemento(int tipo, int j, int signo, Color c) {
     switch (tipo) {
-    case Tubo:
+    case Conduccion:
         PintaLineaTubo(j, signo, c);
         break;
-    case Gotero:
+    case ConsumoEnRuta:
         PintaLineaGotero(j, signo, c);
         break;
     default:
@@ -599,15 +601,15 @@ void DibujoMapa::TrazaElemento(int tipo, int j, int signo, Color c) {
     }
     if (tipo != Elesk) p_.Estilo(EstiloPluma::Continua);
     if (a_.MostrarElementos != 0) {
-        if (tipo == Tubo)
+        if (tipo == Conduccion)
             IconoTubo(j);
-        else if (tipo == Gotero)
+        else if (tipo == ConsumoEnRuta)
             IconoGotero(j);
         else
             IconoRecto(tipo, j);
     }
     if (a_.VerValoresElementos) {
-        if (tipo == Gotero)
+        if (tipo == ConsumoEnRuta)
             PonnumGoteros(j);
         else
             EtiquetaElemento(tipo, j);
@@ -620,9 +622,9 @@ void DibujoMapa::PintaTodosLosNodos() {
         const int n = static_cast<int>(red_.Nodos[tipo].size());
         for (int i = 1; i <= n; ++i) {
             switch (tipo) {
-            case Union:
+            case NodoUnion:
                 break;
-            case ConsumoConocido:
+            case NodoConsumoConocido:
                 if (iconos) iconococo(i);
                 break;
             case Hidrante:
@@ -641,13 +643,13 @@ void DibujoMapa::PintaTodosLosNodos() {
     }
     if (a_.VerValoresNodos)
         for (int j = 1; j <= static_cast<int>(red_.Goteros.size()); ++j)
-            for (int k = 1; k <= static_cast<int>(E(Gotero, j).Subnodos.size()); ++k)
+            for (int k = 1; k <= static_cast<int>(E(ConsumoEnRuta, j).Subnodos.size()); ++k)
                 NumerSubNodos(j, k);
 }
 
 void DibujoMapa::NodoResultado(int tipo, int i) {
     const auto& n = N(tipo, i);
-    const bool sinSorteo = tipo == DobleCondicion || tipo == SinCondicion;
+    const bool sinSorteo = tipo == NodoDobleCondicion || tipo == NodoSinCondicion;
     if (v_.ModoCalculo == 1 && !sinSorteo) return NodoSorteo(tipo, i);
     Color c = 0;
     if (sinSorteo || v_.ModoCalculo == 0) {
@@ -676,14 +678,14 @@ void DibujoMapa::NodoResultado(int tipo, int i) {
 bool DibujoMapa::AlarmaElemento(int tipo, int j, float v) const {
     const int var = ley_.VariableLeyendaElementos;
     switch (tipo) {
-    case Tubo:
+    case Conduccion:
         return Alarmas::AlarmaTubo(v, E(tipo, j).Longitud, var);
     case Bomba:
         return Alarmas::AlarmaBomba(v, var) ||
                (v_.CavitacionBombas && j <= red().NumBombas && Calculo::CavitaBomba(j));
-    case Valvula:
+    case ValvulaRegulacion:
         return Alarmas::AlarmaValvula(v, var);
-    case Gotero:
+    case ConsumoEnRuta:
         return Alarmas::AlarmaGotero(red(), j);
     default:
         return false;
@@ -720,9 +722,9 @@ void DibujoMapa::NodoSorteo(int tipo, int i) {
     float v = 0;
     bool gris = false;
     switch (tipo) {
-    case Union:
-    case ConsumoConocido:
-        v = var == 0 ? (tipo == Union ? 0.0f : n.Demanda) : var == 1 ? presion + n.Cota : presion;
+    case NodoUnion:
+    case NodoConsumoConocido:
+        v = var == 0 ? (tipo == NodoUnion ? 0.0f : n.Demanda) : var == 1 ? presion + n.Cota : presion;
         gris = var == 0;
         break;
     case Hidrante:
@@ -738,7 +740,7 @@ void DibujoMapa::NodoSorteo(int tipo, int i) {
         v = var == 0 ? consumo : var == 1 ? n.NivInicial + n.Cota : 0.0f;
         gris = v <= 0;
         break;
-    case PresionRegulada:
+    case NodoPresionRegulada:
         v = var == 0 ? consumo : var == 1 ? n.AlturaPresion + n.Cota : n.AlturaPresion;
         gris = v <= 0;
         break;
@@ -760,7 +762,7 @@ void DibujoMapa::ElementoSorteo(int tipo, int j) {
     const auto& e = E(tipo, j);
     const auto s = static_cast<std::size_t>(std::clamp(v_.EstadisticaMostrada, 0, 2));
     const int var = ley_.VariableLeyendaElementos;
-    const bool linea = tipo == Tubo || tipo == Gotero;
+    const bool linea = tipo == Conduccion || tipo == ConsumoEnRuta;
     const float v = var == 0   ? e.EstCaudal[s]
                     : var == 1 ? e.EstVelocidad[s]
                     : var == 2 ? e.EstPerdida[s]

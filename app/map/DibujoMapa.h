@@ -145,9 +145,17 @@ class DibujoMapa {
 };
 
 // Node kinds in the order of the plain view, and of the results view.
-constexpr int OrdenNodosPlano[9] = {DobleCondicion,  SinCondicion, PresionRegulada, Balsa, Embalse,
-                                    ConsumoConocido, Hidrante,     Emisor,          Union};
-constexpr int OrdenNodosResultados[9] = {Union,           Embalse, Balsa,          ConsumoConocido, Hidrante,
-                                         PresionRegulada, Emisor,  DobleCondicion, SinCondicion};
+constexpr int OrdenNodosPlano[9] = {NodoDobleCondicion,
+                                    NodoSinCondicion,
+                                    NodoPresionRegulada,
+                                    Balsa,
+                                    Embalse,
+                                    NodoConsumoConocido,
+                                    Hidrante,
+                                    Emisor,
+                                    NodoUnion};
+constexpr int OrdenNodosResultados[9] = {
+    NodoUnion,          Embalse,         Balsa, NodoConsumoConocido, Hidrante, NodoPresionRegulada, Emisor,
+    NodoDobleCondicion, NodoSinCondicion};
 
 } // namespace ombrex::mapa

@@ -41,17 +41,17 @@ std::optional<std::string> Probabilidad(const NodoMapa& n, bool hidrante) {
 
 std::optional<std::string> TextoEtiquetaNodo(int tipo, const NodoMapa& n, int indice, const Situacion& s) {
     const bool res = s.ConResultados(), sorteo = s.VistaSorteo, validos = s.Resultados;
-    const bool cocoOHid = tipo == ConsumoConocido || tipo == Hidrante;
+    const bool cocoOHid = tipo == NodoConsumoConocido || tipo == Hidrante;
     switch (indice) {
     case 0:
         return texto::Recorta(n.Id);
     case 1:
-        if (tipo == Balsa || tipo == ConsumoConocido) return m::F000(n.Cota);
+        if (tipo == Balsa || tipo == NodoConsumoConocido) return m::F000(n.Cota);
         return m::F00(n.Cota);
     case 2:
         switch (tipo) {
-        case Union:
-        case ConsumoConocido:
+        case NodoUnion:
+        case NodoConsumoConocido:
         case Hidrante:
             if (res) return m::F00(n.AlturaCalc);
             if (sorteo) return m::F0a4(Est(n.EstPresion, s.Estadistica) + n.Cota);
@@ -60,53 +60,53 @@ std::optional<std::string> TextoEtiquetaNodo(int tipo, const NodoMapa& n, int in
             return m::F00(n.Cota);
         case Balsa:
             return m::F000(n.Cota + n.NivActual);
-        case PresionRegulada:
-        case DobleCondicion:
+        case NodoPresionRegulada:
+        case NodoDobleCondicion:
             return m::F00(n.AlturaPresion + n.Cota);
-        case SinCondicion:
+        case NodoSinCondicion:
             return Cuando(validos, m::F00(n.AlturaCalc));
         default:
             return nullopt;
         }
     case 3:
-        if (cocoOHid || tipo == DobleCondicion) return m::F0a4(n.Dotacion);
+        if (cocoOHid || tipo == NodoDobleCondicion) return m::F0a4(n.Dotacion);
         return nullopt;
     case 4:
         switch (tipo) {
         case Embalse:
         case Balsa:
-        case PresionRegulada:
+        case NodoPresionRegulada:
         case Emisor:
             if (res) return m::F0a4(n.ConsumoCalc);
             if (sorteo) return m::F0a4(Est(n.EstConsumo, s.Estadistica));
             return nullopt;
-        case ConsumoConocido:
+        case NodoConsumoConocido:
             return m::F0a4(sorteo ? 0.0f : n.Demanda);
         case Hidrante:
             if (sorteo) return m::F0a4(0);
             return m::F0a4(res ? n.ConsumoCalc : n.Demanda);
-        case SinCondicion:
+        case NodoSinCondicion:
             return Cuando(validos, m::F0a4(n.ConsumoCalc));
-        case DobleCondicion:
+        case NodoDobleCondicion:
             return m::F0a4(n.Demanda);
         default:
             return nullopt;
         }
     case 5:
         switch (tipo) {
-        case Union:
-        case ConsumoConocido:
+        case NodoUnion:
+        case NodoConsumoConocido:
         case Hidrante:
             if (res) return m::F0a4(n.AlturaCalc - n.Cota);
             if (sorteo) return m::F0a4(Est(n.EstPresion, s.Estadistica));
             return nullopt;
         case Balsa:
             return Cuando(validos, m::F0a4(n.NivActual));
-        case PresionRegulada:
+        case NodoPresionRegulada:
             return m::F0a4(n.AlturaPresion);
-        case SinCondicion:
+        case NodoSinCondicion:
             return Cuando(validos, m::F0a4(n.AlturaCalc - n.Cota));
-        case DobleCondicion:
+        case NodoDobleCondicion:
             return Cuando(validos, m::F0a4(n.AlturaPresion));
         default:
             return nullopt;
@@ -129,7 +129,7 @@ std::optional<std::string> TextoEtiquetaNodo(int tipo, const NodoMapa& n, int in
         return nullopt;
     case 11:
         if (tipo == Emisor) return nullopt;
-        return Comentario(n, tipo == PresionRegulada ? 15 : 20);
+        return Comentario(n, tipo == NodoPresionRegulada ? 15 : 20);
     default:
         return nullopt;
     }
@@ -165,7 +165,7 @@ std::optional<EtiquetaElemento> TextoEtiquetaElemento(int tipo, const ElementoMa
         return std::optional<EtiquetaElemento>(EtiquetaElemento{std::move(t), nullopt});
     };
     auto Si = [&](bool c, std::string t) { return c ? T(std::move(t)) : nullopt; };
-    const bool tubo = tipo == Tubo, elesk = tipo == Elesk;
+    const bool tubo = tipo == Conduccion, elesk = tipo == Elesk;
     switch (indice) {
     case 0:
         if (tubo && e.GrupoDisenoInverso != 0) {

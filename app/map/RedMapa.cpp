@@ -18,13 +18,13 @@ const NodoMapa* RedMapa::Nodo(int tipo, int i) const {
 
 const std::vector<ElementoMapa>& RedMapa::Elementos(int tipo) const {
     switch (tipo) {
-    case Valvula:
+    case ValvulaRegulacion:
         return Valvulas;
     case Bomba:
         return Bombas;
     case Elesk:
         return Elesks;
-    case Gotero:
+    case ConsumoEnRuta:
         return Goteros;
     default:
         return Tubos;
@@ -57,8 +57,8 @@ template <class P> PuntoMapa Medio(const std::vector<P>& v) {
 } // namespace
 
 PuntoMapa PuntoMedio(const RedMapa& r, int tipoElemento, const ElementoMapa& e) {
-    if (tipoElemento == Tubo && !e.Vertices.empty()) return Medio(e.Vertices);
-    if (tipoElemento == Gotero && !e.Subnodos.empty()) return Medio(e.Subnodos);
+    if (tipoElemento == Conduccion && !e.Vertices.empty()) return Medio(e.Vertices);
+    if (tipoElemento == ConsumoEnRuta && !e.Subnodos.empty()) return Medio(e.Subnodos);
     return MedioExtremos(r, e);
 }
 

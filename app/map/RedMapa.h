@@ -2,26 +2,19 @@
 // What the map draws of a network: one plain picture of the records, taken
 // afresh for every redraw so that drawing never reaches into live arrays
 // while they change. Indices stay 1-based as in the records.
+#include "CodigosTipo.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
 namespace ombrex::mapa {
 
-// Node kinds as the records code them.
-enum TipoNodo : int {
-    Union = 0,
-    Embalse = 1,
-    Balsa = 2,
-    PresionRegulada = 3,
-    ConsumoConocido = 4,
-    Hidrante = 5,
-    SinCondicion = 6,
-    DobleCondicion = 7,
-    Emisor = 8
-};
-// Element kinds.
-enum TipoElemento : int { Tubo = 1, Valvula = 2, Bomba = 3, Elesk = 4, Gotero = 5 };
+// Node and element kinds: the model's own codes.
+using TipoNodo = CodigoTipoNodo::TipoNodo;
+using TipoElemento = CodigoTipoElemento::TipoElemento;
+using enum CodigoTipoNodo::TipoNodo;
+using enum CodigoTipoElemento::TipoElemento;
 
 // Draw statistics come as (maximum, mean, minimum): index 0, 1, 2.
 using Estadistica = std::array<float, 3>;

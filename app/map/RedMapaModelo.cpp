@@ -50,7 +50,7 @@ RedMapa DesdeModelo(const Red& r) {
         x.Cota = n.Cota;
         x.AlturaCalc = n.AlturaPiezomCalc;
         x.EstPresion = {n.MaxPresion, n.SumaPresion, n.MinPresion};
-        nodos[Union].push_back(std::move(x));
+        nodos[NodoUnion].push_back(std::move(x));
     }
     for (int i = 1; i <= r.NumEmbalses; ++i) {
         const auto& n = r.Embalses[i];
@@ -77,7 +77,7 @@ RedMapa DesdeModelo(const Red& r) {
         x.AlturaPresion = n.AlturaPresión;
         x.ConsumoCalc = n.ConsumoCalc;
         x.EstConsumo = {n.MaxConsumo, n.SumaConsumo, n.MinConsumo};
-        nodos[PresionRegulada].push_back(std::move(x));
+        nodos[NodoPresionRegulada].push_back(std::move(x));
     }
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
@@ -93,7 +93,7 @@ RedMapa DesdeModelo(const Red& r) {
         x.TipoProb = n.TipoProb;
         x.AlturaCalc = n.AltPiezCalc;
         x.EstPresion = {n.MaxPresion, n.SumaPresion, n.MinPresion};
-        nodos[ConsumoConocido].push_back(std::move(x));
+        nodos[NodoConsumoConocido].push_back(std::move(x));
     }
     for (int i = 1; i <= r.NumHidrantes; ++i) {
         const auto& n = r.Hidrantes[i];
@@ -119,7 +119,7 @@ RedMapa DesdeModelo(const Red& r) {
         x.Cota = n.Cota;
         x.AlturaCalc = n.AltPiezCalc;
         x.ConsumoCalc = n.ConsumoCalc;
-        nodos[SinCondicion].push_back(std::move(x));
+        nodos[NodoSinCondicion].push_back(std::move(x));
     }
     for (int i = 1; i <= r.NumNodosDobleCondicion; ++i) {
         const auto& n = r.NodosDobleCondicion[i];
@@ -128,7 +128,7 @@ RedMapa DesdeModelo(const Red& r) {
         x.AlturaPresion = n.AlturaPresión;
         x.Dotacion = n.Dotación;
         x.Demanda = n.Demanda;
-        nodos[DobleCondicion].push_back(std::move(x));
+        nodos[NodoDobleCondicion].push_back(std::move(x));
     }
     for (int i = 1; i <= r.NumEmisores; ++i) {
         const auto& n = r.Emisores[i];

@@ -19,6 +19,7 @@
 // - Every record value-initialises to zero numbers and blank fixed texts.
 #include "Arreglo1.h"
 #include "ArregloFijo1.h"
+#include "CodigosTipo.h"
 #include "TextoFijo.h"
 
 #include <array>
@@ -27,27 +28,7 @@
 
 namespace ombrex {
 
-// Node kinds as every node reference stores them.
-namespace CodigoTipoNodo {
-inline constexpr int NodoUnion = 0;
-inline constexpr int Embalse = 1;
-inline constexpr int Balsa = 2;
-inline constexpr int NodoPresionRegulada = 3;
-inline constexpr int NodoConsumoConocido = 4;
-inline constexpr int Hidrante = 5;
-inline constexpr int NodoSinCondicion = 6;
-inline constexpr int NodoDobleCondicion = 7;
-inline constexpr int Emisor = 8;
-} // namespace CodigoTipoNodo
-
-// Element kinds.
-namespace CodigoTipoElemento {
-inline constexpr int Conduccion = 1;
-inline constexpr int ValvulaRegulacion = 2;
-inline constexpr int Bomba = 3;
-inline constexpr int Elesk = 4;
-inline constexpr int ConsumoEnRuta = 5;
-} // namespace CodigoTipoElemento
+// Node and element kinds: CodigosTipo.h.
 
 // Label and comment widths.
 inline constexpr int AnchoId = 10;

@@ -41,8 +41,9 @@ void DesdeCero(TablaRangos& t, int var, const std::vector<float>& v) {
     Escribe(t, var, m, M);
 }
 
-constexpr std::initializer_list<int> OrdenGeneral = {Union,   ConsumoConocido, Hidrante,       Balsa,
-                                                     Embalse, PresionRegulada, DobleCondicion, SinCondicion};
+constexpr std::initializer_list<int> OrdenGeneral = {
+    NodoUnion, NodoConsumoConocido, Hidrante,           Balsa,
+    Embalse,   NodoPresionRegulada, NodoDobleCondicion, NodoSinCondicion};
 
 } // namespace
 
@@ -87,8 +88,8 @@ void CalculaRangoCota(EstadoLeyenda& e, const EntradaRangos& d) {
 void CalculaRangoPresion(EstadoLeyenda& e, const EntradaRangos& d) {
     const bool libres = d.NumNodos[Balsa] > 0 || d.NumNodos[Embalse] > 0;
     float s = 0;
-    if (!Semilla(d, d.Presion, {Union, ConsumoConocido, Hidrante}, s) && !libres)
-        Semilla(d, d.Presion, {PresionRegulada, DobleCondicion, SinCondicion}, s);
+    if (!Semilla(d, d.Presion, {NodoUnion, NodoConsumoConocido, Hidrante}, s) && !libres)
+        Semilla(d, d.Presion, {NodoPresionRegulada, NodoDobleCondicion, NodoSinCondicion}, s);
     float m = s, M = s;
     MinMax(d.Presion, m, M);
     if (libres || d.NumNodos[Emisor] > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Automatic class bounds: five equal classes between the smallest and the
 // largest value of a legend variable over the kinds that carry it.
+#include "CodigosTipo.h"
 #include "EstadoLeyenda.h"
 
 #include <array>
@@ -8,18 +9,9 @@
 
 namespace ombrex::leyenda {
 
-// Node kinds, as the records code them.
-enum TipoNodo : int {
-    Union = 0,
-    Embalse = 1,
-    Balsa = 2,
-    PresionRegulada = 3,
-    ConsumoConocido = 4,
-    Hidrante = 5,
-    SinCondicion = 6,
-    DobleCondicion = 7,
-    Emisor = 8
-};
+// Node kinds: the model's own codes.
+using TipoNodo = CodigoTipoNodo::TipoNodo;
+using enum CodigoTipoNodo::TipoNodo;
 
 // The values the bounds are taken from, per node kind in record order (a kind
 // that takes no part in a variable leaves its list empty; `NumNodos` still

@@ -17,9 +17,9 @@ EntradaRangos EntradaDesdeRed(const Red& r) {
                   r.NumEmisores};
     for (int i = 1; i <= r.NumNodosUnion; ++i) {
         const auto& n = r.NodosUnion[i];
-        d.AlturaPiezometrica[Union].push_back(n.AlturaPiezomCalc);
-        d.Presion[Union].push_back(n.AlturaPiezomCalc - n.Cota);
-        d.Cota[Union].push_back(n.Cota);
+        d.AlturaPiezometrica[NodoUnion].push_back(n.AlturaPiezomCalc);
+        d.Presion[NodoUnion].push_back(n.AlturaPiezomCalc - n.Cota);
+        d.Cota[NodoUnion].push_back(n.Cota);
     }
     for (int i = 1; i <= r.NumEmbalses; ++i) {
         const auto& n = r.Embalses[i];
@@ -35,17 +35,17 @@ EntradaRangos EntradaDesdeRed(const Red& r) {
     }
     for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
         const auto& n = r.NodosPresionRegulada[i];
-        d.Consumo[PresionRegulada].push_back(n.ConsumoCalc);
-        d.AlturaPiezometrica[PresionRegulada].push_back(n.AlturaPresión + n.Cota);
-        d.Presion[PresionRegulada].push_back(n.AlturaPresión);
-        d.Cota[PresionRegulada].push_back(n.Cota);
+        d.Consumo[NodoPresionRegulada].push_back(n.ConsumoCalc);
+        d.AlturaPiezometrica[NodoPresionRegulada].push_back(n.AlturaPresión + n.Cota);
+        d.Presion[NodoPresionRegulada].push_back(n.AlturaPresión);
+        d.Cota[NodoPresionRegulada].push_back(n.Cota);
     }
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
-        d.Consumo[ConsumoConocido].push_back(n.Demanda);
-        d.AlturaPiezometrica[ConsumoConocido].push_back(n.AltPiezCalc);
-        d.Presion[ConsumoConocido].push_back(n.AltPiezCalc - n.Cota);
-        d.Cota[ConsumoConocido].push_back(n.Cota);
+        d.Consumo[NodoConsumoConocido].push_back(n.Demanda);
+        d.AlturaPiezometrica[NodoConsumoConocido].push_back(n.AltPiezCalc);
+        d.Presion[NodoConsumoConocido].push_back(n.AltPiezCalc - n.Cota);
+        d.Cota[NodoConsumoConocido].push_back(n.Cota);
     }
     for (int i = 1; i <= r.NumHidrantes; ++i) {
         const auto& n = r.Hidrantes[i];
@@ -56,17 +56,17 @@ EntradaRangos EntradaDesdeRed(const Red& r) {
     }
     for (int i = 1; i <= r.NumNodosSinCondicion; ++i) {
         const auto& n = r.NodosSinCondicion[i];
-        d.Consumo[SinCondicion].push_back(n.ConsumoCalc);
-        d.AlturaPiezometrica[SinCondicion].push_back(n.AltPiezCalc);
-        d.Presion[SinCondicion].push_back(n.AltPiezCalc - n.Cota);
-        d.Cota[SinCondicion].push_back(n.Cota);
+        d.Consumo[NodoSinCondicion].push_back(n.ConsumoCalc);
+        d.AlturaPiezometrica[NodoSinCondicion].push_back(n.AltPiezCalc);
+        d.Presion[NodoSinCondicion].push_back(n.AltPiezCalc - n.Cota);
+        d.Cota[NodoSinCondicion].push_back(n.Cota);
     }
     for (int i = 1; i <= r.NumNodosDobleCondicion; ++i) {
         const auto& n = r.NodosDobleCondicion[i];
-        d.Consumo[DobleCondicion].push_back(n.Demanda);
-        d.AlturaPiezometrica[DobleCondicion].push_back(n.AlturaPresión + n.Cota);
-        d.Presion[DobleCondicion].push_back(n.AlturaPresión);
-        d.Cota[DobleCondicion].push_back(n.Cota);
+        d.Consumo[NodoDobleCondicion].push_back(n.Demanda);
+        d.AlturaPiezometrica[NodoDobleCondicion].push_back(n.AlturaPresión + n.Cota);
+        d.Presion[NodoDobleCondicion].push_back(n.AlturaPresión);
+        d.Cota[NodoDobleCondicion].push_back(n.Cota);
     }
     for (int i = 1; i <= r.NumEmisores; ++i) {
         const auto& n = r.Emisores[i];

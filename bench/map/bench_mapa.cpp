@@ -15,7 +15,7 @@ namespace {
 
 RedMapa Malla(int lado) {
     RedMapa r;
-    auto& u = r.Nodos[Union];
+    auto& u = r.Nodos[NodoUnion];
     for (int i = 0; i < lado; ++i)
         for (int j = 0; j < lado; ++j) {
             NodoMapa n;
@@ -29,7 +29,7 @@ RedMapa Malla(int lado) {
     for (int i = 0; i < lado; ++i)
         for (int j = 0; j + 1 < lado; ++j) {
             ElementoMapa e;
-            e.TipoNodoInicial = e.TipoNodoFinal = Union;
+            e.TipoNodoInicial = e.TipoNodoFinal = NodoUnion;
             e.IndNodoInicial = i * lado + j + 1;
             e.IndNodoFinal = i * lado + j + 2;
             e.Velocidad = static_cast<float>((i + j) % 20) / 10.0f - 1.0f;

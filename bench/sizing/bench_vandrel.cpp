@@ -10,7 +10,11 @@
 #include "UiGuion.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <unistd.h>
 
 using namespace ombrex;
 
@@ -108,4 +112,19 @@ BENCHMARK(Dimensionado)
     ->ArgNames({"lineas", "pmin_todos"})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The engine writes its error lists (Errores.txt, ErrTrat.txt) beside the
+// export file: the export file and the work folder go to a private temporary
+// folder, never to the folder the benchmark was started in.
+int main(int argc, char** argv) {
+    const auto trabajo = std::filesystem::temp_directory_path() / ("ombrex_bench_vandrel_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(trabajo);
+    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+    dimensionado().RutaFicheroExportacion = (trabajo / "bench.kel").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(trabajo, ec);
+    return 0;
+}

@@ -28,7 +28,7 @@ inline ElementoMapa Elem(int ti, int ii, int tf, int iff, const char* id) {
 inline RedMapa RedDeEjemplo() {
     RedMapa r;
     r.Nodos[Embalse].push_back(Nodo(100, 800, 120, "EMB1"));
-    auto& u = r.Nodos[Union];
+    auto& u = r.Nodos[NodoUnion];
     u.push_back(Nodo(250, 800, 95, "NU1"));
     u.push_back(Nodo(450, 800, 92, "NU2"));
     u.push_back(Nodo(700, 600, 88, "NU3"));
@@ -46,13 +46,13 @@ inline RedMapa RedDeEjemplo() {
     r.Nodos[Hidrante] = {h1, h2, h3};
     auto c1 = Nodo(250, 350, 87, "CC1");
     c1.Demanda = 0.004f;
-    r.Nodos[ConsumoConocido] = {c1};
+    r.Nodos[NodoConsumoConocido] = {c1};
     r.Nodos[Balsa].push_back(Nodo(1000, 850, 90, "BAL1"));
     auto em = Nodo(250, 150, 86, "");
     em.Id = "EMI1";
     em.IndConduccion = 8;
     r.Nodos[Emisor].push_back(em);
-    r.Nodos[PresionRegulada].push_back(Nodo(1000, 150, 80, "PRG1"));
+    r.Nodos[NodoPresionRegulada].push_back(Nodo(1000, 150, 80, "PRG1"));
 
     auto t = [&](int ti, int ii, int tf, int iff, const char* id) {
         auto e = Elem(ti, ii, tf, iff, id);
@@ -65,25 +65,25 @@ inline RedMapa RedDeEjemplo() {
         r.Tubos.push_back(e);
         return &r.Tubos.back();
     };
-    t(Union, 1, Union, 2, "TU1");
-    t(Union, 2, Union, 3, "TU2")->Vertices = {{600, 800}, {700, 700}};
-    t(Union, 3, Hidrante, 1, "TU3");
-    t(Union, 3, Union, 4, "TU4")->Cerrado = 0;
-    t(Union, 4, Hidrante, 2, "TU5")->ValvAntirretorno = 1;
-    t(Union, 4, Union, 5, "TU6")->NumAccesorios = 2;
-    t(Union, 5, ConsumoConocido, 1, "TU7")->Cerrado = 1;
-    t(ConsumoConocido, 1, Emisor, 1, "EMI1");
-    t(Union, 5, Hidrante, 3, "TU9")->TipoValvula = "Mariposa";
-    auto b = Elem(Embalse, 1, Union, 1, "BOM1");
+    t(NodoUnion, 1, NodoUnion, 2, "TU1");
+    t(NodoUnion, 2, NodoUnion, 3, "TU2")->Vertices = {{600, 800}, {700, 700}};
+    t(NodoUnion, 3, Hidrante, 1, "TU3");
+    t(NodoUnion, 3, NodoUnion, 4, "TU4")->Cerrado = 0;
+    t(NodoUnion, 4, Hidrante, 2, "TU5")->ValvAntirretorno = 1;
+    t(NodoUnion, 4, NodoUnion, 5, "TU6")->NumAccesorios = 2;
+    t(NodoUnion, 5, NodoConsumoConocido, 1, "TU7")->Cerrado = 1;
+    t(NodoConsumoConocido, 1, Emisor, 1, "EMI1");
+    t(NodoUnion, 5, Hidrante, 3, "TU9")->TipoValvula = "Mariposa";
+    auto b = Elem(Embalse, 1, NodoUnion, 1, "BOM1");
     b.Diametro = 0.25f;
     r.Bombas.push_back(b);
     auto v = Elem(Hidrante, 1, Balsa, 1, "VAL1");
     v.Tipo = 0;
     v.Diametro = 0.15f;
     r.Valvulas.push_back(v);
-    auto k = Elem(Hidrante, 2, PresionRegulada, 1, "ESK1");
+    auto k = Elem(Hidrante, 2, NodoPresionRegulada, 1, "ESK1");
     r.Elesks.push_back(k);
-    auto g = Elem(Hidrante, 3, PresionRegulada, 1, "GOT1");
+    auto g = Elem(Hidrante, 3, NodoPresionRegulada, 1, "GOT1");
     g.Subnodos = {{600, 130, 81, 0, 0}, {800, 130, 80, 0, 0}};
     TramoMapa tr;
     tr.Longitud = 150;

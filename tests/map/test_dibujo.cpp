@@ -48,16 +48,23 @@ TEST(DibujoMapa, EscalaDeTwips) {
 TEST(DibujoMapa, OrdenDeCapasDeLaVistaPlana) {
     Escena e;
     // One node of every kind, each in its own column, and one element of each family.
-    const int orden[] = {Union,    Embalse,      Balsa,          PresionRegulada, ConsumoConocido,
-                         Hidrante, SinCondicion, DobleCondicion, Emisor};
+    const int orden[] = {NodoUnion,
+                         Embalse,
+                         Balsa,
+                         NodoPresionRegulada,
+                         NodoConsumoConocido,
+                         Hidrante,
+                         NodoSinCondicion,
+                         NodoDobleCondicion,
+                         Emisor};
     for (int t : orden)
         e.red.Nodos[t].push_back(Nodo(100.0f + 100.0f * t, 500, 0, "N"));
-    e.red.Nodos[ConsumoConocido][0].Demanda = 1;
-    e.red.Tubos.push_back(Elem(Union, 1, Embalse, 1, "T"));
-    e.red.Bombas.push_back(Elem(Union, 1, Balsa, 1, "B"));
-    e.red.Valvulas.push_back(Elem(Union, 1, PresionRegulada, 1, "V"));
-    e.red.Elesks.push_back(Elem(Union, 1, Hidrante, 1, "E"));
-    e.red.Goteros.push_back(Elem(Union, 1, SinCondicion, 1, "G"));
+    e.red.Nodos[NodoConsumoConocido][0].Demanda = 1;
+    e.red.Tubos.push_back(Elem(NodoUnion, 1, Embalse, 1, "T"));
+    e.red.Bombas.push_back(Elem(NodoUnion, 1, Balsa, 1, "B"));
+    e.red.Valvulas.push_back(Elem(NodoUnion, 1, NodoPresionRegulada, 1, "V"));
+    e.red.Elesks.push_back(Elem(NodoUnion, 1, Hidrante, 1, "E"));
+    e.red.Goteros.push_back(Elem(NodoUnion, 1, NodoSinCondicion, 1, "G"));
     e.red.Comentarios.push_back({"Nota", 50, 50});
     e.aj.colordefondo = 7;
     const auto z = e.Dibuja();
@@ -82,8 +89,8 @@ TEST(DibujoMapa, OrdenDeCapasDeLaVistaPlana) {
             ultimoNodo = i;
         }
     }
-    EXPECT_EQ(nodos, (std::vector<int>{DobleCondicion, SinCondicion, PresionRegulada, Balsa, Embalse,
-                                       ConsumoConocido, Hidrante, Emisor, Union}));
+    EXPECT_EQ(nodos, (std::vector<int>{NodoDobleCondicion, NodoSinCondicion, NodoPresionRegulada, Balsa,
+                                       Embalse, NodoConsumoConocido, Hidrante, Emisor, NodoUnion}));
     EXPECT_LT(ultimoNodo, primeraLinea); // element lines pass over node symbols
     // Element lines: pipe white, pump red, valve green, element yellow, lateral last.
     const auto lineas = DeTipo(z, Trazo::Linea);
@@ -97,11 +104,11 @@ TEST(DibujoMapa, OrdenDeCapasDeLaVistaPlana) {
 
 TEST(DibujoMapa, TuboConVerticesSeDibujaEnElOrdenDeSusTramos) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(0, 0, 0, "A"), Nodo(400, 0, 0, "B")};
-    auto t = Elem(Union, 1, Union, 2, "T");
+    e.red.Nodos[NodoUnion] = {Nodo(0, 0, 0, "A"), Nodo(400, 0, 0, "B")};
+    auto t = Elem(NodoUnion, 1, NodoUnion, 2, "T");
     t.Vertices = {{100, 10}, {200, 20}, {300, 30}};
     e.red.Tubos.push_back(t);
-    e.red.Tubos.push_back(Elem(Union, 1, Union, 2, "T2"));
+    e.red.Tubos.push_back(Elem(NodoUnion, 1, NodoUnion, 2, "T2"));
     e.aj.MostrarNodos = 0;
     const auto l = DeTipo(e.Dibuja(), Trazo::Linea);
     ASSERT_EQ(l.size(), 5u);
@@ -132,8 +139,8 @@ TEST(DibujoMapa, MarcaDelTuboSegunSuEstado) {
     };
     for (const auto& c : casos) {
         Escena e;
-        e.red.Nodos[Union] = {Nodo(0, 0, 0, "A"), Nodo(400, 0, 0, "B")};
-        auto t = Elem(Union, 1, Union, 2, "T");
+        e.red.Nodos[NodoUnion] = {Nodo(0, 0, 0, "A"), Nodo(400, 0, 0, "B")};
+        auto t = Elem(NodoUnion, 1, NodoUnion, 2, "T");
         t.Cerrado = c.cerrado;
         t.ValvAntirretorno = c.retencion;
         t.TipoValvula = c.valvula;
@@ -206,7 +213,7 @@ TEST(DibujoMapa, ConsumoConocidoYCruzDeConsigna) {
     n.Regulacion = 1;
     n.PresionConsigna = 30;
     n.AlturaCalc = 120; // 20 m of pressure: below its set point
-    e.red.Nodos[ConsumoConocido].push_back(n);
+    e.red.Nodos[NodoConsumoConocido].push_back(n);
     auto rojas = [](const std::vector<Trazo>& z) {
         int k = 0;
         for (const auto& l : DeTipo(z, Trazo::Linea))
@@ -225,9 +232,9 @@ TEST(DibujoMapa, ConsumoConocidoYCruzDeConsigna) {
 
 TEST(DibujoMapa, MostrarNodosYElementosOcultanSoloSusSimbolos) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(0, 0, 0, "A")};
+    e.red.Nodos[NodoUnion] = {Nodo(0, 0, 0, "A")};
     e.red.Nodos[Embalse] = {Nodo(100, 100, 0, "E")};
-    auto t = Elem(Union, 1, Embalse, 1, "T");
+    auto t = Elem(NodoUnion, 1, Embalse, 1, "T");
     t.Cerrado = 1;
     e.red.Tubos.push_back(t);
     e.aj.VerValoresNodos = true;
@@ -244,15 +251,15 @@ TEST(DibujoMapa, MostrarNodosYElementosOcultanSoloSusSimbolos) {
 
 TEST(DibujoMapa, ValvulasYBombasEligenSuDibujo) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(100, 100, 0, "A"), Nodo(300, 100, 0, "B"), Nodo(100, 300, 0, "C")};
+    e.red.Nodos[NodoUnion] = {Nodo(100, 100, 0, "A"), Nodo(300, 100, 0, "B"), Nodo(100, 300, 0, "C")};
     for (int tipo : {0, 1, 2, 3}) {
-        auto v = Elem(Union, 1, Union, 2, "V");
+        auto v = Elem(NodoUnion, 1, NodoUnion, 2, "V");
         v.Tipo = tipo;
         e.red.Valvulas.push_back(v);
     }
-    e.red.Bombas.push_back(Elem(Union, 1, Union, 2, "B1")); // to the right: cell 2
-    e.red.Bombas.push_back(Elem(Union, 2, Union, 1, "B2")); // to the left: cell 3
-    e.red.Bombas.push_back(Elem(Union, 1, Union, 3, "B3")); // same X: cell 3
+    e.red.Bombas.push_back(Elem(NodoUnion, 1, NodoUnion, 2, "B1")); // to the right: cell 2
+    e.red.Bombas.push_back(Elem(NodoUnion, 2, NodoUnion, 1, "B2")); // to the left: cell 3
+    e.red.Bombas.push_back(Elem(NodoUnion, 1, NodoUnion, 3, "B3")); // same X: cell 3
     e.aj.MostrarNodos = 0;
     const auto iconos = DeTipo(e.Dibuja(), Trazo::Icono);
     std::vector<int> celdas;
@@ -263,8 +270,8 @@ TEST(DibujoMapa, ValvulasYBombasEligenSuDibujo) {
 
 TEST(DibujoMapa, MarcaDeBombaFueraDeVistaNoSeDibujaPeroSuLineaSi) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(-1000, 100, 0, "A"), Nodo(-500, 100, 0, "B")};
-    e.red.Bombas.push_back(Elem(Union, 1, Union, 2, "B"));
+    e.red.Nodos[NodoUnion] = {Nodo(-1000, 100, 0, "A"), Nodo(-500, 100, 0, "B")};
+    e.red.Bombas.push_back(Elem(NodoUnion, 1, NodoUnion, 2, "B"));
     e.aj.MostrarNodos = 0;
     const auto z = e.Dibuja();
     EXPECT_EQ(DeTipo(z, Trazo::Linea).size(), 1u);
@@ -273,8 +280,8 @@ TEST(DibujoMapa, MarcaDeBombaFueraDeVistaNoSeDibujaPeroSuLineaSi) {
 
 TEST(DibujoMapa, SeleccionadosYGruposDeDisenoInverso) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(0, 0, 0, "A"), Nodo(100, 0, 0, "B")};
-    auto t1 = Elem(Union, 1, Union, 2, "T1");
+    e.red.Nodos[NodoUnion] = {Nodo(0, 0, 0, "A"), Nodo(100, 0, 0, "B")};
+    auto t1 = Elem(NodoUnion, 1, NodoUnion, 2, "T1");
     t1.GrupoDisenoInverso = 2;
     auto t2 = t1;
     t2.Seleccionado = true;
@@ -294,12 +301,12 @@ TEST(DibujoMapa, SeleccionadosYGruposDeDisenoInverso) {
 
 TEST(DibujoMapa, ColocacionDeLasEtiquetas) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(100, 100, 0, "NU1"), Nodo(500, 100, 0, "NU2")};
+    e.red.Nodos[NodoUnion] = {Nodo(100, 100, 0, "NU1"), Nodo(500, 100, 0, "NU2")};
     e.red.Nodos[Hidrante] = {Nodo(200, 200, 0, "HID1")};
     e.red.Nodos[Embalse] = {Nodo(300, 300, 0, "EMB1")};
     e.red.Nodos[Emisor] = {Nodo(400, 400, 0, "TUE")};
-    auto recto = Elem(Union, 1, Union, 2, "T1");
-    auto quebrado = Elem(Union, 1, Union, 2, "T2");
+    auto recto = Elem(NodoUnion, 1, NodoUnion, 2, "T1");
+    auto quebrado = Elem(NodoUnion, 1, NodoUnion, 2, "T2");
     quebrado.Vertices = {{200, 150}, {400, 150}};
     e.red.Tubos = {recto, quebrado};
     e.aj.VerValoresNodos = e.aj.VerValoresElementos = true;
@@ -329,10 +336,10 @@ TEST(DibujoMapa, ColocacionDeLasEtiquetas) {
 
 TEST(DibujoMapa, EtiquetaDeGrupoEnSuColorYLuegoElColorDeEtiquetas) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(100, 100, 0, "A"), Nodo(500, 100, 0, "B")};
-    auto g = Elem(Union, 1, Union, 2, "T1");
+    e.red.Nodos[NodoUnion] = {Nodo(100, 100, 0, "A"), Nodo(500, 100, 0, "B")};
+    auto g = Elem(NodoUnion, 1, NodoUnion, 2, "T1");
     g.GrupoDisenoInverso = -3;
-    e.red.Tubos = {g, Elem(Union, 1, Union, 2, "T2")};
+    e.red.Tubos = {g, Elem(NodoUnion, 1, NodoUnion, 2, "T2")};
     e.aj.VerValoresElementos = true;
     const auto t = DeTipo(e.Dibuja(), Trazo::Texto);
     ASSERT_EQ(t.size(), 2u);
@@ -343,14 +350,14 @@ TEST(DibujoMapa, EtiquetaDeGrupoEnSuColorYLuegoElColorDeEtiquetas) {
 
 TEST(DibujoMapa, VistaDeResultadosColoreaYPoneFlechas) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(0, 0, 100, "A"), Nodo(100, 0, 100, "B"), Nodo(200, 0, 100, "C")};
-    e.red.Nodos[Union][0].AlturaCalc = 130;
-    e.red.Nodos[Union][1].AlturaCalc = 120;
-    e.red.Nodos[Union][2].AlturaCalc = 100; // pressure 0: grey under automatic ranges
-    auto t1 = Elem(Union, 1, Union, 2, "T1");
+    e.red.Nodos[NodoUnion] = {Nodo(0, 0, 100, "A"), Nodo(100, 0, 100, "B"), Nodo(200, 0, 100, "C")};
+    e.red.Nodos[NodoUnion][0].AlturaCalc = 130;
+    e.red.Nodos[NodoUnion][1].AlturaCalc = 120;
+    e.red.Nodos[NodoUnion][2].AlturaCalc = 100; // pressure 0: grey under automatic ranges
+    auto t1 = Elem(NodoUnion, 1, NodoUnion, 2, "T1");
     t1.Velocidad = -1.5f;
     t1.Caudal = -0.02f;
-    auto t2 = Elem(Union, 2, Union, 3, "T2");
+    auto t2 = Elem(NodoUnion, 2, NodoUnion, 3, "T2");
     t2.Velocidad = 0; // no flow: grey, no arrow
     e.red.Tubos = {t1, t2};
     e.red.Comentarios.push_back({"Nota", 50, 50});
@@ -382,8 +389,8 @@ TEST(DibujoMapa, VistaDeResultadosColoreaYPoneFlechas) {
 
 TEST(DibujoMapa, SinResultadosNoHayFlechas) {
     Escena e;
-    e.red.Nodos[Union] = {Nodo(0, 0, 0, "A"), Nodo(100, 0, 0, "B")};
-    auto t = Elem(Union, 1, Union, 2, "T");
+    e.red.Nodos[NodoUnion] = {Nodo(0, 0, 0, "A"), Nodo(100, 0, 0, "B")};
+    auto t = Elem(NodoUnion, 1, NodoUnion, 2, "T");
     t.Velocidad = 2;
     e.red.Tubos = {t};
     EXPECT_EQ(DeTipo(e.Dibuja(), Trazo::Linea).size(), 1u);
@@ -410,7 +417,7 @@ TEST(DibujoMapa, RedVaciaSoloFondo) {
 TEST(DibujoMapa, TamanoDeNodoSigueAGroscircuPeroNoLasImagenes) {
     for (auto [g, f] : {std::pair{1, 0.7f}, {2, 1.0f}, {3, 1.3f}}) {
         Escena e;
-        e.red.Nodos[Union] = {Nodo(10, 10, 0, "A")};
+        e.red.Nodos[NodoUnion] = {Nodo(10, 10, 0, "A")};
         e.aj.groscircu = g;
         const auto c = DeTipo(e.Dibuja(), Trazo::Circulo);
         ASSERT_EQ(c.size(), 1u);
@@ -423,11 +430,11 @@ TEST(DibujoMapa, VistaDeSorteoPintaLosSimbolosBaseYDejaLoDemasALasEstadisticas) 
     Escena e;
     auto c = Nodo(100, 100, 0, "C");
     c.Demanda = 0; // base symbol: blue whatever the demand
-    e.red.Nodos[ConsumoConocido] = {c};
+    e.red.Nodos[NodoConsumoConocido] = {c};
     e.red.Nodos[Hidrante] = {Nodo(200, 100, 0, "H")};
-    e.red.Nodos[SinCondicion] = {Nodo(300, 100, 0, "S")};
-    e.red.Tubos.push_back(Elem(ConsumoConocido, 1, Hidrante, 1, "T"));
-    e.red.Elesks.push_back(Elem(Hidrante, 1, SinCondicion, 1, "K"));
+    e.red.Nodos[NodoSinCondicion] = {Nodo(300, 100, 0, "S")};
+    e.red.Tubos.push_back(Elem(NodoConsumoConocido, 1, Hidrante, 1, "T"));
+    e.red.Elesks.push_back(Elem(Hidrante, 1, NodoSinCondicion, 1, "K"));
     e.vista.ModoResultados = 1;
     e.vista.ModoCalculo = 1;
     e.aj.MostrarNodos = 0;

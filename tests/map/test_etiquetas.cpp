@@ -58,45 +58,45 @@ TEST(Etiquetas, NodosSegunIndiceTipoYSituacion) {
         Situacion s;
         std::string esperado;
     } casos[] = {
-        {Union, u, 0, Sin(), "NU1"},
-        {Union, u, 1, Sin(), "85,46"},
+        {NodoUnion, u, 0, Sin(), "NU1"},
+        {NodoUnion, u, 1, Sin(), "85,46"},
         {Balsa, b, 1, Sin(), "90,123"},
-        {ConsumoConocido, c, 1, Sin(), "10,000"},
-        {Union, u, 2, Sin(), "<nada>"},
-        {Union, u, 2, Con(), "120,50"},
-        {Union, u, 2, Sorteo(1), "120,956"},
+        {NodoConsumoConocido, c, 1, Sin(), "10,000"},
+        {NodoUnion, u, 2, Sin(), "<nada>"},
+        {NodoUnion, u, 2, Con(), "120,50"},
+        {NodoUnion, u, 2, Sorteo(1), "120,956"},
         {Balsa, b, 2, Sin(), "92,623"},
-        {PresionRegulada, p, 2, Sin(), "70,00"},
-        {Union, u, 3, Con(), "<nada>"},
-        {ConsumoConocido, c, 3, Sin(), "0,005"},
-        {ConsumoConocido, c, 4, Sin(), "0,004"},
-        {ConsumoConocido, c, 4, Con(), "0,004"},
-        {ConsumoConocido, c, 4, Sorteo(0), "0,0"},
+        {NodoPresionRegulada, p, 2, Sin(), "70,00"},
+        {NodoUnion, u, 3, Con(), "<nada>"},
+        {NodoConsumoConocido, c, 3, Sin(), "0,005"},
+        {NodoConsumoConocido, c, 4, Sin(), "0,004"},
+        {NodoConsumoConocido, c, 4, Con(), "0,004"},
+        {NodoConsumoConocido, c, 4, Sorteo(0), "0,0"},
         {Hidrante, h, 4, Sin(), "0,01"},
         {Hidrante, h, 4, Con(), "0,008"},
-        {Union, u, 5, Con(), "35,044"},
-        {Union, u, 5, Sorteo(2), "30,0"},
+        {NodoUnion, u, 5, Con(), "35,044"},
+        {NodoUnion, u, 5, Sorteo(2), "30,0"},
         {Balsa, b, 5, Sin(), "<nada>"},
         {Balsa, b, 5, Con(), "2,5"},
-        {ConsumoConocido, c, 6, Sin(), "1"},
+        {NodoConsumoConocido, c, 6, Sin(), "1"},
         {Hidrante, h, 6, Sin(), "N/A"},
         {Hidrante, h, 7, Sin(), " 2,5 "},
         {Hidrante, h, 8, Sin(), "<nada>"},
         {Hidrante, h, 9, Sin(), " 30 "},
         {Hidrante, h, 10, Sin(), "<nada>"},
         {Hidrante, h, 10, Con(), "5,00"},
-        {PresionRegulada, p, 11, Sin(), "un comentario l"},
-        {Union, u, 11, Sin(), std::string(20, ' ')},
+        {NodoPresionRegulada, p, 11, Sin(), "un comentario l"},
+        {NodoUnion, u, 11, Sin(), std::string(20, ' ')},
         {Emisor, em, 0, Sin(), "TUEM"},
         {Emisor, em, 11, Sin(), "<nada>"},
     };
     for (const auto& k : casos)
         EXPECT_EQ(N(k.tipo, k.n, k.indice, k.s), k.esperado) << k.tipo << " " << k.indice;
     c.TipoProb = -1;
-    EXPECT_EQ(N(ConsumoConocido, c, 6, Sin()), "0");
+    EXPECT_EQ(N(NodoConsumoConocido, c, 6, Sin()), "0");
     c.TipoProb = 0;
     c.Probabilidad = 0.25f;
-    EXPECT_EQ(N(ConsumoConocido, c, 6, Sin()), "0,250");
+    EXPECT_EQ(N(NodoConsumoConocido, c, 6, Sin()), "0,250");
     SubnodoMapa s{0, 0, 5, 0, 12};
     EXPECT_EQ(TextoEtiquetaSubnodo(s, 0, Con()), std::nullopt); // a sub-node has no Id
     EXPECT_EQ(TextoEtiquetaSubnodo(s, 2, Con()).value(), "17,0");
@@ -123,26 +123,29 @@ TEST(Etiquetas, ElementosSegunIndice) {
         Situacion s;
         std::string esperado;
     } casos[] = {
-        {Tubo, t, 0, Sin(), "TU1"},      {Tubo, t, 1, Sin(), "123,46"},  {Tubo, t, 2, Sin(), "0,2"},
-        {Bomba, b, 2, Sin(), "0,25"},    {Tubo, t, 3, Sin(), "0,0001"},  {Tubo, t, 4, Sin(), "PVC"},
-        {Tubo, t, 5, Sin(), "<nada>"},   {Tubo, t, 6, Sin(), "<nada>"},  {Tubo, t, 6, Con(), "-0,01235"},
-        {Bomba, b, 7, Con(), "2,00"},    {Tubo, t, 7, Con(), "1,23"},    {Tubo, t, 9, Con(), "0,02"},
-        {Bomba, b, 8, Sorteo(1), "0,0"}, {Tubo, t, 11, Sin(), " - PVC"}, {Bomba, b, 1, Sin(), "<nada>"},
+        {Conduccion, t, 0, Sin(), "TU1"},      {Conduccion, t, 1, Sin(), "123,46"},
+        {Conduccion, t, 2, Sin(), "0,2"},      {Bomba, b, 2, Sin(), "0,25"},
+        {Conduccion, t, 3, Sin(), "0,0001"},   {Conduccion, t, 4, Sin(), "PVC"},
+        {Conduccion, t, 5, Sin(), "<nada>"},   {Conduccion, t, 6, Sin(), "<nada>"},
+        {Conduccion, t, 6, Con(), "-0,01235"}, {Bomba, b, 7, Con(), "2,00"},
+        {Conduccion, t, 7, Con(), "1,23"},     {Conduccion, t, 9, Con(), "0,02"},
+        {Bomba, b, 8, Sorteo(1), "0,0"},       {Conduccion, t, 11, Sin(), " - PVC"},
+        {Bomba, b, 1, Sin(), "<nada>"},
     };
     for (const auto& k : casos)
         EXPECT_EQ(E(k.tipo, k.e, k.indice, k.s), k.esperado) << k.tipo << " " << k.indice;
     auto cero = t;
     cero.Longitud = 0;
-    EXPECT_EQ(E(Tubo, cero, 9, Con()), "<nada>");
+    EXPECT_EQ(E(Conduccion, cero, 9, Con()), "<nada>");
     auto solo = t;
     solo.Material = "<Ninguno>";
     solo.DiametroNominal = 0.16f;
-    EXPECT_EQ(E(Tubo, solo, 11, Sin()), "0,16");
+    EXPECT_EQ(E(Conduccion, solo, 11, Sin()), "0,16");
     auto k = Elem(0, 0, 0, 0, "ESK1");
     EXPECT_EQ(E(Elesk, k, 6, Sin()), "0,0"); // shown even without results
     auto g = t;
     g.GrupoDisenoInverso = 4;
-    auto r = TextoEtiquetaElemento(Tubo, g, 0, Sin());
+    auto r = TextoEtiquetaElemento(Conduccion, g, 0, Sin());
     EXPECT_EQ(r->Texto, "(GD-4) TU1");
     EXPECT_EQ(r->ColorPropio, Color(0x00FFFF));
 }

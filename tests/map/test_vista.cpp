@@ -150,7 +150,7 @@ TEST(DialogoEscala, RedNuevaTomaUnQuincePorCientoMas) {
 TEST(DialogoEscala, RecortarNodosSeRechaza) {
     UiGuion ui;
     RedMapa red;
-    red.Nodos[Union] = {Nodo(900, 100, 0, "A"), Nodo(100, 100, 0, "B")};
+    red.Nodos[NodoUnion] = {Nodo(900, 100, 0, "A"), Nodo(100, 100, 0, "B")};
     VistaMapa v = Vista();
     bool modificada = false;
     EnlacesDialogos l;
@@ -192,19 +192,19 @@ TEST(DialogoEscala, VistaPreviaYCancelar) {
 TEST(DialogoDesplaza, DesplazamientosQueDejanCoordenadasNegativas) {
     UiGuion ui;
     RedMapa red;
-    red.Nodos[Union] = {Nodo(80, 300, 0, "A"), Nodo(400, 300, 0, "B")};
+    red.Nodos[NodoUnion] = {Nodo(80, 300, 0, "A"), Nodo(400, 300, 0, "B")};
     VistaMapa v = Vista();
     ControlEscala esc(v, red);
     ControlDesplaza d(esc, red);
     EXPECT_EQ(d.Aceptar("100", "50"), ControlDesplaza::Resultado::NodosNegativos);
     EXPECT_EQ(ui.Ultimo(), "No se puede desplazar el origen, pues quedarían nodos con coordenadas negativas");
-    auto t = Elem(Union, 1, Union, 2, "T");
+    auto t = Elem(NodoUnion, 1, NodoUnion, 2, "T");
     t.Vertices = {{200, 40}};
     red.Tubos.push_back(t);
     EXPECT_EQ(d.Aceptar("10", "50"), ControlDesplaza::Resultado::TubosNegativos);
     EXPECT_EQ(ui.Ultimo(), "No se puede desplazar el origen, pues quedarían tubos (o tramos de tubos)  con "
                            "coordenadas negativas");
-    auto g = Elem(Union, 1, Union, 2, "G");
+    auto g = Elem(NodoUnion, 1, NodoUnion, 2, "G");
     g.Subnodos = {{300, 20, 0, 0, 0}};
     red.Goteros.push_back(g);
     EXPECT_EQ(d.Aceptar("10", "30"), ControlDesplaza::Resultado::GoterosNegativos);
@@ -222,7 +222,7 @@ TEST(DialogoDesplaza, DesplazamientosQueDejanCoordenadasNegativas) {
 TEST(DialogoDesplaza, SeAplicaUnaVezAlAceptarLaEscala) {
     UiGuion ui;
     RedMapa red;
-    red.Nodos[Union] = {Nodo(200, 300, 0, "A")};
+    red.Nodos[NodoUnion] = {Nodo(200, 300, 0, "A")};
     VistaMapa v = Vista();
     EnlacesDialogos l;
     int veces = 0;
@@ -242,15 +242,15 @@ TEST(DialogoDesplaza, SeAplicaUnaVezAlAceptarLaEscala) {
     EXPECT_EQ(esc.Aceptar("1000", "no", 100), ControlEscala::Resultado::YNoValida);
     EXPECT_EQ(esc.Aceptar("900", "700", 100), ControlEscala::Resultado::Aceptado);
     EXPECT_EQ(veces, 1);
-    EXPECT_EQ(red.Nodos[Union][0].X, 100);
-    EXPECT_EQ(red.Nodos[Union][0].Y, 250);
-    EXPECT_EQ(esc.Red().Nodos[Union][0].X, 100);
+    EXPECT_EQ(red.Nodos[NodoUnion][0].X, 100);
+    EXPECT_EQ(red.Nodos[NodoUnion][0].Y, 250);
+    EXPECT_EQ(esc.Red().Nodos[NodoUnion][0].X, 100);
 }
 
 TEST(DialogoDesplaza, LaComprobacionDeExtensionVeLaRedDesplazada) {
     UiGuion ui;
     RedMapa red;
-    red.Nodos[Union] = {Nodo(900, 300, 0, "A")};
+    red.Nodos[NodoUnion] = {Nodo(900, 300, 0, "A")};
     VistaMapa v = Vista();
     ControlEscala esc(v, red);
     ControlDesplaza d(esc, esc.Red());
@@ -298,6 +298,6 @@ TEST(DialogoBusqueda, MostrarDatosAbreLaVentanaDelHallado) {
     l.MuestraDatosElemento = [&](int t, int i) { tipo = t, indice = i; };
     ControlBusqueda b(v, red, l);
     ASSERT_TRUE(b.Buscar("val1", false, false));
-    EXPECT_EQ(tipo, Valvula);
+    EXPECT_EQ(tipo, ValvulaRegulacion);
     EXPECT_EQ(indice, 1);
 }

@@ -103,9 +103,9 @@ TEST(ClasesColor, LimitesIgualesYDesordenados) {
 TEST(RangosAutomaticos, ConsumosDelEjemplo) {
     EstadoLeyenda e;
     EntradaRangos d;
-    d.NumNodos[ConsumoConocido] = 2;
+    d.NumNodos[NodoConsumoConocido] = 2;
     d.NumNodos[Hidrante] = 2;
-    d.Consumo[ConsumoConocido] = {-0.02f, 0};
+    d.Consumo[NodoConsumoConocido] = {-0.02f, 0};
     d.Consumo[Hidrante] = {0.004f, 0.01f};
     CalculaRangoConsumo(e, d);
     const float esperado[] = {0.004f, 0.0052f, 0.0064f, 0.0076f, 0.0088f, 0.01f};
@@ -117,8 +117,8 @@ TEST(RangosAutomaticos, ConsumosDelEjemplo) {
 TEST(RangosAutomaticos, SinConsumoPositivoTodoCero) {
     EstadoLeyenda e;
     EntradaRangos d;
-    d.NumNodos[ConsumoConocido] = 2;
-    d.Consumo[ConsumoConocido] = {-0.5f, 0};
+    d.NumNodos[NodoConsumoConocido] = 2;
+    d.Consumo[NodoConsumoConocido] = {-0.5f, 0};
     CalculaRangoConsumo(e, d);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(e.RangosNodos[i][Consumo], 0);
@@ -127,9 +127,9 @@ TEST(RangosAutomaticos, SinConsumoPositivoTodoCero) {
 TEST(RangosAutomaticos, PresionesConEmbalseEmpiezanEnCero) {
     EstadoLeyenda e;
     EntradaRangos d;
-    d.NumNodos[Union] = 3;
+    d.NumNodos[NodoUnion] = 3;
     d.NumNodos[Embalse] = 1;
-    d.Presion[Union] = {12, 25, 40};
+    d.Presion[NodoUnion] = {12, 25, 40};
     CalculaRangoPresion(e, d);
     const float esperado[] = {0, 8, 16, 24, 32, 40};
     for (int i = 0; i < 6; ++i)
@@ -170,8 +170,8 @@ TEST(RangosAutomaticos, SinElementosCeroYManualIntacto) {
 TEST(RangosAutomaticos, ValoresIgualesDanLimitesIguales) {
     EstadoLeyenda e;
     EntradaRangos d;
-    d.NumNodos[Union] = 2;
-    d.Cota[Union] = {7.5f, 7.5f};
+    d.NumNodos[NodoUnion] = 2;
+    d.Cota[NodoUnion] = {7.5f, 7.5f};
     CalculaRangoCota(e, d);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(e.RangosNodos[i][Cota], 7.5f);

@@ -1,4 +1,4 @@
-#include "../results/RedResultados.h"
+#include "RedResultados.h"
 #include "MenusInformacion.h"
 
 #include <gtest/gtest.h>

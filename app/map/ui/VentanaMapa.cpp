@@ -200,7 +200,8 @@ void VentanaMapa::PintaNodoNuevo(int tipo, int indice) {
         const RedMapa rm = RedActual();
         const Twips tw = Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height());
         DibujoMapa d(p, rm, ajustes, leyenda::Leyenda(), Estado(), tw);
-        if (tipo == Union) d.PintaNodoUnion(indice);
+        if (tipo == NodoUnion)
+            d.PintaNodoUnion(indice);
         else d.IconoNodo(tipo, indice);
         if (ajustes.VerValoresNodos) d.EtiquetaNodo(tipo, indice);
     }
