@@ -1,5 +1,6 @@
 // Whole steady-state runs on small networks checked by hand or by an
 // independent Newton solution written here in double precision.
+#include "matriz3.h"
 #include "vorsol16.h"
 
 #include "carpeta_propia.h"
@@ -365,4 +366,36 @@ TEST(Vorsol, SustainingValveThatMayNotCloseStaysOpen) {
     EXPECT_NEAR(r.Val(1, 4), 0.01f, 1e-5);
     EXPECT_NEAR(r.H(2) - r.H(3), 100.0f * 0.01f * 0.01f, 1e-4);
     EXPECT_NEAR(r.H(4), 100.0 - 2.0 * HF - 0.01, 2e-3);
+}
+
+TEST(Vorsol, DrawsWithOtherHydrantsOpenReuseTheAnalysis) {
+    // The same network, solved again with another set of hydrants open (those
+    // closed ask for nothing, and their pipes carry no flow): the systems keep
+    // their pattern, so the second run refactors without a new analysis and
+    // still delivers what each open hydrant asks for.
+    auto serie = [](std::array<bool, 4> abiertos) {
+        Red r = prueba_vorsol::RedDeFabrica();
+        r.Nodo(1, 100.0f, 0.0f);
+        r.Nodo(2, 0.0f, 0.0f);
+        r.Nodo(2, 0.0f, 0.0f);
+        r.Tubo(1, 2, 0.3f, 500.0f);
+        r.Tubo(2, 3, 0.2f, 400.0f);
+        r.Tubo(1, 3, 0.15f, 800.0f); // a loop
+        std::array<int, 4> h{};
+        for (std::size_t k = 0; k < h.size(); ++k) {
+            h[k] =
+                r.Hidrante(0.0f, abiertos[k] ? 0.004f : 0.0f, 1.0e4f, 10.0f + 5.0f * static_cast<float>(k));
+            r.Tubo(k < 2 ? 2 : 3, r.NodoHidrante(h[k]), 0.1f, 200.0f);
+        }
+        r.Calcula();
+        EXPECT_EQ(r.MS, 0);
+        for (std::size_t k = 0; k < h.size(); ++k)
+            EXPECT_NEAR(r.Hid(h[k], 2), abiertos[k] ? 0.004f : 0.0f, 1e-6) << k;
+    };
+    serie({true, false, true, false});
+    const int antes = solver::MATRIZ3::CuentasKit().analisis;
+    serie({false, true, false, true});
+    serie({true, true, false, false});
+    EXPECT_EQ(solver::MATRIZ3::CuentasKit().analisis, antes);
+    EXPECT_GT(solver::MATRIZ3::CuentasKit().refactorizaciones, 0);
 }
