@@ -411,8 +411,10 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     std::filesystem::copy_file(red_, segunda);
     const auto unida = carpeta / "unida.red";
     std::string primeraUnida, segundaUnida;
+    UnirredForm* w = nullptr;
     v.comandos.enlaces.DialogoPrefijosUnir = [&](const std::string& uno, const std::string& dos, std::string& a,
                                                  std::string& b) {
+        EXPECT_FALSE(w->isVisible()); // page 2 is put away before the prefixes
         primeraUnida = uno;
         segundaUnida = dos;
         a = "A";
@@ -421,7 +423,7 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     };
     estado().UltimoDirectorio = carpeta.string();
     v.Accion("mnuUnirRedes")->trigger();
-    auto* w = v.findChild<UnirredForm*>("Unirred");
+    w = v.findChild<UnirredForm*>("Unirred");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
     auto titulo = [w] { return w->findChild<QLabel*>("Titulo")->text().toStdString(); };
