@@ -409,7 +409,10 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     std::filesystem::create_directories(otra);
     const auto segunda = otra / "segunda.red";
     std::filesystem::copy_file(red_, segunda);
-    const auto unida = carpeta / "unida.red";
+    // The result goes to a folder of its own, which the next file dialog proposes.
+    const auto salida = carpeta / "salida";
+    std::filesystem::create_directories(salida);
+    const auto unida = salida / "unida.red";
     std::string primeraUnida, segundaUnida;
     UnirredForm* w = nullptr;
     v.comandos.enlaces.DialogoPrefijosUnir = [&](const std::string& uno, const std::string& dos, std::string& a,
@@ -464,6 +467,7 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
     EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(estado().UltimoDirectorio, salida.string());
     abrir = {unida.string()};
     ASSERT_TRUE(v.comandos.AbreRed());
     EXPECT_EQ(red().NumHidrantes, 52);
