@@ -405,6 +405,8 @@ TEST_F(Programa, DigitisationPreviewRefusesWhatIsNotARegularFile) {
 TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes) {
     ASSERT_EQ(Arranca(""), -1);
     VentanaPrincipal& v = *p.ventana;
+    // The program state is shared by the tests of one run: compare with what it was.
+    const bool abierta = estado().EstaRedAbierta;
     const auto otra = carpeta / "otra";
     std::filesystem::create_directories(otra);
     const auto segunda = otra / "segunda.red";
@@ -466,7 +468,7 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     // The wizard is put away on page 1; the open network is not touched.
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
-    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(estado().EstaRedAbierta, abierta);
     EXPECT_EQ(estado().UltimoDirectorio, salida.string());
     abrir = {unida.string()};
     ASSERT_TRUE(v.comandos.AbreRed());
