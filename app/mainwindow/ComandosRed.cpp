@@ -411,6 +411,8 @@ bool ComandosRed::UneFicheros(const std::string& primera, const std::string& seg
             continue;
         break;
     }
+    // The next file dialog opens where the merged network was put.
+    estado().UltimoDirectorio = VENTANA::CarpetaDeRuta(salida);
     // The old output is replaced only by a complete merge.
     if (!proceso::UneRedes(primera, segunda, salida, uno, dos)) return false;
     Ui().Mensaje("Se han unido las redes \n" + primera + "\n" + segunda + "\nen la red\n" + salida, "Ombrex",

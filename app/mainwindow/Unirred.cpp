@@ -62,6 +62,7 @@ void Unirred::Siguiente() {
     const std::string primera = Ruta(paginas[0]), segunda = Ruta(paginas[1]);
     // Whatever the join ends in, the next use starts on page 1.
     pagina = 1;
+    if (Oculta) Oculta();
     if (Une) Une(primera, segunda);
 }
 

@@ -21,6 +21,8 @@ class Unirred {
     int pagina = 1; // 1 or 2
     std::array<Pagina, 2> paginas;
     bool visible = false;
+    // The window put away before the rest of the use goes on.
+    std::function<void()> Oculta;
     // The rest of the use: prefixes, result file and merge, with both inputs.
     std::function<void(const std::string& primera, const std::string& segunda)> Une;
 

@@ -175,7 +175,9 @@ void ConstruyeRedEjemplo(Red& r) {
     v.Tipo = 0; // reducing
     v.PresiónConsigna = 35.0f;
     v.Diámetro = 0.15f;
-    v.Ks = 2.0f;
+    // Open-valve loss of a DN150 globe-type reducing valve (about 4.9 velocity
+    // heads), above the least Ks the valve dialog admits for that bore.
+    v.Ks = 800.0f;
     for (int lado : {-1, 1}) {
         const int hi = c.Hidrante("H" + std::to_string(++h), 700.0f + static_cast<float>(lado * 250), 120,
                                   84.0f, 0.008f, true);

@@ -60,15 +60,18 @@ UnirredForm::UnirredForm(QWidget* padre) : QDialog(padre) {
     });
     connect(ficheros_, &QListWidget::currentTextChanged, this,
             [this](const QString& t) { c_.EligeFichero(S(t)); });
+    // Page 2 is put away, on page 1, before the prefixes and the result file are asked for.
+    c_.Oculta = [this] {
+        Refresca();
+        hide();
+    };
     connect(volver_, &QPushButton::clicked, this, [this] {
         c_.Volver();
         Refresca();
     });
     connect(siguiente_, &QPushButton::clicked, this, [this] {
         c_.Siguiente();
-        // At the end of a use the wizard is put away on page 1.
-        Refresca();
-        if (!c_.visible) hide();
+        if (c_.visible) Refresca();
     });
 }
 

@@ -325,14 +325,15 @@ TEST_F(EdicionMapa, TheValveDialogAcceptsItsValveAfterAClickOnAPipe) {
     ASSERT_TRUE(d->isVisible());
     Clic(xt, yt);
     ASSERT_EQ(r.TipoElementoActual, CodigoTipoElemento::Conduccion);
-    // Only the open-valve Ks changes: the example's lies below the least its
-    // diameter admits.
-    Escribe(d->findChild<QLineEdit*>("Text2"), "200");
+    // Nothing is touched: the valve as the example holds it is accepted.
+    const RegValvulaRegulacion antes = r.ValvulasRegulacion[iv];
     ui.dichos.clear();
     d->findChild<QPushButton*>("b1")->click();
     EXPECT_FALSE(d->isVisible()) << ui.Ultimo();
     EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
     EXPECT_EQ(r.ValvulasRegulacion[iv].Id.Recortado(), "VRP1");
-    EXPECT_EQ(r.ValvulasRegulacion[iv].Ks, 200.0f);
+    EXPECT_EQ(r.ValvulasRegulacion[iv].Ks, antes.Ks);
+    EXPECT_EQ(r.ValvulasRegulacion[iv].Diámetro, antes.Diámetro);
+    EXPECT_EQ(r.ValvulasRegulacion[iv].PresiónConsigna, antes.PresiónConsigna);
     EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Cambios en Ventana Válvula");
 }

@@ -21,7 +21,12 @@ TEST(Unirred, PagesGoForwardOnlyWithAChoiceAndBackToChangeTheFirst) {
     estado().UltimoDirectorio = c.string();
     Unirred u;
     std::vector<std::string> unidas;
-    u.Une = [&](const std::string& a, const std::string& b) { unidas = {a, b}; };
+    bool oculto = false;
+    u.Oculta = [&] { oculto = true; };
+    u.Une = [&](const std::string& a, const std::string& b) {
+        EXPECT_TRUE(oculto); // the wizard is away before the join asks anything
+        unidas = {a, b};
+    };
     u.Muestra();
     EXPECT_EQ(u.pagina, 1);
     EXPECT_EQ(u.Actual().carpeta, c.string());

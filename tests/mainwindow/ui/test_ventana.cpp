@@ -405,14 +405,21 @@ TEST_F(Programa, DigitisationPreviewRefusesWhatIsNotARegularFile) {
 TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes) {
     ASSERT_EQ(Arranca(""), -1);
     VentanaPrincipal& v = *p.ventana;
+    // The program state is shared by the tests of one run: compare with what it was.
+    const bool abierta = estado().EstaRedAbierta;
     const auto otra = carpeta / "otra";
     std::filesystem::create_directories(otra);
     const auto segunda = otra / "segunda.red";
     std::filesystem::copy_file(red_, segunda);
-    const auto unida = carpeta / "unida.red";
+    // The result goes to a folder of its own, which the next file dialog proposes.
+    const auto salida = carpeta / "salida";
+    std::filesystem::create_directories(salida);
+    const auto unida = salida / "unida.red";
     std::string primeraUnida, segundaUnida;
+    UnirredForm* w = nullptr;
     v.comandos.enlaces.DialogoPrefijosUnir = [&](const std::string& uno, const std::string& dos, std::string& a,
                                                  std::string& b) {
+        EXPECT_FALSE(w->isVisible()); // page 2 is put away before the prefixes
         primeraUnida = uno;
         segundaUnida = dos;
         a = "A";
@@ -421,7 +428,7 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     };
     estado().UltimoDirectorio = carpeta.string();
     v.Accion("mnuUnirRedes")->trigger();
-    auto* w = v.findChild<UnirredForm*>("Unirred");
+    w = v.findChild<UnirredForm*>("Unirred");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
     auto titulo = [w] { return w->findChild<QLabel*>("Titulo")->text().toStdString(); };
@@ -461,7 +468,8 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     // The wizard is put away on page 1; the open network is not touched.
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(titulo(), "RUTA DE LA PRIMERA RED A UNIR");
-    EXPECT_FALSE(estado().EstaRedAbierta);
+    EXPECT_EQ(estado().EstaRedAbierta, abierta);
+    EXPECT_EQ(estado().UltimoDirectorio, salida.string());
     abrir = {unida.string()};
     ASSERT_TRUE(v.comandos.AbreRed());
     EXPECT_EQ(red().NumHidrantes, 52);
