@@ -215,9 +215,39 @@ void MarcaSecante(std::int32_t ITERACION) {
 
 enum class Derivada { ninguna, diametro, rugosidad };
 
+void ConductanciaKDCalculada(Derivada derivada);
+
 // A pipe-like element in a Newton pass (CALC_KD): KC and P, and the group
-// derivative when asked.
+// derivative when asked. Without a derivative, the values depend only on the
+// element's state and data below, bit for bit: an element found as the last
+// pass left it (in a converging run, most of them by the last passes) takes
+// them back instead of evaluating its law again.
 void ConductanciaKD(Derivada derivada) {
+    if (derivada != Derivada::ninguna) {
+        ConductanciaKDCalculada(derivada);
+        return;
+    }
+    TP_ELEMT_GRAFO* el = PELEMT_ACTUAL;
+    TP_CACHE_KD& c = el->KDC;
+    const float entradas[10] = {DH_ELEM(), CAUDAL_ACTUAL(), REY(), KC(), COL(3), COL(9), COL(10), COL(11), COL(12),
+                                KS_TES()};
+    if (c.GENERACION == GENERACION_LEY && c.TIPO == el->TIPO_ELEMT &&
+        std::memcmp(c.ENTRADAS, entradas, sizeof entradas) == 0) {
+        ASIGNA_REY(c.REY);
+        ASIGNA_KC(c.KC);
+        ASIGNA_P(c.P);
+        return;
+    }
+    ConductanciaKDCalculada(derivada);
+    c.GENERACION = GENERACION_LEY;
+    c.TIPO = el->TIPO_ELEMT;
+    std::memcpy(c.ENTRADAS, entradas, sizeof entradas);
+    c.REY = REY();
+    c.KC = KC();
+    c.P = P();
+}
+
+void ConductanciaKDCalculada(Derivada derivada) {
     bool turbulento = false;
     float deriv = 0.0f;
     if (REY() >= REYNOLDS_BAJO) {

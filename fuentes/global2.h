@@ -100,6 +100,18 @@ struct TP_CACHE_LEY {
     float F = 0, P = 0, f = 0, p = 0;
 };
 
+// A pipe-like element's Newton linearisation at the state it was last
+// computed from (see CALC_KCD): head loss, flow, Reynolds number and
+// conductance on entry, with the law's inputs; and the Reynolds number,
+// conductance and exponent it left. A pass that finds the element where the
+// last one left it gets the same values without evaluating the law again.
+struct TP_CACHE_KD {
+    std::uint32_t GENERACION = 0; // run it belongs to; 0: empty
+    std::int32_t TIPO = 0;
+    float ENTRADAS[10] = {};
+    float REY = 0, KC = 0, P = 0;
+};
+
 struct TP_ELEMT_GRAFO {
     TP_ELEMT_GRAFO* SIG_ELEM_I = nullptr;
     TP_ELEMT_GRAFO* SIG_ELEM_F = nullptr;
@@ -117,6 +129,7 @@ struct TP_ELEMT_GRAFO {
     TP_ELEMT_GRAFO* A3 = nullptr;
     bool PUEDE_CERRAR = false;
     TP_CACHE_LEY LEY;
+    TP_CACHE_KD KDC;
     // Head loss at the previous Newton pass, and whether this pass linearises
     // the element with its secant conductance (see CALC_KD).
     float DH_PASO_ANT = 0;

@@ -37,6 +37,9 @@ struct Patron {
 struct Datos : Patron {
     klu_common comun{};
     std::vector<double> ax;
+    // Places of ax the last values went to, while ax belongs to the pattern in use.
+    std::vector<int> cargados;
+    bool axValido = false;
     std::vector<int> trabajo;
     std::vector<char> marca;
     int analisis = 0, frescas = 0, refactorizaciones = 0;
@@ -128,6 +131,7 @@ int FlagDeEstado(int estado) {
 // Builds the compressed columns of a new pattern (rows sorted in each column),
 // checking ranges and duplicates. Returns 0 or a flag.
 int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
+    d.axValido = false;
     for (int k = 0; k < nz; ++k)
         if (irn[k] < 1 || irn[k] > n || icn[k] < 1 || icn[k] > n) return INDICE_FUERA;
     // Bucket by row, then walk the rows in order into the columns, which leaves
@@ -168,8 +172,20 @@ int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
     return 0;
 }
 
+// The places of the pattern that take no entry hold zeros. A kept pattern
+// is the union of the patterns met, so many places take none; only the
+// places the last values went to can hold anything else, and only those are
+// cleared before the new values go in.
 void CargaValores(Datos& d, int nz, const double* a) {
-    d.ax.assign(static_cast<std::size_t>(d.ap.back()), 0.0);
+    const auto tam = static_cast<std::size_t>(d.ap.back());
+    if (!d.axValido || d.ax.size() != tam) {
+        d.ax.assign(tam, 0.0);
+    } else {
+        for (int p : d.cargados)
+            d.ax[static_cast<std::size_t>(p)] = 0.0;
+    }
+    d.axValido = true;
+    d.cargados.assign(d.destino.begin(), d.destino.begin() + nz);
     for (int k = 0; k < nz; ++k)
         d.ax[static_cast<std::size_t>(d.destino[static_cast<std::size_t>(k)])] = a[k];
 }
@@ -232,6 +248,7 @@ bool Subpatron(Datos& d, int nz, const int* irn, const int* icn) {
 // Only the same entries: a larger pattern, of another network, would hide a
 // singular block that the pattern's own analysis sets apart.
 bool Recupera(Datos& d, int n, int nz, const int* irn, const int* icn) {
+    d.axValido = false;
     const auto bytes = static_cast<std::size_t>(nz) * sizeof(int);
     for (Patron& g : d.guardados) {
         if (MismoPatron(g, n, nz, irn, icn)) {
@@ -251,6 +268,7 @@ bool Recupera(Datos& d, int n, int nz, const int* irn, const int* icn) {
 
 // Adds the kept pattern's entries to the new one (as zeros).
 void UnePatron(Datos& d, const std::vector<int>& apViejo, const std::vector<int>& aiViejo) {
+    d.axValido = false;
     const std::size_t n = static_cast<std::size_t>(d.n);
     std::vector<int> ap(n + 1, 0), ai;
     ai.reserve(d.ai.size() + aiViejo.size());

@@ -592,13 +592,21 @@ void Resuelve(bool newton, std::int32_t& MS) {
         TI_PRODUCTO.resize(static_cast<std::size_t>(n) + 1, 0.0);
         TI_ENSAMBLAJE.resize(static_cast<std::size_t>(n) + 1, 0.0);
     }
-    m.ifil.clear();
-    m.icol.clear();
-    m.vnz.clear();
-    auto pon = [&](std::int32_t i, std::int32_t j, double v) {
-        m.ifil.push_back(i);
-        m.icol.push_back(j);
-        m.vnz.push_back(v);
+    // The lists keep their length from the last solution: entries are
+    // written over it and appended past it, and the lists cut to the count
+    // at the end, so that a system of the same size writes without growing.
+    std::size_t nz = 0;
+    auto pon = [&](std::int32_t i, std::int32_t j, double v) __attribute__((always_inline)) {
+        if (nz < m.ifil.size()) {
+            m.ifil[nz] = i;
+            m.icol[nz] = j;
+            m.vnz[nz] = v;
+        } else {
+            m.ifil.push_back(i);
+            m.icol.push_back(j);
+            m.vnz.push_back(v);
+        }
+        ++nz;
     };
     // 2. The assembled columns.
     for (std::int32_t c = 1; c <= nnb; ++c) {
@@ -654,6 +662,9 @@ void Resuelve(bool newton, std::int32_t& MS) {
             pon(v, v, static_cast<double>(-K * Q));
         }
     });
+    m.ifil.resize(nz);
+    m.icol.resize(nz);
+    m.vnz.resize(nz);
     // 6, 7. Pipe branches are eliminated into the node block. Pumps keep
     // their rows, and so do the hydrants without regulation and the passive
     // valves: their state changes turn on the sign of a flow at rest, which

@@ -61,7 +61,7 @@ class Reductor : private FormaReduccion {
     // few patterns in every call: each comes back without being rebuilt. The
     // least recently left go first.
     std::vector<FormaReduccion> guardadas_;
-    static constexpr std::size_t MAX_GUARDADAS = 4;
+    static constexpr std::size_t MAX_GUARDADAS = 8;
     // Work of the structure: the eliminated unknowns asked for, diagonal
     // entries, contributions, their order by column, marks.
     std::vector<char> mascara_, previaNueva_;
