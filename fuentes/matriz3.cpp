@@ -17,27 +17,33 @@ namespace G = GLOBAL2;
 namespace {
 
 // Entries live in blocks that never move, so links to them stay valid while the
-// structure grows during the iterations.
+// structure grows during the iterations. The blocks are kept from run to run
+// (every entry is written whole when it is handed out): a network solved again
+// and again takes no new memory for its matrices.
 class Almacen {
   public:
     TP_ELEMENTO* Nuevo(std::int32_t fila, double kc, double kd) {
         if (usados_ == TAM) {
-            bloques_.push_back(std::make_unique<TP_ELEMENTO[]>(TAM));
+            if (siguiente_ == bloques_.size()) bloques_.push_back(std::make_unique<TP_ELEMENTO[]>(TAM));
+            actual_ = bloques_[siguiente_++].get();
             usados_ = 0;
         }
-        TP_ELEMENTO* e = &bloques_.back()[usados_++];
+        TP_ELEMENTO* e = &actual_[usados_++];
         *e = TP_ELEMENTO{kc, kd, fila, nullptr};
         return e;
     }
+    // Hands the blocks out again from the first.
     void Libera() {
-        bloques_.clear();
+        siguiente_ = 0;
         usados_ = TAM;
+        actual_ = nullptr;
     }
 
   private:
     static constexpr std::size_t TAM = 8192;
     std::vector<std::unique_ptr<TP_ELEMENTO[]>> bloques_;
-    std::size_t usados_ = TAM;
+    std::size_t siguiente_ = 0, usados_ = TAM;
+    TP_ELEMENTO* actual_ = nullptr;
 };
 
 using Enlaces4 = std::array<TP_ELEMENTO*, 4>;
@@ -746,23 +752,22 @@ void LIBERAR_INCOG() {
 
 void LIBERAR_MATRICES() {
     Modulo& m = M();
+    // Emptied, with their room kept for the next run, as the graph keeps its
+    // own: the entries' blocks, the columns, links and lists.
     m.almacen.Libera();
     for (auto* v : {&m.COL_ORIGINAL, &m.COLUMNA_KCD, &m.COL_GELESD, &m.COL_GELESR, &m.COL_VAREP, &m.COL_VASOP,
                     &m.COL_AC})
-        std::vector<TP_ELEMENTO*>().swap(*v);
-    std::vector<Enlaces4>().swap(m.COEF_NK);
-    std::vector<Enlaces5>().swap(m.COEF_NBR);
-    std::vector<Enlaces3>().swap(m.COEF_GD);
-    std::vector<Enlaces3>().swap(m.COEF_GR);
-    std::vector<std::int32_t>().swap(m.ORDEN_DC);
-    std::vector<double*>().swap(m.aBorrar);
-    std::vector<int>().swap(m.ifil);
-    std::vector<int>().swap(m.icol);
-    std::vector<double>().swap(m.vnz);
-    std::vector<double>().swap(TI_ENSAMBLAJE);
-    std::vector<double>().swap(TI_PRODUCTO);
-    std::vector<double>().swap(RESIDUO);
-    std::vector<double>().swap(INCOG);
+        v->clear();
+    m.COEF_NK.clear();
+    m.COEF_NBR.clear();
+    m.COEF_GD.clear();
+    m.COEF_GR.clear();
+    m.ORDEN_DC.clear();
+    m.aBorrar.clear();
+    TI_ENSAMBLAJE.clear();
+    TI_PRODUCTO.clear();
+    RESIDUO.clear();
+    INCOG.clear();
     // The two systems keep their analysis for the next call: a network solved
     // again and again (the random draws) keeps its pattern, and is only refactored.
     m.creado = false;
