@@ -561,9 +561,28 @@ bool ELEMENTO_CERRADO();
         return CURSOR != nullptr;                                                                            \
     }
 
-SOLVER_G2_BUCLE(INICIO_BUCLE_ELEMT, HAY_ELEMT, PELEMT_ACTUAL, PELEMT_GRAFO, P1)
-SOLVER_G2_BUCLE(INICIO_BUCLE_BR, HAY_ELEMT_BR, PELEMT_ACTUAL, PBR, P2)
-SOLVER_G2_BUCLE(INICIO_BUCLE_TIPOK1, HAY_ELEMT_TIPOK1, PELEMT_ACTUAL, PTIPOK1, P2)
+// The lists that hold most of a network (all elements or nodes, the branches,
+// the elements of known law) run through their records in ascending order of
+// address, with gaps. Followed link by link, a walk of a large network waits
+// on memory at every record; the records a few places ahead are asked for
+// while the current one is worked on. (A hint only: the address is not read.)
+#define SOLVER_G2_BUCLE_LARGO(INICIO, HAY, CURSOR, CABEZA, ENLACE)                                           \
+    inline void INICIO() {                                                                                   \
+        CURSOR = CABEZA;                                                                                     \
+    }                                                                                                        \
+    inline bool HAY() {                                                                                      \
+        if (CURSOR == nullptr) return false;                                                                 \
+        CURSOR = CURSOR->ENLACE;                                                                             \
+        if (CURSOR == nullptr) return false;                                                                 \
+        const auto delante = reinterpret_cast<std::uintptr_t>(CURSOR) + 8 * sizeof(*CURSOR);                 \
+        __builtin_prefetch(reinterpret_cast<const char*>(delante));                                          \
+        __builtin_prefetch(reinterpret_cast<const char*>(delante + 64));                                     \
+        return true;                                                                                         \
+    }
+
+SOLVER_G2_BUCLE_LARGO(INICIO_BUCLE_ELEMT, HAY_ELEMT, PELEMT_ACTUAL, PELEMT_GRAFO, P1)
+SOLVER_G2_BUCLE_LARGO(INICIO_BUCLE_BR, HAY_ELEMT_BR, PELEMT_ACTUAL, PBR, P2)
+SOLVER_G2_BUCLE_LARGO(INICIO_BUCLE_TIPOK1, HAY_ELEMT_TIPOK1, PELEMT_ACTUAL, PTIPOK1, P2)
 SOLVER_G2_BUCLE(INICIO_BUCLE_TIPOSK, HAY_ELEMT_TIPOSK, PELEMT_ACTUAL, PTIPOSK, P2)
 SOLVER_G2_BUCLE(INICIO_BUCLE_CRUTA, HAY_ELEMT_CRUTA, PELEMT_ACTUAL, PTIPOCR, P2)
 SOLVER_G2_BUCLE(INICIO_BUCLE_PASSP, HAY_ELEMT_PASSP, PELEMT_ACTUAL, PPASSP, P3)
@@ -583,7 +602,7 @@ SOLVER_G2_BUCLE(INICIO_BUCLE_CRHH, HAY_ELEMT_CRHH, PELEMT_ACTUAL, PCRHH, P3)
 SOLVER_G2_BUCLE(INICIO_BUCLE_CRHV, HAY_ELEMT_CRHV, PELEMT_ACTUAL, PCRHV, P3)
 SOLVER_G2_BUCLE(INICIO_BUCLE_CRHINCOGV, HAY_ELEMT_CRHINCOGV, PELEMT_ACTUAL, PCRHINCOGV, P3)
 SOLVER_G2_BUCLE(INICIO_BUCLE_CROTROS, HAY_ELEMT_CROTROS, PELEMT_ACTUAL, PCROTROS, P3)
-SOLVER_G2_BUCLE(INICIO_BUCLE_NODOS, HAY_OTRO_NODO, PNODO_ACTUAL, PNODOS_GRAFO, P1)
+SOLVER_G2_BUCLE_LARGO(INICIO_BUCLE_NODOS, HAY_OTRO_NODO, PNODO_ACTUAL, PNODOS_GRAFO, P1)
 SOLVER_G2_BUCLE(INICIO_BUCLE_AC, HAY_OTRA_AC, PNODO_ACTUAL, PAC, P2)
 SOLVER_G2_BUCLE(INICIO_BUCLE_CC, HAY_OTRO_CC, PNODO_ACTUAL, PCC, P2)
 SOLVER_G2_BUCLE(INICIO_BUCLE_DC, HAY_OTRO_DC, PNODO_ACTUAL, PDC, P2)
@@ -595,6 +614,7 @@ SOLVER_G2_BUCLE(INICIO_BUCLE_GELESD, HAY_GRUPOSD, INCOG_ACTUAL, INCOG_MELESD, SI
 SOLVER_G2_BUCLE(INICIO_BUCLE_GELESR, HAY_GRUPOSR, INCOG_ACTUAL, INCOG_MELESR, SIG_G)
 SOLVER_G2_BUCLE(INICIO_BUCLE_TES, HAY_OTRA_TE, PTE_ACTUAL, PTES, SIG_TE)
 #undef SOLVER_G2_BUCLE
+#undef SOLVER_G2_BUCLE_LARGO
 
 // Resumes a branch loop at the element under the cursor: the next HAY_ELEMT_BR
 // delivers it again. False, and nothing changed, with an empty cursor.

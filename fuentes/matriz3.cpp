@@ -16,20 +16,48 @@ namespace G = GLOBAL2;
 
 namespace {
 
+// The matrices' values are kept by slot: the row and both values of slot s
+// are FILA[s], VKC[s] and VKD[s], so that a column is read from consecutive
+// memory rather than by following links across the heap (on large networks
+// the walks were memory-bound). Slot 0 is no entry: a link holding 0 is one
+// not made yet. The structure itself, sorted columns that entries are
+// inserted into as the iterations make new ones, is a list of TP_ELEMENTO
+// per column; after every change to it the slots are renumbered in column
+// order (Compila, once per run, after the first assembly), and each entry
+// then knows the slots that follow it in its column and the column's last
+// entry then. An entry the iterations add later takes the next free slot. Most
+// go at the end of their column (the rows of new branches come after every
+// node row), and the walk goes on from that last entry by the links; an
+// entry put before others marks the entries a walk of its column may start
+// from, and those are walked by the links alone until the next run.
+constexpr std::int32_t NO_COMPILADO = -1;
+
+struct TP_ELEMENTO {
+    std::int32_t NUMFILA = 0;
+    std::int32_t SLOT = 0;
+    // Entries from this one to the last of its column when the slots were put
+    // in order, on consecutive slots; NO_COMPILADO: the column is to be
+    // walked by its links.
+    std::int32_t LARGO = 0;
+    TP_ELEMENTO* SIGFILA = nullptr;
+    // That last entry: any entry after it came later, and is reached by links.
+    TP_ELEMENTO* ULTIMO = nullptr;
+};
+
 // Entries live in blocks that never move, so links to them stay valid while the
 // structure grows during the iterations. The blocks are kept from run to run
 // (every entry is written whole when it is handed out): a network solved again
 // and again takes no new memory for its matrices.
 class Almacen {
   public:
-    TP_ELEMENTO* Nuevo(std::int32_t fila, double kc, double kd) {
+    TP_ELEMENTO* Nuevo(std::int32_t fila, std::int32_t slot) {
         if (usados_ == TAM) {
             if (siguiente_ == bloques_.size()) bloques_.push_back(std::make_unique<TP_ELEMENTO[]>(TAM));
             actual_ = bloques_[siguiente_++].get();
             usados_ = 0;
         }
         TP_ELEMENTO* e = &actual_[usados_++];
-        *e = TP_ELEMENTO{kc, kd, fila, nullptr};
+        *e = TP_ELEMENTO{fila, slot, NO_COMPILADO, nullptr, nullptr};
         return e;
     }
     // Hands the blocks out again from the first.
@@ -37,6 +65,14 @@ class Almacen {
         siguiente_ = 0;
         usados_ = TAM;
         actual_ = nullptr;
+    }
+    // Every entry handed out since the last Libera.
+    template <class F> void ParaCada(F&& f) {
+        for (std::size_t b = 0; b < siguiente_; ++b) {
+            const std::size_t n = bloques_[b].get() == actual_ ? usados_ : TAM;
+            for (std::size_t i = 0; i < n; ++i)
+                f(bloques_[b][i]);
+        }
     }
 
   private:
@@ -46,23 +82,37 @@ class Almacen {
     TP_ELEMENTO* actual_ = nullptr;
 };
 
-using Enlaces4 = std::array<TP_ELEMENTO*, 4>;
-using Enlaces5 = std::array<TP_ELEMENTO*, 5>;
-using Enlaces3 = std::array<TP_ELEMENTO*, 3>;
+// Links of an element to its entries, as slots.
+using Enlaces4 = std::array<std::int32_t, 4>;
+using Enlaces5 = std::array<std::int32_t, 5>;
+using Enlaces3 = std::array<std::int32_t, 3>;
 
 struct Modulo {
     Almacen almacen;
+    // Row and values by slot (slot 0: no entry).
+    std::vector<std::int32_t> FILA;
+    std::vector<double> VKC, VKD;
+    // The first assembly is done and its slots are not in column order yet.
+    bool sucio = false;
     std::vector<TP_ELEMENTO*> COL_ORIGINAL, COLUMNA_KCD; // 1 … NN+NK
     std::vector<TP_ELEMENTO*> COL_GELESD, COL_GELESR, COL_VAREP, COL_VASOP;
-    std::vector<TP_ELEMENTO*> COL_AC; // free-standing column of each known-head node, by order number
+    std::vector<TP_ELEMENTO*> COL_AC;        // free-standing column of each known-head node, by order number
+    std::vector<TP_ELEMENTO*> COL_PRESTADAS; // columns lent to double-condition nodes
     std::vector<Enlaces4> COEF_NK;
     std::vector<Enlaces5> COEF_NBR;
     std::vector<Enlaces3> COEF_GD, COEF_GR;
     std::vector<std::int32_t> ORDEN_DC;
-    std::vector<double*> aBorrar; // the zeroing list
+    std::vector<std::int32_t> aBorrar; // the zeroing list (slots)
+    // Row of each branch as the last assembly met them, negative for a pump
+    // (kept in the system): the solution marks the eliminated ones without
+    // walking the branch list again.
+    std::vector<std::int32_t> ramas;
     TP_ELEMENTO* ELEM_KCD = nullptr;
     bool EXISTE = false;
     bool creado = false;
+    // Work of Compila, kept for its room.
+    std::vector<std::int32_t> nueva, filaN;
+    std::vector<double> kcN, kdN;
     // Coordinate lists of one solution, kept so that their room is reused.
     std::vector<int> ifil, icol;
     std::vector<double> vnz;
@@ -74,9 +124,100 @@ struct Modulo {
     std::array<std::int32_t, 5> tamanos{};
 };
 
+Modulo modulo;
+
 Modulo& M() {
-    static Modulo m;
-    return m;
+    return modulo;
+}
+
+void VaciaSlots(Modulo& m) {
+    m.FILA.assign(1, 0);
+    m.VKC.assign(1, 0.0);
+    m.VKD.assign(1, 0.0);
+    m.sucio = false;
+}
+
+TP_ELEMENTO* NuevaEntrada(std::int32_t fila, double kc, double kd) {
+    Modulo& m = M();
+    const auto slot = static_cast<std::int32_t>(m.FILA.size());
+    m.FILA.push_back(fila);
+    m.VKC.push_back(kc);
+    m.VKD.push_back(kd);
+    return m.almacen.Nuevo(fila, slot);
+}
+
+// Puts the slots in column order: each column's entries, as its list holds
+// them, on consecutive slots, and the links and the zeroing list renumbered.
+// Entries no column reaches any more (cut off a column) go last.
+void Compila() {
+    Modulo& m = M();
+    const std::size_t ns = m.FILA.size();
+    m.nueva.assign(ns, -1);
+    m.nueva[0] = 0;
+    std::int32_t pos = 1;
+    auto coloca = [&](TP_ELEMENTO* cabeza) {
+        if (cabeza == nullptr || m.nueva[static_cast<std::size_t>(cabeza->SLOT)] >= 0) return;
+        std::int32_t largo = 0;
+        TP_ELEMENTO* ultimo = cabeza;
+        for (TP_ELEMENTO* e = cabeza; e; e = e->SIGFILA) {
+            ++largo;
+            ultimo = e;
+        }
+        for (TP_ELEMENTO* e = cabeza; e; e = e->SIGFILA) {
+            m.nueva[static_cast<std::size_t>(e->SLOT)] = pos++;
+            e->LARGO = largo--;
+            e->ULTIMO = ultimo;
+        }
+    };
+    for (auto* v : {&m.COL_ORIGINAL, &m.COL_AC, &m.COL_PRESTADAS, &m.COL_VAREP, &m.COL_VASOP, &m.COL_GELESD,
+                    &m.COL_GELESR, &m.COLUMNA_KCD})
+        for (TP_ELEMENTO* c : *v)
+            coloca(c);
+    for (std::size_t s = 1; s < ns; ++s)
+        if (m.nueva[s] < 0) m.nueva[s] = pos++;
+    m.almacen.ParaCada([&](TP_ELEMENTO& e) { e.SLOT = m.nueva[static_cast<std::size_t>(e.SLOT)]; });
+    m.filaN.resize(ns);
+    m.kcN.resize(ns);
+    m.kdN.resize(ns);
+    for (std::size_t s = 0; s < ns; ++s) {
+        const auto t = static_cast<std::size_t>(m.nueva[s]);
+        m.filaN[t] = m.FILA[s];
+        m.kcN[t] = m.VKC[s];
+        m.kdN[t] = m.VKD[s];
+    }
+    m.FILA.swap(m.filaN);
+    m.VKC.swap(m.kcN);
+    m.VKD.swap(m.kdN);
+    auto renumera = [&](auto& enlaces) {
+        for (auto& en : enlaces)
+            for (std::int32_t& s : en)
+                s = m.nueva[static_cast<std::size_t>(s)];
+    };
+    renumera(m.COEF_NK);
+    renumera(m.COEF_NBR);
+    renumera(m.COEF_GD);
+    renumera(m.COEF_GR);
+    for (std::int32_t& s : m.aBorrar)
+        s = m.nueva[static_cast<std::size_t>(s)];
+    m.sucio = false;
+}
+
+void CompilaSiHaceFalta() {
+    if (M().sucio) Compila();
+}
+
+// Calls f(slot) for each entry of the column that starts at `cabeza`, in order.
+template <class F> inline void ParaColumna(const TP_ELEMENTO* cabeza, F&& f) {
+    if (cabeza == nullptr) return;
+    if (cabeza->LARGO != NO_COMPILADO) {
+        for (std::int32_t s = cabeza->SLOT, fin = cabeza->SLOT + cabeza->LARGO; s < fin; ++s)
+            f(s);
+        for (const TP_ELEMENTO* e = cabeza->ULTIMO->SIGFILA; e; e = e->SIGFILA)
+            f(e->SLOT);
+    } else {
+        for (const TP_ELEMENTO* e = cabeza; e; e = e->SIGFILA)
+            f(e->SLOT);
+    }
 }
 
 // Find or make the entry of row `fila` in the column whose head is `cabeza`.
@@ -84,7 +225,7 @@ TP_ELEMENTO* Busca(TP_ELEMENTO*& cabeza, std::int32_t fila) {
     Modulo& m = M();
     TP_ELEMENTO* e = cabeza;
     if (e == nullptr || fila < e->NUMFILA) {
-        m.ELEM_KCD = m.almacen.Nuevo(fila, 0, 0);
+        m.ELEM_KCD = NuevaEntrada(fila, 0, 0);
         m.ELEM_KCD->SIGFILA = e;
         cabeza = m.ELEM_KCD;
         m.EXISTE = false;
@@ -97,9 +238,15 @@ TP_ELEMENTO* Busca(TP_ELEMENTO*& cabeza, std::int32_t fila) {
             return e;
         }
         if (e->SIGFILA == nullptr || e->SIGFILA->NUMFILA > fila) {
-            TP_ELEMENTO* n = m.almacen.Nuevo(fila, 0, 0);
+            TP_ELEMENTO* n = NuevaEntrada(fila, 0, 0);
             n->SIGFILA = e->SIGFILA;
             e->SIGFILA = n;
+            // Put before others, the new entry breaks the run of consecutive
+            // slots of any walk that starts before it (at the end, it is
+            // reached from the last entry).
+            if (n->SIGFILA != nullptr)
+                for (TP_ELEMENTO* a = cabeza; a != n; a = a->SIGFILA)
+                    a->LARGO = NO_COMPILADO;
             m.ELEM_KCD = n;
             m.EXISTE = false;
             return n;
@@ -114,32 +261,41 @@ TP_ELEMENTO* BUSCAR_M(std::int32_t fila, std::int32_t col) {
 
 void APUNTAR_PARA_BORRAR() {
     Modulo& m = M();
-    m.aBorrar.push_back(&m.ELEM_KCD->VALOR_KC);
-    m.aBorrar.push_back(&m.ELEM_KCD->VALOR_KD);
+    m.aBorrar.push_back(m.ELEM_KCD->SLOT);
 }
 
-// Add v to VALOR_KC at (r, c) of the original columns.
-TP_ELEMENTO* Suma(std::int32_t r, std::int32_t c, double v) {
+double& KC(std::int32_t s) {
+    return M().VKC[static_cast<std::size_t>(s)];
+}
+double& KD(std::int32_t s) {
+    return M().VKD[static_cast<std::size_t>(s)];
+}
+
+// Add v to the KC value at (r, c) of the original columns; the entry's slot.
+std::int32_t Suma(std::int32_t r, std::int32_t c, double v) {
     TP_ELEMENTO* e = BUSCAR_M(r, c);
     if (M().EXISTE) {
-        e->VALOR_KC += v;
+        KC(e->SLOT) += v;
     } else {
-        e->VALOR_KC = v;
+        KC(e->SLOT) = v;
         APUNTAR_PARA_BORRAR();
     }
-    return e;
+    return e->SLOT;
 }
 
 // Set both values of (r, c) to v.
-TP_ELEMENTO* Fija(std::int32_t r, std::int32_t c, float v) {
+TP_ELEMENTO* FijaEntrada(std::int32_t r, std::int32_t c, float v) {
     TP_ELEMENTO* e = BUSCAR_M(r, c);
-    e->VALOR_KC = v;
-    e->VALOR_KD = v;
+    KC(e->SLOT) = v;
+    KD(e->SLOT) = v;
     return e;
+}
+std::int32_t Fija(std::int32_t r, std::int32_t c, float v) {
+    return FijaEntrada(r, c, v)->SLOT;
 }
 
 TP_ELEMENTO* Suelta(std::int32_t fila, float v, TP_ELEMENTO* sig = nullptr) {
-    TP_ELEMENTO* e = M().almacen.Nuevo(fila, v, v);
+    TP_ELEMENTO* e = NuevaEntrada(fila, v, v);
     e->SIGFILA = sig;
     return e;
 }
@@ -158,7 +314,7 @@ double& TI(std::int32_t i) {
 // A known head H at node `col` moves to the right-hand side over the entries of its original column.
 void CabezaADerecha(std::int32_t col, float H) {
     for (TP_ELEMENTO* e = M().COL_ORIGINAL[static_cast<std::size_t>(col)]; e; e = e->SIGFILA)
-        TI(e->NUMFILA) -= static_cast<double>(H) * e->VALOR_KC;
+        TI(e->NUMFILA) -= static_cast<double>(H) * KC(e->SLOT);
 }
 
 // The four links of an element of PTIPOK1, made when missing.
@@ -242,10 +398,10 @@ void EnlacesDeGrupo(std::vector<TP_ELEMENTO*>& columnas, std::vector<Enlaces3>& 
     auto busca = [&](std::int32_t fila) {
         TP_ELEMENTO* e = Busca(columnas[g], fila);
         if (!m.EXISTE) {
-            e->VALOR_KC = 0;
+            KC(e->SLOT) = 0;
             APUNTAR_PARA_BORRAR();
         }
-        return e;
+        return e->SLOT;
     };
     if (!G::ES_BR()) {
         en[0] = busca(NI());
@@ -263,22 +419,23 @@ void RellenaGrupo(std::vector<TP_ELEMENTO*>& columnas, Enlaces3& en, float k) {
             for (int t = 0; t < 2; ++t) {
                 TP_ELEMENTO* e = Busca(columnas[g], t == 0 ? NI() : NF());
                 if (!m.EXISTE) APUNTAR_PARA_BORRAR();
-                en[static_cast<std::size_t>(t)] = e;
+                en[static_cast<std::size_t>(t)] = e->SLOT;
             }
         }
-        en[0]->VALOR_KD += k;
-        en[1]->VALOR_KD -= k;
+        KD(en[0]) += k;
+        KD(en[1]) -= k;
     } else {
         // A group element promoted to a branch during the iterations has its row there now.
         const std::int32_t fila = G::NN + G::IBR();
-        if (!en[2] || en[2]->NUMFILA != fila) {
-            en[2] = Busca(columnas[static_cast<std::size_t>(G::GRMELES())], fila);
+        if (!en[2] || m.FILA[static_cast<std::size_t>(en[2])] != fila) {
+            TP_ELEMENTO* e = Busca(columnas[static_cast<std::size_t>(G::GRMELES())], fila);
+            en[2] = e->SLOT;
             if (!m.EXISTE) {
-                en[2]->VALOR_KC = 0;
+                KC(en[2]) = 0;
                 APUNTAR_PARA_BORRAR();
             }
         }
-        en[2]->VALOR_KD = k / G::KD();
+        KD(en[2]) = k / G::KD();
     }
 }
 
@@ -298,8 +455,8 @@ void FilaDeRama(Enlaces5& en) {
     if (!CALC_KCD::LEY_RAMA(kc, p)) p = G::P();
     const float kd = KdDe(kc, p);
     G::ASIGNA_KD(kd);
-    en[4]->VALOR_KC = -1.0f / kc;
-    en[4]->VALOR_KD = -1.0f / kd;
+    KC(en[4]) = -1.0f / kc;
+    KD(en[4]) = -1.0f / kd;
 }
 
 void Dimensiona(std::vector<double>& v, std::size_t n) {
@@ -350,9 +507,11 @@ void CREAR_MATRICES_CON_DATOS_KC() {
         en[3] = Suma(nf, ni, -kc);
     }
     // 4. Branches.
+    m.ramas.clear();
     G::INICIO_BUCLE_BR();
     while (G::HAY_ELEMT_BR()) {
         const std::int32_t b = G::IBR(), B = G::NN + b, ni = NI(), nf = NF();
+        m.ramas.push_back(G::ES_BOMBA() ? -B : B);
         if (G::ES_BOMBA_CERRADA()) {
             Fija(ni, B, 1.0f);
             Fija(nf, B, -1.0f);
@@ -364,12 +523,12 @@ void CREAR_MATRICES_CON_DATOS_KC() {
         en[1] = Fija(B, ni, 1.0f);
         en[2] = Fija(B, nf, -1.0f);
         en[3] = Fija(nf, B, -1.0f);
-        en[4] = BUSCAR_M(B, B);
+        en[4] = BUSCAR_M(B, B)->SLOT;
         if (G::ES_BOMBA()) {
-            en[4]->VALOR_KC = G::KC();
+            KC(en[4]) = G::KC();
             TI(B) = -G::BOMB_C();
         } else {
-            en[4]->VALOR_KC = -1.0f / G::KC();
+            KC(en[4]) = -1.0f / G::KC();
         }
         if (static_cast<std::size_t>(b) >= m.COEF_NBR.size())
             m.COEF_NBR.resize(static_cast<std::size_t>(b) + 1, Enlaces5{});
@@ -377,7 +536,7 @@ void CREAR_MATRICES_CON_DATOS_KC() {
     }
     // 5. A dead-end final node of a drip lateral reads the lateral's last flow.
     auto corta = [&] {
-        TP_ELEMENTO* e = Fija(NF(), NF(), 1.0f);
+        TP_ELEMENTO* e = FijaEntrada(NF(), NF(), 1.0f);
         e->SIGFILA = nullptr;
     };
     G::INICIO_BUCLE_CRHV();
@@ -415,6 +574,7 @@ void CREAR_MATRICES_CON_DATOS_KC() {
         std::size_t d = static_cast<std::size_t>(G::NGELESD + G::NGELESR);
         auto columnaDC = [&](TP_ELEMENTO* col) {
             ++d;
+            m.COL_PRESTADAS.push_back(col);
             if (d < m.ORDEN_DC.size()) m.COLUMNA_KCD[static_cast<std::size_t>(m.ORDEN_DC[d])] = col;
         };
         G::INICIO_BUCLE_SC();
@@ -444,13 +604,16 @@ void CREAR_MATRICES_CON_DATOS_KC() {
     G::INICIO_BUCLE_MELESR();
     while (G::HAY_ELEMT_MELESR())
         EnlacesDeGrupo(m.COL_GELESR, m.COEF_GR);
+    m.sucio = true;
 }
 
 void CALCULAR_MATRICES_KCD() {
     Modulo& m = M();
     // 1.
-    for (double* p : m.aBorrar)
-        *p = 0.0;
+    for (const std::int32_t s : m.aBorrar) {
+        m.VKC[static_cast<std::size_t>(s)] = 0.0;
+        m.VKD[static_cast<std::size_t>(s)] = 0.0;
+    }
     // 2.
     G::INICIO_BUCLE_TIPOK1();
     while (G::HAY_ELEMT_TIPOK1()) {
@@ -466,14 +629,14 @@ void CALCULAR_MATRICES_KCD() {
             en[2] = Suma(ni, nf, 0.0f);
             en[3] = Suma(nf, ni, 0.0f);
         }
-        en[0]->VALOR_KC += kc;
-        en[0]->VALOR_KD += kd;
-        en[1]->VALOR_KC += kc;
-        en[1]->VALOR_KD += kd;
-        en[2]->VALOR_KC -= kc;
-        en[2]->VALOR_KD -= kd;
-        en[3]->VALOR_KC -= kc;
-        en[3]->VALOR_KD -= kd;
+        KC(en[0]) += kc;
+        KD(en[0]) += kd;
+        KC(en[1]) += kc;
+        KD(en[1]) += kd;
+        KC(en[2]) -= kc;
+        KD(en[2]) -= kd;
+        KC(en[3]) -= kc;
+        KD(en[3]) -= kd;
     }
     // 3.
     std::fill(TI_ENSAMBLAJE.begin(),
@@ -482,10 +645,12 @@ void CALCULAR_MATRICES_KCD() {
               0.0);
     // 4, 5.
     std::int32_t pos = 0;
+    m.ramas.clear();
     G::INICIO_BUCLE_BR();
     while (G::HAY_ELEMT_BR()) {
         ++pos;
         const std::int32_t b = G::IBR(), B = G::NN + b;
+        m.ramas.push_back(G::ES_BOMBA() ? -B : B);
         if (static_cast<std::size_t>(b) >= m.COEF_NBR.size())
             m.COEF_NBR.resize(static_cast<std::size_t>(b) + 1, Enlaces5{});
         Enlaces5& en = m.COEF_NBR[static_cast<std::size_t>(b)];
@@ -493,26 +658,26 @@ void CALCULAR_MATRICES_KCD() {
             if (G::ES_BOMBA_CERRADA()) continue;
             if (!en[4]) continue;
             if (G::ES_BOMBA_QNEG()) {
-                en[4]->VALOR_KC = en[4]->VALOR_KD = 1.0f;
-                en[1]->VALOR_KC = en[1]->VALOR_KD = 0.0f;
-                en[2]->VALOR_KC = en[2]->VALOR_KD = 0.0f;
+                KC(en[4]) = KD(en[4]) = 1.0f;
+                KC(en[1]) = KD(en[1]) = 0.0f;
+                KC(en[2]) = KD(en[2]) = 0.0f;
             } else if (G::ES_BOMBA()) {
-                en[4]->VALOR_KC = G::KC();
-                en[4]->VALOR_KD = G::KD();
-                en[1]->VALOR_KC = en[1]->VALOR_KD = 1.0f;
-                en[2]->VALOR_KC = en[2]->VALOR_KD = -1.0f;
+                KC(en[4]) = G::KC();
+                KD(en[4]) = G::KD();
+                KC(en[1]) = KD(en[1]) = 1.0f;
+                KC(en[2]) = KD(en[2]) = -1.0f;
                 TI(B) = -G::BOMB_C();
             } else {
                 FilaDeRama(en);
             }
         } else {
             const std::int32_t ni = NI(), nf = NF();
-            if (!en[4] || en[4]->NUMFILA != B) {
+            if (!en[4] || m.FILA[static_cast<std::size_t>(en[4])] != B) {
                 en[0] = Fija(ni, B, 1.0f);
                 en[1] = Fija(B, ni, 1.0f);
                 en[2] = Fija(B, nf, -1.0f);
                 en[3] = Fija(nf, B, -1.0f);
-                en[4] = BUSCAR_M(B, B);
+                en[4] = BUSCAR_M(B, B)->SLOT;
             }
             FilaDeRama(en);
             m.COLUMNA_KCD[static_cast<std::size_t>(B)] = m.COL_ORIGINAL[static_cast<std::size_t>(B)];
@@ -615,11 +780,13 @@ void Resuelve(bool newton, std::int32_t& MS) {
         ++nz;
     };
     // 2. The assembled columns.
+    CompilaSiHaceFalta();
+    const double* valores = newton ? m.VKD.data() : m.VKC.data();
+    const std::int32_t* filas = m.FILA.data();
     for (std::int32_t c = 1; c <= nnb; ++c) {
-        for (TP_ELEMENTO* e = m.COLUMNA_KCD[static_cast<std::size_t>(c)]; e; e = e->SIGFILA) {
-            const double v = newton ? e->VALOR_KD : e->VALOR_KC;
-            if (v != 0.0) pon(e->NUMFILA, c, v);
-        }
+        ParaColumna(m.COLUMNA_KCD[static_cast<std::size_t>(c)], [&](std::int32_t s) {
+            if (valores[s] != 0.0) pon(filas[s], c, valores[s]);
+        });
         INCOG[static_cast<std::size_t>(c)] =
             newton ? RESIDUO[static_cast<std::size_t>(c)] : TI_ENSAMBLAJE[static_cast<std::size_t>(c)];
     }
@@ -676,9 +843,14 @@ void Resuelve(bool newton, std::int32_t& MS) {
     // valves: their state changes turn on the sign of a flow at rest, which
     // the elimination's rounding must not decide.
     m.eliminable.assign(static_cast<std::size_t>(n) + 1, 0);
-    G::INICIO_BUCLE_BR();
-    while (G::HAY_ELEMT_BR())
-        if (!G::ES_BOMBA()) m.eliminable[static_cast<std::size_t>(G::NN + G::IBR())] = 1;
+    if (m.ramas.size() == static_cast<std::size_t>(G::NBR)) {
+        for (const std::int32_t B : m.ramas)
+            if (B > 0) m.eliminable[static_cast<std::size_t>(B)] = 1;
+    } else {
+        G::INICIO_BUCLE_BR();
+        while (G::HAY_ELEMT_BR())
+            if (!G::ES_BOMBA()) m.eliminable[static_cast<std::size_t>(G::NN + G::IBR())] = 1;
+    }
     const int flag =
         (newton ? m.sistemaKD : m.sistemaKC).Resuelve(n, m.ifil, m.icol, m.vnz, m.eliminable, INCOG);
     if (flag < 0) MS = flag;
@@ -705,10 +877,14 @@ void HALLAR_TI_PRODUCTO() {
     }
     if (static_cast<std::size_t>(nnb) >= m.COLUMNA_KCD.size()) return; // the solution refuses such a system
     std::fill(TI_PRODUCTO.begin(), TI_PRODUCTO.begin() + nnb + 1, 0.0);
+    CompilaSiHaceFalta();
+    const double* kc = m.VKC.data();
+    const std::int32_t* filas = m.FILA.data();
+    double* producto = TI_PRODUCTO.data();
     for (std::int32_t c = 1; c <= nnb; ++c) {
         const double x = *G::LUGAR_INCOGNITA[c].DATO;
-        for (TP_ELEMENTO* e = m.COLUMNA_KCD[static_cast<std::size_t>(c)]; e; e = e->SIGFILA)
-            TI_PRODUCTO[static_cast<std::size_t>(e->NUMFILA)] += e->VALOR_KC * x;
+        ParaColumna(m.COLUMNA_KCD[static_cast<std::size_t>(c)],
+                    [&](std::int32_t s) { producto[filas[s]] += kc[s] * x; });
     }
     std::int32_t k = 0;
     G::INICIO_BUCLE_HIDSREG();
@@ -755,8 +931,9 @@ void LIBERAR_MATRICES() {
     // Emptied, with their room kept for the next run, as the graph keeps its
     // own: the entries' blocks, the columns, links and lists.
     m.almacen.Libera();
+    VaciaSlots(m);
     for (auto* v : {&m.COL_ORIGINAL, &m.COLUMNA_KCD, &m.COL_GELESD, &m.COL_GELESR, &m.COL_VAREP, &m.COL_VASOP,
-                    &m.COL_AC})
+                    &m.COL_AC, &m.COL_PRESTADAS})
         v->clear();
     m.COEF_NK.clear();
     m.COEF_NBR.clear();

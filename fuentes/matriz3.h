@@ -1,26 +1,19 @@
 #pragma once
 // The nodal system of a solver run: assembly of the linearised (KC) and Newton
-// (KD) matrices as sorted columns of entries, refilled before every Newton
-// iteration through links kept at the first assembly, and their solution with
-// the sparse LU kit after the rows of the hydrants without regulation and of
-// the passive regulating valves are added.
+// (KD) matrices into compressed columns (one slot per entry, values side by
+// side in column order), refilled before every Newton iteration through the
+// slots kept at the first assembly, and their solution with the sparse LU kit
+// after the rows of the hydrants without regulation and of the passive
+// regulating valves are added.
 #include <cstdint>
 #include <vector>
 
 namespace solver::MATRIZ3 {
 
-// The coefficients are summed in double precision: a node's coefficients
-// times heads of 100-250 m are terms of ~10^3 m³/s whose single-precision
-// sum would leave the residual a rounding floor far above the tolerances.
-struct TP_ELEMENTO {
-    double VALOR_KC = 0;
-    double VALOR_KD = 0;
-    std::int32_t NUMFILA = 0;
-    TP_ELEMENTO* SIGFILA = nullptr;
-};
-
 // Right-hand side of the assembled rows, product and residual (1-based: slot 0
-// unused), in double precision for the reason above.
+// unused), in double precision as the coefficients are: a node's coefficients
+// times heads of 100-250 m are terms of ~10^3 m³/s whose single-precision sum
+// would leave the residual a rounding floor far above the tolerances.
 inline std::vector<double> TI_ENSAMBLAJE, TI_PRODUCTO, RESIDUO;
 // Right-hand side on the way into a solution, solution or correction on the way out (1-based).
 inline std::vector<double> INCOG;
