@@ -22,22 +22,21 @@ namespace {
 // the walks were memory-bound). Slot 0 is no entry: a link holding 0 is one
 // not made yet. The structure itself, sorted columns that entries are
 // inserted into as the iterations make new ones, is a list of TP_ELEMENTO
-// per column; after every change to it the slots are renumbered in column
-// order (Compila, once per run, after the first assembly), and each entry
-// then knows the slots that follow it in its column and the column's last
-// entry then. An entry the iterations add later takes the next free slot. Most
-// go at the end of their column (the rows of new branches come after every
-// node row), and the walk goes on from that last entry by the links; an
-// entry put before others marks the entries a walk of its column may start
-// from, and those are walked by the links alone until the next run.
+// per column. After the first assembly the slots are renumbered in column
+// order (Compila), and each entry then knows the slots that follow it in its
+// column and the column's last entry then. An entry the iterations add later
+// takes the next free slot. One that starts a new column is walked by the
+// links; most others go at the end of their column (the rows of new branches
+// come after every node row), and the walk goes on from the last entry by the
+// links; one put before others has the slots put in order again.
 constexpr std::int32_t NO_COMPILADO = -1;
 
 struct TP_ELEMENTO {
     std::int32_t NUMFILA = 0;
     std::int32_t SLOT = 0;
     // Entries from this one to the last of its column when the slots were put
-    // in order, on consecutive slots; NO_COMPILADO: the column is to be
-    // walked by its links.
+    // in order, on consecutive slots; NO_COMPILADO (an entry made since): the
+    // column is to be walked by its links.
     std::int32_t LARGO = 0;
     TP_ELEMENTO* SIGFILA = nullptr;
     // That last entry: any entry after it came later, and is reached by links.
@@ -92,7 +91,8 @@ struct Modulo {
     // Row and values by slot (slot 0: no entry).
     std::vector<std::int32_t> FILA;
     std::vector<double> VKC, VKD;
-    // The first assembly is done and its slots are not in column order yet.
+    // The slots are to be put in column order before the next walk (after the
+    // first assembly, or after an entry was put before others).
     bool sucio = false;
     std::vector<TP_ELEMENTO*> COL_ORIGINAL, COLUMNA_KCD; // 1 … NN+NK
     std::vector<TP_ELEMENTO*> COL_GELESD, COL_GELESR, COL_VAREP, COL_VASOP;
@@ -241,12 +241,10 @@ TP_ELEMENTO* Busca(TP_ELEMENTO*& cabeza, std::int32_t fila) {
             TP_ELEMENTO* n = NuevaEntrada(fila, 0, 0);
             n->SIGFILA = e->SIGFILA;
             e->SIGFILA = n;
-            // Put before others, the new entry breaks the run of consecutive
-            // slots of any walk that starts before it (at the end, it is
-            // reached from the last entry).
-            if (n->SIGFILA != nullptr)
-                for (TP_ELEMENTO* a = cabeza; a != n; a = a->SIGFILA)
-                    a->LARGO = NO_COMPILADO;
+            // Put before others, the new entry breaks the column's run of
+            // consecutive slots: they are put in order again before the
+            // next walk (at the end, it is reached from the last entry).
+            if (n->SIGFILA != nullptr) m.sucio = true;
             m.ELEM_KCD = n;
             m.EXISTE = false;
             return n;
