@@ -551,22 +551,20 @@ bool ELEMENTO_CERRADO();
 // ---- List walks ------------------------------------------------------------------------
 // The start routine puts the cursor on the head record; the advance routine
 // steps along the list's link and says whether the cursor names a member.
-#define SOLVER_G2_BUCLE(INICIO, HAY, CURSOR, CABEZA, ENLACE)                                                 \
-    inline void INICIO() {                                                                                   \
-        CURSOR = CABEZA;                                                                                     \
-    }                                                                                                        \
-    inline bool HAY() {                                                                                      \
-        if (CURSOR == nullptr) return false;                                                                 \
-        CURSOR = CURSOR->ENLACE;                                                                             \
-        return CURSOR != nullptr;                                                                            \
-    }
-
+//
 // The lists that hold most of a network (all elements or nodes, the branches,
 // the elements of known law) run through their records in ascending order of
 // address, with gaps. Followed link by link, a walk of a large network waits
-// on memory at every record; the records a few places ahead are asked for
-// while the current one is worked on. (A hint only: the address is not read.)
-#define SOLVER_G2_BUCLE_LARGO(INICIO, HAY, CURSOR, CABEZA, ENLACE)                                           \
+// on memory at every record; their walks ask for the records a few places
+// ahead while the current one is worked on. (A hint only: the address is not read.)
+template <class T> inline void Anticipa(const T* p) {
+    const auto delante = reinterpret_cast<std::uintptr_t>(p) + 8 * sizeof(T);
+    __builtin_prefetch(reinterpret_cast<const char*>(delante));
+    __builtin_prefetch(reinterpret_cast<const char*>(delante + 64));
+}
+template <class T> inline void NoAnticipa(const T*) {}
+
+#define SOLVER_G2_BUCLE_DE(INICIO, HAY, CURSOR, CABEZA, ENLACE, ANTICIPA)                                    \
     inline void INICIO() {                                                                                   \
         CURSOR = CABEZA;                                                                                     \
     }                                                                                                        \
@@ -574,11 +572,13 @@ bool ELEMENTO_CERRADO();
         if (CURSOR == nullptr) return false;                                                                 \
         CURSOR = CURSOR->ENLACE;                                                                             \
         if (CURSOR == nullptr) return false;                                                                 \
-        const auto delante = reinterpret_cast<std::uintptr_t>(CURSOR) + 8 * sizeof(*CURSOR);                 \
-        __builtin_prefetch(reinterpret_cast<const char*>(delante));                                          \
-        __builtin_prefetch(reinterpret_cast<const char*>(delante + 64));                                     \
+        ANTICIPA(CURSOR);                                                                                    \
         return true;                                                                                         \
     }
+#define SOLVER_G2_BUCLE(INICIO, HAY, CURSOR, CABEZA, ENLACE)                                                 \
+    SOLVER_G2_BUCLE_DE(INICIO, HAY, CURSOR, CABEZA, ENLACE, NoAnticipa)
+#define SOLVER_G2_BUCLE_LARGO(INICIO, HAY, CURSOR, CABEZA, ENLACE)                                           \
+    SOLVER_G2_BUCLE_DE(INICIO, HAY, CURSOR, CABEZA, ENLACE, Anticipa)
 
 SOLVER_G2_BUCLE_LARGO(INICIO_BUCLE_ELEMT, HAY_ELEMT, PELEMT_ACTUAL, PELEMT_GRAFO, P1)
 SOLVER_G2_BUCLE_LARGO(INICIO_BUCLE_BR, HAY_ELEMT_BR, PELEMT_ACTUAL, PBR, P2)
@@ -615,6 +615,7 @@ SOLVER_G2_BUCLE(INICIO_BUCLE_GELESR, HAY_GRUPOSR, INCOG_ACTUAL, INCOG_MELESR, SI
 SOLVER_G2_BUCLE(INICIO_BUCLE_TES, HAY_OTRA_TE, PTE_ACTUAL, PTES, SIG_TE)
 #undef SOLVER_G2_BUCLE
 #undef SOLVER_G2_BUCLE_LARGO
+#undef SOLVER_G2_BUCLE_DE
 
 // Resumes a branch loop at the element under the cursor: the next HAY_ELEMT_BR
 // delivers it again. False, and nothing changed, with an empty cursor.
