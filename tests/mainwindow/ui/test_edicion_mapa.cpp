@@ -5,10 +5,10 @@
 #include "Arranque.h"
 #include "Comentarios.h"
 #include "Comun.h"
-#include "MapaPrueba.h"
 #include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "MapaPrueba.h"
 #include "Prefijos.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
@@ -29,6 +29,32 @@ namespace {
 
 struct EdicionMapa : MapaEnPrograma {
     EdicionMapa() : MapaEnPrograma("w_edicion_") {}
+
+    // A spot of the map clear of the example's items (a band near its
+    // top-left corner), and a step between points placed there.
+    struct Hueco {
+        float x, y, paso;
+    };
+    static Hueco Libre(const mapa::Escala& s) {
+        return {s.Izquierda + s.Ancho * 0.05f, s.Arriba + s.Alto * 0.9f, s.Ancho * 0.03f};
+    }
+
+    // A junction placed at (x, y) with the junction tool: its number.
+    int NuevaUnion(float x, float y) {
+        Accion("tb:nu");
+        Clic(x, y);
+        return red().NumNodosUnion;
+    }
+
+    // The pipe dialog the next click opens ("A&brir al crear") is accepted as proposed.
+    static void AceptaTuboAlAbrirse() {
+        QTimer::singleShot(0, [] {
+            QDialog* d = dialogos::FormConduccion();
+            ASSERT_NE(d, nullptr);
+            if (d->isVisible()) d->findChild<QPushButton*>("propeleok")->click();
+            if (d->isVisible()) d->reject(); // a refusal would keep it open: do not hang
+        });
+    }
 };
 
 } // namespace
@@ -44,14 +70,10 @@ TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
     Red& r = red();
     const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
     const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
-    // Free spots of the map: a band near its top-left corner.
-    const float x0 = s.Izquierda + s.Ancho * 0.05f, y0 = s.Arriba + s.Alto * 0.9f;
-    const float paso = s.Ancho * 0.03f;
+    const auto [x0, y0, paso] = Libre(s);
 
     // A junction.
-    Accion("tb:nu");
-    Clic(x0, y0);
-    ASSERT_EQ(r.NumNodosUnion, uniones + 1);
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
     const float xn = r.NodosUnion[uniones + 1].X, yn = r.NodosUnion[uniones + 1].Y;
     EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Creación de Nodo de Unión");
 
@@ -60,13 +82,8 @@ TEST_F(EdicionMapa, AUserEditsTheExampleThroughTheMap) {
     Clic(xn, yn);
     Clic(x0 + paso, y0 - paso);
     Clic(x0 + 2 * paso, y0 - paso);
-    // The end node opens the pipe dialog ("A&brir al crear"), accepted as proposed.
-    QTimer::singleShot(0, [] {
-        QDialog* d = dialogos::FormConduccion();
-        ASSERT_NE(d, nullptr);
-        if (d->isVisible()) d->findChild<QPushButton*>("propeleok")->click();
-        if (d->isVisible()) d->reject(); // a refusal would keep it open: do not hang
-    });
+    // The end node opens the pipe dialog, accepted as proposed.
+    AceptaTuboAlAbrirse();
     Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
     ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
     EXPECT_EQ(r.Conducciones[tubos + 1].NumVertices, 2);
@@ -160,7 +177,7 @@ TEST_F(EdicionMapa, TheMapOpensAndCreatesNodesThroughTheNodeDialog) {
 
     const int hidrantes = r.NumHidrantes;
     const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
-    const float x = s.Izquierda + s.Ancho * 0.05f, y = s.Arriba + s.Alto * 0.9f;
+    const float x = Libre(s).x, y = Libre(s).y;
     QTimer::singleShot(0, [&] {
         dialogos::DialogoNodos* d = dialogos::FormNodos();
         ASSERT_NE(d, nullptr);
@@ -212,7 +229,7 @@ TEST_F(EdicionMapa, TheEmitterToolPlacesAPairThroughTheEmitterDialog) {
     ASSERT_GT(h, 0);
     const int emisores = r.NumEmisores, tubos = r.NumConducciones;
     const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
-    const float x = s.Izquierda + s.Ancho * 0.05f, y = s.Arriba + s.Alto * 0.9f;
+    const float x = Libre(s).x, y = Libre(s).y;
     auto coloca = [&](const char* boton) {
         std::string visto;
         QTimer::singleShot(0, [&] {
@@ -254,23 +271,15 @@ TEST_F(EdicionMapa, UndoAfterAPipeAndAMoveTakesBackTheMoveAlone) {
     Red& r = red();
     const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
     const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
-    const float x0 = s.Izquierda + s.Ancho * 0.05f, y0 = s.Arriba + s.Alto * 0.9f;
-    const float paso = s.Ancho * 0.03f;
+    const auto [x0, y0, paso] = Libre(s);
 
     // A junction on a free spot, and a pipe from it to junction 1 through its dialog.
-    Accion("tb:nu");
-    Clic(x0, y0);
-    ASSERT_EQ(r.NumNodosUnion, uniones + 1);
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
     const int j = uniones + 1;
     const float xn = r.NodosUnion[j].X, yn = r.NodosUnion[j].Y;
     Accion("tb:etubo");
     Clic(xn, yn);
-    QTimer::singleShot(0, [] {
-        QDialog* d = dialogos::FormConduccion();
-        ASSERT_NE(d, nullptr);
-        if (d->isVisible()) d->findChild<QPushButton*>("propeleok")->click();
-        if (d->isVisible()) d->reject(); // a refusal would keep it open: do not hang
-    });
+    AceptaTuboAlAbrirse();
     Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
     ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
 
