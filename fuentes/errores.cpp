@@ -18,6 +18,14 @@ std::size_t Z(std::int32_t i) {
 float KValvula() {
     return G::CALCULAR_TES ? G::KDV() + G::KS_TES() : G::KDV();
 }
+
+// Whether v takes the place of the largest value so far: a greater one does,
+// and so does a NaN (no comparison with it holds, so it would never show in
+// the maxima and the iteration log would print the finite rest); the first
+// NaN stays.
+bool Supera(float v, float maximo) {
+    return v > maximo || (std::isnan(v) && !std::isnan(maximo));
+}
 } // namespace
 
 void INICIALIZA_VARIABLES() {
@@ -62,7 +70,7 @@ void CALCULO_ERRORES() {
     NODMAXRES = 1;
     float SUMRES = 0.0f;
     auto candidato = [](float v, std::int32_t pos) {
-        if (v > MAX_RES) {
+        if (Supera(v, MAX_RES)) {
             MAX_RES = v;
             NODMAXRES = pos;
         }
@@ -102,7 +110,7 @@ void CALCULO_ERRORES() {
     ERRH = 0.0f;
     NODMAXH = 1;
     auto cambioH = [](float v, std::int32_t p) {
-        if (v > ERRH) {
+        if (Supera(v, ERRH)) {
             ERRH = v;
             NODMAXH = p;
         }
@@ -134,7 +142,7 @@ void CALCULO_ERRORES() {
     float SUMDCAU = 0.0f, QSUMA = 0.0f;
     auto cambioQ = [&](float d, std::int32_t p) {
         SUMDCAU += d;
-        if (d > ERRCAUD) {
+        if (Supera(d, ERRCAUD)) {
             ERRCAUD = d;
             ELMAXQ = p;
         }

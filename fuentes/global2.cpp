@@ -56,16 +56,21 @@ void ASIGNA_BR2() {
 }
 
 // ---- Hydrants ---------------------------------------------------------------------
+// A hydrant whose regulator is not given has b = n = 0; at rest (Q = 0) its
+// power |Q|^(n-1) is infinite, and b times it would be NaN where the term is
+// plainly 0. Without a power term (b = 0) the term is 0 whatever the power.
 void ASIGNA_INVKC_HREG() {
     TP_VISTA& h = PNODO_ACTUAL->DATOS_ES;
     const float q = h(2);
-    PNODO_ACTUAL->OTROS_DATOS[1] = h(4) * q + h(5) * PotenciaHidrante(q, h(6) - 1.0f);
+    const float potencia = h(5) == 0.0f ? 0.0f : h(5) * PotenciaHidrante(q, h(6) - 1.0f);
+    PNODO_ACTUAL->OTROS_DATOS[1] = h(4) * q + potencia;
 }
 
 void ASIGNA_INVKD_HREG() {
     TP_VISTA& h = PNODO_ACTUAL->DATOS_ES;
     const float q = h(2);
-    PNODO_ACTUAL->OTROS_DATOS[3] = 2.0f * h(4) * q + h(6) * h(5) * PotenciaHidrante(q, h(6) - 1.0f);
+    const float potencia = h(5) == 0.0f ? 0.0f : h(6) * h(5) * PotenciaHidrante(q, h(6) - 1.0f);
+    PNODO_ACTUAL->OTROS_DATOS[3] = 2.0f * h(4) * q + potencia;
 }
 
 void ACTUALIZA_QHSREG() {

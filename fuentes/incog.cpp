@@ -5,6 +5,7 @@
 #include "matriz3.h"
 #include "vareg.h"
 
+#include <cmath>
 #include <vector>
 
 namespace solver::ACTUALIZAR_INCOGNITAS {
@@ -47,9 +48,12 @@ template <class F, class E> void Coloca(F&& pon, E&& entre) {
 } // namespace
 
 void GUARDAR_INCOGNITAS() {
+    INCOGNITA_NO_FINITA = false;
     Coloca(
         [](float* p, double v) {
-            if (p) *p = static_cast<float>(v);
+            if (!p) return;
+            *p = static_cast<float>(v);
+            if (!std::isfinite(*p)) INCOGNITA_NO_FINITA = true;
         },
         [] { G::CAMBIAR_INCOGNITA_MELES(); });
 }
@@ -72,6 +76,7 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     static std::vector<char> ramaCambiada;
     ramaCambiada.assign(static_cast<std::size_t>(G::NBR) + 1, 0);
     bool sinCambio = true;
+    INCOGNITA_NO_FINITA = false;
     std::int32_t pos = 0;
     Coloca(
         [&](float* p, double c) {
@@ -85,6 +90,7 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
                     sinCambio = false;
             }
             *p = nuevo;
+            if (!std::isfinite(nuevo)) INCOGNITA_NO_FINITA = true;
         },
         [] { G::COMPLETAR_INCOG_MELES(); });
     // The flow of a pipe branch (a pipe of negligible head loss) follows its

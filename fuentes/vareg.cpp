@@ -13,9 +13,9 @@ namespace {
 void Reductora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
-    const bool negativo = std::signbit(Q); // a flow of -0 counts
     if (G::VR_PASIVA()) {
-        if (G::PUEDE_CERRAR() && negativo) {
+        // A passive valve closes on a flow of -0 as well.
+        if (G::PUEDE_CERRAR() && std::signbit(Q)) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && H2 < H1) {
@@ -31,7 +31,11 @@ void Reductora() {
         if (H1 - H2 < K * Q * Q) {
             G::PASIVIZAR_VRP(H1 - K * Q * Q);
             CAMBIO_VALV = true;
-        } else if (G::PUEDE_CERRAR() && negativo) {
+        } else if (G::PUEDE_CERRAR() && Q < 0.0f) {
+            // Only a true reverse flow: a valve that holds a sector whose
+            // outlets are all closed controls at rest, and its flow solves
+            // to -0 as often as to +0. Closing it would cut the sector off
+            // from its reference head.
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         }

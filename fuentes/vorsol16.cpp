@@ -44,6 +44,18 @@ bool SinRepeticiones(std::int32_t vuelta, std::int32_t& MS) {
     return true;
 }
 
+// After the unknowns took a solution: a NaN or an infinity among them ends
+// the run as a failure of its own (the status of values the solver cannot
+// take). Iterating on it would only reach the iteration limit, since no error
+// measure passes a NaN, with advice that cannot help. INFMS: 1 for the first
+// solution, 2 for a Newton iteration, as for the drip laterals.
+bool IncognitaNoFinita(std::int32_t& MS, std::int32_t& INFMS, std::int32_t fase) {
+    if (!ACTUALIZAR_INCOGNITAS::INCOGNITA_NO_FINITA) return false;
+    MS = estado::ENTRADA_NO_VALIDA;
+    INFMS = fase;
+    return true;
+}
+
 void RegistraLiberadores() {
     TERMINAR::AL_SALIR(&MATRIZ3::LIBERAR_MATRICES);
     TERMINAR::AL_SALIR(&ERRORES::LIBERAR_ANTERIORES);
@@ -90,6 +102,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         if (!RepiteTrasFallo(MS)) return false;
     }
     ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
+    if (IncognitaNoFinita(MS, INFMS, 1)) return false;
     PERDIDAS::CALCULO_PERDIDAS();
     CAUDALES::CALCULO_CAUDALES();
 
@@ -120,6 +133,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
             if (!RepiteTrasFallo(MS)) return false;
         }
         ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(ITERACION);
+        if (IncognitaNoFinita(MS, INFMS, 2)) return false;
         PERDIDAS::CALCULO_PERDIDAS();
         CAUDALES::CALCULO_CAUDALES();
         ERRORES::CALCULO_ERRORES();

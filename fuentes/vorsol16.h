@@ -29,8 +29,10 @@ inline constexpr std::int32_t LATERAL_SOLUCION = -25;
 inline constexpr std::int32_t LATERAL_INICIO = -26;
 inline constexpr std::int32_t LATERAL_CLASE = -27;
 inline constexpr std::int32_t RUGOSIDAD_NO_FISICA = -34;
-inline constexpr std::int32_t ENTRADA_NO_VALIDA =
-    -35; // input the solver cannot take (bad index, count or kind)
+// Input the solver cannot take (bad index, count or kind, a NaN or an
+// infinity), or an unknown that a solution left a NaN or an infinity (INFMS 1
+// for the first solution, 2 inside the iterations).
+inline constexpr std::int32_t ENTRADA_NO_VALIDA = -35;
 } // namespace estado
 
 void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, float* LOS_TUBOS,

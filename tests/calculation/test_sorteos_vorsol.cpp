@@ -25,15 +25,12 @@ using namespace ombrex::prueba;
 namespace {
 
 // The example network ready for draws with the real solver, the generator at
-// its seed. The sector behind the reducing valve keeps its last hydrant always
-// open: with both of its hydrants drawn closed the valve shuts, the sector is
-// cut off (-24) and that ends a series, as it should.
+// its seed.
 void EjemploParaSorteos() {
     RedVacia(80);
     vorsol16::Descarga();
     AjustesSolver();
     ejemplo::ConstruyeRedEjemplo(red());
-    red().Hidrantes[red().NumHidrantes].TipoProb = 1;
     sorteos::InstalaGanchos();
     sorteos::ReiniciaAleatorio();
 }

@@ -85,6 +85,15 @@ struct Red {
         A[13] = static_cast<int>(elesk.size());
         A[16] = static_cast<int>(psing.size());
         A[9] = A[10] + A[11] + A[12] + A[13];
+        Llama();
+    }
+    // Solves again from the results the last run left in the arrays (the
+    // program's "Recalcular"), after the test changed what it wanted there.
+    void Recalcula() {
+        A[5] = 0;
+        Llama();
+    }
+    void Llama() {
         solver::VORSOL(A.data(), B.data(), NODOS.data(), HIDR_REG.data(), LOS_TUBOS.data(), LAS_BOMBAS.data(),
                        LAS_VALVULAS.data(), LOS_ELESK.data(), vacio.data(), vacio.data(), vacio.data(),
                        vacio.data(), vacio.data(), vacioEntero.data(), vacioEntero.data(), PSING.data(),
@@ -117,7 +126,7 @@ inline Red RedDeFabrica() {
 
 inline referencia::Entrada Entrada(const Red& r) {
     return {r.A.data(),         r.B.data(),          r.NODOS.data(),       r.HIDR_REG.data(),
-            r.LOS_TUBOS.data(), r.LAS_BOMBAS.data(), r.LAS_VALVULAS.data()};
+            r.LOS_TUBOS.data(), r.LAS_BOMBAS.data(), r.LAS_VALVULAS.data(), r.PSING.data()};
 }
 
 } // namespace prueba_vorsol

@@ -8,8 +8,9 @@
 //
 // What it knows: known-head and known-consumption nodes; regulated hydrants
 // (their demand while the head allows it, otherwise H - z = a·Q²); pipes
-// without singular losses on the laminar (1), Blasius (4), Colebrook (8) or
-// laminar + Colebrook (9) law; pumps on their curve a·Q² + b·Q + c; and
+// on the laminar (1), Blasius (4), Colebrook (8) or laminar + Colebrook (9)
+// law, with their quadratic (K·Q²) and power (K·|Q|^N, an emitter's law)
+// singular losses, a closed valve among them closing the pipe; pumps on their curve a·Q² + b·Q + c; and
 // pressure-reducing valves in the state the solver left them in (controlling:
 // the final node at the set head; passive: h = KDV·Q²; closed: nothing).
 // The viscosity, density and g are read from PARAM_B.
@@ -30,6 +31,7 @@ struct Entrada {
     const float* LOS_TUBOS = nullptr;
     const float* LAS_BOMBAS = nullptr;
     const float* LAS_VALVULAS = nullptr;
+    const float* PSING = nullptr; // rows (type, K, N); none when absent
 };
 
 struct Solucion {
@@ -85,6 +87,8 @@ struct Elemento {
     int i = 0, f = 0;
     enum Clase { tubo, bomba, pasiva, controlando, cerrada } clase = tubo;
     double d = 0, l = 0, e = 0; // pipe
+    double ks2 = 0;             // pipe: quadratic singular losses, K·Q·|Q|
+    std::vector<std::pair<double, double>> ksN; // pipe: power singular losses (K, N)
     double a = 0, b = 0, c = 0; // pump
     double k = 0, consigna = 0; // valve
     double q = 0;               // last flow
@@ -108,8 +112,12 @@ struct Red {
     // Head loss h of an element at flow q (pumps: minus the gain).
     double Perdida(const Elemento& el, double q) const {
         switch (el.clase) {
-        case Elemento::tubo:
-            return ley.Perdida(q, el.d, el.l, el.e);
+        case Elemento::tubo: {
+            double h = ley.Perdida(q, el.d, el.l, el.e) + el.ks2 * q * std::fabs(q);
+            for (const auto& [k, n] : el.ksN)
+                h += k * std::copysign(std::pow(std::fabs(q), n), q);
+            return h;
+        }
         case Elemento::bomba:
             return -(el.a * q * std::fabs(q) + el.b * q + el.c);
         case Elemento::pasiva:
@@ -213,6 +221,18 @@ inline Red Lee(const Entrada& en) {
         el.d = Celda(en.LOS_TUBOS, ntub, t, 3);
         el.l = Celda(en.LOS_TUBOS, ntub, t, 9);
         el.e = Celda(en.LOS_TUBOS, ntub, t, 10);
+        const int nps = A[16];
+        if (en.PSING != nullptr && nps > 0) {
+            const int primera = static_cast<int>(Celda(en.LOS_TUBOS, ntub, t, 11));
+            const int ultima = static_cast<int>(Celda(en.LOS_TUBOS, ntub, t, 12));
+            for (int j = std::max(primera, 1); j <= std::min(ultima, nps); ++j) {
+                const int tipo = static_cast<int>(Celda(en.PSING, nps, j, 1));
+                const double k = Celda(en.PSING, nps, j, 2), n = Celda(en.PSING, nps, j, 3);
+                if (tipo == 2) el.clase = Elemento::cerrada;
+                if (tipo == 4) el.ks2 += k;
+                if (tipo == 5) el.ksN.push_back({k, n});
+            }
+        }
         r.elementos.push_back(el);
     }
     for (int b = 1; b <= nbom; ++b) {

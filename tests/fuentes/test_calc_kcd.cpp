@@ -346,6 +346,41 @@ TEST_F(Hidrante, CerradoConPocaPresionQuedaSinRegulacion) {
     EXPECT_EQ(Lista(), PHCERR);
 }
 
+TEST(Hidrantes, LeySinReguladorEnReposo) {
+    // H - z = a·Q² + b·Q^n through its inverse conductance a·Q + b·Q^(n-1) and
+    // derivative 2·a·Q + n·b·Q^(n-1). A hydrant whose regulator is not given
+    // comes with a = b = n = 0, and one closed or at rest has Q = 0: without a
+    // power term the law is finite there (it is 0), never 0·∞.
+    struct Caso {
+        const char* nombre;
+        float q, a, b, n;
+        float invkc, invkd;
+    };
+    const Caso casos[] = {
+        {"no regulator data, at rest", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"quadratic only, at rest, exponent below 1", 0.0f, 2.0f, 0.0f, 0.5f, 0.0f, 0.0f},
+        {"quadratic only, flowing", 0.1f, 2.0f, 0.0f, 0.0f, 0.2f, 0.4f},
+        {"quadratic and power terms, flowing", 0.1f, 2.0f, 3.0f, 2.0f, 0.2f + 0.3f, 0.4f + 0.6f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, 0.0f, 0.01f);
+        r.Tubo(1, 2);
+        r.Tubo(2, 3);
+        r.HIDR_REG.Fila({50.0f, c.q, 0.0f, c.a, c.b, c.n, 10.0f});
+        ASSERT_EQ(r.Crea(), 0);
+        r.HIDR_REG(1, 2) = c.q; // the building gives a regulated hydrant its demand
+        APUNTAR_AL_NODO(3);
+        ASIGNA_INVKC_HREG();
+        ASIGNA_INVKD_HREG();
+        EXPECT_FLOAT_EQ(INVKC_HREG(), c.invkc);
+        EXPECT_FLOAT_EQ(INVKD_HREG(), c.invkd);
+        Libera();
+    }
+}
+
 TEST(Valvulas, PrestamoYDevolucionDeRanuras) {
     Red r;
     r.A[5] = 0;

@@ -399,3 +399,61 @@ TEST(Vorsol, DrawsWithOtherHydrantsOpenReuseTheAnalysis) {
     EXPECT_EQ(solver::MATRIZ3::CuentasKit().analisis, antes);
     EXPECT_GT(solver::MATRIZ3::CuentasKit().refactorizaciones, 0);
 }
+
+namespace {
+
+// A reservoir at 160 m, a reducing valve set at 120 m and, behind it, one
+// hydrant without regulator data (a = b = n = 0, as the program packs a
+// hydrant whose regulator is not given) at 84 m.
+Red ValvulaAnteHidrante(float demanda) {
+    Red r = prueba_vorsol::RedDeFabrica();
+    r.Nodo(1, 160.0f, 0.0f);
+    r.Nodo(2, 0.0f, 0.0f);
+    r.hidrantes.push_back({84.0f, demanda, demanda, 0.0f, 0.0f, 0.0f, 84.0f});
+    r.Valvula(1, 2, 0.15f, 800.0f, 120.0f, 0);
+    r.Tubo(2, r.NodoHidrante(1), 0.11f, 260.0f);
+    return r;
+}
+
+} // namespace
+
+TEST(Vorsol, ReducingValveAtRestBeforeAClosedHydrantHoldsItsSetHead) {
+    // With the hydrant asking for nothing the valve controls at zero flow:
+    // it must not be closed for a flow of -0, which would leave the hydrant
+    // without a reference head.
+    struct Caso {
+        const char* nombre;
+        bool tibio; // solved first with the hydrant open, then again from those results
+    };
+    for (const Caso& c : {Caso{"cold start", false}, Caso{"recalculation", true}}) {
+        SCOPED_TRACE(c.nombre);
+        Red r = ValvulaAnteHidrante(c.tibio ? 0.008f : 0.0f);
+        r.Calcula();
+        if (c.tibio) {
+            ASSERT_EQ(r.MS, 0) << "with the hydrant open";
+            r.HIDR_REG[2] = 0.0f; // the hydrant's demand (row 1, column 3)
+            r.Recalcula();
+        }
+        ASSERT_EQ(r.MS, 0) << r.INFMS;
+        EXPECT_EQ(r.Val(1, 11), 1.0f) << "controlling";
+        EXPECT_EQ(r.Val(1, 4), 0.0f);
+        EXPECT_NEAR(r.H(2), 120.0f, 1e-3);
+        EXPECT_NEAR(r.Hid(1, 1), 120.0f, 1e-3);
+        EXPECT_EQ(r.Hid(1, 2), 0.0f);
+        EXPECT_LE(r.ITERACION, 10);
+    }
+}
+
+TEST(Vorsol, AnUnknownBeyondSinglePrecisionEndsTheRunAsACalculationError) {
+    // A demand no thin pipe can carry: the first solution puts the node's head
+    // below what single precision holds. The run ends there, with the status of
+    // values the solver cannot take, instead of iterating on an infinite head.
+    Red r = prueba_vorsol::RedDeFabrica();
+    r.Nodo(1, 100.0f, 0.0f);
+    r.Nodo(2, 0.0f, 1e20f);
+    r.Tubo(1, 2, 1e-5f, 1e7f);
+    r.Calcula();
+    EXPECT_EQ(r.MS, solver::estado::ENTRADA_NO_VALIDA);
+    EXPECT_EQ(r.INFMS, 1) << "before the iterations";
+    EXPECT_EQ(r.ITERACION, 0);
+}

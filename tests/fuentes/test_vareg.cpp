@@ -1,0 +1,72 @@
+// The valve update of every Newton iteration: which regulating valve changes
+// state, by its state, its flow and its heads.
+#include "fin.h"
+#include "global2.h"
+#include "red_prueba.h"
+#include "vareg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace solver::GLOBAL2;
+using prueba::Red;
+
+namespace {
+
+void Libera() {
+    std::int32_t ms = 0, inf = 0;
+    solver::TERMINAR::SALIR(ms, inf);
+}
+
+} // namespace
+
+TEST(ActualizaValvulas, WhichFlowsCloseAValveThatMayClose) {
+    // A reservoir at 100 m feeds a junction at 0 m through a pipe; a junction
+    // at 42 m (the valve's set head) lies upstream of a sustaining valve into
+    // the low junction, or downstream of a reducing valve from the reservoir.
+    // The valve has no loss of its own, so that only the closing rule can act.
+    // A controlling valve at rest has a flow of zero, which the solution can
+    // give as -0: that is no reverse flow for a reducing valve.
+    const float menosCero = -0.0f;
+    struct Caso {
+        const char* nombre;
+        int tipo;   // 0 reducing, 1 sustaining
+        int estado; // 1 controlling, 2 passive
+        float q;
+        bool puede;
+        float esperado;
+    };
+    const Caso casos[] = {
+        {"reducing, controlling, -0", 0, 1, menosCero, true, 1.0f},
+        {"reducing, controlling, +0", 0, 1, 0.0f, true, 1.0f},
+        {"reducing, controlling, reverse flow", 0, 1, -1e-6f, true, 3.0f},
+        {"reducing, controlling, reverse flow, may not close", 0, 1, -1e-6f, false, 1.0f},
+        {"reducing, passive, -0", 0, 2, menosCero, true, 3.0f},
+        {"reducing, passive, +0", 0, 2, 0.0f, true, 2.0f},
+        {"sustaining, controlling, -0", 1, 1, menosCero, true, 3.0f},
+        {"sustaining, controlling, +0", 1, 1, 0.0f, true, 3.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.A[5] = 0;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, 42.0f, 0.0f);
+        r.Nodo(2, 0.0f, 0.01f);
+        r.Tubo(1, 3);
+        if (c.tipo == 0)
+            r.LAS_VALVULAS.Fila({1, 2, 0.2f, 0, 0, 0, 0, 0, 0.0f, 42, float(c.estado), 0});
+        else
+            r.LAS_VALVULAS.Fila({2, 3, 0.2f, 0, 0, 0, 0, 0, 0.0f, 42, float(c.estado), 1});
+        ASSERT_EQ(r.Crea(), 0);
+        APUNTAR_AL_ELEMT(2);
+        PERMITIR_CERRAR(c.puede);
+        r.LAS_VALVULAS(1, 4) = c.q;
+        solver::VALVREG::ACVALV(4);
+        EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);
+        EXPECT_EQ(solver::VALVREG::CAMBIO_VALV, c.esperado != float(c.estado));
+        Libera();
+    }
+}
