@@ -33,9 +33,8 @@ std::vector<std::vector<double>> Filas(const std::filesystem::path& p) {
     return filas;
 }
 
-TEST_F(PruebaEvolucion, ExampleNetworkOverADayThroughDraliv) {
-    UiGuion ui;
-    Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+// The example network for a run through the real step library.
+void EjemploConDraliv() {
     draliv::SustituyeDraliv(nullptr);
     draliv::SustituyeMirvatel(nullptr);
     draliv::Descarga();
@@ -43,6 +42,12 @@ TEST_F(PruebaEvolucion, ExampleNetworkOverADayThroughDraliv) {
     red().MaxIntervalos = 100;
     red().MaxConsignas = 25;
     ejemplo::ConstruyeRedEjemplo(red());
+}
+
+TEST_F(PruebaEvolucion, ExampleNetworkOverADayThroughDraliv) {
+    UiGuion ui;
+    Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+    EjemploConDraliv();
     Red& r = red();
     ASSERT_EQ(r.NumBombas, 1);
     ASSERT_EQ(r.NumBalsas, 1);
@@ -113,6 +118,42 @@ TEST_F(PruebaEvolucion, ExampleNetworkOverADayThroughDraliv) {
     for (int i = 1; i <= r.NumNodosUnion; ++i)
         EXPECT_NEAR(filas[static_cast<std::size_t>(i)].at(1), r.NodosUnion[i].AlturaPiezomCalc, 1e-3) << i;
     EXPECT_NEAR(filas[static_cast<std::size_t>(balsa)].at(0), r.Balsas[1].Cota + r.Balsas[1].NivActual, 1e-3);
+}
+
+TEST_F(PruebaEvolucion, ExampleNetworkWithFewOutletsOpenAtNightRunsTheWholeDay) {
+    // Every outlet irrigates from 09:00 to 17:00; at night only the farmstead
+    // and the first two hydrants draw, and the sector behind the reducing
+    // valve stands at rest. Every instant must solve.
+    UiGuion ui;
+    Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+    EjemploConDraliv();
+    Red& r = red();
+    Intervalos(24);
+    MatrizPatron& p = patrones().PatronApertura;
+    const int nk = r.NumNodosConsumoConocido;
+    for (int j = 1; j <= 24; ++j) {
+        const bool dia = j >= 10 && j <= 17;
+        for (int i = 1; i <= nk; ++i)
+            p(i, j) = dia || r.NodosConsumoConocido[i].Id.Recortado() == "GRANJA" ? 1 : 0;
+        for (int i = 1; i <= r.NumHidrantes; ++i) {
+            const std::string id = r.Hidrantes[i].Id.Recortado();
+            p(nk + i, j) = dia || id == "H1" || id == "H2" ? 1 : 0;
+        }
+    }
+    r.Consignas.Redimensiona(25);
+    r.TextosConsignas.Redimensiona(25);
+    r.Consignas[1] = {0, 0, "BOMBA1", 0, "BALSA", 0, 1, 3.4f};
+    r.NumConsignas = 1;
+
+    ASSERT_TRUE(evolu().Ejecutar());
+    for (const auto& d : ui.dichos)
+        ADD_FAILURE() << d.titulo << ": " << d.texto;
+    EXPECT_EQ(Alarmas::EstadosRed().NuAl, 24);
+    // At night the valve holds its sector at rest at its set head.
+    ASSERT_TRUE(Alarmas::LeeCasoMalo(3));
+    const auto& v = r.ValvulasRegulacion[1];
+    EXPECT_EQ(v.Estado, 1);
+    EXPECT_EQ(v.Caudal, 0.0f);
 }
 
 #endif
