@@ -54,8 +54,7 @@ TEST_F(PruebaEvolucion, ExampleNetworkOverADayThroughDraliv) {
 
     // Hourly instants; every hydrant irrigates from 09:00 to 17:00 and one in
     // four also at night; the pump may always run, and stops while the pond
-    // is above 3,4 m. (With every hydrant closed the step does not converge:
-    // a network without any flow.)
+    // is above 3,4 m.
     Intervalos(24);
     MatrizPatron& p = patrones().PatronApertura;
     const int nk = r.NumNodosConsumoConocido;
@@ -120,40 +119,51 @@ TEST_F(PruebaEvolucion, ExampleNetworkOverADayThroughDraliv) {
     EXPECT_NEAR(filas[static_cast<std::size_t>(balsa)].at(0), r.Balsas[1].Cota + r.Balsas[1].NivActual, 1e-3);
 }
 
-TEST_F(PruebaEvolucion, ExampleNetworkWithFewOutletsOpenAtNightRunsTheWholeDay) {
-    // Every outlet irrigates from 09:00 to 17:00; at night only the farmstead
-    // and the first two hydrants draw, and the sector behind the reducing
-    // valve stands at rest. Every instant must solve.
-    UiGuion ui;
-    Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
-    EjemploConDraliv();
-    Red& r = red();
-    Intervalos(24);
-    MatrizPatron& p = patrones().PatronApertura;
-    const int nk = r.NumNodosConsumoConocido;
-    for (int j = 1; j <= 24; ++j) {
-        const bool dia = j >= 10 && j <= 17;
-        for (int i = 1; i <= nk; ++i)
-            p(i, j) = dia || r.NodosConsumoConocido[i].Id.Recortado() == "GRANJA" ? 1 : 0;
-        for (int i = 1; i <= r.NumHidrantes; ++i) {
-            const std::string id = r.Hidrantes[i].Id.Recortado();
-            p(nk + i, j) = dia || id == "H1" || id == "H2" ? 1 : 0;
+TEST_F(PruebaEvolucion, ExampleNetworkWithFewOrNoOutletsOpenRunsTheWholeDay) {
+    // With few outlets open, or none, the sector behind the reducing valve
+    // stands at rest; every instant must solve all the same.
+    struct Caso {
+        const char* nombre;
+        bool (*abierto)(const std::string& id, int instante);
+    };
+    const Caso casos[] = {
+        {"every outlet from 09:00 to 17:00, at night only the farmstead and the first two hydrants",
+         [](const std::string& id, int j) { return (j >= 10 && j <= 17) || id == "GRANJA" || id == "H1" || id == "H2"; }},
+        {"every outlet closed all day", [](const std::string&, int) { return false; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        UiGuion ui;
+        Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+        EjemploConDraliv();
+        Red& r = red();
+        Intervalos(24);
+        MatrizPatron& p = patrones().PatronApertura;
+        const int nk = r.NumNodosConsumoConocido;
+        for (int j = 1; j <= 24; ++j) {
+            for (int i = 1; i <= nk; ++i)
+                p(i, j) = c.abierto(r.NodosConsumoConocido[i].Id.Recortado(), j) ? 1 : 0;
+            for (int i = 1; i <= r.NumHidrantes; ++i)
+                p(nk + i, j) = c.abierto(r.Hidrantes[i].Id.Recortado(), j) ? 1 : 0;
         }
-    }
-    r.Consignas.Redimensiona(25);
-    r.TextosConsignas.Redimensiona(25);
-    r.Consignas[1] = {0, 0, "BOMBA1", 0, "BALSA", 0, 1, 3.4f};
-    r.NumConsignas = 1;
+        r.Consignas.Redimensiona(25);
+        r.TextosConsignas.Redimensiona(25);
+        r.Consignas[1] = {0, 0, "BOMBA1", 0, "BALSA", 0, 1, 3.4f};
+        r.NumConsignas = 1;
 
-    ASSERT_TRUE(evolu().Ejecutar());
-    for (const auto& d : ui.dichos)
-        ADD_FAILURE() << d.titulo << ": " << d.texto;
-    EXPECT_EQ(Alarmas::EstadosRed().NuAl, 24);
-    // At night the valve holds its sector at rest at its set head.
-    ASSERT_TRUE(Alarmas::LeeCasoMalo(3));
-    const auto& v = r.ValvulasRegulacion[1];
-    EXPECT_EQ(v.Estado, 1);
-    EXPECT_EQ(v.Caudal, 0.0f);
+        EXPECT_TRUE(evolu().Ejecutar());
+        for (const auto& d : ui.dichos)
+            ADD_FAILURE() << d.titulo << ": " << d.texto;
+        EXPECT_EQ(Alarmas::EstadosRed().NuAl, 24);
+        // At night the valve holds its sector at rest at its set head.
+        if (!Alarmas::LeeCasoMalo(3)) {
+            ADD_FAILURE() << "instant 3 was not saved";
+            continue;
+        }
+        const auto& v = r.ValvulasRegulacion[1];
+        EXPECT_EQ(v.Estado, 1);
+        EXPECT_EQ(v.Caudal, 0.0f);
+    }
 }
 
 #endif
