@@ -59,7 +59,17 @@ void Prepara() {
     ejemplo::ConstruyeRedEjemplo(r);
 }
 
+// A library that does not load would leave every pass unsolved, not failed.
+bool Cargada(benchmark::State& state) {
+    Prepara();
+    std::string error;
+    if (vorsol16::Vorsol(&error) != nullptr) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_Sondeo(benchmark::State& state) {
+    if (!Cargada(state)) return;
     const bool tibio = state.range(0) != 0;
     int fallos = 0, sinConvergencia = 0, aislados = 0, otros = 0;
     for (auto _ : state) {
@@ -88,6 +98,7 @@ void BM_Sondeo(benchmark::State& state) {
 BENCHMARK(BM_Sondeo)->Arg(0)->Arg(1)->ArgName("recalcular")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Serie(benchmark::State& state) {
+    if (!Cargada(state)) return;
     const double porcentaje = static_cast<double>(state.range(0));
     sorteos::ResultadoSerie r;
     for (auto _ : state) {
