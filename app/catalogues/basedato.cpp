@@ -677,17 +677,14 @@ void BorraLados(const fs::path& p) {
 
 // The schema's spelling of a table of the format. It must be a plain table:
 // reading a view, a virtual table or a generated column would run whatever
-// the file defines there.
+// the file defines there. The engine says what each name is.
 std::string TablaPlana(dao::BaseDatos& db, const char* nombre) {
     const std::string clave = texto::Mayusculas(nombre);
-    dao::Recordset s =
-        db.AbreConsulta("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view')");
+    dao::Recordset s = db.AbreConsulta("SELECT type, name FROM pragma_table_list WHERE schema = 'main'");
     std::string hallada;
     for (s.MuevePrimero(); !s.Eof(); s.MueveSiguiente()) {
         if (texto::Mayusculas(s.Lee(1).TextoO("")) != clave) continue;
-        const std::string sql = texto::Mayusculas(texto::Recorta(s.Lee(2).TextoO("")));
-        if (s.Lee(0).TextoO("") != "table" || sql.rfind("CREATE VIRTUAL", 0) == 0)
-            throw Rechazo(std::string("'") + nombre + "' no es una tabla");
+        if (s.Lee(0).TextoO("") != "table") throw Rechazo(std::string("'") + nombre + "' no es una tabla");
         if (hallada.empty()) hallada = s.Lee(1).Texto();
     }
     if (hallada.empty()) throw Rechazo(std::string("falta la tabla '") + nombre + "'");
@@ -706,14 +703,16 @@ std::vector<std::string> ColumnasPlanas(dao::BaseDatos& db, const std::string& t
 }
 
 // One table of the file, read row by row through the columns the format
-// says are read.
+// says are read. Rows are read one at a time, straight into the model: only
+// the current one is held.
 class LectorTabla {
   public:
     // At most `limite` rows are taken, in stored order: what a hostile file
-    // holds beyond that is never loaded.
+    // holds beyond that is never read.
     // Only the columns the format reads are asked for, a text no longer than
     // its field (a longer one is cut, as storing it would cut it).
-    LectorTabla(dao::BaseDatos& db, const char* nombre, long long limite) : t_(Tabla(nombre)) {
+    LectorTabla(dao::BaseDatos& db, const char* nombre, long long limite)
+        : t_(Tabla(nombre)), db_(db), limite_(limite) {
         const std::string tabla = TablaPlana(db, nombre);
         const std::vector<std::string> columnas = ColumnasPlanas(db, tabla);
         std::string lista;
@@ -731,15 +730,18 @@ class LectorTabla {
             lista += c.tipo == Tipo::Texto ? "substr(" + col + ", 1, " + std::to_string(c.tamano) + ")" : col;
             idx_[k] = n++;
         }
-        rs_ = db.AbreConsulta("SELECT " + lista + " FROM " + dao::CitaIdentificador(tabla) +
-                                  " ORDER BY rowid LIMIT ?",
-                              {Valor(limite)});
-        rs_.MuevePrimero();
+        desde_ = " FROM " + dao::CitaIdentificador(tabla);
+        rs_ = db.AbreCursor("SELECT " + lista + desde_ + " ORDER BY rowid LIMIT ?", {Valor(limite)});
     }
 
-    long Filas() const { return rs_.RecuentoRegistros(); }
-    bool Fin() const { return rs_.Eof(); }
-    void Siguiente() { rs_.MueveSiguiente(); }
+    // The rows it will give, counted without reading them.
+    long long Filas() const {
+        dao::Recordset n =
+            db_.AbreConsulta("SELECT count(*) FROM (SELECT 1" + desde_ + " LIMIT ?)", {Valor(limite_)});
+        return n.Lee(0).Entero();
+    }
+    bool Fin() const { return rs_.Fin(); }
+    void Siguiente() { rs_.Siguiente(); }
 
     float Real(const char* nombre) const { return Numero(Celda(nombre, Lectura::Lee)); }
     std::int16_t Corto(const char* nombre) const { return Entero16(Celda(nombre, Lectura::Lee)); }
@@ -797,7 +799,10 @@ class LectorTabla {
     }
 
     const TablaRed& t_;
-    dao::Recordset rs_;
+    dao::BaseDatos& db_;
+    long long limite_;
+    std::string desde_;
+    dao::Cursor rs_;
     std::vector<int> idx_;
 };
 
@@ -907,6 +912,8 @@ class LectorRedBd {
     Red& r;
     IndiceNodos nodos;
     long long accesorios = 0, perdidas = 0; // rows the pipes ask for
+    // Bytes of one accessory and of one loss in the network file.
+    static constexpr long long kBytesAccesorio = 50, kBytesPerdida = 10;
 
     // A kind's table read up to one row past its capacity, and refused then.
     static LectorTabla Hasta(dao::BaseDatos& db, const char* tabla, int maximo, int ultimo) {
@@ -1006,7 +1013,9 @@ class LectorRedBd {
 
     // Accessory and loss rows belong to the pipes by position: each pipe, the
     // emitters' after the others, takes as many as it counts from where the
-    // previous one stopped. Only the rows asked for are loaded.
+    // previous one stopped. Only the rows asked for are read, and no more
+    // than a network file holds: what the import lets in must open again
+    // once saved.
     void Cuentas(RegConduccion& c, std::int16_t numAcc, std::int16_t numPer) {
         if (numAcc < 0 || numPer < 0)
             throw Rechazo("número de accesorios o pérdidas no válido en la conducción " + c.Id.Recortado());
@@ -1014,16 +1023,18 @@ class LectorRedBd {
         c.NumPérdidas = numPer;
         accesorios += numAcc;
         perdidas += numPer;
+        if (accesorios * kBytesAccesorio + perdidas * kBytesPerdida > static_cast<long long>(kLimiteLectura))
+            throw Rechazo("más accesorios y pérdidas de los que admite un fichero de red");
     }
 
     void LeeSingulares() {
         LectorTabla acc(db, kTAccesorios, accesorios), per(db, kTPerdidas, perdidas);
-        if (acc.Filas() < accesorios || per.Filas() < perdidas)
-            throw Rechazo("faltan filas en las tablas 'Accesorios' o 'Pérdidas'");
+        auto falta = [] { return Rechazo("faltan filas en las tablas 'Accesorios' o 'Pérdidas'"); };
         for (int i = 1; i <= r.NumConducciones; ++i) {
             RegConduccion& c = r.Conducciones[i];
             c.Accesorios.Redimensiona(c.NumAccesorios);
             for (int j = 1; j <= c.NumAccesorios; ++j, acc.Siguiente()) {
+                if (acc.Fin()) throw falta();
                 RegAccesorio& a = c.Accesorios[j];
                 a.Ks = acc.Real("Ks");
                 a.Tipo = acc.Texto("Tipo");
@@ -1033,6 +1044,7 @@ class LectorRedBd {
             }
             c.Pérdidas.Redimensiona(c.NumPérdidas);
             for (int j = 1; j <= c.NumPérdidas; ++j, per.Siguiente()) {
+                if (per.Fin()) throw falta();
                 RegPerdida& p = c.Pérdidas[j];
                 p.Ks = per.Real("Ks");
                 p.Num = per.Corto("Num");
@@ -1159,8 +1171,9 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
         const fs::path escrito = tmp;
         tmp.clear();
         if (!ConfirmaTemporalSeguro(escrito, ruta, &motivo)) throw Rechazo(motivo);
-        // A journal left beside the old file would be replayed into the new one.
-        BorraLados(ruta);
+        // A journal left beside the old file would be replayed into the new
+        // one; through a link, the old file is the link's target.
+        BorraLados(DestinoReal(ruta));
         return true;
     } catch (const std::exception& e) {
         if (!tmp.empty()) {
@@ -1203,6 +1216,7 @@ Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std
     try {
         dao::OpcionesApertura op;
         op.soloLectura = true;
+        op.inmutable = true;
         dao::BaseDatos db = dao::BaseDatos::Abre(ruta, op);
         LectorRedBd lector(db, r);
         lector.Lee();

@@ -151,6 +151,8 @@ void IniciaRed(Red& r) {
     CargaPreferencias();
     r.XMinimaLeida = 0;
     r.YMinimaLeida = 0;
+    r.XLeidas.clear();
+    r.YLeidas.clear();
 }
 
 int NumNodos(const Red& r) {

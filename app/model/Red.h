@@ -161,7 +161,15 @@ struct Red {
     Arreglo1<TextoFijo<25>> TextoComentarios;
 
     // ---- further network state
-    float XMinimaLeida = 0, YMinimaLeida = 0;          // coordinate shift of the last network read
+    float XMinimaLeida = 0, YMinimaLeida = 0; // coordinate shift of the last network read
+    // Every coordinate that shift moved, as its file stores it beside the value
+    // it took in memory, in the order the writer walks them: a point not moved
+    // since is written back exactly as it was stored (a shift there and back
+    // in single precision need not give the stored value again).
+    struct CoordenadaLeida {
+        float enMemoria = 0, leida = 0;
+    };
+    std::vector<CoordenadaLeida> XLeidas, YLeidas;
     int NumGruposDiametro = 1, NumGruposRugosidad = 1; // inverse-design groups
     int TipoNodoActual = 0, TipoElementoActual = 0;    // kind found by the last look-up by label
 };

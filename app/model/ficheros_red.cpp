@@ -9,10 +9,14 @@
 #include "red_antigua.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrex::ficheros {
@@ -160,8 +164,22 @@ class LectorRed {
     VistaMapa vista;
     int extrasE = 0;
     std::vector<int> posicionesExtra;
-    double dx = 0, dy = 0; // shift applied to the nodes, to apply to vertices too
-    double dyPrueba = 0;   // shift the plausibility test adds (nodes kept as stored)
+    double dx = 0, dy = 0;               // shift applied to the nodes, to apply to vertices too
+    double dyPrueba = 0;                 // shift the plausibility test adds (nodes kept as stored)
+    bool anotaX = false, anotaY = false; // the writer takes the shift off again
+
+    // A coordinate moved by the shift; what the file stored is kept for the
+    // writer when it will take the shift off again.
+    float MueveX(float v) {
+        const auto m = static_cast<float>(v + dx);
+        if (anotaX) r.XLeidas.push_back({m, v});
+        return m;
+    }
+    float MueveY(float v) {
+        const auto m = static_cast<float>(v + dy);
+        if (anotaY) r.YLeidas.push_back({m, v});
+        return m;
+    }
 
     float Coord() { return d.dobles ? ASingle(L.Doble()) : L.Single(); }
 
@@ -393,6 +411,9 @@ class LectorRed {
     // worked out in any case, for the plausibility test.
     void Desplaza() {
         dx = dy = 0;
+        anotaX = anotaY = false;
+        r.XLeidas.clear();
+        r.YLeidas.clear();
         const float xmin = MinimoX(r), ymin = MinimoY(r);
         if (!d.variante) {
             if (xmin < 0) dx = static_cast<float>(DesplazamientoX(-static_cast<double>(xmin)));
@@ -411,14 +432,17 @@ class LectorRed {
         r.XMinimaLeida = xmin;
         r.YMinimaLeida = ymin;
         if (!d.variante) {
+            // In the writer's order: the header, then the points.
+            anotaX = xmin < 0;
+            anotaY = ymin < 0;
             if (xmin < 0) {
-                vista.MapXMax += static_cast<float>(dx);
-                vista.XVis += static_cast<float>(dx);
+                vista.MapXMax = MueveX(vista.MapXMax);
+                vista.XVis = MueveX(vista.XVis);
                 r.XMinimaLeida = static_cast<float>(-dx); // what the writer takes off again
             }
             if (ymin < 0) {
-                vista.MapYMax += static_cast<float>(dy);
-                vista.YVis += static_cast<float>(dy);
+                vista.MapYMax = MueveY(vista.MapYMax);
+                vista.YVis = MueveY(vista.YVis);
                 r.YMinimaLeida = static_cast<float>(-dy);
             }
         } else {
@@ -433,8 +457,8 @@ class LectorRed {
         }
         if (dx != 0 || dy != 0)
             CadaPosicionNodo(r, [&](float& x, float& y) {
-                x = static_cast<float>(x + dx);
-                y = static_cast<float>(y + dy);
+                x = MueveX(x);
+                y = MueveY(y);
             });
         dyPrueba = 0;
     }
@@ -455,8 +479,8 @@ class LectorRed {
         Asegura(t.Vertices, t.NumVertices);
         for (int v = 1; v <= t.NumVertices; ++v) {
             auto& p = t.Vertices[v];
-            p.X = static_cast<float>(Coord() + dx);
-            p.Y = static_cast<float>(Coord() + dy);
+            p.X = MueveX(Coord());
+            p.Y = MueveY(Coord());
         }
         t.GrupoDiseñoInverso = L.Entero16();
         t.Cerrado = L.Entero16();
@@ -538,8 +562,8 @@ class LectorRed {
             Asegura(g.Subnodos, n);
             for (int k = 1; k <= n; ++k) {
                 auto& s = g.Subnodos[k];
-                s.X = static_cast<float>(L.Single() + dx);
-                s.Y = static_cast<float>(L.Single() + dy);
+                s.X = MueveX(L.Single());
+                s.Y = MueveY(L.Single());
                 s.Cota = L.Single();
                 s.CaudalCalc = L.Single();
                 s.PresionCalc = L.Single();
@@ -706,8 +730,8 @@ class LectorRed {
     void DesplazaComentarios() {
         if (dx == 0 && dy == 0) return;
         for (int i = 1; i <= r.NumComentarios; ++i) {
-            if (r.XComentarios.Valido(i)) r.XComentarios[i] = static_cast<float>(r.XComentarios[i] + dx);
-            if (r.YComentarios.Valido(i)) r.YComentarios[i] = static_cast<float>(r.YComentarios[i] + dy);
+            if (r.XComentarios.Valido(i)) r.XComentarios[i] = MueveX(r.XComentarios[i]);
+            if (r.YComentarios.Valido(i)) r.YComentarios[i] = MueveY(r.YComentarios[i]);
         }
     }
 
@@ -821,20 +845,53 @@ class LectorRed {
 
 // ---------------------------------------------------------------- writer
 
+// Takes the read shift off one coordinate at a time, in the writer's order.
+// A value still where the read put it is written as the file stored it: by
+// its place in that order, or, when edits have moved the places, by the
+// value alone while no other stored value took the same one in memory.
+// Anything else has the shift taken off.
+class QuitaDesplazamiento {
+  public:
+    QuitaDesplazamiento(const std::vector<Red::CoordenadaLeida>& leidas, float s) : l_(leidas), s_(s) {}
+
+    float operator()(float v) {
+        if (s_ == 0) return v;
+        const std::size_t k = k_++;
+        if (k < l_.size() && Bits(l_[k].enMemoria) == Bits(v)) return l_[k].leida;
+        if (!unicos_) {
+            unicos_.emplace();
+            for (const auto& c : l_) {
+                auto [it, nuevo] = unicos_->try_emplace(Bits(c.enMemoria), c.leida);
+                if (!nuevo && Bits(it->second) != Bits(c.leida)) it->second = std::nanf("");
+            }
+        }
+        if (auto it = unicos_->find(Bits(v)); it != unicos_->end() && !std::isnan(it->second))
+            return it->second;
+        return v + s_;
+    }
+
+  private:
+    static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+    const std::vector<Red::CoordenadaLeida>& l_;
+    float s_;
+    std::size_t k_ = 0;
+    std::optional<std::unordered_map<std::uint32_t, float>> unicos_; // NaN: more than one stored value
+};
+
 class EscritorRed {
   public:
-    EscritorRed(const Red& r, const Ajustes& a) : r(r), aj(a) {
-        sx = r.XMinimaLeida < 0 ? r.XMinimaLeida : 0.0f;
-        sy = r.YMinimaLeida < 0 ? r.YMinimaLeida : 0.0f;
-    }
+    EscritorRed(const Red& r, const Ajustes& a)
+        : r(r), aj(a), qx(r.XLeidas, r.XMinimaLeida < 0 ? r.XMinimaLeida : 0.0f),
+          qy(r.YLeidas, r.YMinimaLeida < 0 ? r.YMinimaLeida : 0.0f) {}
 
     std::string Escribe() {
         const auto& v = r.Vista;
         E.Single(VersionEscrita);
-        E.Single(v.MapXMax + sx);
-        E.Single(v.MapYMax + sy);
-        E.Single(v.XVis + sx);
-        E.Single(v.YVis + sy);
+        const float mapX = qx(v.MapXMax), mapY = qy(v.MapYMax);
+        E.Single(mapX);
+        E.Single(mapY);
+        E.Single(qx(v.XVis));
+        E.Single(qy(v.YVis));
         E.Entero16(v.Scr);
         E.Single(v.ScaleTop);
         E.Single(v.ScaleHeight);
@@ -857,11 +914,11 @@ class EscritorRed {
     const Red& r;
     const Ajustes& aj;
     Escritor E;
-    float sx = 0, sy = 0;
+    QuitaDesplazamiento qx, qy;
 
     void XY(float x, float y) {
-        E.Single(x + sx);
-        E.Single(y + sy);
+        E.Single(qx(x));
+        E.Single(qy(y));
     }
 
     void EscribeNodos() {
@@ -1117,8 +1174,8 @@ class EscritorRed {
             E.Entero16(val(r.NegritaComentarios, std::int16_t{0}));
             EscribeVariante(val(r.ColorComentarios, Variante{}));
             EscribeVariante(val(r.FuenteComentarios, Variante{}));
-            E.Single(val(r.XComentarios, 0.0f) + sx);
-            E.Single(val(r.YComentarios, 0.0f) + sy);
+            E.Single(qx(val(r.XComentarios, 0.0f)));
+            E.Single(qy(val(r.YComentarios, 0.0f)));
             E.Entero16(val(r.VisibleComentarios, std::int16_t{0}));
             E.Texto(r.TextoComentarios.Valido(i) ? r.TextoComentarios[i].str() : std::string(), 25);
         }
@@ -1197,15 +1254,20 @@ bool CompruebaRedGuardada(const Red& r, const Ajustes& a) {
     // The writer's frame, then the reader's shift of it: the node minimum,
     // as the reader takes it before any pipe is read.
     const float sy = r.YMinimaLeida < 0 ? r.YMinimaLeida : 0.0f;
-    float ymin = 1e9f;
-    CadaPosicionNodo(r, [&](float, float y) { ymin = std::min(ymin, y + sy); });
+    // The Y values as the writer puts them, in its order: the header's first.
+    QuitaDesplazamiento qy(r.YLeidas, sy);
+    qy(r.Vista.MapYMax);
+    qy(r.Vista.YVis);
+    std::vector<float> ys;
+    CadaPosicionNodo(r, [&](float, float y) { ys.push_back(qy(y)); });
+    const float ymin = ys.empty() ? 1e9f : *std::min_element(ys.begin(), ys.end());
     const double s = ymin < 0 ? DesplazamientoLectura(ymin) : 0.0;
     if (sy == 0) return CompruebaRed(r, a, s);
     Red escrita;
     escrita.NumNodosUnion = r.NumNodosUnion;
     escrita.NodosUnion.Redimensiona(r.NumNodosUnion);
     for (int i = 1; i <= r.NumNodosUnion; ++i)
-        escrita.NodosUnion[i].Y = r.NodosUnion[i].Y + sy;
+        escrita.NodosUnion[i].Y = ys[static_cast<std::size_t>(i - 1)];
     if (!CompruebaRed(escrita, a, s)) return false;
     return r.NumConducciones == 0 || ValorPlausible(r.Conducciones[r.NumConducciones].Longitud);
 }
@@ -1250,6 +1312,8 @@ void VaciaCuentas(Red& r) {
                    &r.NumValvulasRegulacion, &r.NumBombas, &r.NumElesks, &r.NumComentarios})
         *n = 0;
     r.XMinimaLeida = r.YMinimaLeida = 0;
+    r.XLeidas.clear();
+    r.YLeidas.clear();
 }
 } // namespace
 

@@ -85,7 +85,8 @@ void DotacionFija(float& dot, float dem, float& ant) {
 }
 
 // Builds the merged network; the second network's references move past the first's records.
-void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::string& p2) {
+// Answers how many map comments did not fit.
+int Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::string& p2) {
     auto nodos = [&](const Red& r, const std::string& p) {
         Junta(m.NodosUnion, m.NumNodosUnion, r.NodosUnion, r.NumNodosUnion, [&](auto& n) { Prefija(n, p); });
         Junta(m.Embalses, m.NumEmbalses, r.Embalses, r.NumEmbalses, [&](auto& n) { Prefija(n, p); });
@@ -160,8 +161,14 @@ void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::strin
     m.ColoresLeyendaElementos = dos.ColoresLeyendaElementos;
 
     m.NumComentarios = 0;
+    int fuera = 0;
     for (const Red* r : {&uno, &dos})
-        for (int i = 1; i <= r->NumComentarios && m.NumComentarios < ficheros::MaxComentarios; ++i) {
+        for (int i = 1; i <= r->NumComentarios; ++i) {
+            // The reader takes no more than that many.
+            if (m.NumComentarios >= ficheros::MaxComentarios) {
+                ++fuera;
+                continue;
+            }
             const int k = ++m.NumComentarios;
             auto pon = [&](auto& a, const auto& b) {
                 a.RedimensionaConservando(k);
@@ -181,6 +188,7 @@ void Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::strin
     // Equal group numbers of the two networks form one group.
     m.NumGruposDiametro = std::max(uno.NumGruposDiametro, dos.NumGruposDiametro);
     m.NumGruposRugosidad = std::max(uno.NumGruposRugosidad, dos.NumGruposRugosidad);
+    return fuera;
 }
 
 // The merged network must open with the capacities in use: the first kind
@@ -205,6 +213,18 @@ bool CabeEnCapacidades(const Red& uno, const Red& dos, const Red& c) {
            cabe(uno.NumElesks + dos.NumElesks, c.MaxElesks, NETS::PluralElemento(E::Elesk)) &&
            cabe(uno.NumConsumosEnRuta + dos.NumConsumosEnRuta, c.MaxConsumosEnRuta,
                 NETS::PluralElemento(E::ConsumoEnRuta));
+}
+
+std::string MensajeNoSeEscribio(const std::filesystem::path& salida, const std::string& motivo) {
+    return "No se pudo escribir el fichero " + salida.string() + "\n" + motivo;
+}
+
+std::string MensajeComentariosFuera(int n) {
+    return "La red resultante admite como máximo " + std::to_string(ficheros::MaxComentarios) +
+           " comentarios de mapa: " +
+           (n == 1 ? std::string("no se ha copiado 1 comentario")
+                   : "no se han copiado " + std::to_string(n) + " comentarios") +
+           " de la segunda red.";
 }
 
 bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -260,7 +280,8 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
     am.DefDota = 0.01f;
 
     Red m = RedSinLimites();
-    Combina(m, uno, dos, texto::Izquierda(prefijoUno, 4), texto::Izquierda(prefijoDos, 4));
+    const int comentariosFuera =
+        Combina(m, uno, dos, texto::Izquierda(prefijoUno, 4), texto::Izquierda(prefijoDos, 4));
     // One network's point far up and the other's far below can together give
     // a file the open command would refuse.
     if (!ficheros::CompruebaRedGuardada(m, am)) {
@@ -268,10 +289,12 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
         return false;
     }
     const std::string datos = ficheros::BytesRed(m, am);
-    if (!EscribeFicheroSeguro(salida, datos)) {
-        MsgBox(kMensajeOtro);
+    std::string motivo;
+    if (!EscribeFicheroSeguro(salida, datos, &motivo)) {
+        MsgBox(MensajeNoSeEscribio(salida, motivo));
         return false;
     }
+    if (comentariosFuera > 0) MsgBox(MensajeComentariosFuera(comentariosFuera), Icono::Informacion);
     return true;
 }
 

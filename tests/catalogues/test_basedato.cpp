@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,18 @@ class BaseDatosRed : public ::testing::Test {
     static void Sql(const fs::path& p, const std::string& sql) {
         dao::BaseDatos db = dao::BaseDatos::Abre(p);
         db.Ejecuta(sql);
+    }
+    // As another tool may write it: straight through the engine, its schema
+    // writable.
+    static void SqlCrudo(const fs::path& p, const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc =
+            sqlite3_exec(db, ("PRAGMA writable_schema = ON; " + sql).c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
     }
     static std::string Bytes(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);
@@ -585,12 +598,18 @@ TEST_F(BaseDatosRed, OnlyTheFormatsColumnsOfPlainTablesAreRead) {
          {"ALTER TABLE \"Embalses\" ADD COLUMN \"Extra\" TEXT GENERATED ALWAYS AS (printf('%.*c', 100, "
           "'x')) VIRTUAL"},
          "la tabla 'Embalses' tiene columnas calculadas"},
+        // A virtual table as a file can declare it, its text spelt at will.
+        {"tabla virtual",
+         {"ALTER TABLE \"Elesk\" RENAME TO \"Otra\"",
+          "INSERT INTO sqlite_master VALUES ('table', 'Elesk', 'Elesk', 0, "
+          "'CREATE  VIRTUAL TABLE \"Elesk\" USING ninguno(Id)')"},
+         "'Elesk' no es una tabla"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const fs::path p = Exporta(Completa());
         for (const std::string& q : c.sql)
-            Sql(p, q);
+            SqlCrudo(p, q);
         Red b = Vacia();
         std::string m;
         EXPECT_EQ(Importa(p, b, &m), Importacion::NoEsRed);
@@ -761,4 +780,38 @@ TEST_F(BaseDatosRed, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     r.NodosUnion[1].Id = "";
     EXPECT_FALSE(ExportaRedAccess(p, r, false));
     EXPECT_EQ(ui.Ultimo().rfind("Error al guardar.\n" + p.string() + "\n", 0), 0u) << ui.Ultimo();
+}
+
+// Written through a link, the file replaced is the link's target: the journal
+// left beside that target goes (it would be replayed into the new file), the
+// one beside the link is none of its business, and the link stays.
+TEST_F(BaseDatosRed, AnExportThroughALinkDropsTheJournalBesideItsTarget) {
+    fs::create_directories(carpeta / "real");
+    const fs::path destino = carpeta / "real" / "red.mdb", enlace = carpeta / "enlace.mdb";
+    std::string error;
+    ASSERT_TRUE(EscribeBaseDatosRed(destino, Vacia(), false, &error)) << error;
+    fs::create_symlink(fs::path("real") / "red.mdb", enlace);
+    std::ofstream(destino.string() + "-journal") << "viejo";
+    std::ofstream(enlace.string() + "-journal") << "ajeno";
+    ASSERT_TRUE(EscribeBaseDatosRed(enlace, Completa(), false, &error)) << error;
+    EXPECT_FALSE(fs::exists(destino.string() + "-journal"));
+    EXPECT_TRUE(fs::exists(enlace.string() + "-journal"));
+    EXPECT_TRUE(fs::is_symlink(enlace));
+    Red b = Vacia();
+    std::string m;
+    EXPECT_EQ(Importa(enlace, b, &m), Importacion::Correcta) << m;
+}
+
+// A database in WAL mode (another tool may leave it so) is read as it stands:
+// nothing is written beside it.
+TEST_F(BaseDatosRed, AnImportLeavesNothingBesideADatabaseInWalMode) {
+    const fs::path p = Exporta(Completa());
+    Sql(p, "PRAGMA journal_mode = WAL");
+    const std::vector<std::string> antes = Ficheros();
+    ASSERT_EQ(antes, std::vector<std::string>{"red.mdb"});
+    Red b = Vacia();
+    std::string m;
+    ASSERT_EQ(Importa(p, b, &m), Importacion::Correcta) << m;
+    EXPECT_EQ(b.NumConducciones, Completa().NumConducciones);
+    EXPECT_EQ(Ficheros(), antes);
 }

@@ -25,7 +25,8 @@ std::string Num(float v) {
     return std::string(b, std::to_chars(b, b + sizeof b, v).ptr);
 }
 
-// Junctions NU1 at (x, y) and NU2 at (100, y2), one pipe between them.
+// Junctions NU1 at (x, y) and NU2 at (100, y2), one pipe between them with
+// a bend at NU2's height, a map comment above NU1.
 Red Red2(float x, float y, float y2) {
     Red r = prueba::RedVacia();
     r.NumNodosUnion = 2;
@@ -34,8 +35,31 @@ Red Red2(float x, float y, float y2) {
     r.NumConducciones = 1;
     r.Conducciones[1] = prueba::Extremos<RegConduccion>(0, 1, 0, 2, "T1");
     r.Conducciones[1].Longitud = 50;
+    r.Conducciones[1].NumVertices = 1;
+    r.Conducciones[1].Vertices.Redimensiona(1);
+    r.Conducciones[1].Vertices[1] = {x / 2 + 50, y2, 0};
+    r.NumComentarios = 1;
+    for (auto* c : {&r.XComentarios, &r.YComentarios})
+        c->Redimensiona(1);
+    r.XComentarios[1] = x, r.YComentarios[1] = y2;
     r.Vista.MapXMax = 1000, r.Vista.MapYMax = 500, r.Vista.XVis = 1000, r.Vista.YVis = 500;
     return r;
+}
+
+// Every coordinate a network file stores, as stored: the map's extent and
+// visible extent, the nodes, the pipe bends and the map comments.
+std::vector<float> Coordenadas(const fs::path& f) {
+    Red r = prueba::RedVacia();
+    Ajustes a;
+    ficheros::LeeRedBytes(prueba::LeeFicheroEntero(f), r, a, nullptr, false);
+    std::vector<float> c = {r.Vista.MapXMax, r.Vista.MapYMax, r.Vista.XVis, r.Vista.YVis};
+    CadaPosicionNodo(r, [&](float x, float y) { c.insert(c.end(), {x, y}); });
+    for (int i = 1; i <= r.NumConducciones; ++i)
+        for (int v = 1; v <= r.Conducciones[i].NumVertices; ++v)
+            c.insert(c.end(), {r.Conducciones[i].Vertices[v].X, r.Conducciones[i].Vertices[v].Y});
+    for (int i = 1; i <= r.NumComentarios; ++i)
+        c.insert(c.end(), {r.XComentarios[i], r.YComentarios[i]});
+    return c;
 }
 
 // The same two junctions as the previous generation wrote them.
@@ -46,12 +70,14 @@ std::string Anterior(float x, float y, float y2) {
            "50, 1, 0.001, 0.01\n2, 1, 1, 0.0001\n0.001, 1000, 8\n";
 }
 
-// Brings the network in by `via`; true when it was let in.
-bool Entra(Via via, const fs::path& dir, float x, float y, float y2, Red& r, Ajustes& a) {
+// Brings the network in by `via`; true when it was let in. `abierto` is the
+// network file that was opened, when one was.
+bool Entra(Via via, const fs::path& dir, float x, float y, float y2, Red& r, Ajustes& a, fs::path& abierto) {
     Red origen = Red2(x, y, y2);
     switch (via) {
     case Via::Red: {
         prueba::EscribeFichero(dir / "red.red", ficheros::BytesRed(origen, a));
+        abierto = dir / "red.red";
         return ficheros::AbreRed(dir / "red.red", r, a).correcta;
     }
     case Via::Anterior:
@@ -74,6 +100,7 @@ bool Entra(Via via, const fs::path& dir, float x, float y, float y2, Red& r, Aju
         if (!proceso::UneRedes(dir / "uno.red", dir / "dos.red", dir / "union.red", "A", "B",
                                prueba::RedVacia(10)))
             return false;
+        abierto = dir / "union.red";
         return ficheros::AbreRed(dir / "union.red", r, a).correcta;
     }
     }
@@ -92,6 +119,10 @@ TEST(EntradasRed, EachWayInLetsInWhatTheNetworkFileOpensAfterASave) {
         {"X e Y negativas", -50, -50, 100, true},
         // The smallest shift would have put the junction at 0 just above 0.
         {"Y negativa junto a cero", 10, -9.5e-10f, 0, true},
+        // Shifts whose sums are not exact in single precision.
+        {"Y negativa lejana", 10, -1234.56f, 1200, true},
+        {"X negativa lejana", -1234.56f, 10, 1199.99f, true},
+        {"Y negativa de un milímetro", 0.3f, -0.001f, 0.7f, true},
         {"Y diminuta", 10, 1e-20f, 100, false},
     };
     for (const Caso& c : casos)
@@ -102,7 +133,8 @@ TEST(EntradasRed, EachWayInLetsInWhatTheNetworkFileOpensAfterASave) {
             UiGuion ui;
             Red r = prueba::RedVacia();
             Ajustes a;
-            ASSERT_EQ(Entra(via, dir, c.x, c.y, c.y2, r, a), c.entra) << ui.Ultimo();
+            fs::path abierto;
+            ASSERT_EQ(Entra(via, dir, c.x, c.y, c.y2, r, a, abierto), c.entra) << ui.Ultimo();
             if (!c.entra) {
                 EXPECT_EQ(Module3::NumNodos(r), 0);
                 // The database import leaves its message to the command.
@@ -118,6 +150,16 @@ TEST(EntradasRed, EachWayInLetsInWhatTheNetworkFileOpensAfterASave) {
             EXPECT_NEAR(r.NodosUnion[1].X + std::min(r.XMinimaLeida, 0.0f), c.x, 1e-5);
             EXPECT_NEAR(r.NodosUnion[1].Y + std::min(r.YMinimaLeida, 0.0f), c.y, 1e-5);
             ASSERT_TRUE(ficheros::GuardaRed(dir / "guardada.red", r, a)) << ui.Ultimo();
+            // Saved with no edit, every coordinate is stored as it came in.
+            const std::vector<float> guardadas = Coordenadas(dir / "guardada.red");
+            if (!abierto.empty()) {
+                EXPECT_EQ(guardadas, Coordenadas(abierto));
+            }
+            ASSERT_GE(guardadas.size(), 8u);
+            EXPECT_EQ(guardadas[4], c.x);
+            EXPECT_EQ(guardadas[5], c.y);
+            EXPECT_EQ(guardadas[6], 100);
+            EXPECT_EQ(guardadas[7], c.y2);
             Red l = prueba::RedVacia();
             Ajustes b;
             ASSERT_TRUE(ficheros::AbreRed(dir / "guardada.red", l, b).correcta) << ui.Ultimo();

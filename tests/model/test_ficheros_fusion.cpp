@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace ombrex {
@@ -88,7 +90,26 @@ struct Entradas {
     fs::path dir, uno, dos, salida;
 };
 
-Entradas Escribe(float perdidasDos = 8) {
+// `n` map comments with the texts `letra`1 … `letra`n.
+void Comentarios(Red& r, int n, char letra) {
+    r.NumComentarios = n;
+    for (auto* a : {&r.TamanoComentarios, &r.SubrayadoComentarios, &r.TachadoComentarios,
+                    &r.NegritaComentarios, &r.VisibleComentarios})
+        a->Redimensiona(n);
+    for (auto* a : {&r.XComentarios, &r.YComentarios})
+        a->Redimensiona(n);
+    r.ColorComentarios.Redimensiona(n);
+    r.FuenteComentarios.Redimensiona(n);
+    r.TextoComentarios.Redimensiona(n);
+    for (int i = 1; i <= n; ++i) {
+        r.TextoComentarios[i] = letra + std::to_string(i);
+        r.XComentarios[i] = static_cast<float>(i);
+    }
+}
+
+// The two networks' files; with `comentarios` each carries that many map
+// comments ("a1" … in the first, "b1" … in the second).
+Entradas Escribe(float perdidasDos = 8, int comentarios = 0) {
     Entradas e;
     // The capacities in use: room for the merge of the two.
     prueba::Capacidades(red(), 40);
@@ -97,6 +118,10 @@ Entradas Escribe(float perdidasDos = 8) {
     e.dos = e.dir / "dos.red";
     e.salida = e.dir / "union.red";
     Red r1 = Primera(), r2 = Segunda();
+    if (comentarios > 0) {
+        Comentarios(r1, comentarios, 'a');
+        Comentarios(r2, comentarios, 'b');
+    }
     Ajustes a1, a2;
     a1.maxiter = 50, a1.tipoperdidas = 8, a1.maxresiduo = 0.5f;
     a2.maxiter = 80, a2.tipoperdidas = perdidasDos, a2.maxresiduo = 0.25f, a2.viscosidad = 0.002f;
@@ -223,6 +248,69 @@ TEST(UnionRedes, MasAllaDeLasCapacidadesEnUso) {
                            "Puede modificar este número en el fichero ombrex.ini\n" +
                                e.uno.string());
     prueba::Capacidades(red(), 40);
+}
+
+// The merged file keeps the comments the reader takes (50); the merge says
+// how many of the second network's it left out, and writes the file.
+TEST(UnionRedes, LosComentariosQueNoCabenSeDicen) {
+    struct Caso {
+        int cada, fuera;
+        const char* aviso;
+    } casos[] = {
+        {25, 0, ""},
+        {30, 10,
+         "La red resultante admite como máximo 50 comentarios de mapa: no se han copiado 10 comentarios de "
+         "la segunda red."},
+        {50, 50,
+         "La red resultante admite como máximo 50 comentarios de mapa: no se han copiado 50 comentarios de "
+         "la segunda red."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cada);
+        const Entradas e = Escribe(8, c.cada);
+        UiGuion ui;
+        ASSERT_TRUE(proceso::UneRedes(e.uno, e.dos, e.salida)) << ui.Ultimo();
+        if (c.fuera == 0) {
+            EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        } else {
+            ASSERT_EQ(ui.dichos.size(), 1u);
+            EXPECT_EQ(ui.dichos[0].texto, c.aviso);
+            EXPECT_EQ(ui.dichos[0].icono, Icono::Informacion);
+            EXPECT_EQ(ui.dichos[0].titulo, "Ombrex");
+        }
+        Red m = prueba::RedVacia(40);
+        Ajustes a;
+        ASSERT_TRUE(ficheros::AbreRed(e.salida, m, a).correcta) << ui.Ultimo();
+        const int n = 2 * c.cada - c.fuera;
+        ASSERT_EQ(m.NumComentarios, n);
+        EXPECT_EQ(m.TextoComentarios[1].Recortado(), "a1");
+        EXPECT_EQ(m.TextoComentarios[n].Recortado(), n > c.cada ? "b" + std::to_string(n - c.cada) : "a50");
+    }
+    // One left out is said in the singular.
+    const Entradas e = Escribe(8, 25);
+    Red r = Segunda();
+    Comentarios(r, 26, 'b');
+    Ajustes a2;
+    a2.maxiter = 80, a2.tipoperdidas = 8;
+    prueba::EscribeFichero(e.dos, ficheros::BytesRed(r, a2));
+    UiGuion ui;
+    ASSERT_TRUE(proceso::UneRedes(e.uno, e.dos, e.salida));
+    EXPECT_EQ(ui.Ultimo(), "La red resultante admite como máximo 50 comentarios de mapa: no se ha copiado 1 "
+                           "comentario de la segunda red.");
+}
+
+// A merged file that cannot be written is named with the system's reason.
+TEST(UnionRedes, UnaSalidaQueNoSePuedeEscribirDiceElMotivo) {
+    const Entradas e = Escribe();
+    UiGuion ui;
+    const fs::path salida = e.dir / "no hay tal carpeta" / "union.red";
+    EXPECT_FALSE(proceso::UneRedes(e.uno, e.dos, salida));
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    const std::string inicio = "No se pudo escribir el fichero " + salida.string() + "\n";
+    EXPECT_EQ(ui.Ultimo().rfind(inicio, 0), 0u) << ui.Ultimo();
+    EXPECT_NE(ui.Ultimo().find(std::strerror(ENOENT), inicio.size()), std::string::npos) << ui.Ultimo();
+    EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);
+    EXPECT_FALSE(fs::exists(salida.parent_path()));
 }
 
 } // namespace

@@ -82,10 +82,6 @@ bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::strin
     return true;
 }
 
-namespace {
-
-// The file a save replaces: a symbolic link is followed to its target, so the
-// link stays a link and the target gets the new contents.
 fs::path DestinoReal(const fs::path& destino) {
     fs::path p = destino;
     std::error_code ec;
@@ -96,6 +92,8 @@ fs::path DestinoReal(const fs::path& destino) {
     }
     return p;
 }
+
+namespace {
 
 // A new name beside the target; O_EXCL makes it ours, and the mode given to
 // open() lets the process's umask act on a new file as on any other.

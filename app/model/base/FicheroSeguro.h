@@ -31,6 +31,10 @@ std::filesystem::path CreaTemporalSeguro(const std::filesystem::path& destino, s
 // stays and `error` holds the reason.
 bool ConfirmaTemporalSeguro(const std::filesystem::path& temporal, const std::filesystem::path& destino,
                             std::string* error = nullptr);
+// The file a save of `destino` replaces: a symbolic link is followed to its
+// target (so the link stays a link and the target gets the new contents).
+std::filesystem::path DestinoReal(const std::filesystem::path& destino);
+
 // Removes a temporary that will not be put in place.
 void DescartaTemporalSeguro(const std::filesystem::path& temporal);
 

@@ -67,9 +67,11 @@ namespace {
 // there and free, and given back reset on scope exit.
 class Sentencia {
   public:
-    Sentencia(Conexion& c, std::string_view sql) : db_(c.db) {
+    // `propia`: a statement of its own, never shared through the cache (one
+    // that lives as long as a cursor).
+    Sentencia(Conexion& c, std::string_view sql, bool propia = false) : db_(c.db) {
         if (!db_) throw ErrorBd(C::Estado, "La base de datos está cerrada");
-        auto it = c.cache.find(std::string(sql));
+        auto it = propia ? c.cache.end() : c.cache.find(std::string(sql));
         if (it != c.cache.end() && !it->second.enUso) {
             p_ = &it->second;
             p_->enUso = true;
@@ -88,7 +90,7 @@ class Sentencia {
                 sqlite3_finalize(st_); // the destructor does not run for a throwing constructor
                 throw ErrorBd(C::Sql, "Sólo se admite una sentencia");
             }
-        if (it == c.cache.end() && c.cache.size() < 64) {
+        if (!propia && it == c.cache.end() && c.cache.size() < 64) {
             p_ = &c.cache[std::string(sql)];
             p_->st = st_;
             p_->enUso = true;
@@ -267,11 +269,38 @@ BaseDatos& BaseDatos::operator=(BaseDatos&& o) noexcept {
     return *this;
 }
 
-static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags, bool exclusiva) {
+// The URI of a file opened read-only as a file nobody changes meanwhile: the
+// engine then writes nothing beside it (no journal, no -wal or -shm, whatever
+// its journal mode) and needs no right on its folder. Every byte of the path
+// but letters, digits, "-._~" and "/" is escaped, so no part of it can be
+// taken for a query, a fragment or a host.
+static std::string UriInmutable(const fs::path& fichero) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(fichero, ec);
+    if (ec) abs = fichero;
+    static const char* const hex = "0123456789ABCDEF";
+    std::string u = "file://";
+    for (unsigned char ch : abs.string()) {
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+            ch == '.' || ch == '_' || ch == '~' || ch == '/') {
+            u += static_cast<char>(ch);
+        } else {
+            u += '%';
+            u += hex[ch >> 4];
+            u += hex[ch & 15];
+        }
+    }
+    return u + "?mode=ro&immutable=1";
+}
+
+static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags, bool exclusiva,
+                                              bool inmutable = false) {
     auto c = std::make_shared<Conexion>();
     c->fichero = fichero;
+    if (inmutable) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     c->soloLectura = (flags & SQLITE_OPEN_READONLY) != 0;
-    int rc = sqlite3_open_v2(fichero.c_str(), &c->db, flags, nullptr);
+    const std::string nombre0 = inmutable ? UriInmutable(fichero) : fichero.string();
+    int rc = sqlite3_open_v2(nombre0.c_str(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         c->Cierra();
         throw ErrorBd(C::NoSeAbre,
@@ -308,7 +337,8 @@ BaseDatos BaseDatos::Abre(const fs::path& fichero, const OpcionesApertura& op) {
         throw ErrorBd(C::NoSeAbre, "No se encuentra el archivo '" + fichero.filename().string() + "'");
     // op.conexion (a password) is deliberately not looked at any further.
     BaseDatos b;
-    b.c_ = AbreConexion(fichero, op.soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, op.exclusiva);
+    b.c_ = AbreConexion(fichero, op.soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, op.exclusiva,
+                        op.inmutable);
     return b;
 }
 
@@ -628,6 +658,66 @@ Recordset BaseDatos::AbreConsulta(std::string_view sql, const std::vector<Valor>
     return r;
 }
 
+// ---------------------------------------------------------------- Cursor
+
+struct Cursor::Datos {
+    std::shared_ptr<Conexion> c;
+    std::unique_ptr<Sentencia> s;
+    std::vector<TipoCampo> tipos;
+    bool fila = false;
+
+    void Abierta() const {
+        if (!c || !c->db) throw ErrorBd(C::Estado, "La base de datos está cerrada");
+    }
+};
+
+Cursor::Cursor() = default;
+Cursor::~Cursor() = default;
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+
+static const Cursor::Datos& Abierto(const std::unique_ptr<Cursor::Datos>& d) {
+    if (!d) throw ErrorBd(C::Estado, "El cursor está cerrado");
+    d->Abierta();
+    return *d;
+}
+
+Cursor BaseDatos::AbreCursor(std::string_view sql, const std::vector<Valor>& parametros) {
+    Conexion& db = Db(c_);
+    Cursor r;
+    r.d_ = std::make_unique<Cursor::Datos>();
+    auto& d = *r.d_;
+    d.c = c_;
+    d.s = std::make_unique<Sentencia>(db, sql, true);
+    sqlite3_stmt* st = d.s->st();
+    if (!sqlite3_stmt_readonly(st))
+        throw ErrorBd(C::Sql, "Una consulta de selección no puede modificar datos");
+    d.s->Enlaza(parametros);
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+        d.tipos.push_back(DesdeTipoDeclarado("", sqlite3_column_decltype(st, i)).tipo);
+    d.fila = d.s->Paso();
+    return r;
+}
+
+bool Cursor::Fin() const {
+    return !Abierto(d_).fila;
+}
+void Cursor::Siguiente() {
+    Abierto(d_);
+    if (!d_->fila) throw ErrorBd(C::SinRegistro, "No hay registro activo");
+    d_->fila = d_->s->Paso();
+}
+int Cursor::NumCampos() const {
+    return static_cast<int>(Abierto(d_).tipos.size());
+}
+Valor Cursor::Lee(int i) const {
+    const auto& d = Abierto(d_);
+    if (i < 0 || i >= static_cast<int>(d.tipos.size()))
+        throw ErrorBd(C::NoEncontrado, "Elemento no encontrado en esta colección");
+    if (!d.fila) throw ErrorBd(C::SinRegistro, "No hay registro activo");
+    return LeeColumna(d.s->st(), i, d.tipos[static_cast<std::size_t>(i)]);
+}
+
 bool Recordset::Bof() const {
     const auto& d = Abierto(d_);
     return d.filas.empty() || d.pos < 0;
@@ -933,11 +1023,12 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
     if (tmp.empty()) return falla("No se puede copiar '" + origen.filename().string() + "': " + motivo);
     if (!fs::copy_file(origen, tmp, fs::copy_options::overwrite_existing, ec)) {
         DescartaTemporalSeguro(tmp);
-        return falla("No se puede copiar '" + origen.filename().string() + "'");
+        return falla("No se puede copiar '" + origen.filename().string() + "': " + ec.message());
     }
-    // A journal left beside the old file would be replayed into the new one.
+    // A journal left beside the old file would be replayed into the new one;
+    // through a link, the old file is the link's target.
     for (const char* lado : {"-journal", "-wal", "-shm"}) {
-        fs::path p = destino;
+        fs::path p = DestinoReal(destino);
         p += lado;
         fs::remove(p, ec);
     }

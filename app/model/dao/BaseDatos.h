@@ -60,6 +60,10 @@ struct DefCampo {
 struct OpcionesApertura {
     bool exclusiva = false;
     bool soloLectura = false;
+    // Read-only, for a file nobody changes while it is open (an import): the
+    // engine writes nothing beside it, whatever its journal mode, and needs
+    // no right on its folder.
+    bool inmutable = false;
     // Connect string such as ";pwd=...". Accepted for compatibility with the
     // system's databases; the files carry no password, and it is never kept,
     // logged or shown.
@@ -67,6 +71,7 @@ struct OpcionesApertura {
 };
 
 class Recordset;
+class Cursor;
 struct Conexion;
 
 class BaseDatos {
@@ -109,6 +114,8 @@ class BaseDatos {
     // A read-only record set over a query. The statement is the program's own
     // text; whatever comes from outside goes in `parametros` (the ? marks).
     Recordset AbreConsulta(std::string_view sql, const std::vector<Valor>& parametros = {});
+    // The same query read forward only, row by row (see Cursor).
+    Cursor AbreCursor(std::string_view sql, const std::vector<Valor>& parametros = {});
     // Runs a statement of the program's own; returns the rows changed.
     long long Ejecuta(std::string_view sql, const std::vector<Valor>& parametros = {});
 
@@ -181,6 +188,34 @@ class Recordset {
     std::unique_ptr<Datos> d_;
 };
 
+// A read-only query read forward, one row at a time: only the current row is
+// held, so reading a table of millions of rows takes no more memory than one
+// of them. It stands on the first row when opened.
+class Cursor {
+  public:
+    Cursor();
+    ~Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // No current row: the query gave no more.
+    bool Fin() const;
+    // To the next row (ErrorBd SinRegistro past the last).
+    void Siguiente();
+    int NumCampos() const;
+    // A value of the current row, by 0-based column (ErrorBd SinRegistro at
+    // the end, NoEncontrado for a column the query lacks).
+    Valor Lee(int i) const;
+
+    struct Datos; // the layer's own
+
+  private:
+    friend class BaseDatos;
+    std::unique_ptr<Datos> d_;
+};
+
 // Quotes a name as an SQL identifier. Only for names already checked against
 // the schema or by CreaTabla.
 std::string CitaIdentificador(std::string_view nombre);
@@ -194,8 +229,8 @@ std::filesystem::path BuscaFichero(const std::filesystem::path& carpeta, std::st
 bool EsBaseDatosValida(const std::filesystem::path& fichero);
 
 // Replaces `destino` by a copy of the database `origen`: the copy goes to a
-// temporary file beside the target and is renamed over it, and the target's
-// SQLite side files (-journal, -wal, -shm) are removed. The caller must be
+// temporary file beside the target (a link's target) and is renamed over it,
+// and the target's SQLite side files (-journal, -wal, -shm) are removed. The caller must be
 // the only user of the target. False (and the old target kept) on failure.
 bool CopiaBaseDatos(const std::filesystem::path& origen, const std::filesystem::path& destino,
                     std::string* error = nullptr);

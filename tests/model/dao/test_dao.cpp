@@ -1,5 +1,8 @@
 #include "BaseDatos.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -377,6 +380,109 @@ TEST_F(Dao, CopyReplacesFileAndDropsSideFiles) {
     EXPECT_FALSE(CopiaBaseDatos(dir / "falta.mdb", destino, &err));
     EXPECT_TRUE(BaseDatos::Abre(destino).ExisteTabla("uno")); // the old target stays
     EXPECT_EQ(BuscaFichero(dir, "DESTINO.MDB"), destino);
+}
+
+// Through a link the file replaced is the link's target: its side files go,
+// and the link stays.
+TEST_F(Dao, ACopyThroughALinkDropsTheSideFilesOfItsTarget) {
+    BaseDatos::Crea(fichero).CreaTabla("Uno", {{"A", TipoCampo::Texto, 8, true}});
+    fs::create_directories(dir / "real");
+    const fs::path destino = dir / "real" / "destino.mdb", enlace = dir / "enlace.mdb";
+    {
+        std::ofstream(destino) << "viejo";
+        std::ofstream(dir / "real" / "destino.mdb-journal") << "diario huérfano";
+    }
+    fs::create_symlink(fs::path("real") / "destino.mdb", enlace);
+    std::string err;
+    ASSERT_TRUE(CopiaBaseDatos(fichero, enlace, &err)) << err;
+    EXPECT_FALSE(fs::exists(dir / "real" / "destino.mdb-journal"));
+    EXPECT_TRUE(fs::is_symlink(enlace));
+    EXPECT_TRUE(BaseDatos::Abre(destino).ExisteTabla("uno"));
+}
+
+// A copy that cannot read its source says why. Run as a user the source
+// refuses (the superuser reads every file).
+TEST_F(Dao, AFailedCopySaysWhy) {
+    BaseDatos::Crea(fichero).CreaTabla("Uno", {{"A", TipoCampo::Texto, 8, true}});
+    fs::permissions(fichero, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    const fs::path destino = dir / "destino.mdb";
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
+            std::string err;
+            const bool ok = CopiaBaseDatos(fichero, destino, &err);
+            std::fprintf(stderr, "[%s]\n", err.c_str());
+            std::_Exit(ok ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "\\[No se puede copiar 'prueba.mdb': Permission denied\\]");
+    EXPECT_FALSE(fs::exists(destino));
+}
+
+// A query read forward row by row: the rows in order, as declared, Null
+// kept; nothing past the last; a statement that writes is refused; a cursor
+// outliving its database answers as closed.
+TEST_F(Dao, ACursorReadsAQueryForwardOnly) {
+    BaseDatos b = CreaTodo();
+    for (int i = 1; i <= 3; ++i)
+        b.Ejecuta("INSERT INTO \"Tubería\" (\"Descripción\", \"Diámetro\", \"Número\") VALUES (?, ?, ?)",
+                  {i == 2 ? Valor() : Valor("t" + std::to_string(i)), Valor(i + 0.5f), Valor(i)});
+    Cursor c = b.AbreCursor("SELECT \"Descripción\", \"Diámetro\", \"Número\" FROM \"Tubería\" WHERE "
+                            "\"Número\" >= ? ORDER BY rowid",
+                            {Valor(2)});
+    EXPECT_EQ(c.NumCampos(), 3);
+    ASSERT_FALSE(c.Fin());
+    EXPECT_TRUE(c.Lee(0).EsNulo());
+    EXPECT_EQ(c.Lee(1).Numero(), 2.5);
+    EXPECT_EQ(c.Lee(2).Entero(), 2);
+    c.Siguiente();
+    ASSERT_FALSE(c.Fin());
+    EXPECT_EQ(c.Lee(0).Texto(), "t3");
+    EXPECT_THROW(c.Lee(3), ErrorBd);
+    c.Siguiente();
+    EXPECT_TRUE(c.Fin());
+    EXPECT_THROW(c.Lee(0), ErrorBd);
+    EXPECT_THROW(c.Siguiente(), ErrorBd);
+    EXPECT_THROW(b.AbreCursor("DELETE FROM \"Tubería\""), ErrorBd);
+    EXPECT_THROW(b.AbreCursor("SELECT 1; DELETE FROM \"Tubería\""), ErrorBd);
+    EXPECT_EQ(b.AbreTabla("Tubería").RecuentoRegistros(), 3);
+    Cursor d = b.AbreCursor("SELECT 1");
+    b.Cierra();
+    EXPECT_THROW(d.Fin(), ErrorBd);
+}
+
+// Opened as a file nobody changes, a database in any journal mode leaves
+// nothing beside it, and the path names that file whatever it holds: no
+// part of it is taken for the options of the opening.
+TEST_F(Dao, AnImmutableOpeningWritesNothingBesideTheFileItNames) {
+    const fs::path nombrada = dir / "red?mode=rwc#1 %41.mdb", senuelo = dir / "red";
+    BaseDatos::Crea(senuelo).CreaTabla("Otra", {{"A", TipoCampo::Largo}});
+    {
+        BaseDatos b = BaseDatos::Crea(nombrada);
+        b.CreaTabla("Uno", {{"A", TipoCampo::Largo}});
+        b.Ejecuta("PRAGMA journal_mode = WAL");
+        b.Ejecuta("INSERT INTO \"Uno\" VALUES (7)");
+    }
+    auto ficheros = [&] {
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(dir))
+            r.push_back(e.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::vector<std::string> antes = ficheros();
+    {
+        OpcionesApertura op;
+        op.soloLectura = true;
+        op.inmutable = true;
+        BaseDatos b = BaseDatos::Abre(nombrada, op);
+        EXPECT_TRUE(b.ExisteTabla("Uno"));
+        EXPECT_FALSE(b.ExisteTabla("Otra"));
+        EXPECT_EQ(b.AbreTabla("Uno").Lee("A").Entero(), 7);
+        EXPECT_TRUE(b.EsSoloLectura());
+        EXPECT_THROW(b.Ejecuta("INSERT INTO \"Uno\" VALUES (8)"), ErrorBd);
+    }
+    EXPECT_EQ(ficheros(), antes);
 }
 
 TEST(Valor, NumbersAndTexts) {
