@@ -34,6 +34,8 @@ function(ombrex_add_gtest)
   file(MAKE_DIRECTORY ${workdir})
   add_executable(${T_NAME} ${srcs} ${PROJECT_SOURCE_DIR}/cmake/entorno_prueba.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # What every test program may share (tests/comun).
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/comun)
   target_compile_definitions(${T_NAME} PRIVATE
     OMBREX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     OMBREX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -11,3 +11,22 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$dir"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+
+# ctest runs one test per process; the window test programs also run once whole
+# (side by side, each in its work folder, a hang cut at 20 minutes), so a test
+# that passes only alone (state left behind by another, a crash at exit) fails here.
+entero() {
+    local n
+    n=$(basename "$1")
+    if (cd "$dir/testwork/$n" && timeout 1200 "$1" >entero.log 2>&1); then
+        echo "$n whole: ok"
+    else
+        tail -n 60 "$dir/testwork/$n/entero.log"
+        echo "$n whole: FAILED ($dir/testwork/$n/entero.log)"
+        return 1
+    fi
+}
+export -f entero
+export dir
+ls "$dir"/bin/test_*_ui "$dir/bin/test_map_calculo" 2>/dev/null |
+    xargs -r -P"$(nproc)" -I{} bash -c 'entero "$1"' _ {}

@@ -1,15 +1,13 @@
 #pragma once
 // The one application object of the form tests (offscreen).
+#include "AplicacionQt.h"
+
 #include <QApplication>
 
 namespace ombrex::prueba {
 
 inline QApplication& Aplicacion() {
-    static int argc = 1;
-    static char nombre[] = "test_calculation_ui";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return AplicacionQt();
 }
 
 } // namespace ombrex::prueba

@@ -1,6 +1,8 @@
 #pragma once
 // What the form tests share: the application object, a named child of a
 // form, and typing and choosing in a form as the user does.
+#include "AplicacionQt.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,11 +12,7 @@
 namespace ombrex::prueba {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char nombre[] = "test_dialogs_forms";
-    static char* argv[] = {nombre, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return *static_cast<QApplication*>(QApplication::instance());
+    return AplicacionQt();
 }
 
 template <class W> W* Hijo(QWidget* d, const char* nombre) {

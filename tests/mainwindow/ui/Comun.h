@@ -2,6 +2,7 @@
 // What the main-window tests share: the application object, a private work
 // folder per test, the example network, and typing and choosing in a form as
 // the user does.
+#include "AplicacionQt.h"
 #include "Carpetas.h"
 #include "ficheros.h"
 
@@ -20,18 +21,14 @@
 namespace ombrex::prueba {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char nombre[] = "test_mainwindow";
-    static char* argv[] = {nombre, nullptr};
     if (!QApplication::instance()) {
         // The program insists on a decimal comma; Qt reads the locale when
         // the application starts.
         setenv("LC_NUMERIC", "es_ES.UTF-8", 1);
         unsetenv("LC_ALL");
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        new QApplication(argc, argv);
     }
-    return *static_cast<QApplication*>(QApplication::instance());
+    return AplicacionQt();
 }
 
 // A fresh folder below the test's working folder.

@@ -1,3 +1,4 @@
+#include "AplicacionQt.h"
 #include "Module3.h"
 #include "RangosRed.h"
 #include "Red.h"
@@ -35,10 +36,7 @@ void Capacidades(Red& r) {
 } // namespace
 
 TEST(FicheroRed, UnaRedGuardadaSeAbreYSeDibujaEnUnaImagen) {
-    static int argc = 1;
-    static char nombre[] = "test_map";
-    static char* argv[] = {nombre, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    prueba::AplicacionQt();
     UiGuion ui;
     Red& r = red();
     Capacidades(r);

@@ -1,3 +1,4 @@
+#include "AplicacionQt.h"
 #include "RedEjemplo.h"
 #include "VentanaMapa.h"
 
@@ -11,11 +12,7 @@ using namespace ombrex::mapa;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char nombre[] = "test_map";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+    return ombrex::prueba::AplicacionQt();
 }
 
 void Prepara(VentanaMapa& v) {

@@ -1,5 +1,6 @@
 // The time-evolution windows offscreen: the tables window over its
 // controller and the Qt Charts graph window with its commands and workbook.
+#include "AplicacionQt.h"
 #include "EvolucionFixture.h"
 #include "FicheroSeguro.h"
 #include "NUMEROS.h"
@@ -28,13 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 QApplication& AppEvolucion() {
-    static int argc = 1;
-    static char nombre[] = "test_results_ventanas";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
+    return AplicacionQt();
 }
 
 // A graph of `n` series of values 1.. over 4 intervals; series 3 holds a 0.

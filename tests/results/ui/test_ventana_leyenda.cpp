@@ -1,3 +1,4 @@
+#include "AplicacionQt.h"
 #include "Enganches.h"
 #include "EstadosGuardados.h"
 #include "KORBA.h"
@@ -22,14 +23,7 @@ using namespace ombrex::Resuls;
 namespace {
 
 QApplication& App() {
-    // One application per process: the results window tests may have made it.
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
-    static int argc = 1;
-    static char nombre[] = "test_ventana_leyenda";
-    static char* argv[] = {nombre, nullptr};
-    // Kept to the end: a pointer event's device must not outlive its application at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return prueba::AplicacionQt();
 }
 
 // The live network: three junctions at 12, 30 and 47 m with results valid,
@@ -163,7 +157,7 @@ TEST_F(LeyendaEnPrograma, TheStateBrowserKeepsOneScaleOverTheWholeRun) {
 
     ASSERT_TRUE(Alarmas::LeeCasoMalo(1));
     EXPECT_EQ(red().NodosUnion[1].AlturaPiezomCalc, 112); // state 1 is shown...
-    EXPECT_EQ(red().RangosNodos[0][leyenda::Presion], 5);  // ...on the whole run's scale
+    EXPECT_EQ(red().RangosNodos[0][leyenda::Presion], 5); // ...on the whole run's scale
     EXPECT_EQ(red().RangosNodos[5][leyenda::Presion], 60);
     EXPECT_EQ(red().RangosNodos[0][leyenda::Cota], 77);
     Alarmas::EstadosRed() = Alarmas::Estados{};

@@ -1,3 +1,4 @@
+#include "AplicacionQt.h"
 #include "BibliotecaVorsol.h"
 #include "FicheroSeguro.h"
 #include "GuardaResultados.h"
@@ -27,13 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 QApplication& App() {
-    // One application per process: the legend tests may have made it.
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
-    static int argc = 1;
-    static char nombre[] = "test_results_ventanas";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return prueba::AplicacionQt();
 }
 
 fs::path Carpeta(const std::string& nombre) {

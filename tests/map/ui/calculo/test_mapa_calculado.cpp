@@ -1,4 +1,5 @@
 #include "Ajustes.h"
+#include "AplicacionQt.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "Enganches.h"
@@ -25,11 +26,7 @@ namespace T = CodigoTipoNodo;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char nombre[] = "test_map_calculo";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return prueba::AplicacionQt();
 }
 
 using prueba::Entorno;

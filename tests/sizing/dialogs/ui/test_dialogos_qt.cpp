@@ -1,5 +1,6 @@
 // The Vandrel windows, opened as the program opens them: texts whole, and
 // "&Cancelar" putting the data back.
+#include "AplicacionQt.h"
 #include "Asistente.h"
 #include "DialogosVandrelQt.h"
 #include "PaginasQt.h"
@@ -22,12 +23,7 @@ using namespace ombrex::prueba;
 namespace {
 
 void App() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char nombre[] = "test_sizing_dialogos_qt";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    AplicacionQt();
 }
 
 QAbstractButton* Boton(QWidget* w, const QString& texto) {
@@ -74,10 +70,10 @@ TEST(VentanasVandrel, OptionsDialogsOpenAndCancelPutsTheDataBack) {
             AlAbrirse("dialogo" + std::to_string(i), [&, i](QWidget* dlg) {
                 // The field the dialog edits, changed, then put back by "&Cancelar".
                 auto& c = red().Conducciones[1];
-                std::int16_t* campo = i == 0 ? &c.Instalada
-                                    : i == 1 ? &c.RugosidadForzada
-                                    : i == 3 ? &red().Hidrantes[1].NumHidrantesAgrupados
-                                             : nullptr;
+                std::int16_t* campo = i == 0   ? &c.Instalada
+                                      : i == 1 ? &c.RugosidadForzada
+                                      : i == 3 ? &red().Hidrantes[1].NumHidrantesAgrupados
+                                               : nullptr;
                 const std::int16_t antes = campo ? *campo : 0;
                 if (campo) *campo = 5;
                 if (i == 2) c.LongitudEquivalente = 9;
@@ -94,7 +90,8 @@ TEST(VentanasVandrel, OptionsDialogsOpenAndCancelPutsTheDataBack) {
     EXPECT_EQ(d.ExportacionAbortada, 0);
     // Every dialog was opened from the page, which stayed until "&Siguiente >".
     for (std::size_t i = 0; i <= botones.size(); ++i)
-        EXPECT_TRUE(std::filesystem::exists(std::string(OMBREX_TEST_WORK_DIR) + "/opciones" + std::to_string(i) + ".png"))
+        EXPECT_TRUE(std::filesystem::exists(std::string(OMBREX_TEST_WORK_DIR) + "/opciones" +
+                                            std::to_string(i) + ".png"))
             << i;
 }
 

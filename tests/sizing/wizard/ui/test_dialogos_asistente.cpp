@@ -1,4 +1,5 @@
 // The form DemCoKel and the dialog filters of the sizing wizard.
+#include "AplicacionQt.h"
 #include "DemCoKel.h"
 #include "DialogosAsistente.h"
 
@@ -14,11 +15,7 @@ using namespace ombrex;
 namespace {
 
 QApplication& Aplicacion() {
-    static int argc = 1;
-    static char nombre[] = "test_sizing_wizard";
-    static char* argv[] = {nombre, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return prueba::AplicacionQt();
 }
 
 // Runs `accion` on the modal form once it is shown.

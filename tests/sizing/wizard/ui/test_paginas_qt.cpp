@@ -1,5 +1,6 @@
 // The wizard's page forms: each built over its struct, its texts whole and
 // the marks of the struct on the widgets.
+#include "AplicacionQt.h"
 #include "FormaPagina.h"
 #include "PaginasQt.h"
 #include "RedDim.h"
@@ -21,14 +22,7 @@ namespace {
 
 // The program's one application object, shared with the other tests of this binary.
 void App() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char nombre[] = "test_sizing_wizard";
-    static char* argv[] = {nombre, nullptr};
-    // Kept to the end of the process: destroyed among the exit handlers it
-    // would outlive the input devices a mouse event registers.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    AplicacionQt();
 }
 
 // Every visible text of the form fits its widget.
