@@ -935,6 +935,8 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
         DescartaTemporalSeguro(tmp);
         return falla("No se puede copiar '" + origen.filename().string() + "'");
     }
+    // The copy is written to later: a read-only original does not make it so.
+    fs::permissions(tmp, fs::perms::owner_write, fs::perm_options::add, ec);
     // A journal left beside the old file would be replayed into the new one.
     for (const char* lado : {"-journal", "-wal", "-shm"}) {
         fs::path p = destino;
