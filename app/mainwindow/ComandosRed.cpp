@@ -20,8 +20,8 @@
 #include <sstream>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 
 namespace ombrex {
 
@@ -37,8 +37,8 @@ const char* const FiltroMapaEpanet =
     "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
 
 std::string MensajeMapaEsEpanet(const std::string& ruta) {
-    return "El fichero " + ruta +
-           " es el fichero de Epanet elegido." + "\n" + "Elija otro nombre para el fichero de mapa.";
+    return "El fichero " + ruta + " es el fichero de Epanet elegido." + "\n" +
+           "Elija otro nombre para el fichero de mapa.";
 }
 
 namespace {
@@ -332,7 +332,8 @@ bool ComandosRed::AbreDigitalizacion() {
     std::string contenido, motivo;
     if (!LeeFicheroVista(ruta, contenido, &motivo)) {
         const bool grande = errno == EFBIG;
-        Ui().Mensaje(std::string("No se pudo abrir el fichero de digitalización") + (grande ? "\n" + motivo : ""),
+        Ui().Mensaje(std::string("No se pudo abrir el fichero de digitalización") +
+                         (grande ? "\n" + motivo : ""),
                      "Ombrex", Icono::Ninguno);
         return false;
     }

@@ -268,7 +268,8 @@ bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::
     if (!escribe(ti, e.inp)) return falla(inp, {ti, tm});
     if (!escribe(tm, e.map)) return falla(map, {ti, tm});
     std::size_t cual = 0;
-    if (!ConfirmaTemporalesSeguros({{ti, inp}, {tm, map}}, &motivo, &cual)) return falla(cual ? map : inp, {});
+    if (!ConfirmaTemporalesSeguros({{ti, inp}, {tm, map}}, &motivo, &cual))
+        return falla(cual ? map : inp, {});
     return true;
 }
 

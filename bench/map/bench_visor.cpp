@@ -27,13 +27,15 @@ namespace {
 constexpr std::size_t kTam = 50u << 20;
 
 std::string Fichero(bool unaLinea) {
-    const auto f = std::filesystem::temp_directory_path() / (unaLinea ? "visor_linea.sal" : "visor_lineas.sal");
+    const auto f =
+        std::filesystem::temp_directory_path() / (unaLinea ? "visor_linea.sal" : "visor_lineas.sal");
     if (!std::filesystem::exists(f) || std::filesystem::file_size(f) != kTam) {
         std::ofstream o(f, std::ios::binary);
         if (unaLinea) {
             o << std::string(kTam, 'x');
         } else {
-            const std::string linea = "H123          31,25         0,0125        120,5         100,0       \r\n";
+            const std::string linea =
+                "H123          31,25         0,0125        120,5         100,0       \r\n";
             std::string s;
             while (s.size() + linea.size() <= kTam)
                 s += linea;

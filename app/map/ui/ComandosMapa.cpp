@@ -75,7 +75,8 @@ std::string LeeTextoVisor(const std::string& fichero, bool* ok, std::string* err
     if (ok) *ok = leido;
     // Results files and alarm reports are written in Windows-1252.
     std::string texto;
-    RecorreLineas(contenido, [&](std::string_view linea) { AnadeLineaVista(texto, texto::DesdeWin1252(linea)); });
+    RecorreLineas(contenido,
+                  [&](std::string_view linea) { AnadeLineaVista(texto, texto::DesdeWin1252(linea)); });
     return texto;
 }
 

@@ -1,8 +1,8 @@
 #include "FicheroSeguro.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -202,8 +202,8 @@ fs::path GuardaAnterior(const fs::path& real, std::string* error) {
     static std::atomic<unsigned> contador{0};
     const fs::path dir = Carpeta(real);
     for (int intento = 0; intento < 100; ++intento) {
-        const fs::path copia = dir / ("." + real.filename().string() + ".anterior." + std::to_string(::getpid()) +
-                                      "." + std::to_string(contador++));
+        const fs::path copia = dir / ("." + real.filename().string() + ".anterior." +
+                                      std::to_string(::getpid()) + "." + std::to_string(contador++));
         if (::link(real.c_str(), copia.c_str()) == 0) return copia;
         if (errno != EEXIST) break;
     }

@@ -24,8 +24,8 @@ std::string MotivoVistaGrande(std::uintmax_t bytes, std::uintmax_t limite = kLim
 // Reads `origen` whole for a text box, as LeeFicheroEntero does, but refuses
 // a file beyond `limite` bytes before reading it: false, errno EFBIG and
 // MotivoVistaGrande in `error`.
-bool LeeFicheroVista(const std::filesystem::path& origen, std::string& contenido, std::string* error = nullptr,
-                     std::uintmax_t limite = kLimiteVista);
+bool LeeFicheroVista(const std::filesystem::path& origen, std::string& contenido,
+                     std::string* error = nullptr, std::uintmax_t limite = kLimiteVista);
 
 // Calls `linea` with every line of `texto`, without its "\n" or "\r\n"; a
 // last line without an end counts, an end at the very end adds no line.

@@ -180,7 +180,8 @@ TEST(ComandosPrograma, TheTextViewsBoundWhatTheyTakeAndNeverLayOutOneEndlessLine
     const std::string dig = disperso("grande.dig", grande);
     EligeFichero(dig);
     v.Accion("M1OpenInput")->trigger();
-    EXPECT_EQ(prog.ui.Ultimo(), "No se pudo abrir el fichero de digitalización\n" + MotivoVistaGrande(grande));
+    EXPECT_EQ(prog.ui.Ultimo(),
+              "No se pudo abrir el fichero de digitalización\n" + MotivoVistaGrande(grande));
 
     const std::string larga = (prog.carpeta / "larga.dig").string();
     std::ofstream(larga) << "N1,100.5,200.25,12\n" << std::string(1 << 20, '7') << "\n";

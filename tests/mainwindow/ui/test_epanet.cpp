@@ -7,21 +7,21 @@
 #include "Enganches.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
+#include "FicheroSeguro.h"
 #include "ParametrosCalculo.h"
 #include "RedEjemplo.h"
 #include "RedPrueba.h"
 #include "Texto.h"
-#include "FicheroSeguro.h"
 #include "UiGuion.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
@@ -274,9 +274,9 @@ TEST(Epanet, AFailedExportLeavesBothOldFiles) {
     };
     struct Caso {
         const char* que;
-        std::string inp, map;             // names under d
-        std::function<void()> prepara;    // after the old files are there
-        const char* fallido;              // the file the error names
+        std::string inp, map;          // names under d
+        std::function<void()> prepara; // after the old files are there
+        const char* fallido;           // the file the error names
         const char* motivo;
     };
     const std::vector<Caso> casos = {

@@ -5,8 +5,8 @@
 #include "Arranque.h"
 #include "BaseDatos.h"
 #include "ComandosRed.h"
-#include "ConfiguracionAlarmas.h"
 #include "Comun.h"
+#include "ConfiguracionAlarmas.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
 #include "FicheroSeguro.h"
@@ -253,16 +253,21 @@ TEST_F(GuardadoPrograma, EveryWriterRefusesAReadOnlyFileWithItsMessage) {
         std::function<std::string(const fs::path&)> mensaje;
     };
     const std::vector<Escritor> escritores = {
-        {"Guardar red", "red.red", [&](const fs::path& p, std::string*) { return ficheros::GuardaRed(p, red(), ajustes()); },
+        {"Guardar red", "red.red",
+         [&](const fs::path& p, std::string*) { return ficheros::GuardaRed(p, red(), ajustes()); },
          [](const fs::path&) { return std::string(ficheros::MensajeSoloLectura); }},
         {"exportación a base de datos", "red.mdb",
          [](const fs::path& p, std::string*) { return basedato::ExportaRedAccess(p, red(), false); },
          [](const fs::path&) { return std::string(ficheros::MensajeSoloLectura); }},
         {"resultados .sal", "tabla.sal",
-         [](const fs::path& p, std::string*) { return Resuls::GuardaResultados(Resuls::Tablas(), p.string()); },
+         [](const fs::path& p, std::string*) {
+             return Resuls::GuardaResultados(Resuls::Tablas(), p.string());
+         },
          [&](const fs::path& p) { return escribir + p.string() + "\n" + MotivoSoloLectura; }},
         {"libro de resultados", "tabla.xlsx",
-         [](const fs::path& p, std::string*) { return Resuls::GuardaResultados(Resuls::Tablas(), p.string()); },
+         [](const fs::path& p, std::string*) {
+             return Resuls::GuardaResultados(Resuls::Tablas(), p.string());
+         },
          [&](const fs::path& p) { return escribir + p.string() + "\n" + MotivoSoloLectura; }},
         {"informe de alarmas", "serie.ifa",
          [](const fs::path& p, std::string*) { return Alarmas::GuardaInforme(p); },
@@ -278,7 +283,9 @@ TEST_F(GuardadoPrograma, EveryWriterRefusesAReadOnlyFileWithItsMessage) {
          [](const fs::path&) { return std::string(); }},
         {"copia de base de datos", "copia.mdb",
          [&](const fs::path& p, std::string* e) { return dao::CopiaBaseDatos(origenBd, p, e); },
-         [](const fs::path&) { return "No se puede copiar 'origen.mdb': " + std::string(MotivoSoloLectura); }},
+         [](const fs::path&) {
+             return "No se puede copiar 'origen.mdb': " + std::string(MotivoSoloLectura);
+         }},
     };
     EstadoCalc().InformeAlarmas = "Pase 1 : alarma";
     for (const Escritor& w : escritores) {
@@ -335,7 +342,8 @@ TEST_F(GuardadoPrograma, EpanetExportFromTheMenuKeepsTheTwoFilesApart) {
     std::vector<std::string> dichos;
     for (const auto& x : ui.dichos)
         if (x.texto.rfind("El fichero ", 0) == 0 && !x.pregunta) dichos.push_back(x.texto);
-    EXPECT_EQ(dichos, (std::vector<std::string>{MensajeMapaEsEpanet(inp.string()), MensajeMapaEsEpanet(enlace.string())}));
+    EXPECT_EQ(dichos, (std::vector<std::string>{MensajeMapaEsEpanet(inp.string()),
+                                                MensajeMapaEsEpanet(enlace.string())}));
     EXPECT_EQ(Lee(inp).rfind("[TITLE]", 0), 0u) << Lee(inp);
     EXPECT_EQ(Lee(map).rfind("[COORDINATES]", 0), 0u) << Lee(map);
     EXPECT_TRUE(fs::is_symlink(enlace));

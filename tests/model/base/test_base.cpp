@@ -260,8 +260,8 @@ TEST(FicheroSeguro, FilesThatBelongTogetherAreReplacedAllOrNone) {
         bool habiaPrimero;
         bool enlace; // the first named through a link
     };
-    for (const Caso& c : {Caso{"con fichero anterior", true, false}, Caso{"sin fichero anterior", false, false},
-                          Caso{"por enlace", true, true}}) {
+    for (const Caso& c : {Caso{"con fichero anterior", true, false},
+                          Caso{"sin fichero anterior", false, false}, Caso{"por enlace", true, true}}) {
         SCOPED_TRACE(c.que);
         const fs::path real = dir / "a.inp", nombre = c.enlace ? dir / "enlace.inp" : real;
         fs::remove(real);
@@ -315,11 +315,11 @@ TEST(FicheroSeguro, TwoNamesOfOneFileAreTheSameFile) {
         fs::path a, b;
         bool mismo;
     };
-    for (const Caso& c : {Caso{dir / "a.inp", dir / "a.inp", true}, Caso{dir / "a.inp", dir / "enlace", true},
-                          Caso{dir / "a.inp", dir / "sub" / ".." / "a.inp", true},
-                          Caso{dir / "a.inp", dir / "duro", true}, Caso{dir / "nuevo", dir / "nuevo", true},
-                          Caso{dir / "nuevo", dir / "sub" / ".." / "nuevo", true},
-                          Caso{dir / "a.inp", dir / "a.map", false}, Caso{dir / "nuevo", dir / "a.inp", false}}) {
+    for (const Caso& c :
+         {Caso{dir / "a.inp", dir / "a.inp", true}, Caso{dir / "a.inp", dir / "enlace", true},
+          Caso{dir / "a.inp", dir / "sub" / ".." / "a.inp", true}, Caso{dir / "a.inp", dir / "duro", true},
+          Caso{dir / "nuevo", dir / "nuevo", true}, Caso{dir / "nuevo", dir / "sub" / ".." / "nuevo", true},
+          Caso{dir / "a.inp", dir / "a.map", false}, Caso{dir / "nuevo", dir / "a.inp", false}}) {
         EXPECT_EQ(MismoFichero(c.a, c.b), c.mismo) << c.a << " " << c.b;
     }
     fs::remove_all(dir);
@@ -353,7 +353,8 @@ TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
             EXPECT_EQ(contenido, "previo");
         }
     }
-    EXPECT_EQ(MotivoVistaGrande(1, 10 * mega), "El fichero ocupa 0,1 MB y no se puede mostrar: el máximo es 10 MB.");
+    EXPECT_EQ(MotivoVistaGrande(1, 10 * mega),
+              "El fichero ocupa 0,1 MB y no se puede mostrar: el máximo es 10 MB.");
 
     struct Lineas {
         std::string texto;
@@ -361,11 +362,12 @@ TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
         std::string mostrado;
     };
     const std::string ene = "\xC3\xB1"; // ñ
-    for (const Lineas& c : {Lineas{"", 4, ""}, Lineas{"ab\ncd", 4, "ab\r\ncd\r\n"},
-                            Lineas{"ab\r\n\r\ncd\r\n", 4, "ab\r\n\r\ncd\r\n"},
-                            Lineas{"abcd\n", 4, "abcd\r\n"}, Lineas{"abcdefghij", 4, "abcd\r\nefgh\r\nij\r\n"},
-                            Lineas{"abc" + ene + "de", 4, "abc\r\n" + ene + "de\r\n"},
-                            Lineas{"ab" + ene + "cde", 4, "ab" + ene + "\r\ncde\r\n"}}) {
+    for (const Lineas& c :
+         {Lineas{"", 4, ""}, Lineas{"ab\ncd", 4, "ab\r\ncd\r\n"},
+          Lineas{"ab\r\n\r\ncd\r\n", 4, "ab\r\n\r\ncd\r\n"}, Lineas{"abcd\n", 4, "abcd\r\n"},
+          Lineas{"abcdefghij", 4, "abcd\r\nefgh\r\nij\r\n"},
+          Lineas{"abc" + ene + "de", 4, "abc\r\n" + ene + "de\r\n"},
+          Lineas{"ab" + ene + "cde", 4, "ab" + ene + "\r\ncde\r\n"}}) {
         std::string mostrado;
         RecorreLineas(c.texto, [&](std::string_view l) { AnadeLineaVista(mostrado, l, c.ancho); });
         EXPECT_EQ(mostrado, c.mostrado) << c.texto;
