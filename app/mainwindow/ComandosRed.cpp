@@ -12,6 +12,7 @@
 #include "Red.h"
 #include "Temporal.h"
 #include "Texto.h"
+#include "TextoVista.h"
 #include "VENTANA.h"
 #include "ficheros_red.h"
 #include "fusion.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace ombrex {
 
@@ -33,6 +35,11 @@ const char* const FiltroEpanet =
 const char* const FiltroMapaEpanet =
     "Ficheros de mapa (*.map)|*.map|Ficheros de Epanet (*.inp)|*.inp|Ficheros "
     "de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*|";
+
+std::string MensajeMapaEsEpanet(const std::string& ruta) {
+    return "El fichero " + ruta + " es el fichero de Epanet elegido." + "\n" +
+           "Elija otro nombre para el fichero de mapa.";
+}
 
 namespace {
 
@@ -320,24 +327,29 @@ bool ComandosRed::AbreDigitalizacion() {
     if (ruta.empty()) return false;
     menus.habilitado[menus::clave::MenuLeyenda] = false;
     FicheroEntrada = ruta;
-    // Read as every chosen file is: a regular file only, and bounded.
-    std::string contenido;
-    if (!LeeFicheroEntero(ruta, contenido)) {
-        Ui().Mensaje("No se pudo abrir el fichero de digitalización", "Ombrex", Icono::Ninguno);
+    // Read as every chosen file is: a regular file only, and bounded by what
+    // the preview's text box takes.
+    std::string contenido, motivo;
+    if (!LeeFicheroVista(ruta, contenido, &motivo)) {
+        const bool grande = errno == EFBIG;
+        Ui().Mensaje(std::string("No se pudo abrir el fichero de digitalización") +
+                         (grande ? "\n" + motivo : ""),
+                     "Ombrex", Icono::Ninguno);
         return false;
     }
     // The dialog shows each line with its first three commas as three blanks.
-    std::istringstream f(std::move(contenido));
-    std::string linea, mostrado;
-    while (std::getline(f, linea)) {
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    std::string mostrado;
+    mostrado.reserve(contenido.size() + contenido.size() / 8);
+    RecorreLineas(contenido, [&](std::string_view vista) {
+        std::string linea(vista);
         for (int k = 0; k < 3; ++k) {
             const auto p = linea.find(',');
             if (p == std::string::npos) break;
             linea.replace(p, 1, "   ");
         }
-        mostrado += linea + "\r\n";
-    }
+        AnadeLineaVista(mostrado, linea);
+    });
+    std::string().swap(contenido);
     NETS::OpcionesDigitalizacion op;
     if (!enlaces.DialogoDigitalizacion || !enlaces.DialogoDigitalizacion(mostrado, op)) return false;
     e.ModoResultados = 0;
@@ -435,9 +447,14 @@ bool ComandosRed::ExportaEpanet() {
     if (!reemplaza(inp)) return false;
     Ui().TextoEstado("Guardando fichero Epanet...");
     Ui().TextoEstado("Especificar un fichero de mapa para Epanet...");
-    const std::string map =
-        Pide(true, {"Guardar mapa para Epanet", FiltroMapaEpanet, "", e.UltimoDirectorio});
-    if (map.empty()) return false;
+    std::string map;
+    for (;;) {
+        map = Pide(true, {"Guardar mapa para Epanet", FiltroMapaEpanet, "", e.UltimoDirectorio});
+        if (map.empty()) return false;
+        // The map text would replace the input file just chosen.
+        if (!MismoFichero(inp, map)) break;
+        MsgBox(MensajeMapaEsEpanet(map));
+    }
     if (!reemplaza(map)) return false;
     Ui().TextoEstado("Guardando fichero Epanet...");
     const Epanet::Exportacion ex =

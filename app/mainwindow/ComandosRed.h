@@ -137,4 +137,8 @@ extern const char* const FiltroAbrirBaseDatos;
 extern const char* const FiltroGuardarBaseDatos;
 inline constexpr const char* TituloVersion = "OMBREX 1.2 - ";
 
+// The EPANET export's map file dialog given the input file's own name: said,
+// and the dialog asked again.
+std::string MensajeMapaEsEpanet(const std::string& ruta);
+
 } // namespace ombrex

@@ -235,6 +235,8 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
     return e;
 }
 
+const char* const MotivoMismoFichero = "el fichero de mapa no puede ser el fichero de Epanet";
+
 bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::filesystem::path& map,
              std::string* error) {
     namespace fs = std::filesystem;
@@ -252,15 +254,22 @@ bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::
         if (!f) motivo = "error de escritura";
         return static_cast<bool>(f);
     };
-    // Both files are written in full before either replaces its old one.
+    // One file cannot hold both texts.
+    if (MismoFichero(inp, map)) {
+        motivo = MotivoMismoFichero;
+        return falla(map, {});
+    }
+    // Both files are written in full before either replaces its old one, and
+    // they replace them together: a failed export leaves both old files.
     const fs::path ti = CreaTemporalSeguro(inp, &motivo);
     if (ti.empty()) return falla(inp, {});
     const fs::path tm = CreaTemporalSeguro(map, &motivo);
     if (tm.empty()) return falla(map, {ti});
     if (!escribe(ti, e.inp)) return falla(inp, {ti, tm});
     if (!escribe(tm, e.map)) return falla(map, {ti, tm});
-    if (!ConfirmaTemporalSeguro(ti, inp, &motivo)) return falla(inp, {tm});
-    if (!ConfirmaTemporalSeguro(tm, map, &motivo)) return falla(map, {});
+    std::size_t cual = 0;
+    if (!ConfirmaTemporalesSeguros({{ti, inp}, {tm, map}}, &motivo, &cual))
+        return falla(cual ? map : inp, {});
     return true;
 }
 

@@ -27,8 +27,10 @@ struct Exportacion {
 Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa, const std::string& fechaHora);
 
 // Writes both files; an existing file is replaced only after both new files
-// have been written completely. False (and both old files untouched) on any
-// failure, with `error` telling which file.
+// have been written completely, and both are replaced or neither is. False
+// (and both old files as they were) on any failure, with `error` telling
+// which file and why; two names of one file are refused.
+extern const char* const MotivoMismoFichero;
 bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::filesystem::path& map,
              std::string* error = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Dialogos.h"
 
+#include "ComandosMapa.h"
 #include "DialogosMapa.h"
 #include "FormulariosMapa.h"
 #include "Prefijos.h"
@@ -49,6 +50,7 @@ void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa) {
 
 bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigitalizacion& op) {
     QDialog d(padre);
+    d.setObjectName("digita");
     d.setWindowTitle(QString::fromUtf8("Digitalización"));
     auto* l = new QVBoxLayout(&d);
     auto* datos = new QGroupBox(QString::fromUtf8("Datos de la digitalizacion"), &d);
@@ -75,9 +77,12 @@ bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigi
     lo->addWidget(sup);
     lo->addWidget(inf);
     l->addWidget(origen);
-    auto* t = new QPlainTextEdit(Q(texto), &d);
+    auto* t = new QPlainTextEdit(&d);
+    t->setObjectName("Text1");
     t->setReadOnly(true);
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A large file goes in while the dialog already answers.
+    mapa::PonTextoVista(t, Q(texto));
     l->addWidget(t);
     l->addWidget(Botones(d));
     if (d.exec() != QDialog::Accepted) return false;

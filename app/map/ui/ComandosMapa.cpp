@@ -4,6 +4,7 @@
 #include "InterfazUsuario.h"
 #include "Red.h"
 #include "Texto.h"
+#include "TextoVista.h"
 #include "VentanaMapa.h"
 
 #include <QDialog>
@@ -16,6 +17,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <sstream>
@@ -68,16 +71,76 @@ void AjustaPagina(QPrinter& impresora, QWidget* padre) {
 
 std::string LeeTextoVisor(const std::string& fichero, bool* ok, std::string* error) {
     std::string contenido;
-    const bool leido = LeeFicheroEntero(fichero, contenido, error);
+    const bool leido = LeeFicheroVista(fichero, contenido, error);
     if (ok) *ok = leido;
-    std::istringstream f(contenido);
-    std::string texto, linea;
-    while (f && std::getline(f, linea)) {
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        texto += linea;
-        texto += "\r\n";
-    }
+    // Results files and alarm reports are written in Windows-1252.
+    std::string texto;
+    RecorreLineas(contenido,
+                  [&](std::string_view linea) { AnadeLineaVista(texto, texto::DesdeWin1252(linea)); });
     return texto;
+}
+
+namespace {
+
+// Fills a text box from the event loop, a piece at a time, so that the
+// program answers while a large file goes in; the status bar's progress
+// shows how far it is.
+class RellenoVista : public QObject {
+  public:
+    static constexpr qsizetype kPieza = qsizetype{1} << 18;
+
+    RellenoVista(QPlainTextEdit* caja, QString texto) : QObject(caja), caja_(caja), texto_(std::move(texto)) {
+        setObjectName("RellenoVista");
+        QTimer::singleShot(0, this, [this] { Pieza(); });
+    }
+    ~RellenoVista() override { Ui().Progreso(0, 0); }
+
+  private:
+    void Pieza() {
+        const qsizetype resta = texto_.size() - pos_;
+        qsizetype n = std::min(resta, kPieza);
+        // Whole lines only: each goes in as the box would have taken it at once.
+        if (n < resta) {
+            const qsizetype fin = texto_.lastIndexOf(QLatin1Char('\n'), pos_ + n - 1);
+            if (fin >= pos_) n = fin + 1 - pos_;
+        }
+        QTextCursor c(caja_->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(texto_.mid(pos_, n));
+        pos_ += n;
+        if (pos_ >= texto_.size()) {
+            deleteLater();
+            return;
+        }
+        Ui().Progreso(static_cast<int>(pos_ * 100 / texto_.size()), 100);
+        QTimer::singleShot(0, this, [this] { Pieza(); });
+    }
+
+    QPlainTextEdit* caja_;
+    QString texto_;
+    qsizetype pos_ = 0;
+};
+
+} // namespace
+
+void PonTextoVista(QPlainTextEdit* caja, const QString& texto) {
+    // A fill still going on belongs to the text this one replaces.
+    for (QObject* r : caja->findChildren<QObject*>("RellenoVista", Qt::FindDirectChildrenOnly))
+        delete r;
+    // A read-only box needs no undo history of what goes in.
+    caja->document()->setUndoRedoEnabled(false);
+    QString limpio = texto;
+    limpio.replace("\r\n", "\n");
+    if (limpio.size() <= RellenoVista::kPieza) {
+        caja->setPlainText(limpio);
+        return;
+    }
+    caja->clear();
+    new RellenoVista(caja, std::move(limpio));
+}
+
+bool RellenandoVista(QPlainTextEdit* caja) {
+    return caja->findChild<QObject*>("RellenoVista", Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 namespace {
@@ -118,8 +181,7 @@ void AbreVisor(const QString& tituloDialogo, const QString& filtro, const QStrin
         MsgBox("No se pudo leer el fichero " + e.FicheroEntrada + "\n" + error);
         return;
     }
-    // Results files and alarm reports are written in Windows-1252.
-    MuestraEnVisor(caption + QFileInfo(f).fileName(), QString::fromStdString(texto::DesdeWin1252(t)), padre);
+    MuestraEnVisor(caption + QFileInfo(f).fileName(), QString::fromStdString(t), padre);
 }
 
 } // namespace
@@ -140,9 +202,7 @@ void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre)
         v->resize(700, 500);
     }
     v->setWindowTitle(titulo);
-    QString limpio = texto;
-    limpio.replace("\r\n", "\n");
-    v->findChild<QPlainTextEdit*>("Text1")->setPlainText(limpio);
+    PonTextoVista(v->findChild<QPlainTextEdit*>("Text1"), texto);
     v->show();
     v->raise();
 }

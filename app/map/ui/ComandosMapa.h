@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class QPlainTextEdit;
 class QPrinter;
 class QWidget;
 
@@ -23,9 +24,17 @@ bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora);
 // "A&justar Página...": the set-up dialog of the printer the prints use.
 void AjustaPagina(QPrinter& impresora, QWidget* padre = nullptr);
 
-// The text of a file for the viewer: every line followed by CR LF; empty when
-// it cannot be read, with the system's reason in `error`.
+// The text of a file for the viewer, in UTF-8: every line followed by CR LF,
+// a very long line shown as several; empty when it cannot be read or is too
+// large to show (TextoVista.h), with the reason in `error`.
 std::string LeeTextoVisor(const std::string& fichero, bool* ok = nullptr, std::string* error = nullptr);
+
+// Puts `texto` in a read-only text box: a short text at once, a long one a
+// piece at a time from the event loop (the program answers meanwhile); a
+// new text stops a fill still going on.
+void PonTextoVista(QPlainTextEdit* caja, const QString& texto);
+// True while such a fill is still going on.
+bool RellenandoVista(QPlainTextEdit* caja);
 
 // The viewer `resul2`: one window for both viewers; a second file replaces the first.
 void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre = nullptr);

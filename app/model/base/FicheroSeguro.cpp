@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -13,9 +14,12 @@ namespace fs = std::filesystem;
 namespace ombrex {
 
 bool EsSoloLectura(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::exists(p, ec)) return false;
-    return ::access(p.c_str(), W_OK) != 0;
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    // The kernel's answer covers the user, the groups and a read-only mount;
+    // the superuser passes it on any file, so a file nobody may write (the
+    // read-only mark the user gave it) is refused for every user alike.
+    return ::access(p.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 namespace {
@@ -131,6 +135,13 @@ fs::path Carpeta(const fs::path& destino) {
 
 fs::path CreaTemporalSeguro(const fs::path& destinoPedido, std::string* error) {
     const fs::path destino = DestinoReal(destinoPedido);
+    // A rename needs no right on the file it replaces: a file the user may
+    // not write is refused here, before anything is written, by every writer.
+    if (EsSoloLectura(destino)) {
+        if (error) *error = MotivoSoloLectura;
+        errno = EACCES;
+        return {};
+    }
     std::string temporal;
     Descriptor d{CreaTemporal(Carpeta(destino), destino.filename().string(), temporal)};
     if (d.fd < 0) {
@@ -172,6 +183,98 @@ bool ConfirmaTemporalSeguro(const fs::path& temporal, const fs::path& destinoPed
     return true;
 }
 
+bool MismoFichero(const fs::path& a, const fs::path& b) {
+    std::error_code ea, eb;
+    if (fs::equivalent(a, b, ea)) return true;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
+namespace {
+
+// A second name for the file at `real` (a hard link beside it, or a copy
+// where the file system has none), so that it can be put back after it has
+// been replaced. An empty path on failure, with the reason in `error`.
+fs::path GuardaAnterior(const fs::path& real, std::string* error) {
+    static std::atomic<unsigned> contador{0};
+    const fs::path dir = Carpeta(real);
+    for (int intento = 0; intento < 100; ++intento) {
+        const fs::path copia = dir / ("." + real.filename().string() + ".anterior." +
+                                      std::to_string(::getpid()) + "." + std::to_string(contador++));
+        if (::link(real.c_str(), copia.c_str()) == 0) return copia;
+        if (errno != EEXIST) break;
+    }
+    // No hard links here: a copy with the old file's mode.
+    std::string contenido;
+    if (!LeeFicheroEntero(real, contenido, error, UINTMAX_MAX)) return {};
+    const fs::path copia = CreaTemporalSeguro(real, error);
+    if (copia.empty()) return {};
+    Descriptor d{::open(copia.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+    const char* p = contenido.data();
+    std::size_t resta = contenido.size();
+    while (d.fd >= 0 && resta > 0) {
+        const ssize_t n = ::write(d.fd, p, resta);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        p += n;
+        resta -= static_cast<std::size_t>(n);
+    }
+    struct stat st {};
+    if (d.fd < 0 || resta > 0 || ::stat(real.c_str(), &st) != 0 || ::fchmod(d.fd, st.st_mode & 07777) != 0 ||
+        ::fsync(d.fd) != 0 || ::close(d.Suelta()) != 0) {
+        const int e = errno;
+        DescartaTemporalSeguro(copia);
+        Falla(error, "no se pudo guardar una copia del fichero anterior", e);
+        return {};
+    }
+    return copia;
+}
+
+} // namespace
+
+bool ConfirmaTemporalesSeguros(const std::vector<TemporalDestino>& pares, std::string* error,
+                               std::size_t* fallido) {
+    struct Hecho {
+        fs::path real, anterior; // anterior empty: there was no old file
+    };
+    std::vector<Hecho> hechos;
+    auto deshace = [&](std::size_t desde) {
+        for (std::size_t k = desde; k < pares.size(); ++k)
+            DescartaTemporalSeguro(pares[k].temporal);
+        for (auto h = hechos.rbegin(); h != hechos.rend(); ++h) {
+            if (h->anterior.empty())
+                ::unlink(h->real.c_str());
+            else
+                ::rename(h->anterior.c_str(), h->real.c_str());
+        }
+    };
+    for (std::size_t i = 0; i < pares.size(); ++i) {
+        const fs::path real = DestinoReal(pares[i].destino);
+        fs::path anterior;
+        struct stat st {};
+        // The last file needs no way back: nothing after it can fail.
+        if (i + 1 < pares.size() && ::stat(real.c_str(), &st) == 0) {
+            anterior = GuardaAnterior(real, error);
+            if (anterior.empty()) {
+                if (fallido) *fallido = i;
+                deshace(i);
+                return false;
+            }
+        }
+        if (!ConfirmaTemporalSeguro(pares[i].temporal, pares[i].destino, error)) {
+            DescartaTemporalSeguro(anterior);
+            if (fallido) *fallido = i;
+            deshace(i + 1);
+            return false;
+        }
+        hechos.push_back({real, anterior});
+    }
+    for (const Hecho& h : hechos)
+        DescartaTemporalSeguro(h.anterior);
+    return true;
+}
+
 bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido, std::string* error) {
     const fs::path temporal = CreaTemporalSeguro(destino, error);
     if (temporal.empty()) return false;
@@ -198,6 +301,7 @@ bool EscribeFicheroSeguro(const fs::path& destino, const std::string& contenido,
     return ConfirmaTemporalSeguro(temporal, destino, error);
 }
 
+const char* const MotivoSoloLectura = "el fichero es de sólo lectura";
 const char* const MensajeEsCarpeta = "Es una carpeta, no un fichero.";
 const char* const MensajeNoEsFichero = "No es un fichero de datos.";
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ombrex {
 
@@ -24,6 +25,8 @@ bool EscribeFicheroSeguro(const std::filesystem::path& destino, const std::strin
 // through a name someone planted) beside the file a save of `destino`
 // replaces (a symbolic link followed), with the mode a new file gets. Returns
 // its path; an empty path on failure, with the system's reason in `error`.
+// A file that exists and may not be written (EsSoloLectura) is refused here,
+// with MotivoSoloLectura, so that no writer replaces it.
 std::filesystem::path CreaTemporalSeguro(const std::filesystem::path& destino, std::string* error = nullptr);
 // Step 2: the written temporary replaces that file: the old file's owner,
 // group and permissions, the data on disk, the rename onto the link's target
@@ -35,6 +38,16 @@ bool ConfirmaTemporalSeguro(const std::filesystem::path& temporal, const std::fi
 // target (so the link stays a link and the target gets the new contents).
 std::filesystem::path DestinoReal(const std::filesystem::path& destino);
 
+// Step 2 for files that belong together: each written temporary replaces its
+// file, in order, and either all do or none: when one cannot, the files
+// already replaced get their old contents back (or are removed again where
+// there was none) and the remaining temporaries are removed. On failure
+// `fallido` is the index of the pair that failed and `error` its reason.
+struct TemporalDestino {
+    std::filesystem::path temporal, destino;
+};
+bool ConfirmaTemporalesSeguros(const std::vector<TemporalDestino>& pares, std::string* error = nullptr,
+                               std::size_t* fallido = nullptr);
 // Removes a temporary that will not be put in place.
 void DescartaTemporalSeguro(const std::filesystem::path& temporal);
 
@@ -53,7 +66,15 @@ bool LeeFicheroEntero(const std::filesystem::path& origen, std::string& contenid
 extern const char* const MensajeEsCarpeta;
 extern const char* const MensajeNoEsFichero;
 
-// True when `p` exists and the process may not write it.
+// True when `a` and `b` name one file: the same file once links are
+// resolved, or, where it does not exist yet, the same path.
+bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// True when `p` exists and the process may not write it, or nobody may (no
+// write bit at all: the superuser passes every access test, and such a file
+// is still one its owner marked read-only). A symbolic link is followed.
 bool EsSoloLectura(const std::filesystem::path& p);
+// The reason a writer gives for such a file.
+extern const char* const MotivoSoloLectura;
 
 } // namespace ombrex

@@ -1025,6 +1025,8 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
         DescartaTemporalSeguro(tmp);
         return falla("No se puede copiar '" + origen.filename().string() + "': " + ec.message());
     }
+    // The copy is written to later: a read-only original does not make it so.
+    fs::permissions(tmp, fs::perms::owner_write, fs::perm_options::add, ec);
     // A journal left beside the old file would be replayed into the new one;
     // through a link, the old file is the link's target.
     for (const char* lado : {"-journal", "-wal", "-shm"}) {

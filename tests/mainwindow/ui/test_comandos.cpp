@@ -10,6 +10,7 @@
 #include "ProgramaPrueba.h"
 #include "Red.h"
 #include "Texto.h"
+#include "TextoVista.h"
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 
@@ -22,6 +23,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -114,6 +117,90 @@ TEST(ComandosPrograma, AnAlarmReportAndAResultsFileReopenInTheViewer) {
     EXPECT_EQ(mapa::Visor()->windowTitle(), "Resultados tabla.sal");
     EXPECT_EQ(mapa::Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "Nodo  Presion\nH4  31,2\n");
     mapa::Visor()->close();
+}
+
+namespace {
+
+// The longest line of a text box and its number of lines.
+std::pair<int, int> LineasCaja(QPlainTextEdit* t) {
+    int largo = 0, n = 0;
+    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++n)
+        largo = std::max(largo, b.length() - 1);
+    return {largo, n};
+}
+
+} // namespace
+
+// The viewers and the digitisation preview refuse a file beyond what a text
+// box takes, saying its size, and take a file of one endless line as lines a
+// box lays out, filled from the event loop so that the program answers.
+TEST(ComandosPrograma, TheTextViewsBoundWhatTheyTakeAndNeverLayOutOneEndlessLine) {
+    ProgramaPrueba prog("w_comandos_vista_grande");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    namespace fs = std::filesystem;
+    auto disperso = [&](const char* nombre, std::uintmax_t bytes) {
+        const fs::path f = prog.carpeta / nombre;
+        std::ofstream(f) << "";
+        fs::resize_file(f, bytes);
+        return f.string();
+    };
+    const std::uintmax_t grande = kLimiteVista + (std::uintmax_t{1} << 20);
+
+    // Viewers: refused with the size; nothing shown.
+    for (const char* accion : {"abreresul", "AbrirInforme"}) {
+        SCOPED_TRACE(accion);
+        const std::string f = disperso("grande.sal", grande);
+        EligeFichero(f);
+        v.Accion(accion)->trigger();
+        EXPECT_EQ(prog.ui.Ultimo(), "No se pudo leer el fichero " + f + "\n" + MotivoVistaGrande(grande));
+        EXPECT_EQ(mapa::Visor(), nullptr);
+    }
+
+    // One line of 3 MB: the viewer is there at once and fills as the event loop runs.
+    const std::string linea = (prog.carpeta / "linea.sal").string();
+    std::ofstream(linea) << std::string(3 << 20, 'x');
+    EligeFichero(linea);
+    v.Accion("abreresul")->trigger();
+    ASSERT_NE(mapa::Visor(), nullptr);
+    auto* caja = mapa::Visor()->findChild<QPlainTextEdit*>("Text1");
+    EXPECT_TRUE(mapa::RellenandoVista(caja));
+    for (int i = 0; i < 1000 && mapa::RellenandoVista(caja); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(mapa::RellenandoVista(caja));
+    const auto [largo, lineas] = LineasCaja(caja);
+    EXPECT_EQ(largo, static_cast<int>(kAnchoLineaVista));
+    EXPECT_EQ(lineas, (3 << 20) / static_cast<int>(kAnchoLineaVista) + 1); // and the empty last one
+    EXPECT_EQ(caja->toPlainText().count('x'), 3 << 20);
+    mapa::Visor()->close();
+
+    // The digitisation preview, with no network open.
+    v.Accion("cierrared")->trigger();
+    ASSERT_TRUE(v.Accion("M1OpenInput")->isEnabled());
+    const std::string dig = disperso("grande.dig", grande);
+    EligeFichero(dig);
+    v.Accion("M1OpenInput")->trigger();
+    EXPECT_EQ(prog.ui.Ultimo(),
+              "No se pudo abrir el fichero de digitalización\n" + MotivoVistaGrande(grande));
+
+    const std::string larga = (prog.carpeta / "larga.dig").string();
+    std::ofstream(larga) << "N1,100.5,200.25,12\n" << std::string(1 << 20, '7') << "\n";
+    EligeFichero(larga);
+    bool visto = false;
+    Cuando(
+        "digita",
+        [&](QWidget* w) {
+            visto = true;
+            auto* t = w->findChild<QPlainTextEdit*>("Text1");
+            const auto [l, n] = LineasCaja(t);
+            EXPECT_EQ(l, static_cast<int>(kAnchoLineaVista));
+            EXPECT_EQ(n, 1 + (1 << 20) / static_cast<int>(kAnchoLineaVista) + 1);
+            EXPECT_EQ(t->document()->firstBlock().text(), "N1   100.5   200.25   12");
+            static_cast<QDialog*>(w)->reject();
+        },
+        [](QWidget* w) { return !mapa::RellenandoVista(w->findChild<QPlainTextEdit*>("Text1")); });
+    v.Accion("M1OpenInput")->trigger();
+    EXPECT_TRUE(visto);
 }
 
 TEST(ComandosPrograma, PrintAndPageSetUpShareThePrinterOfTheSession) {

@@ -7,6 +7,7 @@
 #include "Enganches.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
+#include "FicheroSeguro.h"
 #include "ParametrosCalculo.h"
 #include "RedEjemplo.h"
 #include "RedPrueba.h"
@@ -15,10 +16,12 @@
 #include "ficheros.h"
 #include "ficheros_red.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
@@ -253,6 +256,66 @@ TEST(Epanet, ExistingFilesAreReplacedOnlyWhenBothAreWritten) {
     EXPECT_EQ(s, "nuevo inp");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d), std::filesystem::directory_iterator()),
               2);
+}
+
+// A failed export leaves both old files as they were, whichever of the two
+// cannot be put in place, and one file named twice is refused.
+TEST(Epanet, AFailedExportLeavesBothOldFiles) {
+    namespace fs = std::filesystem;
+    const auto d = prueba::CarpetaNueva("epanet_ambos");
+    Epanet::Exportacion x;
+    x.inp = "nuevo inp";
+    x.map = "nuevo map";
+    auto lee = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    struct Caso {
+        const char* que;
+        std::string inp, map;          // names under d
+        std::function<void()> prepara; // after the old files are there
+        const char* fallido;           // the file the error names
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        // The map's name is a folder: its rename fails after the input file's.
+        {"mapa carpeta", "red.inp", "carpeta", [&] { fs::create_directories(d / "carpeta"); }, "carpeta",
+         "no se pudo sustituir el fichero"},
+        {"mapa de sólo lectura", "red.inp", "red.map",
+         [&] { fs::permissions(d / "red.map", fs::perms(0444)); }, "red.map", MotivoSoloLectura},
+        {"entrada de sólo lectura", "red.inp", "red.map",
+         [&] { fs::permissions(d / "red.inp", fs::perms(0444)); }, "red.inp", MotivoSoloLectura},
+        {"el mismo nombre", "red.inp", "red.inp", [] {}, "red.inp", Epanet::MotivoMismoFichero},
+        {"el mismo fichero por enlace", "red.inp", "enlace.map",
+         [&] { fs::create_symlink("red.inp", d / "enlace.map"); }, "enlace.map", Epanet::MotivoMismoFichero},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const auto& e : fs::directory_iterator(d))
+            fs::remove_all(e.path());
+        std::ofstream(d / "red.inp") << "viejo inp";
+        std::ofstream(d / "red.map") << "viejo map";
+        c.prepara();
+        std::vector<std::string> antes;
+        for (const auto& e : fs::directory_iterator(d))
+            antes.push_back(e.path().filename().string());
+        std::sort(antes.begin(), antes.end());
+        std::string error;
+        EXPECT_FALSE(Epanet::Escribe(x, d / c.inp, d / c.map, &error));
+        EXPECT_EQ(error.rfind((d / c.fallido).string() + "\n", 0), 0u) << error;
+        EXPECT_NE(error.find(c.motivo), std::string::npos) << error;
+        EXPECT_EQ(lee(d / "red.inp"), "viejo inp");
+        EXPECT_EQ(lee(d / "red.map"), "viejo map");
+        std::vector<std::string> despues;
+        for (const auto& e : fs::directory_iterator(d))
+            despues.push_back(e.path().filename().string());
+        std::sort(despues.begin(), despues.end());
+        EXPECT_EQ(despues, antes);
+        fs::permissions(d / "red.inp", fs::perms(0644));
+        fs::permissions(d / "red.map", fs::perms(0644));
+    }
 }
 
 TEST(Epanet, EpanetLoadsTheExampleNetwork) {

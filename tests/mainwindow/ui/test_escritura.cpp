@@ -4,13 +4,18 @@
 // type's extension.
 #include "Arranque.h"
 #include "BaseDatos.h"
+#include "ComandosRed.h"
 #include "Comun.h"
+#include "ConfiguracionAlarmas.h"
 #include "Epanet.h"
+#include "EstadoCalculo.h"
 #include "FicheroSeguro.h"
+#include "GuardaResultados.h"
 #include "LibroExcel.h"
 #include "UiGuion.h"
 #include "basedato.h"
 #include "ficheros_red.h"
+#include "fusion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +49,18 @@ std::vector<std::string> Nombres(const fs::path& d) {
         v.push_back(e.path().filename().string());
     std::sort(v.begin(), v.end());
     return v;
+}
+
+// The command's file dialogs answer `rutas` in turn, as the user types them.
+void EligeFicheros(std::vector<std::string> rutas, int* vistos) {
+    if (rutas.empty()) return;
+    Cuando("QFileDialog", [rutas, vistos](QWidget* w) {
+        ++*vistos;
+        auto* d = static_cast<QFileDialog*>(w);
+        d->selectFile(QString::fromStdString(rutas.front()));
+        EligeFicheros(std::vector<std::string>(rutas.begin() + 1, rutas.end()), vistos);
+        static_cast<QDialog*>(d)->accept();
+    });
 }
 
 bool EsRoot() {
@@ -215,4 +232,132 @@ TEST_F(GuardadoPrograma, SaveAsWithABareNameWritesANetworkFile) {
     EXPECT_TRUE(fs::is_regular_file(carpeta / "editada.red")) << ui.Ultimo();
     EXPECT_FALSE(fs::exists(carpeta / "editada"));
     EXPECT_EQ(estado().UltimoDirectorio, carpeta.string());
+}
+
+// Every writer of a file the user names refuses a file nobody may write (a
+// rename needs no right on the file it replaces, and the superuser passes
+// every access test), with its own message, and keeps it as it was; the same
+// file with a write bit is written.
+TEST_F(GuardadoPrograma, EveryWriterRefusesAReadOnlyFileWithItsMessage) {
+    const fs::path d = carpeta / "solo_lectura";
+    fs::create_directories(d);
+    const fs::path origenBd = carpeta / "origen.mdb";
+    std::ofstream(origenBd) << "contenido de la base";
+    const std::string escribir = "No se pudo escribir el fichero ";
+    struct Escritor {
+        const char* nombre;
+        const char* fichero;
+        std::function<bool(const fs::path&, std::string*)> escribe;
+        // What the user is told (or the reason returned) for `p`; "" when the
+        // writer words it its own way and only has to say something.
+        std::function<std::string(const fs::path&)> mensaje;
+    };
+    const std::vector<Escritor> escritores = {
+        {"Guardar red", "red.red",
+         [&](const fs::path& p, std::string*) { return ficheros::GuardaRed(p, red(), ajustes()); },
+         [](const fs::path&) { return std::string(ficheros::MensajeSoloLectura); }},
+        {"exportación a base de datos", "red.mdb",
+         [](const fs::path& p, std::string*) { return basedato::ExportaRedAccess(p, red(), false); },
+         [](const fs::path&) { return std::string(ficheros::MensajeSoloLectura); }},
+        {"resultados .sal", "tabla.sal",
+         [](const fs::path& p, std::string*) {
+             return Resuls::GuardaResultados(Resuls::Tablas(), p.string());
+         },
+         [&](const fs::path& p) { return escribir + p.string() + "\n" + MotivoSoloLectura; }},
+        {"libro de resultados", "tabla.xlsx",
+         [](const fs::path& p, std::string*) {
+             return Resuls::GuardaResultados(Resuls::Tablas(), p.string());
+         },
+         [&](const fs::path& p) { return escribir + p.string() + "\n" + MotivoSoloLectura; }},
+        {"informe de alarmas", "serie.ifa",
+         [](const fs::path& p, std::string*) { return Alarmas::GuardaInforme(p); },
+         [&](const fs::path& p) { return escribir + p.string() + "\n" + MotivoSoloLectura; }},
+        {"Epanet", "red.inp",
+         [](const fs::path& p, std::string* e) {
+             const fs::path map = p.parent_path() / "otro.map";
+             return Epanet::Escribe(Epanet::Genera(red(), ajustes(), map.string(), ""), p, map, e);
+         },
+         [](const fs::path& p) { return p.string() + "\n" + MotivoSoloLectura; }},
+        {"unión de redes", "unida.red",
+         [&](const fs::path& p, std::string*) { return proceso::UneRedes(red_, red_, p, "A", "B"); },
+         [](const fs::path&) { return std::string(); }},
+        {"copia de base de datos", "copia.mdb",
+         [&](const fs::path& p, std::string* e) { return dao::CopiaBaseDatos(origenBd, p, e); },
+         [](const fs::path&) {
+             return "No se puede copiar 'origen.mdb': " + std::string(MotivoSoloLectura);
+         }},
+    };
+    EstadoCalc().InformeAlarmas = "Pase 1 : alarma";
+    for (const Escritor& w : escritores) {
+        SCOPED_TRACE(w.nombre);
+        const fs::path f = d / w.fichero;
+        std::ofstream(f) << "viejo";
+        fs::permissions(f, fs::perms(0444));
+        const auto antes = Nombres(d);
+        ui.dichos.clear();
+        std::string error;
+        EXPECT_FALSE(w.escribe(f, &error));
+        // Said to the user, or handed back for the caller to say.
+        std::string dicho = error;
+        for (const auto& x : ui.dichos)
+            if (!x.pregunta) dicho = x.texto;
+        const std::string esperado = w.mensaje(f);
+        if (esperado.empty())
+            EXPECT_FALSE(dicho.empty());
+        else
+            EXPECT_EQ(dicho, esperado);
+        EXPECT_EQ(Lee(f), "viejo");
+        EXPECT_EQ(fs::status(f).permissions(), fs::perms(0444));
+        EXPECT_EQ(Nombres(d), antes);
+
+        // The refusal is the file's: with a write bit it is written.
+        fs::permissions(f, fs::perms(0644));
+        ui.dichos.clear();
+        EXPECT_TRUE(w.escribe(f, &error)) << error << ui.Ultimo();
+        EXPECT_NE(Lee(f), "viejo");
+        fs::remove(f);
+        fs::remove(d / "otro.map");
+    }
+    // A copy of a read-only database is still the program's to replace later.
+    fs::permissions(origenBd, fs::perms(0444));
+    std::string error;
+    ASSERT_TRUE(dao::CopiaBaseDatos(origenBd, d / "copia.mdb", &error)) << error;
+    EXPECT_TRUE(dao::CopiaBaseDatos(origenBd, d / "copia.mdb", &error)) << error;
+    fs::permissions(origenBd, fs::perms(0644));
+}
+
+// "&Fichero Epanet..." from its menu item, through the file dialogs as the
+// user fills them: the input file's own name (or a link to it) for the map is
+// refused with a message and the map is asked again; a map nobody may write
+// ends the export with both old files as they were.
+TEST_F(GuardadoPrograma, EpanetExportFromTheMenuKeepsTheTwoFilesApart) {
+    const fs::path inp = carpeta / "red.inp", map = carpeta / "red.map", enlace = carpeta / "enlace.map";
+    std::ofstream(inp) << "viejo inp";
+    std::ofstream(map) << "viejo map";
+    fs::create_symlink("red.inp", enlace);
+    int vistos = 0;
+    EligeFicheros({inp.string(), inp.string(), enlace.string(), map.string()}, &vistos);
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_EQ(vistos, 4);
+    std::vector<std::string> dichos;
+    for (const auto& x : ui.dichos)
+        if (x.texto.rfind("El fichero ", 0) == 0 && !x.pregunta) dichos.push_back(x.texto);
+    EXPECT_EQ(dichos, (std::vector<std::string>{MensajeMapaEsEpanet(inp.string()),
+                                                MensajeMapaEsEpanet(enlace.string())}));
+    EXPECT_EQ(Lee(inp).rfind("[TITLE]", 0), 0u) << Lee(inp);
+    EXPECT_EQ(Lee(map).rfind("[COORDINATES]", 0), 0u) << Lee(map);
+    EXPECT_TRUE(fs::is_symlink(enlace));
+
+    std::ofstream(inp) << "viejo inp";
+    std::ofstream(map) << "viejo map";
+    fs::permissions(map, fs::perms(0444));
+    ui.dichos.clear();
+    vistos = 0;
+    EligeFicheros({inp.string(), map.string()}, &vistos);
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_EQ(vistos, 2);
+    EXPECT_EQ(ui.Ultimo(), "No se pudo escribir el fichero " + map.string() + "\n" + MotivoSoloLectura);
+    EXPECT_EQ(Lee(inp), "viejo inp");
+    EXPECT_EQ(Lee(map), "viejo map");
+    fs::permissions(map, fs::perms(0644));
 }

@@ -3,8 +3,10 @@
 #include "FiltroFichero.h"
 #include "FormatoNumero.h"
 #include "Texto.h"
+#include "TextoVista.h"
 #include "UiGuion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -193,6 +195,193 @@ TEST(FicheroSeguro, SaveKeepsLinkOwnerAndOldFileOnFailure) {
         ++ficheros;
     }
     EXPECT_EQ(ficheros, 2); // the file and the link: no temporary left
+    fs::remove_all(dir);
+}
+
+namespace {
+std::vector<std::string> Nombres(const fs::path& d) {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(d))
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+} // namespace
+
+// A file nobody may write is refused by the write itself, through a link as
+// well, for the superuser too (the tests run as root in CI), and stays as it
+// was; a file with a write bit is replaced with its mode.
+TEST(FicheroSeguro, AFileNobodyMayWriteIsRefusedAndKept) {
+    const fs::path dir = CarpetaPrueba("ombrex_solo_lectura");
+    struct Caso {
+        const char* que;
+        mode_t modo;
+        bool enlace;
+        bool refusado;
+    };
+    for (const Caso& c : {Caso{"0444", 0444, false, true}, Caso{"0444 por enlace", 0444, true, true},
+                          Caso{"0400", 0400, false, true}, Caso{"0644", 0644, false, false},
+                          Caso{"0604", 0604, false, false}}) {
+        SCOPED_TRACE(c.que);
+        const fs::path real = dir / "real.x", nombre = c.enlace ? dir / "enlace.x" : real;
+        fs::remove(real);
+        fs::remove(dir / "enlace.x");
+        ASSERT_TRUE(EscribeFicheroSeguro(real, "viejo"));
+        if (c.enlace) fs::create_symlink("real.x", nombre);
+        ASSERT_EQ(::chmod(real.c_str(), c.modo), 0);
+        EXPECT_EQ(EsSoloLectura(nombre), c.refusado);
+        const auto antes = Nombres(dir);
+        std::string err;
+        errno = 0;
+        EXPECT_EQ(EscribeFicheroSeguro(nombre, "nuevo", &err), !c.refusado) << err;
+        EXPECT_EQ(Contenido(real), c.refusado ? "viejo" : "nuevo");
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.modo);
+        if (c.refusado) {
+            EXPECT_EQ(err, MotivoSoloLectura);
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_TRUE(CreaTemporalSeguro(nombre).empty());
+        }
+        EXPECT_EQ(Nombres(dir), antes); // no temporary left
+        ::chmod(real.c_str(), 0644);
+    }
+    fs::remove_all(dir);
+}
+
+// Files that belong together replace their old ones all or none: when a later
+// one cannot be put in place (here its name is a folder), the earlier ones
+// get their old contents back, or go again where there was none.
+TEST(FicheroSeguro, FilesThatBelongTogetherAreReplacedAllOrNone) {
+    const fs::path dir = CarpetaPrueba("ombrex_juntos");
+    fs::create_directories(dir / "carpeta");
+    struct Caso {
+        const char* que;
+        bool habiaPrimero;
+        bool enlace; // the first named through a link
+    };
+    for (const Caso& c : {Caso{"con fichero anterior", true, false},
+                          Caso{"sin fichero anterior", false, false}, Caso{"por enlace", true, true}}) {
+        SCOPED_TRACE(c.que);
+        const fs::path real = dir / "a.inp", nombre = c.enlace ? dir / "enlace.inp" : real;
+        fs::remove(real);
+        fs::remove(dir / "enlace.inp");
+        if (c.habiaPrimero) {
+            ASSERT_TRUE(EscribeFicheroSeguro(real, "viejo a"));
+            ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+        }
+        if (c.enlace) fs::create_symlink("a.inp", nombre);
+        const auto antes = Nombres(dir);
+        auto temporal = [](const fs::path& destino, const std::string& texto) {
+            const fs::path t = CreaTemporalSeguro(destino);
+            std::ofstream(t, std::ios::binary) << texto;
+            return t;
+        };
+        const fs::path ta = temporal(nombre, "nuevo a"), tb = temporal(dir / "carpeta", "nuevo b");
+        std::string err;
+        std::size_t cual = 9;
+        EXPECT_FALSE(ConfirmaTemporalesSeguros({{ta, nombre}, {tb, dir / "carpeta"}}, &err, &cual));
+        EXPECT_EQ(cual, 1u);
+        EXPECT_NE(err.find("no se pudo sustituir el fichero"), std::string::npos) << err;
+        EXPECT_EQ(Nombres(dir), antes);
+        if (c.habiaPrimero) {
+            EXPECT_EQ(Contenido(real), "viejo a");
+            struct stat st {};
+            ASSERT_EQ(::stat(real.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        if (c.enlace) {
+            EXPECT_TRUE(fs::is_symlink(nombre));
+        }
+    }
+    // Both can go in: both are replaced and nothing else stays.
+    const fs::path ta = CreaTemporalSeguro(dir / "a.inp"), tb = CreaTemporalSeguro(dir / "b.map");
+    std::ofstream(ta) << "nuevo a";
+    std::ofstream(tb) << "nuevo b";
+    ASSERT_TRUE(ConfirmaTemporalesSeguros({{ta, dir / "enlace.inp"}, {tb, dir / "b.map"}}));
+    EXPECT_EQ(Contenido(dir / "a.inp"), "nuevo a");
+    EXPECT_EQ(Contenido(dir / "b.map"), "nuevo b");
+    EXPECT_EQ(Nombres(dir), (std::vector<std::string>{"a.inp", "b.map", "carpeta", "enlace.inp"}));
+    fs::remove_all(dir);
+}
+
+TEST(FicheroSeguro, TwoNamesOfOneFileAreTheSameFile) {
+    const fs::path dir = CarpetaPrueba("ombrex_mismo");
+    std::ofstream(dir / "a.inp") << "x";
+    fs::create_symlink("a.inp", dir / "enlace");
+    fs::create_directories(dir / "sub");
+    ASSERT_EQ(::link((dir / "a.inp").c_str(), (dir / "duro").c_str()), 0);
+    struct Caso {
+        fs::path a, b;
+        bool mismo;
+    };
+    for (const Caso& c :
+         {Caso{dir / "a.inp", dir / "a.inp", true}, Caso{dir / "a.inp", dir / "enlace", true},
+          Caso{dir / "a.inp", dir / "sub" / ".." / "a.inp", true}, Caso{dir / "a.inp", dir / "duro", true},
+          Caso{dir / "nuevo", dir / "nuevo", true}, Caso{dir / "nuevo", dir / "sub" / ".." / "nuevo", true},
+          Caso{dir / "a.inp", dir / "a.map", false}, Caso{dir / "nuevo", dir / "a.inp", false}}) {
+        EXPECT_EQ(MismoFichero(c.a, c.b), c.mismo) << c.a << " " << c.b;
+    }
+    fs::remove_all(dir);
+}
+
+// What a text view takes: a file beyond the bound is refused before it is
+// read, with its size; a long line is shown as lines of at most the width,
+// never cutting a character in two.
+TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
+    const fs::path dir = CarpetaPrueba("ombrex_vista");
+    constexpr std::uintmax_t mega = std::uintmax_t{1} << 20;
+    struct Tam {
+        std::uintmax_t bytes;
+        bool leido;
+        const char* motivo;
+    };
+    for (const Tam& t :
+         {Tam{kLimiteVista, true, ""},
+          Tam{kLimiteVista + 1, false, "El fichero ocupa 64,1 MB y no se puede mostrar: el máximo es 64 MB."},
+          Tam{100 * mega, false, "El fichero ocupa 100,0 MB y no se puede mostrar: el máximo es 64 MB."}}) {
+        // Sparse: the size without the disk.
+        const fs::path f = dir / "grande.sal";
+        { std::ofstream(f) << ""; }
+        fs::resize_file(f, t.bytes);
+        std::string contenido = "previo", err;
+        errno = 0;
+        EXPECT_EQ(LeeFicheroVista(f, contenido, &err), t.leido) << t.bytes;
+        EXPECT_EQ(err, t.motivo);
+        if (!t.leido) {
+            EXPECT_EQ(errno, EFBIG);
+            EXPECT_EQ(contenido, "previo");
+        }
+    }
+    EXPECT_EQ(MotivoVistaGrande(1, 10 * mega),
+              "El fichero ocupa 0,1 MB y no se puede mostrar: el máximo es 10 MB.");
+
+    struct Lineas {
+        std::string texto;
+        std::size_t ancho;
+        std::string mostrado;
+    };
+    const std::string ene = "\xC3\xB1"; // ñ
+    for (const Lineas& c :
+         {Lineas{"", 4, ""}, Lineas{"ab\ncd", 4, "ab\r\ncd\r\n"},
+          Lineas{"ab\r\n\r\ncd\r\n", 4, "ab\r\n\r\ncd\r\n"}, Lineas{"abcd\n", 4, "abcd\r\n"},
+          Lineas{"abcdefghij", 4, "abcd\r\nefgh\r\nij\r\n"},
+          Lineas{"abc" + ene + "de", 4, "abc\r\n" + ene + "de\r\n"},
+          Lineas{"ab" + ene + "cde", 4, "ab" + ene + "\r\ncde\r\n"}}) {
+        std::string mostrado;
+        RecorreLineas(c.texto, [&](std::string_view l) { AnadeLineaVista(mostrado, l, c.ancho); });
+        EXPECT_EQ(mostrado, c.mostrado) << c.texto;
+    }
+    // One line of a megabyte: no shown line beyond the view's width.
+    std::string mostrado;
+    RecorreLineas(std::string(mega, 'x'), [&](std::string_view l) { AnadeLineaVista(mostrado, l); });
+    std::size_t largo = 0, lineas = 0;
+    RecorreLineas(mostrado, [&](std::string_view l) {
+        largo = std::max(largo, l.size());
+        ++lineas;
+    });
+    EXPECT_EQ(largo, kAnchoLineaVista);
+    EXPECT_EQ(lineas, mega / kAnchoLineaVista);
     fs::remove_all(dir);
 }
 
