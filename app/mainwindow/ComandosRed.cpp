@@ -371,7 +371,7 @@ bool ComandosRed::AbreDigitalizacion() {
     // Digitised junctions are checked by their values: shown at once.
     Llama(enlaces.VistaRedNueva, true);
     Llama(enlaces.MuestraMapa);
-    Llama(enlaces.EscalaRedNueva);
+    Llama(enlaces.EscalaDigitalizacion);
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;

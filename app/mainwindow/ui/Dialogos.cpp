@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace ombrex::dialogos {
@@ -35,7 +36,7 @@ QDialogButtonBox* Botones(QDialog& d, const char* aceptar = "Aceptar", const cha
 } // namespace
 
 void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa) {
-    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre);
+    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre, false);
     d.Control().EscalaInicial = 1;
     d.Text1->setText("1000");
     d.Text2->setText("1000");
@@ -44,6 +45,25 @@ void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa) {
     d.exec();
     // Closed by its window box: the proposed size stands.
     if (d.Control().EscalaInicial == 1) d.Control().Aceptar("1000", "1000", 100);
+    mapa.DibujaMapa();
+}
+
+void EscalaDigitalizacion(QWidget* padre, mapa::VentanaMapa& mapa) {
+    // The boxes show the extent the reader gave the points (grown by 15 %,
+    // after any shift to the origin), the whole map in the window.
+    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre, false);
+    const std::string x = S(d.Text1->text()), y = S(d.Text2->text());
+    d.can->setEnabled(false);
+    d.sca->setValue(100);
+    d.despla->setEnabled(true);
+    d.exec();
+    // Closed by its window box: the imported extent stands, without a
+    // shift that was not accepted with it.
+    if (d.result() != QDialog::Accepted) {
+        d.Control().DesplazamientoPendiente = 0;
+        d.Control().Aceptar(x, y, 100);
+        mapa.MuestraVistaActual();
+    }
     mapa.DibujaMapa();
 }
 

@@ -60,6 +60,7 @@ class Programa : public ::testing::Test {
                 return s;
             };
             l.EscalaRedNueva = [] {};
+            l.EscalaDigitalizacion = [] {};
         }
         return r;
     }
