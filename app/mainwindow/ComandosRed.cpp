@@ -381,7 +381,9 @@ bool ComandosRed::AbreDigitalizacion() {
 }
 
 bool ComandosRed::UneRedes() {
-    MsgBox("Las redes unidas tomarán el fluido y los parámetros de cálculo de la segunda red.",
+    MsgBox("ATENCION! Se recomienda comprobar los parámetros referentes al fluido así \n"
+           "como aquellos referentes al cálculo. Estos parámetros han de ser iguales en ambas\n"
+           "redes. Si no, los resultados obtenidos en los cálculos pueden dar lugar a confusiones.",
            Icono::Informacion);
     if (!enlaces.AsistenteUnion) return false;
     enlaces.AsistenteUnion();
