@@ -368,6 +368,9 @@ bool ComandosRed::AbreDigitalizacion() {
         {menus::clave::AbrirRed, menus::clave::Digitalizacion, menus::clave::GuardarRed, menus::clave::Fondo},
         false);
     menus.barraEdicionVisible = true;
+    // Both tool bars are up before the map is laid out and the scale dialog
+    // shown over it: the map then fills the room they leave.
+    Menus();
     // Digitised junctions are checked by their values: shown at once.
     Llama(enlaces.VistaRedNueva, true);
     Llama(enlaces.MuestraMapa);
