@@ -188,6 +188,12 @@ TEST(EvolucionVentana, TheTablesCoverTheWholeNetworkAgainOnceTheSelectionIsClear
     EXPECT_EQ(otraVez.variable, todas.variable);
     EXPECT_EQ(otraVez.columnas, todas.columnas);
     evolucion::CierraTablas();
+    // The run's colours go, so that the tests after this one find no run.
+    v.Accion("tb:QuitLeyCo")->trigger();
+    EXPECT_FALSE(estado().EvolucionEnCurso);
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
