@@ -380,10 +380,13 @@ bool ComandosRed::AbreDigitalizacion() {
         {menus::clave::AbrirRed, menus::clave::Digitalizacion, menus::clave::GuardarRed, menus::clave::Fondo},
         false);
     menus.barraEdicionVisible = true;
+    // Both tool bars are up before the map is laid out and the scale dialog
+    // shown over it: the map then fills the room they leave.
+    Menus();
     // Digitised junctions are checked by their values: shown at once.
     Llama(enlaces.VistaRedNueva, true);
     Llama(enlaces.MuestraMapa);
-    Llama(enlaces.EscalaRedNueva);
+    Llama(enlaces.EscalaDigitalizacion);
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;
@@ -393,7 +396,9 @@ bool ComandosRed::AbreDigitalizacion() {
 }
 
 bool ComandosRed::UneRedes() {
-    MsgBox("Las redes unidas tomarán el fluido y los parámetros de cálculo de la segunda red.",
+    MsgBox("ATENCION! Se recomienda comprobar los parámetros referentes al fluido así \n"
+           "como aquellos referentes al cálculo. Estos parámetros han de ser iguales en ambas\n"
+           "redes. Si no, los resultados obtenidos en los cálculos pueden dar lugar a confusiones.",
            Icono::Informacion);
     if (!enlaces.AsistenteUnion) return false;
     enlaces.AsistenteUnion();

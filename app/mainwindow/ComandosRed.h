@@ -38,6 +38,8 @@ struct EnlacesComandos {
     std::function<bool()> CierraMapa;
     // The scale dialog of a new network.
     std::function<void()> EscalaRedNueva;
+    // The scale dialog over the extent of digitised points.
+    std::function<void()> EscalaDigitalizacion;
     // The menu state changed: copy it onto the actions.
     std::function<void()> MenusCambiados;
     // Map display switches of a new or opened network: nodes, elements, arrows

@@ -14,11 +14,11 @@ bool LeeNumeroMapa(const std::string& texto, float& valor) {
     return estado == 1;
 }
 
-bool ControlEscala::Abre() {
+bool ControlEscala::Abre(bool avisa) {
     xVisPrevio_ = vista_.XVis;
     yVisPrevio_ = vista_.YVis;
     if (red_.NumNodos() < 2) {
-        Ui().Pita();
+        if (avisa) Ui().Pita();
         return false;
     }
     return true;

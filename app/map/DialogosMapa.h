@@ -35,8 +35,8 @@ class ControlEscala {
     int DesplazamientoPendiente = 0;
 
     // Opening: keeps the visible window for "Cancelar"; false when the shift
-    // button must be disabled (fewer than two nodes).
-    bool Abre();
+    // button must be disabled (fewer than two nodes), after a beep when `avisa`.
+    bool Abre(bool avisa = true);
 
     struct Previa {
         float AnchoMapa, AltoMapa;       // twips of the white extent box

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace ombrex::dialogos {
@@ -36,7 +37,7 @@ QDialogButtonBox* Botones(QDialog& d, const char* aceptar = "Aceptar", const cha
 } // namespace
 
 void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa) {
-    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre);
+    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre, false);
     d.Control().EscalaInicial = 1;
     d.Text1->setText("1000");
     d.Text2->setText("1000");
@@ -45,6 +46,25 @@ void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa) {
     d.exec();
     // Closed by its window box: the proposed size stands.
     if (d.Control().EscalaInicial == 1) d.Control().Aceptar("1000", "1000", 100);
+    mapa.DibujaMapa();
+}
+
+void EscalaDigitalizacion(QWidget* padre, mapa::VentanaMapa& mapa) {
+    // The boxes show the extent the reader gave the points (grown by 15 %,
+    // after any shift to the origin), the whole map in the window.
+    mapa::DialogoEscala d(mapa, mapa::EnlacesDelModelo(), padre, false);
+    const std::string x = S(d.Text1->text()), y = S(d.Text2->text());
+    d.can->setEnabled(false);
+    d.sca->setValue(100);
+    d.despla->setEnabled(true);
+    d.exec();
+    // Closed by its window box: the imported extent stands, without a
+    // shift that was not accepted with it.
+    if (d.result() != QDialog::Accepted) {
+        d.Control().DesplazamientoPendiente = 0;
+        d.Control().Aceptar(x, y, 100);
+        mapa.MuestraVistaActual();
+    }
     mapa.DibujaMapa();
 }
 
@@ -180,15 +200,14 @@ void InformacionInicio(QWidget* padre, std::function<void()> alContinuar) {
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle("Ombrex");
     auto* l = new QVBoxLayout(d);
+    // No lead-in to a list of collaborating entities or to a contact line:
+    // there are none to name.
     auto* t =
         new QLabel(QString::fromUtf8(
-                       "Este software de simulación hidráulica y gestión ha sido desarrollado con la "
-                       "colaboración de las siguientes entidades:\n\n"
                        "El número máximo de cada tipo de nodos y elementos se puede consultar y modificar en "
                        "el archivo OMBREX.INI, que se suministra junto con la aplicación\n\n"
                        "Consulte en el menú Ayuda / Información las características generales del paquete, y "
-                       "en el archivo LEAME.TXT los cambios no incluidos en la última edición del Manual.  "
-                       "Para cualquier aclaración o sugerencia dirigirse a:"),
+                       "en el archivo LEAME.TXT los cambios no incluidos en la última edición del Manual."),
                    d);
     t->setWordWrap(true);
     l->addWidget(t);

@@ -18,6 +18,9 @@ namespace ombrex::dialogos {
 
 // The scale dialog of a new network: the map's greatest size in metres.
 void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa);
+// The scale dialog after a digitisation import: the imported extent proposed,
+// "&Desplazar origen" offered, "Cancelar" off.
+void EscalaDigitalizacion(QWidget* padre, mapa::VentanaMapa& mapa);
 // "Digitalización": shows the file and asks which columns it has; false on "Cancelar".
 bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigitalizacion& op);
 // "Texto para etiquetas" of a merge; false on "&Cancelar".

@@ -824,6 +824,7 @@ void VentanaPrincipal::Enlaza() {
     };
     l.AntesDeGuardar = [this] { mapa::VistaAModelo(mapa_->vista, red().Vista); };
     l.EscalaRedNueva = [this] { dialogos::EscalaRedNueva(this, *mapa_); };
+    l.EscalaDigitalizacion = [this] { dialogos::EscalaDigitalizacion(this, *mapa_); };
     l.MenusCambiados = [this] { AplicaMenus(); };
     l.Redibuja = [this] { Redibuja(); };
     l.SwitchesCalculo = [this] {

@@ -48,7 +48,7 @@ void MenuEscala(VentanaMapa& mapa, int nodosSeleccionados, EnlacesDialogos enlac
     dlg.exec();
 }
 
-DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget* padre)
+DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget* padre, bool desdeMenu)
     : QDialog(padre), mapa_(mapa), enlaces_(enlaces), red_(mapa.RedActual()), c_(mapa.vista, red_, enlaces) {
     setWindowTitle("Escala");
     setObjectName("escala");
@@ -101,7 +101,7 @@ DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget
         DialogoDesplaza d(control, this);
         d.exec();
     });
-    if (!c_.Abre()) despla->setEnabled(false);
+    if (!c_.Abre(desdeMenu)) despla->setEnabled(false);
     Previa();
 }
 

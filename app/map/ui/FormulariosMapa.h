@@ -23,8 +23,11 @@ EnlacesDialogos EnlacesDelModelo();
 class DialogoEscala : public QDialog {
     Q_OBJECT
   public:
-    // The dialog works on the network as it is when opened.
-    DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces = EnlacesDelModelo(), QWidget* padre = nullptr);
+    // The dialog works on the network as it is when opened. The file commands
+    // (`desdeMenu` false) set its buttons themselves: no beep for a network
+    // of fewer than two nodes.
+    DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces = EnlacesDelModelo(), QWidget* padre = nullptr,
+                  bool desdeMenu = true);
     ControlEscala& Control() { return c_; }
     QLineEdit* Text1;
     QLineEdit* Text2;

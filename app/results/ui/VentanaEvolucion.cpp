@@ -598,8 +598,11 @@ void MuestraTablasEvolucion() {
     const bool nueva = !Unica();
     VentanaTablas* v = Tablas();
     TablasParaGraficos& c = v->Control();
+    // Tables limited to items no longer flagged are filled again for the
+    // whole network, as the scope the window then shows says.
+    const bool deLaSeleccion = c.AlcanceSeleccion;
     c.MiraSiExisteSeleccion();
-    if (c.AlcanceSeleccion && !nueva) {
+    if ((c.AlcanceSeleccion || deLaSeleccion) && !nueva) {
         c.Inicializacion_formulario();
         v->Muestra();
     }

@@ -80,6 +80,35 @@ TEST(Ayuda, AboutFromTheMenuLeadsToTheInformationAndThenTheCredits) {
     EXPECT_FALSE(creditos->isVisible());
 }
 
+// The information window names no collaborating entities and no contact,
+// so it leads to neither: every sentence it shows is complete.
+TEST(Ayuda, TheInformationWindowHasNoLeadInToNothing) {
+    ProgramaPrueba prog("w_informacion");
+    ASSERT_TRUE(prog.iniciado);
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("acerca")->trigger();
+    QDialog* about = Ventana(v, "about");
+    ASSERT_NE(about, nullptr);
+    Continuar(about)->click();
+    QPointer<QDialog> about2 = Ventana(v, "about2");
+    ASSERT_NE(about2, nullptr);
+    ASSERT_TRUE(about2->isVisible());
+    QString texto;
+    for (QLabel* l : about2->findChildren<QLabel*>())
+        texto += l->text() + "\n";
+    texto = texto.trimmed();
+    EXPECT_FALSE(texto.contains("entidades")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("dirigirse")) << texto.toStdString();
+    EXPECT_FALSE(texto.endsWith(':')) << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("El número máximo de cada tipo de nodos y elementos")))
+        << texto.toStdString();
+    EXPECT_TRUE(
+        texto.endsWith(QString::fromUtf8("los cambios no incluidos en la última edición del Manual.")))
+        << texto.toStdString();
+    about2->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(Ayuda, NewsHasTheButtonCancelar) {
     ProgramaPrueba prog("w_novedades");
     ASSERT_TRUE(prog.iniciado);

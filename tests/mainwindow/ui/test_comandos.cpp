@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
@@ -305,4 +307,79 @@ TEST(ComandosPrograma, TheBackgroundToggleAndANetworkOpenedStartsWithout) {
     ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
     EXPECT_FALSE(v.Mapa()->HayFondo());
     EXPECT_EQ(fondo->text(), "Insertar &fondo");
+}
+
+// On the sizing wizard's title page Enter in the text box takes the field
+// typed, as "Aceptar" does; at the last field, which asks for the files and
+// enables "Siguiente >", the page stays for "Corregir datos".
+TEST(ComandosPrograma, EnterOnTheSizingTitlePageLeavesThePageOpenForCorrections) {
+    ProgramaPrueba prog("w_comandos_titulo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("ExporKel")->trigger();
+    QDialog* expor = nullptr;
+    for (QDialog* d : v.findChildren<QDialog*>())
+        if (d->isVisible() &&
+            (d->windowTitle() == "Exportar Red a KELVORA" || d->windowTitle() == "Predimensionado VANDREL"))
+            expor = d;
+    ASSERT_NE(expor, nullptr);
+    auto* siguienteExpor = expor->findChild<QPushButton*>("continuar_exportarRed");
+    ASSERT_NE(siguienteExpor, nullptr);
+
+    // The file step: the output file, then the materials source.
+    const std::string salida = (prog.carpeta / "dimensionado.red").string();
+    const std::string materiales = (prog.carpeta / "ejemplo.red").string();
+    int ficheros = 0;
+    Cuando("QFileDialog", [&](QWidget* w) {
+        ++ficheros;
+        Cuando("QFileDialog", [&](QWidget* m) {
+            ++ficheros;
+            static_cast<QFileDialog*>(m)->selectFile(QString::fromStdString(materiales));
+            static_cast<QDialog*>(m)->accept();
+        });
+        static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(salida));
+        static_cast<QDialog*>(w)->accept();
+    });
+    bool sigueAbierta = false, siguienteHabilitado = false;
+    QString datos;
+    int intros = 0;
+    Cuando(
+        "ombrex::asistente::FormaPagina",
+        [&](QWidget* w) {
+            auto* caja = w->findChild<QLineEdit*>("Text1");
+            auto* boton = w->findChild<QPushButton*>("Datos");
+            ASSERT_TRUE(caja && boton);
+            // One title line in Vandrel mode, four in Kelvora mode.
+            while (boton->text() != "Corregir datos" && intros < 4) {
+                Escribe(caja, QString("Linea %1").arg(++intros));
+                QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(caja, &pulsa);
+                QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(caja, &suelta);
+            }
+            sigueAbierta = w->isVisible();
+            datos = boton->text();
+            QPushButton* cancelar = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (b->text() == "Siguiente >") siguienteHabilitado = b->isEnabled();
+                if (b->text() == "Cancelar") cancelar = b;
+            }
+            if (!sigueAbierta) {
+                // The wizard went on to the next page: leave it there.
+                Cuando("ombrex::asistente::FormaPagina", [](QWidget* p) { p->close(); });
+                return;
+            }
+            ASSERT_NE(cancelar, nullptr);
+            cancelar->click();
+        },
+        [](QWidget* w) { return w->windowTitle().startsWith("Datos de la red para"); });
+    siguienteExpor->click();
+    EXPECT_EQ(ficheros, 2);
+    EXPECT_TRUE(sigueAbierta);
+    EXPECT_EQ(datos, "Corregir datos");
+    EXPECT_TRUE(siguienteHabilitado);
+    // The page was left by its "Cancelar", not by "Siguiente >".
+    EXPECT_TRUE(prog.ui.Ultimo() == "No se ha creado el fichero KELVORA" ||
+                prog.ui.Ultimo() == "No se ha completado el dimensionado VANDREL")
+        << prog.ui.Ultimo();
 }

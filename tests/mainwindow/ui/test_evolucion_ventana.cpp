@@ -11,6 +11,7 @@
 #include "ProgramaPrueba.h"
 #include "TablasResultados.h"
 #include "UiGuion.h"
+#include "VentanaEvolucion.h"
 #include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
@@ -18,9 +19,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -136,6 +139,61 @@ TEST(EvolucionVentana, TheBrowsersResultsShowItsStateAndClosingTheNetworkTakesTh
     EXPECT_FALSE(leyenda::Leyenda().CierreLeyendaPorPrograma);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(v.findChild<CriticosForm*>(), nullptr);
+}
+
+// "Resultados en evolución..." covers what is flagged on the map when it is
+// opened; opened again after the flags were cleared, it covers the whole
+// network, table and scope alike.
+TEST(EvolucionVentana, TheTablesCoverTheWholeNetworkAgainOnceTheSelectionIsCleared) {
+    ProgramaPrueba prog("w_evolucion_alcance");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    QAction* menu = v.Accion("ResEvolucion");
+    ASSERT_TRUE(menu && menu->isEnabled());
+
+    struct Vista {
+        bool deTodaLaRed;
+        QString variable;
+        int columnas;
+    };
+    auto abre = [&] {
+        menu->trigger();
+        evolucion::VentanaTablas* t = evolucion::Tablas(false);
+        EXPECT_TRUE(t && t->isVisible());
+        if (!t) return Vista{};
+        Vista r{t->Option4->isChecked(), t->Combo1->currentText(), t->Rejilla->model()->columnCount()};
+        t->Command2->click(); // "Cancelar" hides the window
+        return r;
+    };
+    Red& r = red();
+    const Vista todas = abre();
+    ASSERT_TRUE(todas.deTodaLaRed);
+    ASSERT_GT(todas.columnas, 3);
+
+    r.Hidrantes[1].Seleccionado = 1;
+    r.Hidrantes[2].Seleccionado = 1;
+    const Vista seleccion = abre();
+    EXPECT_FALSE(seleccion.deTodaLaRed);
+    EXPECT_EQ(seleccion.variable, todas.variable);
+    EXPECT_LT(seleccion.columnas, todas.columnas);
+
+    r.Hidrantes[1].Seleccionado = 0;
+    r.Hidrantes[2].Seleccionado = 0;
+    const Vista otraVez = abre();
+    EXPECT_TRUE(otraVez.deTodaLaRed);
+    EXPECT_EQ(otraVez.variable, todas.variable);
+    EXPECT_EQ(otraVez.columnas, todas.columnas);
+    evolucion::CierraTablas();
+    // The run's colours go, so that the tests after this one find no run.
+    v.Accion("tb:QuitLeyCo")->trigger();
+    EXPECT_FALSE(estado().EvolucionEnCurso);
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

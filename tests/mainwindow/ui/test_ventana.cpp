@@ -60,6 +60,7 @@ class Programa : public ::testing::Test {
                 return s;
             };
             l.EscalaRedNueva = [] {};
+            l.EscalaDigitalizacion = [] {};
         }
         return r;
     }
@@ -475,6 +476,26 @@ TEST_F(Programa, MergeWizardGoesBackToChangeTheFirstNetworkAndJoinsWithPrefixes)
     EXPECT_EQ(red().NumHidrantes, 52);
     EXPECT_EQ(texto::Recorta(red().Hidrantes[1].Id.str()), "AH1");
     EXPECT_EQ(texto::Recorta(red().Hidrantes[27].Id.str()), "BH1");
+}
+
+TEST_F(Programa, JoinFirstAdvisesCheckingTheFluidAndCalculationParameters) {
+    ASSERT_EQ(Arranca(""), -1);
+    VentanaPrincipal& v = *p.ventana;
+    const std::size_t antes = ui.dichos.size();
+    v.Accion("mnuUnirRedes")->trigger();
+    ASSERT_EQ(ui.dichos.size(), antes + 1);
+    const UiGuion::Dicho& d = ui.dichos.back();
+    EXPECT_EQ(d.texto,
+              "ATENCION! Se recomienda comprobar los parámetros referentes al fluido así \n"
+              "como aquellos referentes al cálculo. Estos parámetros han de ser iguales en ambas\n"
+              "redes. Si no, los resultados obtenidos en los cálculos pueden dar lugar a confusiones.");
+    EXPECT_EQ(d.titulo, "Ombrex");
+    EXPECT_EQ(d.icono, Icono::Informacion);
+    EXPECT_FALSE(d.pregunta);
+    auto* w = v.findChild<UnirredForm*>("Unirred");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible()); // the wizard follows the notice
+    w->hide();
 }
 
 TEST_F(Programa, EditBarModesAndCalculationSwitches) {

@@ -1,15 +1,24 @@
 // What the main window shows of a network once it is opened or imported, what
 // the results listing reads of the element dialogs, and when the result
 // windows stay above the others.
+#include "FormulariosMapa.h"
 #include "KORBA.h"
 #include "ProgramaPrueba.h"
 #include "TablasResultados.h"
 #include "VentanaElesk.h"
 #include "VentanaLeyenda.h"
+#include "VentanaMapa.h"
 #include "VentanaResultados.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <fstream>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -23,6 +32,7 @@ TEST(VistaRed, OpenAndImportsNameUnderTheCursorAndHideElementValues) {
     l.DialogoAbrir = [&](const DialogoFichero&) { return ruta; };
     l.DialogoDigitalizacion = [](const std::string&, NETS::OpcionesDigitalizacion&) { return true; };
     l.EscalaRedNueva = [] {};
+    l.EscalaDigitalizacion = [] {};
     const auto anterior = prog.carpeta / "anterior.red";
     std::filesystem::copy_file(std::string(OMBREX_TEST_DATA_DIR) + "/model/red_anterior.txt", anterior);
     struct Caso {
@@ -54,6 +64,103 @@ TEST(VistaRed, OpenAndImportsNameUnderTheCursorAndHideElementValues) {
         EXPECT_EQ(v.Accion("vvnodos")->isChecked(), c.valoresNodos);
         EXPECT_EQ(v.Accion("tb:vvn")->isChecked(), c.valoresNodos);
     }
+}
+
+namespace {
+
+QPushButton* Boton(QWidget* w, const char* texto) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8(texto)) return b;
+    ADD_FAILURE() << "no button " << texto;
+    return nullptr;
+}
+
+} // namespace
+
+// Digitised points far beyond 1000 m: the scale dialog after the import
+// proposes the extent the points were read into, and accepted as proposed
+// every point lies on the map.
+TEST(VistaRed, DigitisedPointsLieOnTheMapWhoseExtentTheScaleDialogProposes) {
+    ProgramaPrueba prog("w_digitaliza_escala");
+    ASSERT_TRUE(prog.iniciado);
+    VentanaPrincipal& v = prog.Ventana();
+    const auto puntos = prog.carpeta / "puntos.dig";
+    std::ofstream(puntos) << "N1,100,200,10\nN2,5000,1500,12\nN3,2500,3000,11\nN4,4000,50,9\n";
+    struct Caso {
+        bool traslacion, arribaIzquierda;
+        const char *x, *y; // the boxes' proposal
+    } casos[] = {
+        {false, false, "5750", "3450"},
+        // Moved to the origin: 5750 - 100 + 100 / 20 and 3450 - 50 + 50 / 20.
+        {true, false, "5655", "3402,5"},
+        {false, true, "5750", "3450"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.y);
+        prog.ui.respuestas = {Respuesta::No};
+        ASSERT_TRUE(v.comandos.CierraRed());
+        prog.ui.respuestas.clear();
+        Cuando("QFileDialog", [&puntos](QWidget* w) {
+            auto* d = static_cast<QFileDialog*>(w);
+            d->selectFile(QString::fromStdString(puntos.string()));
+            static_cast<QDialog*>(d)->accept();
+        });
+        Cuando(
+            "QDialog",
+            [&c](QWidget* w) {
+                for (QCheckBox* b : w->findChildren<QCheckBox*>())
+                    if (b->text() == QString::fromUtf8("Traslación al origen")) b->setChecked(c.traslacion);
+                for (QRadioButton* b : w->findChildren<QRadioButton*>())
+                    if (b->text() == "Esquina &superior izquierda") b->setChecked(c.arribaIzquierda);
+                if (QPushButton* b = Boton(w, "Aceptar")) b->click();
+            },
+            [](QWidget* w) { return w->windowTitle() == QString::fromUtf8("Digitalización"); });
+        QString x, y;
+        bool cancelar = true, desplazar = false;
+        int barra = 0;
+        Cuando("escala", [&](QWidget* w) {
+            auto* d = static_cast<mapa::DialogoEscala*>(w);
+            x = d->Text1->text();
+            y = d->Text2->text();
+            cancelar = d->can->isEnabled();
+            desplazar = d->despla->isEnabled();
+            barra = d->sca->value();
+            if (QPushButton* b = Boton(w, "Aceptar")) b->click();
+        });
+        v.Accion("M1OpenInput")->trigger();
+        ASSERT_TRUE(estado().EstaRedAbierta) << prog.ui.Ultimo();
+        EXPECT_EQ(x.toStdString(), c.x);
+        EXPECT_EQ(y.toStdString(), c.y);
+        EXPECT_FALSE(cancelar);
+        EXPECT_TRUE(desplazar);
+        EXPECT_EQ(barra, 100);
+
+        const auto& vista = v.Mapa()->vista;
+        EXPECT_FLOAT_EQ(vista.XVis, vista.MapXMax); // the whole map in the window
+        EXPECT_FLOAT_EQ(vista.YVis, vista.MapYMax);
+        const Red& r = red();
+        ASSERT_EQ(r.NumNodosUnion, 4);
+        for (int i = 1; i <= r.NumNodosUnion; ++i) {
+            const auto& n = r.NodosUnion[i];
+            SCOPED_TRACE(n.Id.Recortado());
+            EXPECT_GE(n.X, 0.0f);
+            EXPECT_LE(n.X, vista.MapXMax);
+            EXPECT_GE(n.Y, 0.0f);
+            EXPECT_LE(n.Y, vista.MapYMax);
+        }
+    }
+
+    // "Escala..." later on offers its "Cancelar" again.
+    bool cancelar = false;
+    Cuando("escala", [&cancelar](QWidget* w) {
+        auto* d = static_cast<mapa::DialogoEscala*>(w);
+        cancelar = d->can->isEnabled();
+        d->can->click();
+    });
+    v.Accion("Escala")->trigger();
+    EXPECT_TRUE(cancelar);
+    prog.ui.respuestas = {Respuesta::No};
+    EXPECT_TRUE(v.comandos.CierraRed());
 }
 
 TEST(VistaRed, ResultsListingFollowsTheKsChoiceOfTheElementWithoutCharacteristic) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,7 +141,22 @@ void FormaPagina::AlEnfocar(QWidget* w, std::function<void()> a) {
     enfoques_.emplace_back(w, std::move(a));
 }
 
+void FormaPagina::AlIntro(QLineEdit* e, Accion a) {
+    e->installEventFilter(this);
+    intros_.emplace_back(e, std::move(a));
+}
+
 bool FormaPagina::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+            for (auto& [w, a] : intros_)
+                if (w == o) {
+                    const Accion accion = a;
+                    Haz(accion);
+                    return true;
+                }
+    }
     if (e->type() == QEvent::MouseButtonPress)
         for (auto& [w, a] : enfoques_)
             if (w == o) {

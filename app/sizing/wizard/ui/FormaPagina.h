@@ -40,6 +40,9 @@ class FormaPagina : public QDialog {
     QComboBox* Lista(const std::array<const char*, 5>& textos, int& elegido, std::function<void(int)> a);
     // A reaction to a click that puts the focus into `w`.
     void AlEnfocar(QWidget* w, std::function<void()> a);
+    // Enter in the box runs `a` and goes no further: the page's default
+    // button, which `a` may have just enabled, is not pressed by it.
+    void AlIntro(QLineEdit* e, Accion a);
     // Runs an action and copies the struct back; ends the page when asked.
     void Haz(const Accion& a);
     void Refresca();
@@ -58,6 +61,7 @@ class FormaPagina : public QDialog {
     kit::Formulario& f_;
     std::vector<std::function<void()>> copias_;
     std::vector<std::pair<QObject*, std::function<void()>>> enfoques_;
+    std::vector<std::pair<QObject*, Accion>> intros_;
 };
 
 // A framed group with a grid inside.

@@ -70,7 +70,7 @@ FormaPagina* Titulo(QWidget* padre) {
     v->addWidget(caja);
     auto* datos = w->Pulsa(f.datos, [&f] { return PulsaDatos(f); });
     datos->setObjectName("Datos");
-    QObject::connect(caja, &QLineEdit::returnPressed, w, [w, &f] { w->Haz([&f] { return PulsaDatos(f); }); });
+    w->AlIntro(caja, [&f] { return PulsaDatos(f); });
     auto* h = new QHBoxLayout;
     h->addWidget(datos);
     h->addStretch();
