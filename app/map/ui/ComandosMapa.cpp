@@ -145,6 +145,7 @@ void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre)
     v->findChild<QPlainTextEdit*>("Text1")->setPlainText(limpio);
     v->show();
     v->raise();
+    v->activateWindow();
 }
 
 QWidget* Visor() {
