@@ -33,13 +33,25 @@ void CesionEncima::Cede(QWidget* w) {
     if (!cedidas_.contains(w)) cedidas_.append(w);
 }
 
+bool CesionEncima::HayAbiertas() {
+    abiertas_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+    return !abiertas_.isEmpty();
+}
+
 void CesionEncima::Restaura() {
     restauraPendiente_ = false;
-    abiertas_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
-    if (!abiertas_.isEmpty()) return;
+    if (HayAbiertas()) return;
     for (const QPointer<QWidget>& w : cedidas_)
         if (w) PonEncima(w, true);
     cedidas_.clear();
+}
+
+void CesionEncima::RestauraLuego() {
+    // Later, so that a window the closing one opens next (the viewer after
+    // its file dialog) finds the others still below.
+    if (restauraPendiente_) return;
+    restauraPendiente_ = true;
+    QTimer::singleShot(0, this, [this] { Restaura(); });
 }
 
 bool CesionEncima::eventFilter(QObject* o, QEvent* e) {
@@ -50,17 +62,18 @@ bool CesionEncima::eventFilter(QObject* o, QEvent* e) {
     if (t == QEvent::Show) {
         if (EstaEncima(w)) {
             // Shown while the user's window is up: it waits below it.
-            if (!abiertas_.isEmpty()) Cede(w);
+            if (HayAbiertas()) Cede(w);
         } else if (EsVentanaDelUsuario(w)) {
-            if (!abiertas_.contains(w)) abiertas_.append(w);
+            if (!abiertas_.contains(w)) {
+                abiertas_.append(w);
+                // Deleted without being hidden first, it goes all the same.
+                connect(w, &QObject::destroyed, this, &CesionEncima::RestauraLuego, Qt::UniqueConnection);
+            }
             for (QWidget* otra : QApplication::topLevelWidgets())
                 if (otra != w && otra != principal_ && otra->isVisible() && EstaEncima(otra)) Cede(otra);
         }
-    } else if (abiertas_.contains(w) && !restauraPendiente_) {
-        // Later, so that a window the closing one opens next (the viewer
-        // after its file dialog) finds the others still below.
-        restauraPendiente_ = true;
-        QTimer::singleShot(0, this, [this] { Restaura(); });
+    } else if (abiertas_.contains(w)) {
+        RestauraLuego();
     }
     return false;
 }

@@ -34,9 +34,6 @@ class CesionEncima : public QObject {
   public:
     explicit CesionEncima(QWidget* principal);
 
-    // Whether the windows that stay on top have given way now.
-    bool Cedido() const { return !abiertas_.isEmpty(); }
-
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -45,7 +42,10 @@ class CesionEncima : public QObject {
     bool EsVentanaDelUsuario(const QWidget* w) const;
     bool EstaEncima(const QWidget* w) const;
     void Cede(QWidget* w);
+    // Whether one of the user's windows is still shown.
+    bool HayAbiertas();
     void Restaura();
+    void RestauraLuego();
 
     QWidget* principal_;
     QList<QPointer<QWidget>> abiertas_; // the user's windows shown now

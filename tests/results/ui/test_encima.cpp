@@ -84,6 +84,10 @@ TEST_F(Cesion, AWindowOnTopShownWhileTheUsersIsUpWaitsBelowItAndToolWindowsDoNot
     resultados->show();
     EXPECT_TRUE(NadaEncima(resultados));
     dialogo->close();
+    // One shown right after it closed keeps its hint at once.
+    auto* leyenda = new QWidget(principal.get(), Qt::Tool | Qt::WindowStaysOnTopHint);
+    leyenda->show();
+    EXPECT_TRUE(Encima(leyenda));
     Vuelta();
     EXPECT_TRUE(Encima(resultados));
     EXPECT_TRUE(Encima(criticos));
@@ -102,4 +106,11 @@ TEST_F(Cesion, AWindowOnTopShownWhileTheUsersIsUpWaitsBelowItAndToolWindowsDoNot
     EXPECT_TRUE(resultados->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     resultados->show();
     EXPECT_TRUE(Encima(resultados));
+    // A window of the user's deleted while shown lets them go back too.
+    auto* borrado = new QDialog(principal.get());
+    borrado->show();
+    EXPECT_TRUE(NadaEncima(criticos));
+    delete borrado;
+    Vuelta();
+    EXPECT_TRUE(Encima(criticos));
 }
