@@ -297,7 +297,7 @@ void mensajerror() {
     if (ms == -24) LlamaGancho(g.MuestraNodosAislados);
 }
 
-void calcula_Click() {
+void calcula_Click(bool desdeBarra) {
     EstadoCalculo& e = EstadoCalc();
     EstadoPrograma& ep = estado();
     Enganches& g = Ganchos();
@@ -309,17 +309,17 @@ void calcula_Click() {
     }
     e.InformeAlarmas.clear();
     LlamaGancho(g.VaciaListadoAlarmas);
+    const std::string pulse =
+        desdeBarra ? "\n\rPulse el botón Quitar Colores." : " Pulse el botón Quitar Colores.";
     if (ep.VistaSorteoEncadenado) {
-        MsgBox("Para realizar un cálculo simple, debe desactivar el Sorteo Encadenado. Pulse el botón Quitar "
-               "Colores.",
+        MsgBox("Para realizar un cálculo simple, debe desactivar el Sorteo Encadenado." + pulse,
                Icono::Aviso);
         return;
     }
     if (ep.EvolucionEnCurso) {
-        MsgBox(
-            "Para realizar un cálculo simple, debe desactivar la Evolución Temporal. Pulse el botón Quitar "
-            "Colores.",
-            Icono::Aviso);
+        MsgBox("Para realizar un cálculo simple, debe desactivar la Evolución Temporal." +
+                   std::string(desdeBarra ? " " : "") + pulse,
+               Icono::Aviso);
         return;
     }
     ep.ModoCalculo = 0;

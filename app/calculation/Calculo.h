@@ -100,8 +100,9 @@ void TipoDeNodo(int numero, int& tipo, int& indice);
 // The node's 10-character label as stored; "" outside every range.
 std::string OrdenDeNodo(int numero);
 
-// Menu commands "Calcular", "Recalcular" and "Automático".
-void calcula_Click();
+// Menu commands "Calcular", "Recalcular" and "Automático". From the tool
+// bar's button the refusals put "Pulse el botón Quitar Colores." on a line of its own.
+void calcula_Click(bool desdeBarra = false);
 void recalcula_Click();
 void aut_Click();
 

@@ -54,6 +54,19 @@ bool EsRutaBaseDatos(const std::string& ruta) {
     return s.find(".mdb") != std::string::npos;
 }
 
+// The status picture of a file command while it works, and the finished
+// command's picture on every way out.
+class FotoMientras {
+  public:
+    FotoMientras(const EnlacesComandos& l, int foto) : l_(l) { Llama(l_.FotoEstado, foto); }
+    ~FotoMientras() { Llama(l_.FotoEstado, 6); }
+    FotoMientras(const FotoMientras&) = delete;
+    FotoMientras& operator=(const FotoMientras&) = delete;
+
+  private:
+    const EnlacesComandos& l_;
+};
+
 // Valves, pumps and elements without characteristic are not emptied by the reset.
 void VaciaElementosRestantes(Red& r) {
     r.NumValvulasRegulacion = 0;
@@ -125,6 +138,7 @@ void ComandosRed::CargaVentana() {
 void ComandosRed::RedNueva() {
     EstadoPrograma& e = estado();
     e.EstaRedAbierta = true;
+    const FotoMientras foto(enlaces, 1);
     menus.habilitado[menus::clave::Fondo] = true;
     menus.barraEdicionVisible = true;
     Module3::IniciaRed();
@@ -153,6 +167,7 @@ void ComandosRed::RedNueva() {
 bool ComandosRed::AbreRed() {
     EstadoPrograma& e = estado();
     menus.habilitado[menus::clave::Fondo] = true;
+    const FotoMientras foto(enlaces, 2);
     e.ModoResultados = 0;
     Ui().TextoEstado("Especificar un fichero de entrada...");
     DialogoFichero d{"Abrir red", FiltroAbrirRed, TituloFicheroEntrada, e.UltimoDirectorio};
@@ -236,6 +251,7 @@ bool ComandosRed::GuardaRed() {
 
 bool ComandosRed::GuardaComo() {
     EstadoPrograma& e = estado();
+    const FotoMientras foto(enlaces, 3);
     Ui().TextoEstado("Especificar un fichero de salida...");
     const std::string ruta = Pide(true, {"Guardar red", FiltroGuardarRed, "", e.UltimoDirectorio});
     if (ruta.empty()) return false;

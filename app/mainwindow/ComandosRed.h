@@ -60,6 +60,9 @@ struct EnlacesComandos {
     std::function<void()> SwitchesCalculo;
     // Full redraw of the map.
     std::function<void()> Redibuja;
+    // The status strip's picture: 1 while "Red &Nueva" works, 2 while "Abrir &Red..."
+    // works, 3 while "&Guardar como..." works, 6 when a command has ended.
+    std::function<void(int)> FotoEstado;
     // The map window's view into the model, before the model is written.
     std::function<void()> AntesDeGuardar;
     // Date and time of the EPANET title line.

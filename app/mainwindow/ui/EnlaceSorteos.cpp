@@ -99,6 +99,55 @@ void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal) {
     a->Muestra(modal);
 }
 
+void AbreDemandaAleatoria(VentanaPrincipal& v) {
+    const Red& r = red();
+    const std::string motivo = sorteos::MotivoSinSorteo(r);
+    if (!motivo.empty()) {
+        Ui().Pita();
+        MsgBox(motivo, Icono::Aviso);
+        // A network of inverse design has no results tables to show either.
+        if (r.NumNodosDobleCondicion > 0 || r.NumNodosSinCondicion > 0 || r.NumElesks > 0) {
+            v.comandos.menus.Pon({menus::clave::TabRes}, false);
+            v.AplicaMenus();
+        }
+        return;
+    }
+    FormulariosSorteo& f = Formularios();
+    if (!f.sorteo) {
+        QPointer<VentanaPrincipal> vp(&v);
+        f.sorteo = new SorteoForm(&v);
+        f.sorteo->AbreEncadenados = [vp] {
+            if (!vp) return;
+            FormulariosSorteo& f = Formularios();
+            if (!f.sorenca) {
+                f.sorenca = new SorencaForm(vp);
+                f.sorenca->PideFichero = VentanaAlarmas(*vp)->PideFichero;
+                f.sorenca->MuestraAlarmas = [vp] {
+                    if (vp) MuestraVentanaAlarmas(*vp, true);
+                };
+            }
+            f.sorenca->La->setText(" ");
+            sorteos::Enlaces().CierraResultados();
+            estado().ModoResultados = 0;
+            LlamaGancho(Ganchos().DibujaMapa);
+            f.sorenca->adjustSize();
+            f.sorenca->move(vp->geometry().center() -
+                            QPoint(f.sorenca->width() / 2, f.sorenca->height() / 2));
+            f.sorenca->exec();
+            vp->AplicaMenus();
+        };
+    }
+    f.sorteo->Abre();
+}
+
+void CodigoColoresDelUsuario() {
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    l.CodigoColoresPorPrograma = false;
+    // While a run's states are browsed the user's command shows the dialog too.
+    if (estado().EvolucionEnCurso) l.LeyendaVisibleCaso = true;
+    if (KORBA::VentanasKorba().CodigoColores) KORBA::VentanasKorba().CodigoColores();
+}
+
 void ConectaSorteos(VentanaPrincipal& v) {
     sorteos::InstalaGanchos();
     mapa::ConectaMenusSorteo(v.Mapa());
@@ -211,39 +260,6 @@ void ConectaSorteos(VentanaPrincipal& v) {
         vp->AplicaMenus();
     };
 
-    auto abre = [vp] {
-        if (!vp || Module3::NumNodos() == 0) return;
-        const std::string motivo = sorteos::MotivoSinSorteo(red());
-        if (!motivo.empty()) {
-            MsgBox(motivo, Icono::Aviso);
-            return;
-        }
-        FormulariosSorteo& f = Formularios();
-        if (!f.sorteo) {
-            f.sorteo = new SorteoForm(vp);
-            f.sorteo->AbreEncadenados = [vp] {
-                if (!vp) return;
-                FormulariosSorteo& f = Formularios();
-                if (!f.sorenca) {
-                    f.sorenca = new SorencaForm(vp);
-                    f.sorenca->PideFichero = VentanaAlarmas(*vp)->PideFichero;
-                    f.sorenca->MuestraAlarmas = [vp] {
-                        if (vp) MuestraVentanaAlarmas(*vp, true);
-                    };
-                }
-                f.sorenca->La->setText(" ");
-                sorteos::Enlaces().CierraResultados();
-                estado().ModoResultados = 0;
-                LlamaGancho(Ganchos().DibujaMapa);
-                f.sorenca->adjustSize();
-                f.sorenca->move(vp->geometry().center() -
-                                QPoint(f.sorenca->width() / 2, f.sorenca->height() / 2));
-                f.sorenca->exec();
-                vp->AplicaMenus();
-            };
-        }
-        f.sorteo->Abre();
-    };
     // The draw tables list the statistic the colour-code dialog picks while it is loaded.
     Resuls::EntornoTablas().EstadisticaElegida = [] {
         const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
@@ -263,16 +279,10 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (leyenda::CodigoColores(leyenda::FormularioColores(), leyenda::Leyenda(), sc))
             LlamaGancho(KORBA::VentanasKorba().MuestraLeyenda);
     };
-    for (const char* n : {"CodigoColores", "tb:leyco"})
-        QObject::connect(v.Accion(n), &QAction::triggered, &v, [] {
-            leyenda::EstadoLeyenda& l = leyenda::Leyenda();
-            l.CodigoColoresPorPrograma = false;
-            // While a run's states are browsed the user's command shows the dialog too.
-            if (estado().EvolucionEnCurso) l.LeyendaVisibleCaso = true;
-            KORBA::VentanasKorba().CodigoColores();
-        });
-    QObject::connect(v.Accion("DemandaAleatoria"), &QAction::triggered, &v, abre);
-    QObject::connect(v.Accion("tb:dado"), &QAction::triggered, &v, abre);
+    QObject::connect(v.Accion("CodigoColores"), &QAction::triggered, &v, [] { CodigoColoresDelUsuario(); });
+    QObject::connect(v.Accion("DemandaAleatoria"), &QAction::triggered, &v, [vp] {
+        if (vp) AbreDemandaAleatoria(*vp);
+    });
     QObject::connect(v.Accion("Configuracion"), &QAction::triggered, &v, [vp] {
         if (vp) MuestraVentanaAlarmas(*vp, true);
     });
@@ -280,9 +290,6 @@ void ConectaSorteos(VentanaPrincipal& v) {
         if (!vp) return;
         VentanaAlarmas(*vp)->MuestraInforme(true);
         MuestraVentanaAlarmas(*vp, true);
-    });
-    QObject::connect(v.Accion("tb:alarmas"), &QAction::triggered, &v, [vp] {
-        if (vp) MuestraVentanaAlarmas(*vp, false);
     });
     // The menu's four checks toggle the window's boxes, which bring the menu along.
     const std::pair<const char*, bool Alarmas::FormularioAlarmas::*> opciones[] = {

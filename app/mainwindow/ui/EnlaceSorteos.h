@@ -1,8 +1,9 @@
 #pragma once
-// Wires the random-demand draws into the main window: "Demanda aleatoria..."
-// and the "dado" button, the chained-draw window, the alarm window with its
-// menu ("Configuración...", "Informe de Alarmas...", the four option checks) and
-// the "alarmas" button.
+// Wires the random-demand draws into the main window: "Demanda aleatoria...",
+// the chained-draw window, the alarm window with its menu ("Configuración...",
+// "Informe de Alarmas...", the four option checks) and the colour-code command.
+// The main bar's buttons "dado", "leyco" and "alarmas" call in here after their
+// common start.
 namespace ombrex {
 
 class VentanaPrincipal;
@@ -14,5 +15,11 @@ void CierraSorteoEncadenado();
 
 // The alarm window, centred; brought to the front when it is already shown.
 void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal);
+
+// "Demanda aleatoria...": the draw window, or the reason there can be no draw.
+void AbreDemandaAleatoria(VentanaPrincipal& v);
+
+// "Código de colores" given by the user.
+void CodigoColoresDelUsuario();
 
 } // namespace ombrex

@@ -292,4 +292,17 @@ QIcon IconoBoton(const QString& clave) {
     return QIcon(px);
 }
 
+QPixmap FotoEstado(int numero) {
+    // The same drawings as the buttons that start those commands, at the panel's size.
+    static const char* const claves[] = {"", "nuevo", "abre", "guarda", "impr", "", "calcu"};
+    QPixmap px(LadoFotoEstado, LadoFotoEstado);
+    px.fill(Qt::transparent);
+    if (numero < 1 || numero > 6 || !*claves[numero]) return px;
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(LadoFotoEstado / 32.0, LadoFotoEstado / 32.0);
+    Dibuja(p, claves[numero]);
+    return px;
+}
+
 } // namespace ombrex

@@ -19,6 +19,7 @@
 #include "Mantenimiento.h"
 #include "Enganches.h"
 #include "EjecucionVandrel.h"
+#include "Encima.h"
 #include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
 #include "FiltroFichero.h"
@@ -63,6 +64,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSet>
@@ -166,6 +168,8 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
         if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
     });
     AplicaMenus();
+    // What the user opens comes up above the result windows that stay on top.
+    qApp->installEventFilter(new CesionEncima(this));
 }
 
 VentanaPrincipal::~VentanaPrincipal() {
@@ -234,7 +238,10 @@ void VentanaPrincipal::CreaBarras() {
         else
             comandos.GuardaComo();
     });
-    pb("impr", "Imprimir", [this] { mapa::ImprimeMapa(*mapa_, Impresora(), Module3::NumNodos(), this); });
+    pb("impr", "Imprimir", [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        Imprime();
+    });
     barra1_->addSeparator();
     pb("corta", "Cortar (Ctrl + X)", [this] { Cortar(); });
     pb("copia", "Copiar (Ctrl + C)", [this] { Copiar(); });
@@ -269,11 +276,21 @@ void VentanaPrincipal::CreaBarras() {
     GanchosAsistente().ValoresEnElementos = [this] { return Accion("tb:vve")->isChecked(); };
     pb("dimensionar", "Dimensionar Red", [] { Vandrel::AbreDimensionado(); });
     barra1_->addSeparator();
-    pb("dado", "Sorteo");
+    pb("dado", "Sorteo", [this] {
+        GuardaPosicionResultados();
+        estado().ModoResultados = 0;
+        Redibuja();
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        AbreDemandaAleatoria(*this);
+    });
     pb("reloj", "Evolución temporal", [this] { AbreEvolucionTemporal(*this); });
-    pb("calcu", "Calcular", [this] { Calcular(); });
+    pb("calcu", "Calcular", [this] { Calcular(true); });
     barra1_->addSeparator();
-    pb("leyco", "Leyenda de colores (Ctrl + L)");
+    pb("leyco", "Leyenda de colores (Ctrl + L)", [this] {
+        if (Module3::NumNodos() == 0) return Ui().Pita();
+        CodigoColoresDelUsuario();
+        Redibuja();
+    });
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
         leyenda::Leyenda().CierreLeyendaPorPrograma = true;
@@ -288,11 +305,12 @@ void VentanaPrincipal::CreaBarras() {
         LlamaGancho(Ganchos().QuitaSeleccion);
         Resuls::MuestraResultados();
     });
-    pb("TabResEvolucion", "Resultados en evolución");
+    pb("TabResEvolucion", "Resultados en evolución", [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
     barra1_->addSeparator();
-    pb("alarmas", "Alarmas");
+    pb("alarmas", "Alarmas", [this] { MuestraVentanaAlarmas(*this, true); });
     barra1_->addSeparator();
     QAction* vvn = pb("vvn", "Ver valores en nodos (F7)", [this] {
+        GuardaPosicionResultados();
         const bool si = Accion("tb:vvn")->isChecked();
         mapa_->ajustes.VerValoresNodos = si;
         Accion("vvnodos")->setChecked(si);
@@ -307,6 +325,7 @@ void VentanaPrincipal::CreaBarras() {
     combo1_->setMinimumWidth(100);
     barra1_->addWidget(combo1_);
     QAction* vve = pb("vve", "Ver valores en elementos (F8)", [this] {
+        GuardaPosicionResultados();
         const bool si = Accion("tb:vve")->isChecked();
         mapa_->ajustes.VerValoresElementos = si;
         Accion("vvelementos")->setChecked(si);
@@ -319,12 +338,19 @@ void VentanaPrincipal::CreaBarras() {
                        "Velocidad", "Pérd.Carga", "Pérd.C/Long", "Comentario", "DN+Mat+Tim"});
     combo2_->setMinimumWidth(100);
     barra1_->addWidget(combo2_);
+    // The value shown is kept whatever the network; a choice over a network
+    // also drops the selection (the node list only with nodes).
     connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int i) {
         mapa_->ajustes.IndiceEtiquetaNodos = i;
-        if (Module3::NumNodos() > 0 && Accion("tb:vvn")->isChecked()) Redibuja();
+        if (Module3::NumNodos() == 0) return;
+        if (red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
+        GuardaPosicionResultados();
+        if (Accion("tb:vvn")->isChecked()) Redibuja();
     });
     connect(combo2_, &QComboBox::currentIndexChanged, this, [this](int i) {
         mapa_->ajustes.IndiceEtiquetaElementos = i;
+        if (red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
+        GuardaPosicionResultados();
         if (Module3::NumNodos() > 0 && Accion("tb:vve")->isChecked()) Redibuja();
     });
 
@@ -364,6 +390,44 @@ void VentanaPrincipal::CreaBarras() {
         connect(a, &QAction::triggered, this, [this, clave, a] { BotonEdicion(clave, a); });
     }
     barra2_->setVisible(false);
+    // A click on a bar beside its buttons leaves every map tool.
+    barra1_->installEventFilter(this);
+    barra2_->installEventFilter(this);
+}
+
+bool VentanaPrincipal::eventFilter(QObject* o, QEvent* e) {
+    if ((o == barra1_ || o == barra2_) && e->type() == QEvent::MouseButtonPress) {
+        auto* barra = static_cast<QToolBar*>(o);
+        const QAction* a = barra->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (!a || a->isSeparator()) ClicFueraDeBotones(barra == barra2_);
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void VentanaPrincipal::ClicFueraDeBotones(bool barraEdicion) {
+    estado().ModoMapa = 0;
+    mapa_->ModoZoom(false);
+    SueltaBotones(true, true);
+    mapa_->editor.SeleccionIndividualPulsada = false;
+    mapa_->editor.PoligonoPulsado = false;
+    KORBA::CancelaCreacionEnCurso();
+    mapa_->editor.CancelaCreacion();
+    if (barraEdicion) mapa_->Lienzo()->unsetCursor();
+}
+
+void VentanaPrincipal::GuardaPosicionResultados() {
+    if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().GuardaPosicionResultados);
+}
+
+void VentanaPrincipal::MuestraFoto(int numero) {
+    foto_ = numero;
+    icono_->setPixmap(FotoEstado(numero));
+}
+
+void VentanaPrincipal::Imprime() {
+    MuestraFoto(4);
+    mapa::ImprimeMapa(*mapa_, Impresora(), Module3::NumNodos(), this);
+    MuestraFoto(6);
 }
 
 void VentanaPrincipal::SueltaBotones(bool principal, bool edicion) {
@@ -670,8 +734,7 @@ void VentanaPrincipal::CreaMenus() {
     fic->addSeparator();
     Item(fic, "AjustarPagina", QString::fromUtf8("A&justar Página..."), {},
          [this] { mapa::AjustaPagina(Impresora(), this); });
-    Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"),
-         [this] { mapa::ImprimeMapa(*mapa_, Impresora(), Module3::NumNodos(), this); });
+    Item(fic, "imprimir", "Im&primir...", QKeySequence("Ctrl+P"), [this] { Imprime(); });
     fic->addSeparator();
     Item(fic, "M1Exit", "&Salir", {}, [this] { close(); });
 
@@ -827,6 +890,7 @@ void VentanaPrincipal::Enlaza() {
     l.EscalaDigitalizacion = [this] { dialogos::EscalaDigitalizacion(this, *mapa_); };
     l.MenusCambiados = [this] { AplicaMenus(); };
     l.Redibuja = [this] { Redibuja(); };
+    l.FotoEstado = [this](int n) { MuestraFoto(n); };
     l.SwitchesCalculo = [this] {
         Accion("recalcula")->setChecked(Opciones().Recalcular);
         Accion("aut")->setChecked(Opciones().Automatico);
@@ -901,7 +965,7 @@ void VentanaPrincipal::Enlaza() {
         comandos.menus.Pon({menus::clave::MenuResultados, menus::clave::MenuLeyenda}, si);
         AplicaMenus();
     };
-    g.MuestraIconoCalculo = [this] { icono_->setText(QString::fromUtf8("✓")); };
+    g.MuestraIconoCalculo = [this] { MuestraFoto(6); };
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
@@ -957,8 +1021,8 @@ void VentanaPrincipal::Enlaza() {
     Resuls::ConectaResultados(this, mapa_);
     // The time-evolution tables of the state browser's instants.
     evolucion::ConectaTablasEvolucion(this);
-    for (const QString& n : {QString("ResEvolucion"), QString("tb:TabResEvolucion")})
-        connect(Accion(n), &QAction::triggered, this, [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
+    connect(Accion("ResEvolucion"), &QAction::triggered, this,
+            [] { LlamaGancho(Ganchos().MuestraTablasEvolucion); });
 }
 
 void VentanaPrincipal::Carga() {
@@ -1039,8 +1103,8 @@ void VentanaPrincipal::Redibuja() {
     if (centro_->currentWidget() == mapa_) mapa_->DibujaMapa();
 }
 
-void VentanaPrincipal::Calcular() {
-    MDIMain::calcula_Click();
+void VentanaPrincipal::Calcular(bool desdeBarra) {
+    MDIMain::calcula_Click(desdeBarra);
     menus::TrasCalculo(comandos.menus, estado().ModoResultados);
     AplicaMenus();
 }

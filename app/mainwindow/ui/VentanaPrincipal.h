@@ -56,12 +56,17 @@ class VentanaPrincipal : public QMainWindow {
     // Copies the menu state onto the actions.
     void AplicaMenus();
 
-    // Commands that tests and the start-up call directly.
-    void Calcular();
+    // The picture the status strip shows (FotoEstado), 0 before any.
+    int FotoMostrada() const { return foto_; }
+
+    // Commands that tests and the start-up call directly. The button
+    // "calcu" words its refusals over two lines.
+    void Calcular(bool desdeBarra = false);
     bool Salir();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     QAction* Item(QMenu* m, const QString& nombre, const QString& texto, const QKeySequence& atajo = {},
@@ -74,6 +79,14 @@ class VentanaPrincipal : public QMainWindow {
     void BotonPrincipal(const QString& clave);
     void BotonEdicion(const QString& clave, QAction* a);
     void SueltaBotones(bool principal, bool edicion);
+    // A click on a bar outside its buttons: no map tool, every button
+    // released but the value buttons, no half-drawn element.
+    void ClicFueraDeBotones(bool barraEdicion);
+    // The results window's place kept while it is shown.
+    void GuardaPosicionResultados();
+    void MuestraFoto(int numero);
+    // "Im&primir...": the print picture while the command works.
+    void Imprime();
     void Redibuja();
     void CambiaVista(const QString& item);
     void Ayuda();
@@ -109,6 +122,7 @@ class VentanaPrincipal : public QMainWindow {
     mapa::DialogoBusqueda* busqueda_ = nullptr;
     std::unique_ptr<QPrinter> impresora_;
     bool saliendo_ = false;
+    int foto_ = 0;
 };
 
 } // namespace ombrex

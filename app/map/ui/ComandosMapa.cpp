@@ -205,6 +205,7 @@ void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre)
     PonTextoVista(v->findChild<QPlainTextEdit*>("Text1"), texto);
     v->show();
     v->raise();
+    v->activateWindow();
 }
 
 QWidget* Visor() {
