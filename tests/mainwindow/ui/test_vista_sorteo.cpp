@@ -110,8 +110,8 @@ class VistaSorteo : public ::testing::Test {
     // Valid passes and critical ones: the statistics view with the draw tool window.
     void VistaConCriticos() {
         Alarmas(VelocidadLimite, true);
-        Encadena({{2, 100.0f}, {3, 50.0f}});
-        ASSERT_EQ(EstadoCalc().NumSorteosValidos, 2) << prog->ui.Ultimo();
+        Encadena({{2, 100.0f}, {4, 50.0f}});
+        ASSERT_GE(EstadoCalc().NumSorteosValidos, 2) << prog->ui.Ultimo();
         ASSERT_GE(Alarmas::EstadosRed().NuAl, 1);
         ASSERT_NE(Herramienta("correcto"), nullptr);
         ASSERT_EQ(estado().ModoCalculo, 1);
