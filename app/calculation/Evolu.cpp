@@ -168,6 +168,12 @@ void DialogoEvolucion::Lanza() {
     Red& r = red();
     // The browser of an earlier run puts its copies back first.
     LlamaGancho(Temporal::Ventanas().CierraEstados);
+    // Results shown since the command (a calculation, a draw series) go too,
+    // and the redraw without them closes their windows: the run replaces them.
+    if (estado().ModoResultados == 1) {
+        estado().ModoResultados = 0;
+        LlamaGancho(Ganchos().DibujaMapa);
+    }
     Temporal::GuardaCopias();
     // Every consumer open.
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)

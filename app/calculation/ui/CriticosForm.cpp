@@ -133,6 +133,15 @@ void CriticosForm::CierraConMapa() {
     close();
 }
 
+void CriticosForm::Oculta() {
+    if (c_.TemporizadorActivo) Haz([this] { c_.Pausa(); });
+    hide();
+}
+
+void CriticosForm::RecargaEstado() {
+    Haz([this] { c_.EscribeTexto(c_.Text1); });
+}
+
 void CriticosForm::closeEvent(QCloseEvent* e) {
     Rel->stop();
     if (!cerrado_) {

@@ -28,6 +28,10 @@ class CriticosForm : public QWidget {
     NavegadorEstados& Controlador() { return c_; }
     // Closes without the map redraw (the map is closing).
     void CierraConMapa();
+    // Hidden, not closed: the results it shows stay; its play stops.
+    void Oculta();
+    // The state shown loaded again, as when its number is typed again.
+    void RecargaEstado();
     // What happens after the window closed.
     std::function<void()> AlCerrar;
 

@@ -3,16 +3,21 @@
 #include "CriticosForm.h"
 #include "Enganches.h"
 #include "EvolucionForm.h"
+#include "InterfazUsuario.h"
 #include "Menus.h"
+#include "Module3.h"
 #include "PatronForm.h"
 #include "Temporal.h"
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
+#include "VentanaResultados.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace ombrex {
 
@@ -28,8 +33,10 @@ Ventanas& Abiertas() {
     return v;
 }
 
+// Its close drops the results and redraws the map (after putting back what
+// browsing a run wrote into the records); the redraw finds it gone.
 void CierraNavegador() {
-    if (CriticosForm* c = Abiertas().criticos) c->close();
+    if (const QPointer<CriticosForm> c = std::exchange(Abiertas().criticos, nullptr)) c->close();
 }
 
 // A fresh browser beside the map's top right corner, clear of the tool bars.
@@ -52,7 +59,16 @@ void CierraNavegadorConMapa() {
 }
 
 void MuestraCasosCriticos(VentanaPrincipal& v, int casos) {
-    NuevoNavegador(&v)->AbreCasosCriticos(casos);
+    CriticosForm* c = Abiertas().criticos;
+    // A new browser would close the one hidden by "Resultados sorteo", and its
+    // close drops the draw results.
+    if (!c || !c->Controlador().CasosCriticos) c = NuevoNavegador(&v);
+    c->AbreCasosCriticos(casos);
+    c->raise();
+}
+
+void OcultaNavegador() {
+    if (CriticosForm* c = Abiertas().criticos) c->Oculta();
 }
 
 void ConectaEvolucion(VentanaPrincipal& v) {
@@ -71,6 +87,21 @@ void ConectaEvolucion(VentanaPrincipal& v) {
     };
     // The browser is one of the result windows a new calculation or an edit closes.
     Ganchos().CierraVentanasResultados = [] { CierraNavegador(); };
+    // A redraw without valid results closes it too.
+    auto fin = v.Mapa()->enlaces.FinDeResultados;
+    v.Mapa()->enlaces.FinDeResultados = [fin] {
+        if (fin) fin();
+        CierraNavegador();
+    };
+    // The results window asks the browser for the state it shows, and whether it plays.
+    Resuls::EnlacesResultados& r = Resuls::EnlacesVentanaResultados();
+    r.RecargaEstadoMostrado = [] {
+        if (CriticosForm* c = Abiertas().criticos) c->RecargaEstado();
+    };
+    r.ReproduciendoEstados = [] {
+        const CriticosForm* c = Abiertas().criticos;
+        return c && c->Rel->isActive();
+    };
     // Closing the network unloads the run dialog and the browser too.
     auto previas = v.comandos.enlaces.CierraVentanasRed;
     v.comandos.enlaces.CierraVentanasRed = [previas] {
@@ -81,10 +112,16 @@ void ConectaEvolucion(VentanaPrincipal& v) {
     QObject::connect(&v, &QObject::destroyed, [] {
         Temporal::Ventanas() = Temporal::VentanasEvolucion{};
         Ganchos().CierraVentanasResultados = nullptr;
+        Resuls::EnlacesVentanaResultados() = {};
     });
 }
 
 void AbreEvolucionTemporal(VentanaPrincipal& v) {
+    // The command drops the result colours first: the redraw without them
+    // closes the windows of the results shown (draw tool window, browser).
+    estado().ModoResultados = 0;
+    LlamaGancho(Ganchos().DibujaMapa);
+    if (Module3::NumNodos() == 0) return Ui().Pita();
     if (!Temporal::IniciaEvolucionTemporal()) return;
     Ventanas& a = Abiertas();
     if (!a.evolu) {

@@ -9,13 +9,19 @@ class VentanaPrincipal;
 // Sets the hooks of the run and the browser onto `v`.
 void ConectaEvolucion(VentanaPrincipal& v);
 
-// The browser on the critical cases of a draw series.
+// The browser on the critical cases of a draw series, on case 1; a browser
+// of those cases already there (shown or hidden) is the one used.
 void MuestraCasosCriticos(VentanaPrincipal& v, int casos);
+
+// The draw tool window's "Resultados sorteo": the browser is hidden, not
+// closed (closing it would drop the results), its play stopped.
+void OcultaNavegador();
 
 // The map closes: the browser goes without redrawing it; none open is fine.
 void CierraNavegadorConMapa();
 
-// The command: refuses networks it cannot run, otherwise shows the run dialog.
+// The command: drops the result colours, then refuses networks it cannot
+// run or shows the run dialog.
 void AbreEvolucionTemporal(VentanaPrincipal& v);
 
 } // namespace ombrex

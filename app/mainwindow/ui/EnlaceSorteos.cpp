@@ -13,7 +13,6 @@
 #include "Sorteos.h"
 #include "SorteosForm.h"
 #include "TablasResultados.h"
-#include "Temporal.h"
 #include "VENTANA.h"
 #include "VentanaElesk.h"
 #include "VentanaMapa.h"
@@ -32,6 +31,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace ombrex {
 
@@ -134,6 +134,9 @@ void AbreDemandaAleatoria(VentanaPrincipal& v) {
             f.sorenca->move(vp->geometry().center() -
                             QPoint(f.sorenca->width() / 2, f.sorenca->height() / 2));
             f.sorenca->exec();
+            // The main window active again: its buttons follow the results
+            // the run left ("Quitar colores" among them).
+            vp->comandos.Activa();
             vp->AplicaMenus();
         };
     }
@@ -153,8 +156,10 @@ void ConectaSorteos(VentanaPrincipal& v) {
     mapa::ConectaMenusSorteo(v.Mapa());
     QPointer<VentanaPrincipal> vp(&v);
     Enganches& g = Ganchos();
-    g.VaciaListadoAlarmas = [vp] {
-        if (vp) VentanaAlarmas(*vp)->VaciaListado();
+    // Emptied on every redraw without results: a window not made yet has nothing to empty.
+    g.VaciaListadoAlarmas = [] {
+        Alarmas::EstadoAlarm().Formulario.Listado.clear();
+        if (AlarmasForm* a = Formularios().alarmas) a->VaciaListado();
     };
     g.AnadeListadoAlarmas = [vp](const std::string& l) {
         if (vp) VentanaAlarmas(*vp)->AnadeListado(l);
@@ -171,10 +176,28 @@ void ConectaSorteos(VentanaPrincipal& v) {
             f->Check1->setChecked(si);
         }
     };
-    // The draw tool window goes with the other result windows.
-    g.CierraVentanasResultados = [previo = g.CierraVentanasResultados] {
-        if (previo) previo();
-        if (QWidget* w = Formularios().flotante) w->close();
+    // The draw tool window lives while the draw results do: the redraw that
+    // drops them closes it, and so does closing the network (no redraw then).
+    auto cierraFlotante = [] {
+        // Forgotten at once: a run that ends before the deferred delete makes a new one.
+        if (const QPointer<QWidget> w = std::exchange(Formularios().flotante, nullptr)) w->close();
+    };
+    mapa::VentanaMapa* mapa = v.Mapa();
+    mapa->enlaces.FinDeResultados = [fin = mapa->enlaces.FinDeResultados, cierraFlotante] {
+        if (fin) fin();
+        cierraFlotante();
+    };
+    v.comandos.enlaces.CierraVentanasRed = [previas = v.comandos.enlaces.CierraVentanasRed, cierraFlotante] {
+        if (previas) previas();
+        cierraFlotante();
+    };
+    // The statistics view hides the hideable node symbols: "Mostrar nodos"
+    // is unticked and locked meanwhile, and given back after it.
+    mapa->enlaces.MenuMostrarNodos = [vp](bool activo, bool marcado) {
+        if (!vp) return;
+        QAction* a = vp->Accion("MostrarNodos");
+        a->setEnabled(activo);
+        a->setChecked(marcado);
     };
 
     sorteos::Enlaces().AbreNodo = [](int tipo, int indice) {
@@ -221,8 +244,9 @@ void ConectaSorteos(VentanaPrincipal& v) {
             caja->addWidget(b2);
             QObject::connect(correcto, &QAction::triggered, w, [vp] {
                 if (!vp) return;
-                // The browser goes; the statistics of the run come back.
-                LlamaGancho(Temporal::Ventanas().CierraEstados);
+                // The browser is put away (closing it would drop the results);
+                // the statistics of the run come back.
+                OcultaNavegador();
                 estado().ModoCalculo = 1;
                 estado().VistaSorteoEncadenado = true;
                 LlamaGancho(sorteos::EnlacesEncadenados().VistaEstadisticas);

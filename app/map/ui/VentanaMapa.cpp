@@ -1,9 +1,12 @@
 #include "VentanaMapa.h"
 
 #include "Ajustes.h"
+#include "ArgumentosSolver.h"
 #include "ConfiguracionAlarmas.h"
 #include "ControladorLeyenda.h"
 #include "EstadoLeyenda.h"
+#include "Enganches.h"
+#include "EstadoCalculo.h"
 #include "Evolu.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
@@ -372,6 +375,13 @@ void VentanaMapa::DibujaMapa() {
         cambio = false;
         if (enlaces.MenuLeyenda) enlaces.MenuLeyenda(true);
     } else {
+        // The plain view ends the display of results, their alarm report with
+        // it; not while a draw series runs, whose failed passes redraw the map
+        // before any pass has given results and report themselves there.
+        if (!Argumentos().SerieEnCurso) {
+            EstadoCalc().InformeAlarmas.clear();
+            LlamaGancho(Ganchos().VaciaListadoAlarmas);
+        }
         if (enlaces.MenuLeyenda) enlaces.MenuLeyenda(false);
         estado().VistaSorteoEncadenado = false;
         if (enlaces.FinDeResultados) enlaces.FinDeResultados();

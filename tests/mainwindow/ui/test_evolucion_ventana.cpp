@@ -6,7 +6,7 @@
 #include "CriticosForm.h"
 #include "EstadoLeyenda.h"
 #include "EvolucionForm.h"
-#include "EvolucionPrueba.h"
+#include "EvolucionPrograma.h"
 #include "KORBA.h"
 #include "ProgramaPrueba.h"
 #include "TablasResultados.h"
@@ -31,25 +31,6 @@ using namespace ombrex;
 using namespace ombrex::prueba;
 
 namespace {
-
-// Every item open over 5 intervals, through the stand-in step.
-void CincoIntervalos(EvoluForm* f) {
-    DialogoEvolucion& ev = evolu();
-    ev.Op1 = false;
-    ev.Op2 = true;
-    ev.CambiaDeslizador(5, false);
-    patrones().PatronApertura.Dimensiona(Patron::NumItems(), 5);
-    for (int i = 1; i <= Patron::NumItems(); ++i)
-        for (int j = 1; j <= 5; ++j)
-            patrones().PatronApertura(i, j) = 1;
-    patrones().PatronAperturaAnterior = patrones().PatronApertura;
-    patrones().Existe = true;
-    f->Muestra();
-    Falso() = PasoFalso{};
-    draliv::SustituyeDraliv(&DralivFalso);
-    f->Star->click();
-    draliv::SustituyeDraliv(nullptr);
-}
 
 TEST(EvolucionVentana, RelojRunsAndTheBrowserClosesWithTheColours) {
     App();

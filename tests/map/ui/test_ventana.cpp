@@ -239,3 +239,37 @@ TEST(VentanaMapa, ImpresoraQueFallaSeAvisa) {
         0u);
     EXPECT_FALSE(ui.ocupado);
 }
+
+#include "ArgumentosSolver.h"
+#include "Enganches.h"
+#include "EstadoCalculo.h"
+#include "Red.h"
+
+// The alarm report goes with the results: a redraw in the plain view empties
+// it and the alarm window's list, one in result colours keeps it, and so does
+// the redraw a failed pass of a draw series makes before any pass gave results.
+TEST(VentanaMapa, APlainRedrawEmptiesTheAlarmReportButNotDuringADrawSeries) {
+    App();
+    struct Caso {
+        int modoResultados;
+        bool serie;
+        bool vacia;
+    };
+    const Caso casos[] = {{0, false, true}, {1, false, false}, {0, true, false}};
+    for (const Caso& c : casos) {
+        VentanaMapa v;
+        Prepara(v);
+        int listados = 0;
+        ombrex::Ganchos().VaciaListadoAlarmas = [&] { ++listados; };
+        ombrex::estado().ModoResultados = c.modoResultados;
+        ombrex::Argumentos().SerieEnCurso = c.serie;
+        ombrex::EstadoCalc().InformeAlarmas = "Pase 1 : Se ha superado el máximo número de iteraciones.\r\n";
+        v.DibujaMapa();
+        EXPECT_EQ(ombrex::EstadoCalc().InformeAlarmas.empty(), c.vacia) << c.modoResultados << c.serie;
+        EXPECT_EQ(listados, c.vacia ? 1 : 0) << c.modoResultados << c.serie;
+    }
+    ombrex::Ganchos().VaciaListadoAlarmas = nullptr;
+    ombrex::estado().ModoResultados = 0;
+    ombrex::Argumentos().SerieEnCurso = false;
+    ombrex::EstadoCalc().InformeAlarmas.clear();
+}

@@ -1,0 +1,366 @@
+// The windows of a chained draw series as the user meets them in the main
+// window: the draw tool window and the critical-case browser live while the
+// draw results do, "Mostrar nodos" is locked during the statistics view, a
+// redraw without results empties the alarm report, and the results filter
+// waits for the browser's play.
+#include "ConfiguracionAlarmas.h"
+#include "CriticosForm.h"
+#include "EstadoCalculo.h"
+#include "EvolucionPrograma.h"
+#include "ProgramaPrueba.h"
+#include "Red.h"
+#include "Sorteos.h"
+#include "SorteosForm.h"
+#include "TablasResultados.h"
+#include "VentanaMapa.h"
+#include "VentanaPrincipal.h"
+#include "VentanaResultados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+// The example's peak pipe velocity is about 1,9 m/s with every drawable
+// hydrant open and about 2,15 m/s with half of them open: with this top of
+// the band passes at 100 % are valid and passes at 50 % critical (or, for
+// some draws, failed: fewer open hydrants may not converge).
+const QString VelocidadLimite = "2";
+
+class VistaSorteo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const Alarmas::EstadoAlarmas& a = Alarmas::EstadoAlarm();
+        configuracion_ = a.Configuracion;
+        formulario_ = a.Formulario;
+        bandas_ = a.BandasAlarma;
+        series_ = sorteos::Series();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string nombre = std::string("w_vs_") + info->name();
+        for (char& c : nombre)
+            if (c == '/') c = '_';
+        prog = std::make_unique<ProgramaPrueba>(nombre);
+        ASSERT_TRUE(prog->iniciado) << prog->ui.Ultimo();
+        // The summary's pause is not waited for.
+        sorteos::EnlacesEncadenados().Espera = [](double) {};
+    }
+    void TearDown() override {
+        prog.reset();
+        Alarmas::EstadoAlarmas& a = Alarmas::EstadoAlarm();
+        a.Configuracion = configuracion_;
+        a.Formulario = formulario_;
+        a.BandasAlarma = bandas_;
+        sorteos::Series() = series_;
+        EstadoCalc().InformeAlarmas.clear();
+    }
+
+    VentanaPrincipal& V() { return prog->Ventana(); }
+    static void Borrados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The alarm window filled as the user fills it: the pipes' velocity from
+    // 0 to `maximo` m/s, critical cases saved or not.
+    void Alarmas(const QString& maximo, bool guardarCriticos) {
+        bool hecho = false;
+        Cuando("ombrex::AlarmasForm", [&](QWidget* w) {
+            auto* a = static_cast<AlarmasForm*>(w);
+            a->Al[0]->setChecked(true);
+            Escribe(a->Mini[0], "0");
+            Escribe(a->Maxi[0], maximo);
+            a->GuCaCri->setChecked(guardarCriticos);
+            a->Aceptar->click();
+            hecho = true;
+        });
+        V().Accion("Configuracion")->trigger();
+        ASSERT_TRUE(hecho);
+    }
+
+    // "dado", then "Encadenados", the series listed and "Aceptar".
+    void Encadena(std::vector<sorteos::Serie> series) {
+        sorteos::Series() = std::move(series);
+        V().Accion("tb:dado")->trigger();
+        auto* sorteo = V().findChild<SorteoForm*>();
+        ASSERT_NE(sorteo, nullptr) << prog->ui.Ultimo();
+        QTimer::singleShot(0, [this] {
+            auto* f = V().findChild<SorencaForm*>();
+            ASSERT_NE(f, nullptr);
+            f->Rellena();
+            f->Emp->click();
+            if (f->isVisible()) f->hide(); // never hang the suite
+        });
+        sorteo->encadena->click();
+        sorteo->hide();
+    }
+
+    // Valid passes and critical ones: the statistics view with the draw tool window.
+    void VistaConCriticos() {
+        Alarmas(VelocidadLimite, true);
+        Encadena({{2, 100.0f}, {4, 50.0f}});
+        ASSERT_GE(EstadoCalc().NumSorteosValidos, 2) << prog->ui.Ultimo();
+        ASSERT_GE(Alarmas::EstadosRed().NuAl, 1);
+        ASSERT_NE(Herramienta("correcto"), nullptr);
+        ASSERT_EQ(estado().ModoCalculo, 1);
+        // Back on the main window, "Quitar colores" is there to leave the view.
+        ASSERT_TRUE(V().Accion("tb:QuitLeyCo")->isEnabled());
+    }
+
+    // A button of the draw tool window, while the window is shown.
+    QAction* Herramienta(const char* clave) {
+        auto* a = V().findChild<QAction*>(clave);
+        return a && a->parentWidget() && a->parentWidget()->window()->isVisible() ? a : nullptr;
+    }
+    // The button pressed, as the user presses it on its tool bar.
+    void Pulsa(const char* clave) {
+        QAction* a = Herramienta(clave);
+        ASSERT_NE(a, nullptr) << clave;
+        a->trigger();
+    }
+
+    std::unique_ptr<ProgramaPrueba> prog;
+
+  private:
+    Alarmas::ConfiguracionAlarmas configuracion_;
+    Alarmas::FormularioAlarmas formulario_;
+    Alarmas::RegBandasAlarma bandas_;
+    std::vector<sorteos::Serie> series_;
+};
+
+// What the user does after the draw results are shown, and how the draw
+// windows are to be found afterwards.
+struct CasoFin {
+    const char* nombre;
+    std::function<void(VentanaPrincipal&)> accion;
+};
+
+class FinVistaSorteo : public VistaSorteo, public ::testing::WithParamInterface<CasoFin> {};
+
+TEST_P(FinVistaSorteo, TheDrawToolWindowAndTheBrowserGoWithTheDrawResults) {
+    VistaConCriticos();
+    // The browser opened on the critical cases, then put away by "Resultados sorteo".
+    Pulsa("critico");
+    auto* c = V().findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    EXPECT_EQ(c->windowTitle(), QString::fromUtf8("Casos críticos"));
+    Pulsa("correcto");
+    ASSERT_EQ(V().findChild<CriticosForm*>(), c);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(estado().ModoCalculo, 1);
+
+    GetParam().accion(V());
+    Borrados();
+    EXPECT_EQ(V().findChild<QAction*>("correcto"), nullptr);
+    EXPECT_EQ(V().findChild<QAction*>("critico"), nullptr);
+    EXPECT_EQ(V().findChild<CriticosForm*>(), nullptr);
+    EXPECT_FALSE(estado().VistaSorteoEncadenado);
+    EXPECT_EQ(estado().ModoResultados, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandos, FinVistaSorteo,
+    ::testing::Values(CasoFin{"QuitarColores", [](VentanaPrincipal& v) { v.Accion("tb:QuitLeyCo")->trigger(); }},
+                      CasoFin{"CerrarRed",
+                              [](VentanaPrincipal& v) {
+                                  estado().RedModificada = false;
+                                  v.Accion("cierrared")->trigger();
+                                  ASSERT_FALSE(estado().EstaRedAbierta);
+                              }},
+                      CasoFin{"EvolucionTemporal",
+                              [](VentanaPrincipal& v) {
+                                  v.Accion("tb:reloj")->trigger();
+                                  auto* f = v.findChild<EvoluForm*>();
+                                  ASSERT_TRUE(f && f->isVisible());
+                                  f->hide();
+                              }},
+                      CasoFin{"GruposDisenoInverso",
+                              [](VentanaPrincipal& v) {
+                                  bool visto = false;
+                                  Cuando("DisInvers", [&](QWidget* w) {
+                                      visto = true;
+                                      w->close();
+                                  });
+                                  v.Accion("GruposDisInv")->trigger();
+                                  ASSERT_TRUE(visto);
+                              }}),
+    [](const ::testing::TestParamInfo<CasoFin>& i) { return std::string(i.param.nombre); });
+
+TEST_F(VistaSorteo, AnExtendedPeriodRunTakesTheDrawToolWindowAway) {
+    // The run dialog stays open while a series gives its results.
+    V().Accion("tb:reloj")->trigger();
+    auto* f = V().findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    VistaConCriticos();
+    CincoIntervalos(f);
+    Borrados();
+    auto* c = V().findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    EXPECT_EQ(c->windowTitle(), QString::fromUtf8("Evolución temporal"));
+    EXPECT_EQ(Herramienta("critico"), nullptr);
+    EXPECT_EQ(V().findChild<QAction*>("critico"), nullptr);
+    EXPECT_FALSE(estado().VistaSorteoEncadenado);
+}
+
+TEST_F(VistaSorteo, BackFromTheCriticalCasesTheResultsWindowListsTheDrawStatisticsAgain) {
+    VistaConCriticos();
+    V().Accion("tb:TabRes")->trigger();
+    Resuls::VentanaResultados* r = Resuls::Resultados();
+    ASSERT_TRUE(r->isVisible());
+    EXPECT_EQ(Resuls::Tablas().it, "Valores medios del sorteo encadenado.");
+
+    Pulsa("critico");
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(estado().ModoCalculo, 0);
+
+    Pulsa("correcto");
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(estado().ModoResultados, 1);
+    EXPECT_EQ(Resuls::Tablas().it, "Valores medios del sorteo encadenado.");
+    auto* etiqueta = r->findChild<QLabel*>("it");
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->text(), "Valores medios del sorteo encadenado.");
+    // And again to the cases: the browser hidden before comes back on case 1.
+    Pulsa("critico");
+    auto* c = V().findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    EXPECT_EQ(c->Text1->text(), "1");
+    EXPECT_NE(Herramienta("correcto"), nullptr);
+}
+
+// "Mostrar nodos" during the statistics view, with the entry ticked or not before it.
+class MostrarNodosSorteo : public VistaSorteo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MostrarNodosSorteo, TheEntryIsLockedDuringTheViewAndGivenBackAfterIt) {
+    const bool marcado = GetParam();
+    VentanaPrincipal& v = V();
+    QAction* entrada = v.Accion("MostrarNodos");
+    v.show();
+    v.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(entrada->isEnabled() && entrada->isChecked());
+    if (!marcado) {
+        QTest::keyClick(&v, Qt::Key_F5);
+        ASSERT_FALSE(entrada->isChecked()) << "F5 does not reach the window";
+        ASSERT_EQ(v.Mapa()->ajustes.MostrarNodos, 0);
+    }
+
+    VistaConCriticos();
+    EXPECT_FALSE(entrada->isEnabled());
+    EXPECT_FALSE(entrada->isChecked());
+    EXPECT_EQ(v.Mapa()->ajustes.MostrarNodos, 0);
+    v.activateWindow();
+    QCoreApplication::processEvents();
+    QTest::keyClick(&v, Qt::Key_F5);
+    EXPECT_FALSE(entrada->isChecked());
+    EXPECT_EQ(v.Mapa()->ajustes.MostrarNodos, 0);
+
+    v.Accion("tb:QuitLeyCo")->trigger();
+    EXPECT_TRUE(entrada->isEnabled());
+    EXPECT_EQ(entrada->isChecked(), marcado);
+    EXPECT_EQ(v.Mapa()->ajustes.MostrarNodos, marcado ? -1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Antes, MostrarNodosSorteo, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Marcado" : "SinMarcar");
+                         });
+
+// The alarm report of a calculation, read from "Informe de Alarmas..." and
+// saved from the alarm window, with the results still shown or dropped.
+class InformeTrasRedibujo : public VistaSorteo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InformeTrasRedibujo, APlainRedrawEmptiesTheAlarmReport) {
+    const bool quitaColores = GetParam();
+    VentanaPrincipal& v = V();
+    Alarmas("0,01", false);
+    v.Accion("tb:calcu")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog->ui.Ultimo();
+    ASSERT_NE(EstadoCalc().InformeAlarmas, "");
+    if (quitaColores) v.Accion("tb:QuitLeyCo")->trigger();
+
+    const auto fichero = prog->carpeta / "informe.ifa";
+    v.comandos.enlaces.DialogoGuardar = [&](const DialogoFichero&) { return fichero.string(); };
+    QString listado;
+    Cuando("ombrex::AlarmasForm", [&](QWidget* w) {
+        auto* a = static_cast<AlarmasForm*>(w);
+        listado = a->Listado->toPlainText();
+        a->GuardarInforme->click();
+        a->Cancelar->click();
+    });
+    v.Accion("InformeAlarmas")->trigger();
+    std::ifstream f(fichero, std::ios::binary);
+    const std::string guardado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (quitaColores) {
+        EXPECT_EQ(listado, "");
+        EXPECT_EQ(guardado, "\r\n");
+        EXPECT_EQ(EstadoCalc().InformeAlarmas, "");
+    } else {
+        EXPECT_TRUE(listado.contains("Velocidad")) << listado.toStdString();
+        EXPECT_GT(guardado.size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resultados, InformeTrasRedibujo, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "QuitarColores" : "Mostrados");
+                         });
+
+TEST_F(VistaSorteo, TheResultsFilterOnlyBeepsWhileTheRunsStatesPlay) {
+    VentanaPrincipal& v = V();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    auto* c = v.findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    c->tabla->trigger();
+    Resuls::VentanaResultados* r = Resuls::Resultados();
+    ASSERT_TRUE(r->isVisible());
+    QAction* filtrar = r->findChild<QAction*>("mnuFiltrar");
+    ASSERT_NE(filtrar, nullptr);
+
+    // The filter dialog, should it come up, is counted and closed: a refusal
+    // that fails never holds up the suite.
+    int filtros = 0;
+    QObject guardia;
+    auto filtra = [&] {
+        QTimer::singleShot(50, &guardia, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w->objectName() == "FiltroParaResultados") {
+                ++filtros;
+                w->close();
+            }
+        });
+        filtrar->trigger();
+    };
+    c->play->trigger();
+    ASSERT_TRUE(c->Rel->isActive());
+    const int pitidos = prog->ui.pitidos;
+    filtra();
+    EXPECT_EQ(filtros, 0);
+    EXPECT_EQ(prog->ui.pitidos, pitidos + 1);
+    EXPECT_TRUE(r->isVisible());
+
+    // Paused, the filter opens.
+    c->pausa->trigger();
+    ASSERT_FALSE(c->Rel->isActive());
+    filtra();
+    EXPECT_EQ(filtros, 1);
+    EXPECT_TRUE(r->isVisible());
+}
+
+} // namespace
+
