@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -358,6 +359,11 @@ int VentanaBD(QWidget* padre) {
     salir->setDefault(true);
     raiz->addWidget(salir);
     QObject::connect(salir, &QPushButton::clicked, &d, &QDialog::reject);
+    // Its buttons are narrower than its caption: wide enough for the title bar
+    // to show it (bold, beside the icon and buttons).
+    QFont negrita = d.font();
+    negrita.setBold(true);
+    d.setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(d.windowTitle()) + 110);
     activa = &d;
     const int r = d.exec();
     activa = nullptr;
