@@ -365,7 +365,10 @@ DialogoModular::DialogoModular(ControlModular& c, QWidget* padre) : QDialog(padr
     fa = new QLineEdit(this);
     fa->setObjectName("fa");
     fa->setAlignment(Qt::AlignRight);
-    fila->addWidget(Etiqueta("Factor", this, fa));
+    QLabel* factor = Etiqueta("Factor", this, fa);
+    // Room past the text's advances: the final "r" is drawn beyond them.
+    factor->setContentsMargins(0, 0, 3, 0);
+    fila->addWidget(factor);
     fila->addWidget(fa);
     l->addLayout(fila);
     auto* botones = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,22 @@ inline bool MuestraTexto(const QWidget* w) {
     return w->isVisible();
 }
 
+// Ink of the text in the label's last column: the glyphs run on past its
+// edge (their drawn width can pass what the font's advances add up to, and a
+// layout gives a label no more than those).
+inline bool TintaEnElBorde(QLabel* l, const QRect& cr) {
+    if (cr.width() <= 0 || !(l->alignment() & Qt::AlignLeft)) return false;
+    const QImage img = l->grab().toImage();
+    const QColor fondo = l->palette().color(l->backgroundRole());
+    // The widget's own last column: a label's margin may take the overflow.
+    const int x = std::min(l->width(), img.width()) - 1;
+    for (int y = std::max(0, cr.top()); y <= std::min(cr.bottom(), img.height() - 1); ++y) {
+        const QColor c = img.pixelColor(x, y);
+        if (std::abs(c.lightness() - fondo.lightness()) > 60) return true;
+    }
+    return false;
+}
+
 inline void Anade(std::vector<Texto>& v, const QWidget* w, const QString& t, const QRect& rect, bool cabe) {
     const QWidget* ventana = w->window();
     const QRect enVentana = rect.translated(w->mapTo(ventana, QPoint(0, 0)));
@@ -124,7 +142,7 @@ inline std::vector<Texto> Textos(QWidget* ventana) {
                 cabe = hace.width() <= cr.width() && hace.height() <= cr.height();
             } else {
                 hace = fm.size(l->buddy() ? Qt::TextShowMnemonic : 0, l->text());
-                cabe = hace.width() <= cr.width() && hace.height() <= cr.height();
+                cabe = hace.width() <= cr.width() && hace.height() <= cr.height() && !TintaEnElBorde(l, cr);
             }
             const QRect r = QStyle::alignedRect(l->layoutDirection(),
                                                 QStyle::visualAlignment(l->layoutDirection(), l->alignment()), hace, cr);
