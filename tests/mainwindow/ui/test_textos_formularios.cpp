@@ -323,9 +323,21 @@ std::vector<Formulario> FormulariosConResultados() {
     };
 }
 
+// The program-wide state of a fresh process, before this program starts and
+// again once it is gone: the forms are read as a new user meets them, and
+// the tests after these find no network or run left behind.
+struct EstadoLimpio {
+    EstadoLimpio() { estado() = EstadoPrograma{}; }
+    ~EstadoLimpio() {
+        estado() = EstadoPrograma{};
+        red() = Red{};
+    }
+};
+
 class TextosDeFormularios : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(prog.iniciado) << ui.Ultimo(); }
+    EstadoLimpio limpio;
     ProgramaPrueba prog{"w_textos"};
     UiGuion& ui = prog.ui;
 };
