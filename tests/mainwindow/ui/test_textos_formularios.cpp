@@ -7,6 +7,7 @@
 #include "DialogosElementos.h"
 #include "DialogosVandrel.h"
 #include "DialogosVandrelQt.h"
+#include "EstadoLeyenda.h"
 #include "FormularioComentarios.h"
 #include "VentanaMapa.h"
 #include "Dimensionado.h"
@@ -327,7 +328,10 @@ std::vector<Formulario> FormulariosConResultados() {
 // again once it is gone: the forms are read as a new user meets them, and
 // the tests after these find no network or run left behind.
 struct EstadoLimpio {
-    EstadoLimpio() { estado() = EstadoPrograma{}; }
+    EstadoLimpio() {
+        estado() = EstadoPrograma{};
+        leyenda::Leyenda() = leyenda::EstadoLeyenda{};
+    }
     ~EstadoLimpio() {
         estado() = EstadoPrograma{};
         red() = Red{};
