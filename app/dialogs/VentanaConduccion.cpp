@@ -375,6 +375,10 @@ void ControlConduccion::CargaCampos(int donde, const RegConduccion& c) {
     f.m.Fabri = fabricantes_;
     f.TipoValvula = tiposValvula_;
     f.listas = {};
+    // The chosen commercial pipe's notes belong to it: a pipe without one
+    // shows none, not the last one the dialog showed.
+    f.m.Label3.clear();
+    f.m.Label4.clear();
     if (donde == 4) {
         kit::Cambia(f.Text1, "");
         f.Text1Gris = true;
@@ -390,8 +394,6 @@ void ControlConduccion::CargaCampos(int donde, const RegConduccion& c) {
         f.diamHabilitada = false;
         f.Text4Habilitada = true;
         f.check3d1 = f.Check3d3 = false;
-        f.m.Label3.clear();
-        f.m.Label4.clear();
     } else {
         f.Text1Gris = false;
         kit::Cambia(f.Text1, c.Id.Recortado());
@@ -484,6 +486,9 @@ void ControlConduccion::creatubo(const NuevoElementoMapa& nuevo) {
     f.m.Fabri = fabricantes_;
     f.TipoValvula = tiposValvula_;
     f.listas = {};
+    // A new network's first pipe has no commercial pipe to describe.
+    f.m.Label3.clear();
+    f.m.Label4.clear();
     f.Titulo = "Tuberías";
     f.Text1.habilitada = true;
     f.Text1Gris = false;

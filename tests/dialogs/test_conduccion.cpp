@@ -11,6 +11,7 @@
 #include "Elementos.h"
 #include "Enganches.h"
 #include "KORBA.h"
+#include "Module3.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ZZtRAVEN.h"
@@ -276,6 +277,57 @@ TEST_F(DialogoConduccion, EditorCanceladoYEmisorRechazaKs) {
     };
     e.Abre(padre);
     EXPECT_EQ(padre.Perdidas.size(), 1u);
+}
+
+// The notes "Diámetro interior = …" and "Espesor = …" describe the chosen
+// catalogue pipe: after a catalogue pipe, a pipe of its own diameter, a new
+// network's first pipe and a pipe whose last neighbour is of its own diameter
+// show none.
+TEST_F(DialogoConduccion, SinTuberiaElegidaNoQuedanNotasDeOtra) {
+    ControlConduccion& c = VentanaConduccion();
+    auto notas = [&] { return c.f.m.Label3 + "|" + c.f.m.Label4; };
+    auto catalogo = [&] {
+        c.Muestra = [&] { c.Cancelar(); };
+        Conducciones::SacaVentanaConduccion(1, 1);
+        ASSERT_EQ(notas(), "Diámetro interior = 96,8|Espesor = 6,6");
+    };
+    NuevoElementoMapa n;
+    n.TipoNodoInicial = 0, n.IndNodoInicial = 1, n.IdNodoInicial = "A";
+    n.TipoNodoFinal = 0, n.IndNodoFinal = 2, n.IdNodoFinal = "B";
+    n.Longitud = 10;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> abre;
+    };
+    const Caso casos[] = {
+        {"own diameter", [&] {
+             red().Conducciones[2].DiametroNominal = -1;
+             Conducciones::SacaVentanaConduccion(1, 2);
+         }},
+        {"new network", [&] {
+             Module3::IniciaRed();
+             Conducciones::creatubo(n);
+         }},
+        {"last pipe of its own diameter", [&] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 red().Conducciones[i].DiametroNominal = -1;
+             Conducciones::creatubo(n);
+         }},
+    };
+    const RegConduccion tuberia = red().Conducciones[1];
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        red() = prueba::RedCompleta();
+        red().Conducciones[1] = tuberia;
+        catalogo();
+        std::string vistas = "-";
+        c.Muestra = [&] {
+            vistas = notas();
+            c.Cancelar();
+        };
+        k.abre();
+        EXPECT_EQ(vistas, "|");
+    }
 }
 
 TEST_F(DialogoConduccion, NuevaTuberiaConSusVertices) {

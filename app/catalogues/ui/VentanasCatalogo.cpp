@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -53,6 +54,9 @@ int Ejecuta(QDialog& d) {
 QLabel* Etiqueta(const QString& t, QWidget* compa = nullptr) {
     auto* l = new QLabel(t);
     l->setTextFormat(Qt::PlainText);
+    // A layout gives a label the advances of its text and no more: a glyph
+    // drawn past them (a final "o", "r") would be clipped by the label's edge.
+    l->setContentsMargins(0, 0, 3, 0);
     if (compa) l->setBuddy(compa);
     return l;
 }
@@ -358,6 +362,11 @@ int VentanaBD(QWidget* padre) {
     salir->setDefault(true);
     raiz->addWidget(salir);
     QObject::connect(salir, &QPushButton::clicked, &d, &QDialog::reject);
+    // Its buttons are narrower than its caption: wide enough for the title bar
+    // to show it (bold, beside the icon and buttons).
+    QFont negrita = d.font();
+    negrita.setBold(true);
+    d.setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(d.windowTitle()) + 110);
     activa = &d;
     const int r = d.exec();
     activa = nullptr;

@@ -83,7 +83,11 @@ class FormaEmisor : public FormaElemento {
         ge->addWidget(fab, 3, 1);
         auto* tipo = Combo(em, m.TipoEmisor, [this](int i) { c_.EligeTipoEmisor(i); });
         tipo->setObjectName("TipoEmisor");
-        ge->addWidget(Etiqueta("&Tipo de Emisor", em, tipo), 4, 0);
+        QLabel* rotuloTipo = Etiqueta("&Tipo de Emisor", em, tipo);
+        // Room past the text's advances: the grid gives no more, and the
+        // final "r" is drawn beyond them.
+        rotuloTipo->setContentsMargins(0, 0, 3, 0);
+        ge->addWidget(rotuloTipo, 4, 0);
         ge->addWidget(tipo, 4, 1);
         auto* ks = Caja(em, m.Text5, cambia, 110);
         auto* n = Caja(em, m.Text6, cambia, 110);

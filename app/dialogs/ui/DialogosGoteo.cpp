@@ -100,7 +100,10 @@ class DialogoSubnodos : public FormaElemento {
         tipoE->setObjectName("TipoEmisor");
         ge->addWidget(Etiqueta("Fabricante del Emisor", emisor, fabE), 0, 0);
         ge->addWidget(fabE, 0, 1, 1, 3);
-        ge->addWidget(Etiqueta("Tipo de Emisor", emisor, tipoE), 1, 0);
+        QLabel* rotuloTipo = Etiqueta("Tipo de Emisor", emisor, tipoE);
+        // Room past the text's advances, as in the emitter dialog.
+        rotuloTipo->setContentsMargins(0, 0, 3, 0);
+        ge->addWidget(rotuloTipo, 1, 0);
         ge->addWidget(tipoE, 1, 1, 1, 3);
         datos_ = Tabla(emisor, "Listaemisores");
         datos_->setMinimumHeight(110);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -342,6 +343,20 @@ void DialogoNodos::Carga() {
 
 // ------------------------------------------------------------------ outlet tools
 
+namespace {
+
+// The small tools' contents are narrower than their captions: the window is
+// made wide enough for the title bar to show the caption (bold) beside its
+// icon and buttons.
+void AnchoParaTitulo(QDialog* d) {
+    QFont negrita = d->font();
+    negrita.setBold(true);
+    constexpr int RecuadroTitulo = 110;
+    d->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(d->windowTitle()) + RecuadroTitulo);
+}
+
+} // namespace
+
 DialogoModular::DialogoModular(ControlModular& c, QWidget* padre) : QDialog(padre), c_(c) {
     setObjectName("modul");
     setWindowTitle("Modular consumo");
@@ -350,7 +365,10 @@ DialogoModular::DialogoModular(ControlModular& c, QWidget* padre) : QDialog(padr
     fa = new QLineEdit(this);
     fa->setObjectName("fa");
     fa->setAlignment(Qt::AlignRight);
-    fila->addWidget(Etiqueta("Factor", this, fa));
+    QLabel* factor = Etiqueta("Factor", this, fa);
+    // Room past the text's advances: the final "r" is drawn beyond them.
+    factor->setContentsMargins(0, 0, 3, 0);
+    fila->addWidget(factor);
     fila->addWidget(fa);
     l->addLayout(fila);
     auto* botones = new QHBoxLayout;
@@ -374,6 +392,7 @@ DialogoModular::DialogoModular(ControlModular& c, QWidget* padre) : QDialog(padr
         c_.Cancelar();
         hide();
     });
+    AnchoParaTitulo(this);
     Carga();
 }
 
@@ -408,6 +427,7 @@ DialogoAbrirCerrar::DialogoAbrirCerrar(ControlAbrirCerrar& c, QWidget* padre) : 
     botones->addWidget(Actua);
     botones->addWidget(sal);
     l->addLayout(botones);
+    AnchoParaTitulo(this);
     connect(nuh, &QLineEdit::textEdited, this, [this](const QString& t) { c_.CambiaId(t.toStdString()); });
     connect(a, &QRadioButton::clicked, this, [this] {
         c_.ClickA(true);

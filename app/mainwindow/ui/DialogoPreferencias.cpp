@@ -40,6 +40,9 @@ long DeColor(const QColor& c) {
 QLabel* Etiqueta(const QString& t, QWidget* compa = nullptr) {
     auto* l = new QLabel(t);
     l->setTextFormat(Qt::PlainText);
+    // A layout gives a label the advances of its text and no more: a glyph
+    // drawn past them (a final "o", "r") would be clipped by the label's edge.
+    l->setContentsMargins(0, 0, 3, 0);
     if (compa) l->setBuddy(compa);
     return l;
 }

@@ -16,6 +16,7 @@
 #include "noveda.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -345,4 +346,68 @@ TEST_F(EdicionMapa, TheValveDialogAcceptsItsValveAfterAClickOnAPipe) {
     EXPECT_EQ(r.ValvulasRegulacion[iv].Diámetro, antes.Diámetro);
     EXPECT_EQ(r.ValvulasRegulacion[iv].PresiónConsigna, antes.PresiónConsigna);
     EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Cambios en Ventana Válvula");
+}
+
+// The pipe dialog's notes on the chosen catalogue pipe ("Diámetro interior
+// = …", "Espesor = …") go with that pipe: the first pipe drawn on a new
+// network, which has no catalogue pipe to follow, shows none of the last
+// network's.
+TEST_F(EdicionMapa, TheFirstPipeOfANewNetworkShowsNoNotesOfTheLastOne) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    // The notes the pipe dialog shows, read once it is up; then it is cancelled.
+    auto notas = [](QString& leidas) {
+        QTimer::singleShot(0, [&leidas] {
+            QDialog* d = dialogos::FormConduccion();
+            if (!d || !d->isVisible()) return;
+            QStringList l;
+            for (const QLabel* e : d->findChildren<QLabel*>())
+                if (e->isVisible() && (e->text().startsWith(QString::fromUtf8("Diámetro ")) ||
+                                       e->text().startsWith("Espesor")))
+                    l << e->text();
+            leidas = l.join(" / ");
+            d->reject();
+        });
+    };
+    // A 125 mm catalogue pipe of the example, opened by a double click on its middle.
+    int k = 0;
+    for (int i = 1; i <= r.NumConducciones && !k; ++i)
+        if (r.Conducciones[i].DiametroNominal == 0.125f && r.Conducciones[i].NumVertices == 0) k = i;
+    ASSERT_GT(k, 0);
+    const RegConduccion& t = r.Conducciones[k];
+    const float xm = (noveda::XNodo(t.TipoNodoInicial, t.IndNodoInicial) + noveda::XNodo(t.TipoNodoFinal, t.IndNodoFinal)) / 2;
+    const float ym = (noveda::YNodo(t.TipoNodoInicial, t.IndNodoInicial) + noveda::YNodo(t.TipoNodoFinal, t.IndNodoFinal)) / 2;
+    QString antes = "(no dialog)";
+    Clic(xm, ym);
+    notas(antes);
+    {
+        QWidget* l = p.ventana->Mapa()->Lienzo();
+        const QPointF q = Px(xm, ym);
+        QMouseEvent e(QEvent::MouseButtonDblClick, q, l->mapToGlobal(q), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(l, &e);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(antes.toStdString(), "Diámetro interior = 110,2 / Espesor = 7,4");
+
+    // "Cerr&ar red" (nothing to save), then "Red &Nueva" with its scale dialog taken as proposed.
+    ui.respuestas = {Respuesta::No};
+    Accion("cierrared");
+    ASSERT_TRUE(p.ventana->Accion("nuevared")->isEnabled()) << ui.Ultimo();
+    Cuando("escala", [](QWidget* w) { w->close(); });
+    Accion("nuevared");
+    ASSERT_EQ(r.NumConducciones, 0);
+    const auto [x0, y0, paso] = Libre(p.ventana->Mapa()->vista.EscalaMapa());
+    const int a = NuevaUnion(x0, y0);
+    Clic(x0 + 3 * paso, y0);
+    const int b = r.NumNodosUnion;
+    ASSERT_EQ(b, 2);
+    Accion("tb:etubo");
+    Clic(r.NodosUnion[a].X, r.NodosUnion[a].Y);
+    QString despues = "(no dialog)";
+    notas(despues);
+    Clic(r.NodosUnion[b].X, r.NodosUnion[b].Y);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(despues.toStdString(), "");
 }

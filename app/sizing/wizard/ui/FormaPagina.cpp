@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,7 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace ombrex::asistente {
 namespace {
@@ -179,12 +183,37 @@ void FormaPagina::Haz(const Accion& a) {
 
 void FormaPagina::Refresca() {
     setWindowTitle(Q(f_.Titulo));
+    if (isVisible()) Ensancha();
     for (auto& c : copias_)
         c();
     for (auto& c : extras)
         c();
     if (!f_.foco.empty())
         if (auto* w = findChild<QWidget*>(Q(f_.foco)); w && w->isVisible() && w->isEnabled()) w->setFocus();
+}
+
+QSize FormaPagina::sizeHint() const {
+    // A title bar shows the caption in a bold face beside the window's icon
+    // and buttons; a path in a caption ("Materiales VANDREL (…)") is long.
+    QFont negrita = font();
+    negrita.setBold(true);
+    constexpr int RecuadroTitulo = 110;
+    const QSize s = QDialog::sizeHint();
+    return {std::max(s.width(), QFontMetrics(negrita).horizontalAdvance(windowTitle()) + RecuadroTitulo),
+            s.height()};
+}
+
+void FormaPagina::Ensancha() {
+    // Up to the screen's width: a window adjusted to its contents stops at
+    // two thirds of it, short of a long caption.
+    int ancho = sizeHint().width();
+    if (const QScreen* s = screen()) ancho = std::min(ancho, s->availableGeometry().width());
+    if (width() < ancho) resize(ancho, height());
+}
+
+void FormaPagina::showEvent(QShowEvent* e) {
+    Ensancha();
+    QDialog::showEvent(e);
 }
 
 void FormaPagina::closeEvent(QCloseEvent* e) {

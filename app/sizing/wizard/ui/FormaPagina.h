@@ -52,12 +52,17 @@ class FormaPagina : public QDialog {
     std::vector<std::function<void()>> extras;
     Salida salida = Salida::Cancelar;
 
+    // Wide enough for the caption to show whole in the title bar too.
+    QSize sizeHint() const override;
+
   protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    void Ensancha();
     kit::Formulario& f_;
     std::vector<std::function<void()>> copias_;
     std::vector<std::pair<QObject*, std::function<void()>>> enfoques_;
