@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <utility>
 
 namespace ombrex {
@@ -52,18 +54,55 @@ CriticosForm* NuevoNavegador(QPointer<VentanaPrincipal> vp) {
     return c;
 }
 
+// The browser opened from another window (the draw tool window) must not
+// cover it: both come up at the map's top right corner, and the user goes
+// back from the cases with that window's buttons. Below it, else above it,
+// else to its left, always on the screen.
+void ApartaDe(QWidget* c, const QWidget* otra) {
+    const QRect o = otra->frameGeometry();
+    const QRect g = otra->geometry();
+    // The browser's frame is not known until the window manager has framed
+    // it: the other window's frame stands for it.
+    const QSize tam = c->size().grownBy(
+        QMargins(g.left() - o.left(), g.top() - o.top(), o.right() - g.right(), o.bottom() - g.bottom()));
+    const QScreen* s = otra->screen();
+    if (!s) return;
+    const QRect pantalla = s->availableGeometry();
+    constexpr int separacion = 6;
+    const int derecha = o.right() + 1 - tam.width(); // right edges in line
+    const QPoint sitios[] = {{derecha, o.bottom() + 1 + separacion},
+                             {derecha, o.top() - separacion - tam.height()},
+                             {o.left() - separacion - tam.width(), o.top()}};
+    const auto enPantalla = [&](QPoint p) {
+        QRect r(p, tam);
+        r.moveLeft(std::max(pantalla.left(), std::min(r.left(), pantalla.right() + 1 - r.width())));
+        return r;
+    };
+    for (const QPoint p : sitios) {
+        const QRect r = enPantalla(p);
+        if (pantalla.contains(r) && !r.intersects(o)) return c->move(r.topLeft());
+    }
+    // A screen too small for both: below, kept on the screen as far as it goes.
+    QRect r = enPantalla(sitios[0]);
+    r.moveTop(std::max(pantalla.top(), std::min(r.top(), pantalla.bottom() + 1 - r.height())));
+    c->move(r.topLeft());
+}
+
 } // namespace
 
 void CierraNavegadorConMapa() {
     if (CriticosForm* c = Abiertas().criticos) c->CierraConMapa();
 }
 
-void MuestraCasosCriticos(VentanaPrincipal& v, int casos) {
+void MuestraCasosCriticos(VentanaPrincipal& v, int casos, const QWidget* origen) {
     CriticosForm* c = Abiertas().criticos;
     // A new browser would close the one hidden by "Resultados sorteo", and its
-    // close drops the draw results.
-    if (!c || !c->Controlador().CasosCriticos) c = NuevoNavegador(&v);
+    // close drops the draw results. The one hidden comes back where it was.
+    const bool nuevo = !c || !c->Controlador().CasosCriticos;
+    if (nuevo) c = NuevoNavegador(&v);
     c->AbreCasosCriticos(casos);
+    // Placed once shown, at the size its contents gave it.
+    if (nuevo && origen && origen->isVisible()) ApartaDe(c, origen);
     c->raise();
 }
 

@@ -2,6 +2,8 @@
 // Wires the extended period into the main window: the command "Evolución
 // temporal" (button "reloj"), the run dialog and its progress window, and
 // the saved-state browser that a run opens.
+class QWidget;
+
 namespace ombrex {
 
 class VentanaPrincipal;
@@ -10,8 +12,9 @@ class VentanaPrincipal;
 void ConectaEvolucion(VentanaPrincipal& v);
 
 // The browser on the critical cases of a draw series, on case 1; a browser
-// of those cases already there (shown or hidden) is the one used.
-void MuestraCasosCriticos(VentanaPrincipal& v, int casos);
+// of those cases already there (shown or hidden) is the one used. A new
+// browser opened from `origen` (the draw tool window) is put clear of it.
+void MuestraCasosCriticos(VentanaPrincipal& v, int casos, const QWidget* origen = nullptr);
 
 // The draw tool window's "Resultados sorteo": the browser is hidden, not
 // closed (closing it would drop the results), its play stopped.

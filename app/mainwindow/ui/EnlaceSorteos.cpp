@@ -251,8 +251,8 @@ void ConectaSorteos(VentanaPrincipal& v) {
                 estado().VistaSorteoEncadenado = true;
                 LlamaGancho(sorteos::EnlacesEncadenados().VistaEstadisticas);
             });
-            QObject::connect(critico, &QAction::triggered, w, [vp] {
-                if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl);
+            QObject::connect(critico, &QAction::triggered, w, [vp, w] {
+                if (vp) MuestraCasosCriticos(*vp, Alarmas::EstadosRed().NuAl, w);
             });
             f.flotante = w;
             w->adjustSize();

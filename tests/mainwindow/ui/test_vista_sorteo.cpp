@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -238,6 +239,32 @@ TEST_F(VistaSorteo, BackFromTheCriticalCasesTheResultsWindowListsTheDrawStatisti
     ASSERT_TRUE(c && c->isVisible());
     EXPECT_EQ(c->Text1->text(), "1");
     EXPECT_NE(Herramienta("correcto"), nullptr);
+}
+
+// The browser opened from the draw tool window leaves that window's buttons
+// free, so the user can go back to the statistics without moving a window;
+// it stays on the screen, also when it comes back after "Resultados sorteo".
+TEST_F(VistaSorteo, TheCriticalCaseBrowserLeavesTheDrawToolWindowsButtonsFree) {
+    VistaConCriticos();
+    QWidget* herramienta = Herramienta("critico")->parentWidget()->window();
+    // The two buttons the user presses (the tool bars' own extension buttons aside).
+    QList<QToolButton*> botones;
+    for (QToolButton* b : herramienta->findChildren<QToolButton*>())
+        if (b->defaultAction() && !b->defaultAction()->objectName().isEmpty()) botones << b;
+    ASSERT_EQ(botones.size(), 2);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Pulsa("critico");
+        auto* c = V().findChild<CriticosForm*>();
+        ASSERT_TRUE(c && c->isVisible());
+        const QRect marco = c->frameGeometry();
+        for (QToolButton* b : botones) {
+            const QRect boton(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_FALSE(marco.intersects(boton)) << b->text().toStdString();
+        }
+        EXPECT_TRUE(c->screen()->availableGeometry().contains(marco));
+        Pulsa("correcto");
+    }
 }
 
 // "Mostrar nodos" during the statistics view, with the entry ticked or not before it.
