@@ -63,7 +63,7 @@ void ApartaDe(QWidget* c, const QWidget* otra) {
     const QRect g = otra->geometry();
     // The browser's frame is not known until the window manager has framed
     // it: the other window's frame stands for it.
-    const QSize tam = c->size().grownBy(
+    const QSize tam = c->size().expandedTo(c->minimumSizeHint()).grownBy(
         QMargins(g.left() - o.left(), g.top() - o.top(), o.right() - g.right(), o.bottom() - g.bottom()));
     const QScreen* s = otra->screen();
     if (!s) return;
@@ -100,9 +100,11 @@ void MuestraCasosCriticos(VentanaPrincipal& v, int casos, const QWidget* origen)
     // close drops the draw results. The one hidden comes back where it was.
     const bool nuevo = !c || !c->Controlador().CasosCriticos;
     if (nuevo) c = NuevoNavegador(&v);
-    c->AbreCasosCriticos(casos);
-    // Placed once shown, at the size its contents gave it.
+    // Placed before it is shown: a window moved once shown, before the window
+    // manager has framed it, is placed by its inside and its title bar would
+    // come up over the other window.
     if (nuevo && origen && origen->isVisible()) ApartaDe(c, origen);
+    c->AbreCasosCriticos(casos);
     c->raise();
 }
 
