@@ -98,7 +98,10 @@ class DialogoSubnodos : public FormaElemento {
         fabE->setObjectName("FabriEmisor");
         auto* tipoE = Combo(emisor, f.TipoEmisor, [this](int i) { c_.EligeTipoEmisor(i); });
         tipoE->setObjectName("TipoEmisor");
-        ge->addWidget(Etiqueta("Fabricante del Emisor", emisor, fabE), 0, 0);
+        QLabel* rotuloFabricante = Etiqueta("Fabricante del Emisor", emisor, fabE);
+        // Room past the text's advances: the last glyph's ink runs on past them.
+        rotuloFabricante->setContentsMargins(0, 0, 3, 0);
+        ge->addWidget(rotuloFabricante, 0, 0);
         ge->addWidget(fabE, 0, 1, 1, 3);
         QLabel* rotuloTipo = Etiqueta("Tipo de Emisor", emisor, tipoE);
         // Room past the text's advances, as in the emitter dialog.

@@ -16,6 +16,7 @@
 #include "ProgramaPrueba.h"
 #include "Red.h"
 #include "TextosEnteros.h"
+#include "VentanaGoteo.h"
 #include "VentanaNodos.h"
 #include "VentanaPrincipal.h"
 
@@ -199,6 +200,24 @@ std::function<void(VentanaPrincipal&)> Menu(const char* nombre) {
 // A free spot of the map for a new node.
 constexpr float X = 13.0f, Y = 17.0f;
 
+// A new element of `tipo` from the first junction to the second, as the map hands it over.
+NuevoElementoMapa Entre(int tipo) {
+    const Red& r = red();
+    NuevoElementoMapa n;
+    n.Tipo = tipo;
+    n.TipoNodoInicial = n.TipoNodoFinal = CodigoTipoNodo::NodoUnion;
+    n.IndNodoInicial = 1;
+    n.IndNodoFinal = 2;
+    if (r.NumNodosUnion >= 2) {
+        n.IdNodoInicial = QString::fromStdString(r.NodosUnion[1].Id.str()).trimmed().toStdString();
+        n.IdNodoFinal = QString::fromStdString(r.NodosUnion[2].Id.str()).trimmed().toStdString();
+    } else {
+        ADD_FAILURE() << "the example has fewer than two junctions";
+    }
+    n.Longitud = 100;
+    return n;
+}
+
 // The program's forms that need no results.
 std::vector<Formulario> FormulariosSinResultados() {
     namespace N = CodigoTipoNodo;
@@ -214,6 +233,10 @@ std::vector<Formulario> FormulariosSinResultados() {
                     ++k;
             dialogos::MuestraDatosElemento(tipo, k);
         };
+    };
+    // The dialog of a new element of `tipo` the map opens between the first two junctions.
+    auto nuevo = [](int tipo) {
+        return [tipo](VentanaPrincipal&) { dialogos::CreaElemento(Entre(tipo)); };
     };
     auto emisor = [](VentanaPrincipal&) {
         const Red& r = red();
@@ -263,6 +286,10 @@ std::vector<Formulario> FormulariosSinResultados() {
         {"Grupos de diseño inverso", Menu("GruposDisInv")},
         {"Selección de dimensionado", Menu("Dimensionar")},
         {"Predimensionado Kelvora", Menu("ExporKel")},
+        {"Elemento sin característica", nuevo(E::Elesk)},
+        {"Ramal de goteo", [](VentanaPrincipal&) { Goteo::creagotero(Entre(E::ConsumoEnRuta)); }},
+        // The stretch editor, as the map opens it on the lateral's first point.
+        {"Tramo de ramal de goteo", [](VentanaPrincipal&) { Goteo::PuntoGotero(N::NodoUnion, 1, X, Y); }},
     };
 }
 
