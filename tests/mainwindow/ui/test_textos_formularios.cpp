@@ -7,7 +7,6 @@
 #include "DialogosElementos.h"
 #include "DialogosVandrel.h"
 #include "DialogosVandrelQt.h"
-#include "EstadoLeyenda.h"
 #include "FormularioComentarios.h"
 #include "VentanaMapa.h"
 #include "Dimensionado.h"
@@ -351,24 +350,9 @@ std::vector<Formulario> FormulariosConResultados() {
     };
 }
 
-// The program-wide state of a fresh process, before this program starts and
-// again once it is gone: the forms are read as a new user meets them, and
-// the tests after these find no network or run left behind.
-struct EstadoLimpio {
-    EstadoLimpio() {
-        estado() = EstadoPrograma{};
-        leyenda::Leyenda() = leyenda::EstadoLeyenda{};
-    }
-    ~EstadoLimpio() {
-        estado() = EstadoPrograma{};
-        red() = Red{};
-    }
-};
-
 class TextosDeFormularios : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(prog.iniciado) << ui.Ultimo(); }
-    EstadoLimpio limpio;
     ProgramaPrueba prog{"w_textos"};
     UiGuion& ui = prog.ui;
 };
