@@ -93,7 +93,10 @@ TEST(VentanasEncima, WhatTheUserOpensComesAboveTheResultWindows) {
             if (!c.fichero.empty()) {
                 auto* d = static_cast<QFileDialog*>(w);
                 d->selectFile(QString::fromStdString(c.fichero));
-                static_cast<QDialog*>(d)->accept();
+                // Chosen as the user's click leaves it; accept() would check the
+                // file again against a folder list still loading and may stop on
+                // its own "not found" box.
+                static_cast<QDialog*>(d)->done(QDialog::Accepted);
             } else {
                 w->close();
             }
