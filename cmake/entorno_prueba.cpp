@@ -1,6 +1,10 @@
 // Linked into every test program: gives each one a private work folder, the
 // build's program folder, a Spanish numeric locale and the offscreen platform,
-// whatever the environment of the runner (ctest, a debugger, a shell).
+// whatever the environment of the runner (ctest, a debugger, a shell). The C
+// library takes its locale from that environment, as the application object
+// makes it do for the program, so a test program without one runs under the
+// same locale as the program.
+#include <clocale>
 #include <cstdlib>
 
 namespace {
@@ -11,6 +15,7 @@ struct EntornoPrueba {
         ::setenv("OMBREX_PROGRAM_DIR", OMBREX_TEST_PROGRAM_DIR, 0);
         ::setenv("LC_NUMERIC", "es_ES.UTF-8", 0);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        std::setlocale(LC_ALL, "");
     }
 };
 

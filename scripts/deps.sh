@@ -6,7 +6,7 @@ PKGS=(cmake g++ make pkg-config
       libsqlite3-dev libsuitesparse-dev libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       libgl-dev fonts-dejavu-core xauth python3-openpyxl
-      qt6-translations-l10n)
+      qt6-translations-l10n locales)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,6 +16,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Spanish locale the program runs under and the tests select (scripts/test.sh).
+if ! locale -a 2>/dev/null | grep -ix 'es_ES\.utf-\?8' >/dev/null; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  if grep -q '^# *es_ES\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i 's/^# *\(es_ES\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^es_ES\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'es_ES.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen </dev/null
 fi
 
 # EPANET's own engine (npm package epanet-js, pinned by its lockfile) for the

@@ -7,6 +7,10 @@ bash "$here/scripts/deps.sh"
 dir=${BUILD_DIR:-$here/build-test}
 BUILD_DIR="$dir" bash "$here/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DOMBREX_SANITIZE=ON -DOMBREX_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
+# The tests run under the Spanish locale, as users run the program: a Spanish
+# desktop sets LANG, the program's launcher LC_NUMERIC. LC_ALL would override both.
+unset LC_ALL
+export LANG=es_ES.UTF-8 LC_NUMERIC=es_ES.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$dir"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <locale.h>
 #include <map>
 
 namespace ombrex::excel {
@@ -188,6 +189,39 @@ void Escribe(lxw_workbook* wb, const std::vector<Hoja>& hojas, const std::vector
         PonGrafico(wb, g);
 }
 
+// The workbook library prints its numbers (cells, chart data, page margins)
+// with the C library, which follows the numeric locale: a Spanish one writes
+// "3,25", which no reader accepts. While it lives, this thread alone formats
+// numbers in the C form; every other part of the locale, and the locale of
+// the other threads and of the process, stay as they are.
+class NumerosEnFormaC {
+  public:
+    NumerosEnFormaC() {
+        locale_t base = ::duplocale(::uselocale(static_cast<locale_t>(nullptr)));
+        if (base == static_cast<locale_t>(nullptr)) return;
+        locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", base);
+        if (c == static_cast<locale_t>(nullptr)) {
+            ::freelocale(base);
+            return;
+        }
+        propio_ = c;
+        anterior_ = ::uselocale(c);
+    }
+    ~NumerosEnFormaC() {
+        if (propio_ == static_cast<locale_t>(nullptr)) return;
+        ::uselocale(anterior_);
+        ::freelocale(propio_);
+    }
+    // False when the C form could not be put in place (no memory).
+    bool Puesto() const { return propio_ != static_cast<locale_t>(nullptr); }
+    NumerosEnFormaC(const NumerosEnFormaC&) = delete;
+    NumerosEnFormaC& operator=(const NumerosEnFormaC&) = delete;
+
+  private:
+    locale_t propio_ = static_cast<locale_t>(nullptr);
+    locale_t anterior_ = static_cast<locale_t>(nullptr);
+};
+
 } // namespace
 
 bool Libro::Guarda(const std::string& destino, std::string* error) const {
@@ -198,20 +232,25 @@ bool Libro::Guarda(const std::string& destino, std::string* error) const {
         if (error) *error = motivo;
         return false;
     };
-    lxw_workbook* wb = workbook_new(tmp.c_str());
-    if (!wb) return falla(std::strerror(ENOMEM));
-    try {
-        Escribe(wb, d_->Hojas, d_->Graficos);
-    } catch (const FalloLibro& f) {
-        workbook_close(wb);
-        return falla(f.motivo);
+    int sistema = 0;
+    lxw_error e = LXW_NO_ERROR;
+    {
+        // From the workbook's start to its close: every number it prints.
+        const NumerosEnFormaC forma;
+        if (!forma.Puesto()) return falla(std::strerror(ENOMEM));
+        lxw_workbook* wb = workbook_new(tmp.c_str());
+        if (!wb) return falla(std::strerror(ENOMEM));
+        try {
+            Escribe(wb, d_->Hojas, d_->Graficos);
+        } catch (const FalloLibro& f) {
+            workbook_close(wb);
+            return falla(f.motivo);
+        }
+        errno = 0;
+        e = workbook_close(wb);
+        sistema = errno;
     }
-    errno = 0;
-    const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) {
-        const int sistema = errno;
-        return falla(sistema != 0 ? std::strerror(sistema) : lxw_strerror(e));
-    }
+    if (e != LXW_NO_ERROR) return falla(sistema != 0 ? std::strerror(sistema) : lxw_strerror(e));
     return ConfirmaTemporalSeguro(tmp, destino, error);
 }
 

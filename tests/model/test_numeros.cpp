@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 #include <cmath>
 
 using namespace ombrex;
@@ -95,12 +96,13 @@ TEST(LeeNumero, ChoicesLeftOpen) {
 }
 
 TEST(LeeNumero, FractionDigitsSumInSinglePrecisionAndIgnoreTheLocale) {
+    const std::string encontrado = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "es_ES.UTF-8");
     EXPECT_EQ(NUMEROS::LeeNumero("0.1"), 0.1f);
     EXPECT_EQ(NUMEROS::LeeNumero("123,456"), 123.456f);
     EXPECT_EQ(NUMEROS::LeeNumero("-0,001"), -0.001f);
     EXPECT_FALSE(NUMEROS::LeeNumero("abc").has_value());
-    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_NUMERIC, encontrado.c_str());
 }
 
 TEST(LeeNumero, MantissaAndExponentRules) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -293,38 +294,6 @@ TEST(Senalar, RowsPointAtTheirNodeOrElement) {
     EXPECT_TRUE(PuntoSenalado(true, e, 7, 1, r2)); // a stretch of a lateral with a 10-character Id
 }
 
-TEST(LibroResultados, AChartSheetOverTheDataColumns) {
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "no openpyxl";
-    const fs::path d = Carpeta("grafico");
-    excel::Libro l;
-    const int h = l.AnadeHoja("Datos");
-    for (int f = 0; f < 3; ++f) {
-        l.Texto(h, f, 0, "10:0" + std::to_string(f));
-        l.Numero(h, f, 1, 1.5 * f);
-        l.Numero(h, f, 2, 2.0 - f);
-    }
-    excel::Grafico g;
-    g.Hoja = "Gráfico";
-    g.HojaDatos = "Datos";
-    g.FilaPrimera = 0;
-    g.FilaUltima = 2;
-    g.ConMarcadores = true;
-    g.Titulo = "Presión (m)";
-    g.TituloCategorias = "El tiempo entre dos intervalos consecutivos es de 1 Hora/s.";
-    g.Series = {{"N1 ", 1, 5, 1.5f, false, false}, {"Alarma Presión", 2, 0, 0, true, false}};
-    l.AnadeGrafico(g);
-    const fs::path f = d / "g.xlsx";
-    ASSERT_TRUE(l.Guarda(f.string()));
-    const fs::path salida = d / "lectura.txt";
-    const std::string orden =
-        "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
-        "open(sys.argv[2],'w',encoding='utf-8').write('|'.join(wb.sheetnames)+'#'+"
-        "str(len(wb.chartsheets)))\" " +
-        f.string() + " " + salida.string();
-    ASSERT_EQ(std::system(orden.c_str()), 0);
-    EXPECT_EQ(Lee(salida), "Datos|Gráfico#1");
-}
-
 namespace {
 
 // The XML of a workbook's part, read with the standard zip reader.
@@ -339,7 +308,100 @@ std::string ParteLibro(const fs::path& libro, const std::string& parte, const fs
     return Lee(salida);
 }
 
+// The C library's numeric locale set to Spanish (decimal comma) while it
+// lives; the one found is put back.
+struct NumericoEspanol {
+    NumericoEspanol() : encontrado(std::setlocale(LC_NUMERIC, nullptr)) {
+        puesto = std::setlocale(LC_NUMERIC, "es_ES.UTF-8") != nullptr;
+    }
+    ~NumericoEspanol() { std::setlocale(LC_NUMERIC, encontrado.c_str()); }
+    const std::string encontrado;
+    bool puesto = false;
+};
+
+// Every numeric value of every XML part of a workbook that holds a comma: the
+// <v> of number cells, chart data (<c:v> outside the text caches) and
+// attributes that read as a number with a decimal comma (page margins...).
+// The first line counts the numeric values seen.
+const char* const kComasEnNumeros = R"(
+import re, sys, zipfile
+import xml.etree.ElementTree as ET
+coma = re.compile(r'^[-+]?(\d+,\d*|,\d+)([eE][-+]?\d+)?$')
+def local(t):
+    return t.rsplit('}', 1)[-1]
+vistos, malos = 0, []
+z = zipfile.ZipFile(sys.argv[1])
+for parte in z.namelist():
+    if not parte.endswith(('.xml', '.rels')):
+        continue
+    def recorre(el, texto):
+        global vistos
+        tag = local(el.tag)
+        for k, v in el.attrib.items():
+            if coma.match(v):
+                malos.append('%s: <%s %s="%s">' % (parte, tag, k, v))
+        texto = texto or tag in ('strCache', 'strLit', 'multiLvlStrCache')
+        if tag == 'c' and el.get('t') in ('s', 'str', 'inlineStr', 'e', 'b'):
+            texto = True
+        if tag == 'v' and not texto and el.text is not None:
+            vistos += 1
+            if ',' in el.text:
+                malos.append('%s: <v>%s</v>' % (parte, el.text))
+        for h in el:
+            recorre(h, texto)
+    recorre(ET.fromstring(z.read(parte)), False)
+open(sys.argv[2], 'w', encoding='utf-8').write('%d\n' % vistos + ''.join(m + '\n' for m in malos))
+)";
+
 } // namespace
+
+TEST(LibroResultados, AChartSheetOverTheDataColumns) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "no openpyxl";
+    // Written as on a Spanish desktop: the C library's numbers carry a decimal comma.
+    const NumericoEspanol espanol;
+    ASSERT_TRUE(espanol.puesto) << "es_ES.UTF-8 is not installed (scripts/deps.sh generates it)";
+    const fs::path d = Carpeta("grafico");
+    excel::Libro l;
+    const int h = l.AnadeHoja("Datos");
+    for (int f = 0; f < 3; ++f) {
+        l.Texto(h, f, 0, "10:0" + std::to_string(f));
+        l.Numero(h, f, 1, 1.5 * f);
+        l.Numero(h, f, 2, 2.0 - f);
+    }
+    l.Texto(h, 0, 3, "1,5 m, texto con comas");
+    excel::Grafico g;
+    g.Hoja = "Gráfico";
+    g.HojaDatos = "Datos";
+    g.FilaPrimera = 0;
+    g.FilaUltima = 2;
+    g.ConMarcadores = true;
+    g.Titulo = "Presión (m)";
+    g.TituloCategorias = "El tiempo entre dos intervalos consecutivos es de 1 Hora/s.";
+    g.Series = {{"N1 ", 1, 5, 1.5f, false, false}, {"Alarma Presión", 2, 0, 0, true, false}};
+    l.AnadeGrafico(g);
+    const fs::path f = d / "g.xlsx";
+    ASSERT_TRUE(l.Guarda(f.string()));
+    // No number in any part of the file holds a decimal comma; text may.
+    const fs::path py = d / "comas.py";
+    std::ofstream(py) << kComasEnNumeros;
+    const fs::path comas = d / "comas.txt";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + f.string() + " " + comas.string()).c_str()), 0);
+    const std::string r = Lee(comas);
+    const std::string primera = r.substr(0, r.find('\n'));
+    EXPECT_GE(std::atoi(primera.c_str()), 12) << r; // 6 cells and the chart's cached 2 x 3 values
+    EXPECT_EQ(r, primera + "\n") << r;
+    EXPECT_NE(ParteLibro(f, "xl/worksheets/sheet1.xml", d).find("<v>1.5</v>"), std::string::npos);
+
+    const fs::path salida = d / "lectura.txt";
+    const std::string orden =
+        "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+        "open(sys.argv[2],'w',encoding='utf-8').write('|'.join(wb.sheetnames)+'#'+"
+        "str(len(wb.chartsheets)))\" " +
+        f.string() + " " + salida.string();
+    ASSERT_EQ(std::system(orden.c_str()), 0);
+    EXPECT_EQ(Lee(salida), "Datos|Gráfico#1");
+
+}
 
 TEST(LibroResultados, NonFiniteValuesAreEmptyCellsAndSinglesGoAsShown) {
     const fs::path d = Carpeta("finitos");

@@ -2,6 +2,7 @@
 #include "UiGuion.h"
 
 #include <clocale>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace ombrex;
@@ -43,8 +44,10 @@ fs::path Ruta(const char* nombre) {
 
 struct Locale {
     // The C library's own formatting must not leak in: a Spanish locale writes "2,5".
-    Locale() { std::setlocale(LC_ALL, "es_ES.UTF-8"); }
-    ~Locale() { std::setlocale(LC_ALL, "C"); }
+    // The one the test program found is put back.
+    Locale() : encontrado(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "es_ES.UTF-8"); }
+    ~Locale() { std::setlocale(LC_ALL, encontrado.c_str()); }
+    const std::string encontrado;
 };
 
 TEST(FicheroKelvora, GoldenFilesWithPointsUnderASpanishLocale) {

@@ -1,8 +1,10 @@
 #include "BaseDatos.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -415,7 +417,8 @@ TEST_F(Dao, AFailedCopySaysWhy) {
             std::fprintf(stderr, "[%s]\n", err.c_str());
             std::_Exit(ok ? 1 : 0);
         },
-        ::testing::ExitedWithCode(0), "\\[No se puede copiar 'prueba.mdb': Permission denied\\]");
+        ::testing::ExitedWithCode(0),
+        "\\[No se puede copiar 'prueba.mdb': " + std::string(std::strerror(EACCES)) + "\\]");
     EXPECT_FALSE(fs::exists(destino));
 }
 
