@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -120,8 +121,13 @@ std::map<std::string, double> EjecutaEpanet(const std::filesystem::path& inp, in
     codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     std::istringstream s(salida);
     std::string id, h;
-    while (s >> id >> h)
-        alturas[id] = std::strtod(h.c_str(), nullptr);
+    while (s >> id >> h) {
+        // EPANET prints C-form numbers; the C library's strtod would read them in the
+        // Spanish locale the tests run under and stop at the point.
+        double v = 0;
+        std::from_chars(h.data(), h.data() + h.size(), v);
+        alturas[id] = v;
+    }
     return alturas;
 }
 
