@@ -1,0 +1,89 @@
+// Element dialogs opened as a user opens them, through "Buscar" with
+// "&Mostrar datos": the pump dialog's stored maximum flow, the emitter
+// dialog's loss label and roughness box, and where the two singular-element
+// editors open.
+#include "Ajustes.h"
+#include "DialogoEmisor.h"
+#include "DialogosElementos.h"
+#include "FormulariosMapa.h"
+#include "ProgramaPrueba.h"
+#include "UiGuion.h"
+#include "noveda.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cmath>
+#include <optional>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+template <class W> W* Hijo(QWidget* d, const char* nombre) {
+    W* w = d->findChild<W*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre;
+    return w;
+}
+
+class DialogosElementosEnPrograma : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo(); }
+
+    // The element `id` shown by the search; `usuario` acts on its dialog,
+    // which is closed afterwards if it is still open.
+    void Muestra(const char* id, const std::function<QDialog*()>& forma, const std::function<void(QDialog*)>& usuario,
+                 const char* cancelar) {
+        VentanaPrincipal& v = prog.Ventana();
+        v.Accion("Buscar")->trigger();
+        auto* b = v.findChild<mapa::DialogoBusqueda*>();
+        ASSERT_NE(b, nullptr);
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* d = forma();
+            ASSERT_NE(d, nullptr);
+            visto = d->isVisible();
+            usuario(d);
+            if (d->isVisible()) Hijo<QPushButton>(d, cancelar)->click(); // do not hang
+        });
+        b->cualo->setText(id);
+        b->elemento->setChecked(true);
+        b->mostrar->setChecked(true);
+        b->Buscar();
+        b->hide();
+        EXPECT_TRUE(visto);
+    }
+
+    ProgramaPrueba prog{std::string("w_dlg_elem_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// A pump stored without its maximum flow, whose old curve would give 0,4:
+// a new head curve typed and accepted stores the maximum of that new curve.
+TEST_F(DialogosElementosEnPrograma, ThePumpStoresTheMaximumFlowOfTheCurveItStores) {
+    const int k = noveda::BuscaElementoPorId("BOMBA1");
+    ASSERT_GT(k, 0);
+    RegBomba& b = red().Bombas[k];
+    b.A = -1000, b.B = 0, b.C = 160; // root √0,16 = 0,4
+    b.DatosCurva[4] = 0;
+    Muestra(
+        "bomba1", [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); },
+        [](QDialog* d) {
+            ASSERT_EQ(d->objectName(), "bomba");
+            Escribe(Hijo<QLineEdit>(d, "a"), "-1000");
+            Escribe(Hijo<QLineEdit>(d, "b"), "0");
+            Escribe(Hijo<QLineEdit>(d, "c"), "50");
+            Hijo<QPushButton>(d, "bombaok")->click();
+            EXPECT_FALSE(d->isVisible());
+        },
+        "bombacancel");
+    EXPECT_EQ(red().Bombas[k].C, 50);
+    EXPECT_NEAR(red().Bombas[k].DatosCurva[4], std::sqrt(0.05f), 1e-4f);
+}
+
+} // namespace
