@@ -351,9 +351,10 @@ MarcoTuberiaForma FormaElemento::Tuberia(ControlConduccion& c, const EtiquetasTu
     gd->addWidget(t.label3, 2, 0, 1, 2);
     gd->addWidget(t.label4, 2, 2);
     gt->addWidget(dm, 3, 0, 1, 2);
-    auto* rugo = Caja(tub, f.rugo, cambia, 100);
+    auto* rugo = t.rugo = Caja(tub, f.rugo, cambia, 100);
     rugo->setAlignment(Qt::AlignRight);
     t.tperd = Etiqueta("", tub);
+    t.tperd->setObjectName("tperd");
     gt->addWidget(Etiqueta("&Rugosidad", tub, rugo), 4, 0);
     gt->addWidget(rugo, 4, 1);
     gt->addWidget(t.tperd, 4, 2);
@@ -373,6 +374,7 @@ void FormaElemento::CargaTuberia(const MarcoTuberiaForma& t, ControlConduccion& 
                        static_cast<QWidget*>(t.label3), static_cast<QWidget*>(t.label4)})
         w->setEnabled(f.diamHabilitada);
     t.datab->setEnabled(f.databHabilitada);
+    t.rugo->setReadOnly(c.RugoBloqueada());
     for (auto [b, si] : {std::pair{t.propio, f.m.propio}, {t.datab, f.m.datab}}) {
         const QSignalBlocker bl(b);
         b->setAutoExclusive(false);

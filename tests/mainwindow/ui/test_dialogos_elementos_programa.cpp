@@ -86,4 +86,42 @@ TEST_F(DialogosElementosEnPrograma, ThePumpStoresTheMaximumFlowOfTheCurveItStore
     EXPECT_NEAR(red().Bombas[k].DatosCurva[4], std::sqrt(0.05f), 1e-4f);
 }
 
+int TuboDe(const char* id) {
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        if (red().Conducciones[i].Id.Recortado() == id) return i;
+    return 0;
+}
+
+// The emitter dialog names the friction formulation in brackets, and its
+// roughness box takes no typing while "Ba&se Datos" is chosen.
+TEST_F(DialogosElementosEnPrograma, TheEmitterDialogsLossLabelAndRoughnessBox) {
+    ASSERT_GT(TuboDe("CAN1"), 0);
+    const std::pair<int, const char*> casos[] = {{8, "(Metros)"}, {2, "(CH  Hazen-Williams)"}};
+    for (auto [tipo, rotulo] : casos) {
+        SCOPED_TRACE(rotulo);
+        ajustes().tipoperdidas = tipo;
+        Muestra(
+            "can1", [] { return dialogos::FormEmisor(); },
+            [&](QDialog* d) {
+                auto* tperd = Hijo<QLabel>(d, "tperd");
+                auto* datab = Hijo<QRadioButton>(d, "datab");
+                auto* propio = Hijo<QRadioButton>(d, "propio");
+                auto* rugo = Hijo<QLineEdit>(d, "rugo");
+                ASSERT_TRUE(tperd && datab && propio && rugo);
+                EXPECT_EQ(tperd->text(), rotulo);
+                if (!datab->isChecked()) datab->click();
+                ASSERT_TRUE(datab->isChecked());
+                EXPECT_TRUE(rugo->isReadOnly());
+                propio->click();
+                ASSERT_TRUE(propio->isChecked());
+                EXPECT_FALSE(rugo->isReadOnly());
+                datab->click();
+                ASSERT_TRUE(datab->isChecked());
+                EXPECT_TRUE(rugo->isReadOnly());
+                Hijo<QPushButton>(d, "EmisorCancelar")->click();
+            },
+            "EmisorCancelar");
+    }
+}
+
 } // namespace
