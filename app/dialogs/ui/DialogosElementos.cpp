@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <tuple>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -936,14 +937,16 @@ void ConectaDialogosElementos(QWidget* padre) {
     }
     VentanaConduccion().Muestra = [] { MuestraModal(formConduccion.data()); };
     VentanaConduccion().AbreEditor = [] { ModifElementos().Abre(VentanaConduccion().f.listas); };
-    for (auto [c, d] : {std::pair{&ModifElementos(), &formSingulares}, {&ModifElEmi(), &formSingEmi}})
-        c->Muestra = [d] {
+    // The pipe's editor opens a little below the centre, clear of the pipe
+    // dialog's grids; the emitter pipe's editor at the centre.
+    for (auto [c, d, abajo] : {std::tuple{&ModifElementos(), &formSingulares, 50}, {&ModifElEmi(), &formSingEmi, 0}})
+        c->Muestra = [d, abajo] {
             DialogoSingulares* x = *d;
             if (!x) return;
             x->Carga();
             x->adjustSize();
             Centra(x);
-            x->move(x->pos() + QPoint(0, 50)); // a little below the centre, clear of the parent's grids
+            x->move(x->pos() + QPoint(0, abajo));
             x->exec();
         };
     VentanaValvulas().Muestra = [](bool modal) {

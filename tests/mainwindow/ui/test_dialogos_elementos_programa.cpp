@@ -124,4 +124,45 @@ TEST_F(DialogosElementosEnPrograma, TheEmitterDialogsLossLabelAndRoughnessBox) {
     }
 }
 
+// The pipe's singular-element editor opens 50 pixels below the centre of the
+// main window, the emitter pipe's editor at the centre.
+TEST_F(DialogosElementosEnPrograma, TheEmitterPipesEditorOpensWithoutTheShift) {
+    int tubo = 0; // a pipe that feeds no emitter
+    for (int i = 1; i <= red().NumConducciones && !tubo; ++i)
+        if (red().Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) tubo = i;
+    ASSERT_GT(tubo, 0);
+    const std::string idTubo = red().Conducciones[tubo].Id.Recortado();
+    struct Caso {
+        std::string id;
+        const char *abre, *editor, *cancelar;
+        std::function<QDialog*()> forma;
+        int abajo;
+    };
+    const Caso casos[] = {
+        {idTubo, "Añadir_Modificar", "ModifElementos", "propelecancel", [] { return dialogos::FormConduccion(); }, 50},
+        {"CAN1", "Accesorios", "ModifElEmi", "EmisorCancelar", [] { return dialogos::FormEmisor(); }, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.editor);
+        std::optional<QPoint> desvio;
+        Muestra(
+            c.id.c_str(), c.forma,
+            [&](QDialog* d) {
+                QTimer::singleShot(0, [&] {
+                    auto* e = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    ASSERT_NE(e, nullptr);
+                    ASSERT_EQ(e->objectName(), c.editor);
+                    const QRect g = e->parentWidget()->window()->geometry();
+                    desvio = e->pos() - (g.center() - QPoint(e->width() / 2, e->height() / 2));
+                    Hijo<QPushButton>(e, "CancelModifElem")->click();
+                });
+                QWidget* w = Hijo<QWidget>(d, c.abre);
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+                Hijo<QPushButton>(d, c.cancelar)->click();
+            },
+            c.cancelar);
+        ASSERT_TRUE(desvio.has_value());
+        EXPECT_EQ(*desvio, QPoint(0, c.abajo));
+    }
+}
+
 } // namespace
