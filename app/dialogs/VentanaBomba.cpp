@@ -118,6 +118,7 @@ void ControlBomba::creabomba(const NuevoElementoMapa& nuevo) {
 void ControlBomba::Activa() {
     f.foco = "bombaok";
     if (VieneDeAjuste != -1) {
+        maximoDibujo_ = 0;
         for (int k : {NPSHR, Rendimiento, Potencia}) {
             BorraelGrafico(k);
             f.t[static_cast<std::size_t>(k)].lista = {};
@@ -129,10 +130,11 @@ void ControlBomba::Activa() {
             const auto& d = b.DatosCurva;
             CaudalMaximoBomba = d[4];
             // A pump stored without its largest flow would draw no curve sample beyond 0:
-            // take it from the head curve, as the store does.
+            // the charts take it from the stored head curve. Only the charts: the store
+            // works the maximum out from the curve it writes.
             if (CaudalMaximoBomba == 0) {
                 bomba::CurvaSinSolucion = 0;
-                CaudalMaximoBomba = bomba::Solucion(b.A, b.B, b.C);
+                maximoDibujo_ = bomba::Solucion(b.A, b.B, b.C);
             }
             for (auto [k, p] : {std::pair{NPSHR, 1}, {Rendimiento, 5}, {Potencia, 8}}) {
                 std::array<float, 3> c{d[p], d[p + 1], d[p + 2]};
@@ -235,7 +237,7 @@ void ControlBomba::DibujarRendimientoSometidoAPotencia() {
 void ControlBomba::Deriva(int de, int a) {
     const auto A = kit::Numero(f.a), B = kit::Numero(f.b), C = kit::Numero(f.c);
     if (!A || !B || !C) return;
-    const float qr = std::min(CaudalMaximoBomba, de == Rendimiento ? mayorvalR : mayorvalP);
+    const float qr = std::min(CaudalDibujo(), de == Rendimiento ? mayorvalR : mayorvalP);
     const float rho = ajustes().densidad;
     const auto& origen = Curva[static_cast<std::size_t>(de)];
     std::vector<PuntoCurva> p;
@@ -278,11 +280,11 @@ void ControlBomba::DibujaCurva(std::array<float, 3>& c, int k) {
         MayorVal = std::max(MayorVal, p.Q);
     const bool resuelta = bomba::CurvaSinSolucion == 0;
     if (k == NPSHR) {
-        if (raiz > CaudalMaximoBomba && resuelta) MayorVal = raiz;
+        if (raiz > CaudalDibujo() && resuelta) MayorVal = raiz;
     } else if (k == Rendimiento) {
         if (raiz > 0 && resuelta) MayorVal = raiz;
     } else {
-        if (raiz > 10000 * CaudalMaximoBomba) {
+        if (raiz > 10000 * CaudalDibujo()) {
             c[2] = 0;
             raiz = bomba::Solucion(0, c[1], c[0]);
         }
@@ -294,7 +296,7 @@ void ControlBomba::DibujaCurva(std::array<float, 3>& c, int k) {
         const int p = k == NPSHR ? 1 : k == Rendimiento ? 5 : 8;
         const float s0 = d[p], s1 = d[p + 1], s2 = d[p + 2];
         if (k == Rendimiento) {
-            if (s0 != 0 || s1 != 0 || (s2 != 0 && t.lista.p.empty())) MayorVal = CaudalMaximoBomba;
+            if (s0 != 0 || s1 != 0 || (s2 != 0 && t.lista.p.empty())) MayorVal = CaudalDibujo();
         } else if (t.lista.p.empty() && s0 != 0 && s1 != 0 && s2 != 0) {
             MayorVal = d[4];
         }
@@ -305,7 +307,7 @@ void ControlBomba::DibujaCurva(std::array<float, 3>& c, int k) {
     const std::array<float, 3> cc = c;
     g.curva.clear();
     for (const auto& m : Muestras([&](float q) { return Parabola(cc, q); }, MayorVal))
-        if (!(m.Q > CaudalMaximoBomba)) g.curva.push_back(m);
+        if (!(m.Q > CaudalDibujo())) g.curva.push_back(m);
     g.finEje = MayorVal;
     if (f.pestana == Rendimiento || f.pestana == Potencia) mayorvalR = mayorvalP = MayorVal;
 }
@@ -454,14 +456,14 @@ void ControlBomba::Aceptar() {
     if (ok) {
         f.Visible = false;
         Curva = {};
-        CaudalMaximoBomba = 0;
+        CaudalMaximoBomba = maximoDibujo_ = 0;
     }
     kit::MuestraLeyendas();
 }
 
 void ControlBomba::Cancelar() {
     Curva = {};
-    CaudalMaximoBomba = 0;
+    CaudalMaximoBomba = maximoDibujo_ = 0;
     f.Visible = false;
 }
 

@@ -50,6 +50,9 @@ class ControlBomba {
     // Working curves {c0, c1, c2}, index = CurvaBomba.
     std::array<std::array<float, 3>, 4> Curva{};
     float CaudalMaximoBomba = 0;
+    // The flow the charts end at: the working maximum, else the one the opening
+    // took from the stored head curve for drawing alone.
+    float CaudalDibujo() const { return CaudalMaximoBomba != 0 ? CaudalMaximoBomba : maximoDibujo_; }
     float MayorVal = 0, mayorvalR = 0, mayorvalP = 0;
     int VieneDeAjuste = 0;
 
@@ -87,6 +90,7 @@ class ControlBomba {
         bool hayD = false, hayA = false, hayB = false, hayC = false;
     };
     NuevoElementoMapa nuevo_;
+    float maximoDibujo_ = 0;
     bool Comprueba(Valores& v, bool parcial);
     bool GuardaCompleto();
     bool GuardaParcial();

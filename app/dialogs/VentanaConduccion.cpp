@@ -343,6 +343,10 @@ void ControlConduccion::Activa() {
     const bool ninguna = Rec(f.TipoValvula.Texto()) == Ninguna;
     f.CierreHabilitado = !ninguna;
     if (ninguna) kit::Cambia(f.Cierre, "");
+    if (perdidasEntreParentesis_) {
+        const std::string tp = TextoPerdidas(static_cast<int>(ajustes().tipoperdidas));
+        if (!tp.empty()) f.tperd = "(" + tp + ")";
+    }
 }
 
 // ---------------------------------------------------------------- openers

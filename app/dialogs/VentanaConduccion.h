@@ -97,6 +97,8 @@ class ControlConduccion {
     void CambiaTexto(kit::Caja& c, std::string texto);
     void Anadir_Modificar();
     void Activa();
+    // The roughness box takes no typing: in the emitter dialog while "Ba&se Datos" is chosen.
+    bool RugoBloqueada() const { return rugoConBaseDatos_ && f.m.datab; }
     void Aceptar();
     void Cancelar();
     void Ayuda_Click();
@@ -128,6 +130,8 @@ class ControlConduccion {
     int temaAyuda_ = 42;
     bool avisaCierreAlto_ = true; // the convergence warning from a closure of 95 %
     bool cierre100Parcial_ = false; // a closure of 100 % accepted over a selection (mode 4)
+    bool rugoConBaseDatos_ = false;  // the catalogue's roughness locked while "Ba&se Datos" is on
+    bool perdidasEntreParentesis_ = false; // the formulation's name shown "(…)" once active
 
   private:
     struct Plan;

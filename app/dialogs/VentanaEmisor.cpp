@@ -202,6 +202,8 @@ ControlEmisor::ControlEmisor() {
     temaAyuda_ = 41;
     avisaCierreAlto_ = false;
     cierre100Parcial_ = true;
+    rugoConBaseDatos_ = true;
+    perdidasEntreParentesis_ = true;
 }
 
 void ControlEmisor::Rellena_y_Saca_Ventana_Emisor(int donde, int indice) {

@@ -175,7 +175,6 @@ void ControlSingulares::AjustarKsN() {
 
 void ControlSingulares::Aceptar() {
     if (padre_) *padre_ = f.listas;
-    if (emisor_ && HayElementos) HayElementos(!f.listas.Accesorios.empty() || !f.listas.Perdidas.empty());
     f.Visible = false;
 }
 

@@ -33,8 +33,6 @@ class ControlSingulares {
     FormularioSingulares f;
     std::function<void()> Muestra;
     std::function<void(int tema)> Ayuda;
-    // ModifElEmi: told whether the emitter's pipe has any row after "Aceptar".
-    std::function<void(bool hay)> HayElementos;
 
     // The accessory types, filled when a network is created, opened or imported.
     void LlenaTipos();

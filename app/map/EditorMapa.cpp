@@ -927,7 +927,7 @@ void EditorMapa::QuitaSeleccion() {
     caja = {};
     CajaVisible = false;
     ArrastrandoCaja = false;
-    RedibujaExtremos = false;
+    RedibujaExtremos = CajaDeRectangulo = false;
     if (enlaces.MenusCopia) enlaces.MenusCopia(false, false);
     PegadoEnCurso = false;
     Dibuja();
@@ -1007,6 +1007,7 @@ void EditorMapa::CierraPoligono() {
 void EditorMapa::EstableceSeleccionIrregular() {
     Red& r = red();
     noveda::QuitaSeleccion(r);
+    CajaDeRectangulo = false;
     const auto& v = VerticesSeleccion;
     std::array<std::vector<char>, 9> dentro;
     edicion::CadaArregloNodos(r, [&](auto& a, int& num, auto&, int tipo) {
@@ -1077,6 +1078,7 @@ void EditorMapa::CompletaSeleccionRectangulo() {
     CajaVisible = false;
     RedibujaExtremos = false;
     const bool hay = Module3::CompletaSeleccionRectangulo(red(), e);
+    CajaDeRectangulo = hay;
     if (enlaces.MenusCopia) enlaces.MenusCopia(hay, hay);
     const bool individual = SeleccionIndividualPulsada;
     Llama(enlaces.SueltaBotonesEdicion);
@@ -1165,7 +1167,7 @@ bool EditorMapa::Pegar(float xDestino, float yDestino) {
     e.YInicioRectangulo = caja.Top;
     e.YFinRectangulo = caja.Top - caja.Height;
     CajaVisible = true;
-    RedibujaExtremos = false;
+    RedibujaExtremos = CajaDeRectangulo = false;
     e.RedModificada = true;
     Dibuja();
     return true;
@@ -1269,7 +1271,9 @@ void EditorMapa::DibujaCaja(Pintor& p) const {
         p.Circulo(noveda::XNodo(t, k, r) + ox, noveda::YNodo(t, k, r) + oy, radio);
     }
     // Selected elements dash-dotted; after a drop or during a drag also those
-    // with one moved end.
+    // with one moved end. Over a rectangle selection also the partly selected:
+    // an element without intermediate points with one end selected, and one
+    // with such points with both ends selected (a point outside the rectangle).
     std::vector<char> elegidos[6];
     const int ne =
         std::min<int>(r.NumElementosSeleccionados, static_cast<int>(r.ElementosSeleccionados.size() / 2));
@@ -1286,7 +1290,8 @@ void EditorMapa::DibujaCaja(Pintor& p) const {
         const bool elegido =
             static_cast<std::size_t>(i) < elegidos[t].size() && elegidos[t][static_cast<std::size_t>(i)];
         const bool s = sel(tr.ti, tr.ii), f = sel(tr.tf, tr.iff);
-        if (!elegido && !(extremos && (s || f))) return true;
+        const bool parcial = CajaDeRectangulo && (tr.puntos.empty() ? s || f : s && f);
+        if (!elegido && !(extremos && (s || f)) && !parcial) return true;
         std::vector<PuntoMapa> l = Linea(r, tr);
         for (std::size_t k = 0; k < l.size(); ++k) {
             const bool mueve = k == 0 ? s : k + 1 == l.size() ? f : elegido;

@@ -185,6 +185,9 @@ class EditorMapa {
     bool PegadoEnCurso = false;
     // Elements attached to moved nodes are drawn on the box after a drop.
     bool RedibujaExtremos = false;
+    // The box holds a rectangle selection: beside its elements it shows those
+    // partly selected (an end selected, or a point of theirs outside it).
+    bool CajaDeRectangulo = false;
 
   private:
     // The press stopped before the hit test (box, selection, polygon): its release does nothing.

@@ -160,16 +160,17 @@ struct Ventana {
     }
 };
 
-// An edit window: the grid editable over one table.
+// An edit window: the grid editable over one table. The accessory catalogue's
+// window has its "Aceptar" without a mnemonic.
 void EditaTabla(QWidget* padre, const char* fichero, const std::string& tabla, const char* titulo,
-                const std::string& cabecera, bool minusculas = false) {
+                const std::string& cabecera, bool minusculas = false, const char* aceptarTexto = "&Aceptar") {
     auto bd = Abre(fichero);
     if (!bd) return;
     Ventana v(padre, "BDEdicion", U(titulo));
     v.cabecera->setText(Q(cabecera));
     if (!v.rejilla->modelo->Enlaza(&*bd, tabla, true)) return;
     auto* borrar = Boton(v.d, v.botones, minusculas ? "&Borrar tabla" : "&Borrar Tabla", -1);
-    auto* aceptar = Boton(v.d, v.botones, "&Aceptar", -1);
+    auto* aceptar = Boton(v.d, v.botones, aceptarTexto, -1);
     aceptar->setDefault(true);
     auto* cancelar = Boton(v.d, v.botones, "&Cancelar", -1);
     QObject::connect(borrar, &QPushButton::clicked, &v.d, [&] {
@@ -305,7 +306,7 @@ void ExaminaMaestra(QWidget* padre, int tipo) {
     if (r == 2)
         EditaTabla(padre, fichero, maestra,
                    valvulas ? "Modificación Base Datos de Válvulas" : "Modificación Base Datos de Accesorios",
-                   maestra);
+                   maestra, false, valvulas ? "&Aceptar" : "Aceptar");
 }
 
 void ExaminaEmisores(QWidget* padre) {

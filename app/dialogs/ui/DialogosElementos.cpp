@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <tuple>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -351,9 +352,10 @@ MarcoTuberiaForma FormaElemento::Tuberia(ControlConduccion& c, const EtiquetasTu
     gd->addWidget(t.label3, 2, 0, 1, 2);
     gd->addWidget(t.label4, 2, 2);
     gt->addWidget(dm, 3, 0, 1, 2);
-    auto* rugo = Caja(tub, f.rugo, cambia, 100);
+    auto* rugo = t.rugo = Caja(tub, f.rugo, cambia, 100);
     rugo->setAlignment(Qt::AlignRight);
     t.tperd = Etiqueta("", tub);
+    t.tperd->setObjectName("tperd");
     gt->addWidget(Etiqueta("&Rugosidad", tub, rugo), 4, 0);
     gt->addWidget(rugo, 4, 1);
     gt->addWidget(t.tperd, 4, 2);
@@ -373,6 +375,7 @@ void FormaElemento::CargaTuberia(const MarcoTuberiaForma& t, ControlConduccion& 
                        static_cast<QWidget*>(t.label3), static_cast<QWidget*>(t.label4)})
         w->setEnabled(f.diamHabilitada);
     t.datab->setEnabled(f.databHabilitada);
+    t.rugo->setReadOnly(c.RugoBloqueada());
     for (auto [b, si] : {std::pair{t.propio, f.m.propio}, {t.datab, f.m.datab}}) {
         const QSignalBlocker bl(b);
         b->setAutoExclusive(false);
@@ -934,14 +937,16 @@ void ConectaDialogosElementos(QWidget* padre) {
     }
     VentanaConduccion().Muestra = [] { MuestraModal(formConduccion.data()); };
     VentanaConduccion().AbreEditor = [] { ModifElementos().Abre(VentanaConduccion().f.listas); };
-    for (auto [c, d] : {std::pair{&ModifElementos(), &formSingulares}, {&ModifElEmi(), &formSingEmi}})
-        c->Muestra = [d] {
+    // The pipe's editor opens a little below the centre, clear of the pipe
+    // dialog's grids; the emitter pipe's editor at the centre.
+    for (auto [c, d, abajo] : {std::tuple{&ModifElementos(), &formSingulares, 50}, {&ModifElEmi(), &formSingEmi, 0}})
+        c->Muestra = [d, abajo] {
             DialogoSingulares* x = *d;
             if (!x) return;
             x->Carga();
             x->adjustSize();
             Centra(x);
-            x->move(x->pos() + QPoint(0, 50)); // a little below the centre, clear of the parent's grids
+            x->move(x->pos() + QPoint(0, abajo));
             x->exec();
         };
     VentanaValvulas().Muestra = [](bool modal) {

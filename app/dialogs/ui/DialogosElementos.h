@@ -31,7 +31,7 @@ class ControlConduccion;
 // the load step sets beyond the boxes and lists.
 struct MarcoTuberiaForma {
     QGroupBox* marco = nullptr;
-    QLineEdit *material2 = nullptr, *timbrado2 = nullptr, *text4 = nullptr;
+    QLineEdit *material2 = nullptr, *timbrado2 = nullptr, *text4 = nullptr, *rugo = nullptr;
     QComboBox* diam = nullptr;
     QLabel *label3 = nullptr, *label4 = nullptr, *label7 = nullptr, *tperd = nullptr;
     QRadioButton *propio = nullptr, *datab = nullptr;

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -373,6 +374,11 @@ DialogoPreferencias::DialogoPreferencias(preferencias::ControlPreferencias& c, Q
         c_.VisiblePanel(i);
         pifo->update();
     });
+    // Ctrl+Tab steps the tabs wherever the focus is ("Aceptar" holds it on
+    // opening), after the last back to the first.
+    auto* siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(siguiente, &QShortcut::activated, this,
+            [this] { tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + 1) % tbsOptions->count()); });
 
     // "Configuración"
     auto* conf = new QGroupBox(U("Configuración"));

@@ -200,17 +200,23 @@ void InformacionInicio(QWidget* padre, std::function<void()> alContinuar) {
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle("Ombrex");
     auto* l = new QVBoxLayout(d);
-    // No lead-in to a list of collaborating entities or to a contact line:
-    // there are none to name.
-    auto* t =
-        new QLabel(QString::fromUtf8(
-                       "El número máximo de cada tipo de nodos y elementos se puede consultar y modificar en "
-                       "el archivo OMBREX.INI, que se suministra junto con la aplicación\n\n"
-                       "Consulte en el menú Ayuda / Información las características generales del paquete, y "
-                       "en el archivo LEAME.TXT los cambios no incluidos en la última edición del Manual."),
-                   d);
-    t->setWordWrap(true);
-    l->addWidget(t);
+    // The collaborators and the contact are the project's own team, named as
+    // the about and credits windows name it.
+    const char* textos[] = {
+        "Este software de simulación hidráulica y gestión ha sido desarrollado con la colaboración de las "
+        "siguientes entidades:",
+        "Equipo del proyecto Ombrex",
+        "El número máximo de cada tipo de nodos y elementos se puede consultar y modificar en el archivo "
+        "OMBREX.INI, que se suministra junto con la aplicación",
+        "Consulte en el menú Ayuda / Información las características generales del paquete, y en el archivo "
+        "LEAME.TXT los cambios no incluidos en la última edición del Manual.  Para cualquier aclaración o "
+        "sugerencia dirigirse a:",
+        "Equipo del proyecto Ombrex"};
+    for (const char* texto : textos) {
+        auto* t = new QLabel(QString::fromUtf8(texto), d);
+        t->setWordWrap(true);
+        l->addWidget(t);
+    }
     auto* c = new QCheckBox("&Mostrar este cuadro al empezar", d);
     c->setChecked(MostrarInformacionInicio());
     QObject::connect(c, &QCheckBox::toggled, d,

@@ -80,9 +80,10 @@ TEST(Ayuda, AboutFromTheMenuLeadsToTheInformationAndThenTheCredits) {
     EXPECT_FALSE(creditos->isVisible());
 }
 
-// The information window names no collaborating entities and no contact,
-// so it leads to neither: every sentence it shows is complete.
-TEST(Ayuda, TheInformationWindowHasNoLeadInToNothing) {
+// The information window, reached from "Acerca de OMBREX...", shows both of
+// its fixed sentences whole, each followed by the project's own team, and no
+// sentence left hanging on a colon at its end.
+TEST(Ayuda, TheInformationWindowNamesTheTeamAfterBothSentences) {
     ProgramaPrueba prog("w_informacion");
     ASSERT_TRUE(prog.iniciado);
     VentanaPrincipal& v = prog.Ventana();
@@ -93,18 +94,28 @@ TEST(Ayuda, TheInformationWindowHasNoLeadInToNothing) {
     QPointer<QDialog> about2 = Ventana(v, "about2");
     ASSERT_NE(about2, nullptr);
     ASSERT_TRUE(about2->isVisible());
-    QString texto;
+    QStringList lineas;
     for (QLabel* l : about2->findChildren<QLabel*>())
-        texto += l->text() + "\n";
-    texto = texto.trimmed();
-    EXPECT_FALSE(texto.contains("entidades")) << texto.toStdString();
-    EXPECT_FALSE(texto.contains("dirigirse")) << texto.toStdString();
-    EXPECT_FALSE(texto.endsWith(':')) << texto.toStdString();
-    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("El número máximo de cada tipo de nodos y elementos")))
-        << texto.toStdString();
-    EXPECT_TRUE(
-        texto.endsWith(QString::fromUtf8("los cambios no incluidos en la última edición del Manual.")))
-        << texto.toStdString();
+        if (l->isVisibleTo(about2)) lineas << l->text();
+    const QString todo = lineas.join('\n');
+    const QString equipo = "Equipo del proyecto Ombrex";
+    const QString frases[] = {
+        QString::fromUtf8("Este software de simulación hidráulica y gestión ha sido desarrollado con la "
+                          "colaboración de las siguientes entidades:"),
+        QString::fromUtf8("Consulte en el menú Ayuda / Información las características generales del paquete, "
+                          "y en el archivo LEAME.TXT los cambios no incluidos en la última edición del "
+                          "Manual.  Para cualquier aclaración o sugerencia dirigirse a:")};
+    for (const QString& frase : frases) {
+        const auto i = lineas.indexOf(frase);
+        ASSERT_GE(i, 0) << todo.toStdString();
+        ASSERT_LT(i + 1, lineas.size()) << todo.toStdString();
+        EXPECT_EQ(lineas[i + 1], equipo) << todo.toStdString();
+    }
+    EXPECT_TRUE(lineas.contains(QString::fromUtf8("El número máximo de cada tipo de nodos y elementos se puede "
+                                                  "consultar y modificar en el archivo OMBREX.INI, que se "
+                                                  "suministra junto con la aplicación")))
+        << todo.toStdString();
+    EXPECT_FALSE(lineas.last().endsWith(':')) << todo.toStdString();
     about2->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

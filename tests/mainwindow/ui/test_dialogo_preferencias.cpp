@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace ombrex;
@@ -153,6 +154,34 @@ TEST_F(DialogoPreferenciasEnPrograma, AChosenFluidFillsTheFluidBoxes) {
         d->cmdCancel->click();
     });
     v.Accion("Caracteristicas")->trigger();
+}
+
+// Ctrl+Tab steps the tabs wherever the focus is: on "Aceptar", where the
+// window puts it, and in a box of the tab shown; after the last tab, the first.
+TEST_F(DialogoPreferenciasEnPrograma, CtrlTabStepsTheTabsWhereverTheFocusIs) {
+    VentanaPrincipal& v = *p.ventana;
+    std::vector<int> vistas;
+    EnModal([&] {
+        auto* d = dialogos::FormPreferencias();
+        ASSERT_NE(d, nullptr);
+        auto pulsa = [&](QWidget* w) {
+            QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+            vistas.push_back(d->tbsOptions->currentIndex());
+        };
+        d->activateWindow(); // the user's window is the active one
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(QApplication::focusWidget(), d->cmdOK);
+        pulsa(d->cmdOK); // from "Visualización" to "Nodos"
+        pulsa(d->cmdOK);
+        auto* caja = d->findChild<QLineEdit*>("t1");
+        ASSERT_NE(caja, nullptr);
+        d->tbsOptions->setCurrentIndex(0);
+        caja->setFocus();
+        pulsa(caja);
+        d->cmdCancel->click();
+    });
+    v.Accion("Visualizacion")->trigger();
+    EXPECT_EQ(vistas, (std::vector<int>{0, 1, 1}));
 }
 
 } // namespace

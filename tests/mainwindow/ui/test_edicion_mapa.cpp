@@ -16,6 +16,7 @@
 #include "noveda.h"
 
 #include <QAction>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -410,4 +411,95 @@ TEST_F(EdicionMapa, TheFirstPipeOfANewNetworkShowsNoNotesOfTheLastOne) {
     Clic(r.NodosUnion[b].X, r.NodosUnion[b].Y);
     QCoreApplication::processEvents();
     EXPECT_EQ(despues.toStdString(), "");
+}
+
+// A rectangle selection shows on its box, dash-dotted, the elements it takes
+// only in part: a valve with one end inside, and a pipe with both ends inside
+// but a vertex outside; a pipe with a vertex and one end inside is not drawn.
+TEST_F(EdicionMapa, ARectangleShowsItsPartlySelectedElementsDashDotted) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    const int iv = noveda::BuscaElementoPorId("VRP1");
+    ASSERT_GT(iv, 0);
+    const RegValvulaRegulacion& val = r.ValvulasRegulacion[iv];
+    int it = 0; // the straight pipe that feeds the valve
+    for (int i = 1; i <= r.NumConducciones && !it; ++i)
+        if (r.Conducciones[i].TipoNodoFinal == val.TipoNodoInicial &&
+            r.Conducciones[i].IndNodoFinal == val.IndNodoInicial && r.Conducciones[i].NumVertices == 0)
+            it = i;
+    ASSERT_GT(it, 0);
+    RegConduccion& t = r.Conducciones[it];
+    const float xa = noveda::XNodo(t.TipoNodoInicial, t.IndNodoInicial),
+                ya = noveda::YNodo(t.TipoNodoInicial, t.IndNodoInicial);
+    const float xb = noveda::XNodo(val.TipoNodoInicial, val.IndNodoInicial),
+                yb = noveda::YNodo(val.TipoNodoInicial, val.IndNodoInicial);
+    const float xc = noveda::XNodo(val.TipoNodoFinal, val.IndNodoFinal),
+                yc = noveda::YNodo(val.TipoNodoFinal, val.IndNodoFinal);
+    const float lon = std::hypot(xb - xa, yb - ya);
+    ASSERT_GT(lon, 0);
+    // The pipe bent through one vertex far to its side.
+    const float xv = (xa + xb) / 2 - 2 * (yb - ya), yv = (ya + yb) / 2 + 2 * (xb - xa);
+    t.NumVertices = 1;
+    t.Vertices.RedimensionaConservando(1);
+    t.Vertices[1].X = xv;
+    t.Vertices[1].Y = yv;
+    v.Mapa()->DibujaMapa();
+
+    // Dash-dotted segments drawn on the shown box.
+    auto trazos = [&] {
+        mapa::PintorGrabador g;
+        v.Mapa()->editor.DibujaCaja(g);
+        std::vector<mapa::Trazo> l;
+        for (const auto& x : g.trazos)
+            if (x.tipo == mapa::Trazo::Linea && x.estilo == mapa::EstiloPluma::PuntoRaya) l.push_back(x);
+        return l;
+    };
+    const float tol = lon * 1e-3f;
+    auto une = [&](const std::vector<mapa::Trazo>& l, float x1, float y1, float x2, float y2) {
+        for (const auto& x : l)
+            if ((std::fabs(x.x1 - x1) < tol && std::fabs(x.y1 - y1) < tol && std::fabs(x.x2 - x2) < tol &&
+                 std::fabs(x.y2 - y2) < tol) ||
+                (std::fabs(x.x1 - x2) < tol && std::fabs(x.y1 - y2) < tol && std::fabs(x.x2 - x1) < tol &&
+                 std::fabs(x.y2 - y1) < tol))
+                return true;
+        return false;
+    };
+    auto elegido = [&](int tipo, int indice) {
+        for (int i = 1; i <= r.NumElementosSeleccionados; ++i)
+            if (TipoPar(r.ElementosSeleccionados, i) == tipo && IndicePar(r.ElementosSeleccionados, i) == indice)
+                return true;
+        return false;
+    };
+    auto rectangulo = [&](float x1, float y1, float x2, float y2) {
+        Accion("tb:sele");
+        Arrastra(x1, y1, x2, y2);
+        ASSERT_GT(r.NumNodosSeleccionados, 0);
+        Clic((x1 + x2) / 2, (y1 + y2) / 2); // a press inside the selection shows its box
+        ASSERT_TRUE(v.Mapa()->editor.CajaVisible);
+    };
+
+    // The valve's start alone.
+    const float m = std::min(lon, std::hypot(xc - xb, yc - yb)) / 4;
+    rectangulo(xb - m, yb - m, xb + m, yb + m);
+    {
+        const auto l = trazos();
+        EXPECT_FALSE(elegido(CodigoTipoElemento::ValvulaRegulacion, iv));
+        EXPECT_TRUE(une(l, xb, yb, xc, yc)) << "the valve with one end selected";
+        EXPECT_FALSE(une(l, xa, ya, xv, yv) || une(l, xv, yv, xb, yb)) << "the pipe with a vertex and one end";
+    }
+    v.Mapa()->editor.QuitaSeleccion();
+
+    // Both ends of the bent pipe, its vertex outside.
+    const float izq = std::min(xa, xb) - m, der = std::max(xa, xb) + m;
+    const float abajo = std::min(ya, yb) - m, arriba = std::max(ya, yb) + m;
+    ASSERT_FALSE(izq < xv && xv < der && abajo < yv && yv < arriba);
+    rectangulo(izq, abajo, der, arriba);
+    {
+        const auto l = trazos();
+        EXPECT_FALSE(elegido(CodigoTipoElemento::Conduccion, it));
+        EXPECT_TRUE(une(l, xa, ya, xv, yv) && une(l, xv, yv, xb, yb)) << "the pipe with a vertex outside";
+        EXPECT_TRUE(une(l, xb, yb, xc, yc)) << "the valve with one end selected";
+    }
 }

@@ -112,6 +112,41 @@ TEST(VentanasCatalogo, NewValveTableReachesThePipeDialog) {
 
 namespace {
 
+// The edit windows of the two master tables: the valve catalogue's "&Aceptar"
+// with its mnemonic, the accessory catalogue's "Aceptar" without one.
+TEST(VentanasCatalogo, TheMasterTableEditWindowsAceptar) {
+    ProgramaPrueba prog("w_aceptar_maestras");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const struct {
+        const char *catalogo, *ventana, *abre, *aceptar;
+    } casos[] = {{" &Válvulas", "BDValvulas", "Añadir/&Modificar      Válvulas", "&Aceptar"},
+                 {" &Accesorios", "BDAccesorios", "Aña&dir/Modificar  Acc", "Aceptar"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.ventana);
+        QStringList botones;
+        QString titulo;
+        Cuando("BD", [&](QWidget* bd) {
+            Cuando(k.ventana, [&](QWidget* b) {
+                Cuando("BDEdicion", [&](QWidget* e) {
+                    titulo = e->windowTitle();
+                    for (auto* x : e->findChildren<QPushButton*>())
+                        botones << x->text();
+                    Cuando("BD", [&](QWidget* bd2) { Pulsa(bd2, "&Salir"); });
+                    Pulsa(e, "&Cancelar");
+                });
+                Pulsa(b, k.abre);
+            });
+            Pulsa(bd, k.catalogo);
+        });
+        v.Accion("BaseDatos")->trigger();
+        EXPECT_TRUE(titulo.startsWith(QString::fromUtf8("Modificación Base Datos de"))) << titulo.toStdString();
+        EXPECT_TRUE(botones.contains(QString::fromUtf8(k.aceptar))) << botones.join("|").toStdString();
+        EXPECT_EQ(botones.count("Aceptar") + botones.count("&Aceptar"), 1) << botones.join("|").toStdString();
+    }
+}
+
+
 TEST(VentanasCatalogo, ACellItsColumnRefusesKeepsTheRowInEditAndWritesNothing) {
     App();
     const auto carpeta = CarpetaNueva("w_rejilla_rechazo");
