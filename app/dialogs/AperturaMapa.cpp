@@ -1,13 +1,16 @@
 #include "AperturaMapa.h"
 
+#include "Calculo.h"
 #include "Enganches.h"
 #include "EstadoLeyenda.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
 #include "Kit.h"
+#include "ParametrosCalculo.h"
 #include "Red.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ombrex::vmapa {
@@ -43,6 +46,44 @@ void Cierra(const Apertura& a) {
     }
 }
 
+// The result windows on screen before a change: the automatic
+// recalculation after it shows them again.
+struct VentanasAntes {
+    bool Leyenda = false, Nodos = false, Elementos = false, Resultados = false;
+};
+
+bool EnPantalla(const std::function<bool()>& f) {
+    return f && f();
+}
+
+VentanasAntes AnotaVentanas() {
+    const auto& v = KORBA::VentanasKorba();
+    return {EnPantalla(v.LeyendaVisible), EnPantalla(v.LeyendaNodosEnPantalla),
+            EnPantalla(v.LeyendaElementosEnPantalla), EnPantalla(v.ResultadosEnPantalla)};
+}
+
+template <class F> void Llama(const F& f) {
+    if (f) f();
+}
+
+// After an open or close: recalculated with "Automático", the windows as they
+// were; else the results are dropped.
+void TrasApertura(const VentanasAntes& antes) {
+    if (!Opciones().Automatico) {
+        kit::SueltaResultados();
+        return;
+    }
+    MDIMain::calcula_Click();
+    if (estado().ModoResultados != 1 || !(antes.Leyenda || antes.Nodos || antes.Elementos)) return;
+    const auto& v = KORBA::VentanasKorba();
+    leyenda::Leyenda().CodigoColoresPorPrograma = true;
+    Llama(v.CodigoColores);
+    Llama(antes.Leyenda ? v.MuestraLeyenda : v.OcultaLeyenda);
+    if (antes.Elementos) Llama(v.MuestraLeyendaElementos);
+    if (antes.Nodos) Llama(v.MuestraLeyendaNodos);
+    if (antes.Resultados) Llama(v.MuestraResultados);
+}
+
 } // namespace
 
 void abrir_cerrar_hidrantes(int tipo, int indice) {
@@ -56,6 +97,7 @@ void abrir_cerrar_hidrantes(int tipo, int indice) {
                Icono::Aviso);
         return;
     }
+    const VentanasAntes antes = AnotaVentanas();
     KORBA::GuardaVisibilidadVentanas();
     LlamaGancho(Ganchos().GuardaEstado, std::string("Abrir/Cerrar Hidrante"));
     if (a.Demanda && (*a.Demanda != 0 || *a.DemandaAnterior != 0)) {
@@ -67,7 +109,7 @@ void abrir_cerrar_hidrantes(int tipo, int indice) {
         estado().RedModificada = true;
         LlamaGancho(Ganchos().DibujaMapa);
     }
-    kit::MuestraLeyendas();
+    TrasApertura(antes);
     leyenda::Leyenda().EstaLeyendaOculta = false;
 }
 

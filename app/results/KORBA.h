@@ -32,6 +32,10 @@ struct Ventanas {
     std::function<void()> MuestraLeyendaNodos; // refreshes and shows the node legend window
     std::function<void()> MuestraLeyendaElementos;
     std::function<void()> MuestraResultados; // refills and shows the results window
+    // Whether each window is on screen now (not its remembered flag).
+    std::function<bool()> LeyendaNodosEnPantalla;
+    std::function<bool()> LeyendaElementosEnPantalla;
+    std::function<bool()> ResultadosEnPantalla;
     // Whether an editing window (a node or element dialog, the preferences,
     // the comments, the open/close, the draw set-up) is shown.
     std::function<bool()> VentanaEdicionVisible;
@@ -46,6 +50,9 @@ bool NingunaVentanaEdicionAbierta();
 // again. The legend windows' flags are the legend state's own.
 struct Visibilidad {
     bool ResultadosVisible = false;
+    // Set just before the program (not the user) unloads the results window:
+    // its unloading then keeps ResultadosVisible.
+    bool CierreResultadosPorPrograma = false;
 };
 Visibilidad& VisibilidadVentanas();
 

@@ -399,6 +399,8 @@ void TablasParaGraficos::Inicializacion_formulario() {
     Esquina();
     MiraSiExisteSeleccion();
     Option5Activo = AlcanceSeleccion;
+    // The whole network offers every table type again, as its option's own choice does.
+    if (!AlcanceSeleccion) Option1Activo = Option3Activo = true;
     MeCagonTo();
     Arranca();
     Ui().Ocupado(false);

@@ -266,11 +266,7 @@ void VentanaPrincipal::CreaBarras() {
         a->setChecked(si);
     });
     zm->setCheckable(true);
-    pb("zoommenos", "Disminuir", [this] {
-        Accion("tb:zoommas")->setChecked(false);
-        if (Module3::NumNodos() == 0) return Ui().Pita();
-        mapa_->ZoomMenos();
-    });
+    pb("zoommenos", "Disminuir", [this] { Disminuye(); });
     barra1_->addSeparator();
     // The Vandrel sizing redraws the map at its end when element values are shown.
     GanchosAsistente().ValoresEnElementos = [this] { return Accion("tb:vve")->isChecked(); };
@@ -290,6 +286,8 @@ void VentanaPrincipal::CreaBarras() {
         if (Module3::NumNodos() == 0) return Ui().Pita();
         CodigoColoresDelUsuario();
         Redibuja();
+        // The redraw brings the result windows up again; the dialog asked for goes above them.
+        Resuls::LeyendaAlFrente();
     });
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
@@ -417,6 +415,16 @@ void VentanaPrincipal::ClicFueraDeBotones(bool barraEdicion) {
 
 void VentanaPrincipal::GuardaPosicionResultados() {
     if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().GuardaPosicionResultados);
+}
+
+void VentanaPrincipal::Disminuye() {
+    // The selection goes, and the results window keeps the place the user
+    // gave it over the redraw that follows.
+    LlamaGancho(Ganchos().QuitaSeleccion);
+    Accion("tb:zoommas")->setChecked(false);
+    GuardaPosicionResultados();
+    if (Module3::NumNodos() == 0) return Ui().Pita();
+    mapa_->ZoomMenos();
 }
 
 void VentanaPrincipal::MuestraFoto(int numero) {
@@ -762,11 +770,7 @@ void VentanaPrincipal::CreaMenus() {
         if (Module3::NumNodos() == 0) return Ui().Pita();
         mapa_->ZoomMas();
     });
-    Item(zoom, "ZoomOut", "Out", QKeySequence("Shift+F2"), [this] {
-        Accion("tb:zoommas")->setChecked(false);
-        if (Module3::NumNodos() == 0) return Ui().Pita();
-        mapa_->ZoomMenos();
-    });
+    Item(zoom, "ZoomOut", "Out", QKeySequence("Shift+F2"), [this] { Disminuye(); });
     Item(ver, "Visualizacion", QString::fromUtf8("Visualización"));
     Item(ver, "Etiquetas", "Etiquetas");
     ver->addSeparator();
@@ -948,6 +952,9 @@ void VentanaPrincipal::Enlaza() {
     // The companion windows go with the map, each told that the program closes it.
     c.CierraOtrasVentanas = [] {
         Resuls::CierraLeyendasPorPrograma();
+        // The results belong to the network closed; the window's flag and
+        // place are kept for the next network's results.
+        if (Resuls::Resultados()->isVisible()) Resuls::CierraResultadosPorPrograma();
         CierraSorteoEncadenado();
         CierraNavegadorConMapa();
     };

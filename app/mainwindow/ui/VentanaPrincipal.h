@@ -84,6 +84,8 @@ class VentanaPrincipal : public QMainWindow {
     void ClicFueraDeBotones(bool barraEdicion);
     // The results window's place kept while it is shown.
     void GuardaPosicionResultados();
+    // Zoom out ("Out", Shift+F2, "zoommenos").
+    void Disminuye();
     void MuestraFoto(int numero);
     // "Im&primir...": the print picture while the command works.
     void Imprime();

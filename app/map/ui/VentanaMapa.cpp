@@ -140,8 +140,13 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
     });
     vista.Redibuja = [this] { DibujaMapa(); };
     EnlazaEditor();
+    // A scroll drops the node count (the selection lists and flags stay, so
+    // the next click outside keeps them) and pulls the rubber band's moving
+    // end back to its fixed end.
     vista.AlDesplazar = [this] {
-        if (enlaces.QuitaSeleccionNodos) enlaces.QuitaSeleccionNodos();
+        red().NumNodosSeleccionados = 0;
+        editor.XFinRaya = editor.XInicioRaya;
+        editor.YFinRaya = editor.YInicioRaya;
     };
     FuenteRed = [] { return DesdeModelo(red()); };
     FuenteEstado = [] {

@@ -27,7 +27,6 @@ struct EnlacesMapa {
     std::function<void()>
         FinDeResultados; // plain view: alarm report emptied, legend and results windows closed
     std::function<void(bool)> MenuLeyenda;                // "Leyenda" enabled or not
-    std::function<void()> QuitaSeleccionNodos;            // a scroll drops the node selection count
     std::function<void(const std::string&)> GuardaEstado; // undo point
     std::function<void(bool activo, bool marcado)> MenuMostrarNodos; // "Mostrar nodos"
 };

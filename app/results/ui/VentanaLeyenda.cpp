@@ -37,6 +37,12 @@ QPointer<QWidget>& PrincipalLeyenda() {
     return p;
 }
 
+// The main window's "Leyenda" entry, enabled or not; nothing without a main window.
+std::function<void(bool)>& MenuLeyendaPrincipal() {
+    static std::function<void(bool)> f;
+    return f;
+}
+
 QPointer<mapa::VentanaMapa>& MapaLeyenda() {
     static QPointer<mapa::VentanaMapa> m;
     return m;
@@ -110,6 +116,9 @@ leyenda::AccionesLeyenda AccionesDialogo() {
         if (KORBA::VentanasKorba().MuestraLeyendaElementos) KORBA::VentanasKorba().MuestraLeyendaElementos();
     };
     a.ResultadosVisible = [] { return Resultados()->isVisible(); };
+    a.HabilitaMenuLeyenda = [](bool si) {
+        if (MenuLeyendaPrincipal()) MenuLeyendaPrincipal()(si);
+    };
     a.LlenaTablasSorteo = [] {
         LlenaTablasSorteo();
         Resultados()->Recarga();
@@ -391,6 +400,15 @@ void LeyendaFlotante::CierraPorPrograma() {
     close();
 }
 
+void LeyendaFlotante::OcultaPorPrograma() {
+    if (!isVisible()) return;
+    // Only hidden: its visible flag stays, so the next redraw in result
+    // colours shows it again.
+    (elementos_ ? leyenda::Leyenda().CierreLeyendaElementosPorPrograma
+                : leyenda::Leyenda().CierreLeyendaNodosPorPrograma) = true;
+    hide();
+}
+
 void LeyendaFlotante::closeEvent(QCloseEvent* e) {
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
     // Whoever closes it, it stays closed until shown again.
@@ -457,6 +475,10 @@ void CierraLeyendasPorPrograma() {
         if (LeyendaFlotante* w = FlotanteActual(elementos)) w->CierraPorPrograma();
 }
 
+void LeyendaAlFrente() {
+    if (DialogoLeyenda* d = DialogoActual(); d && d->isVisible()) d->raise();
+}
+
 namespace {
 
 void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
@@ -479,6 +501,9 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
 void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<void(bool)> menuLeyenda) {
     PrincipalLeyenda() = principal;
     MapaLeyenda() = mapa;
+    MenuLeyendaPrincipal() = [p = QPointer<QWidget>(principal), menuLeyenda](bool si) {
+        if (p && menuLeyenda) menuLeyenda(si);
+    };
     KORBA::Ventanas& v = KORBA::VentanasKorba();
     v.MuestraLeyenda = [] {
         DialogoLeyenda* d = Leyenda();
@@ -494,6 +519,14 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
     v.LeyendaVisible = [] { return Leyenda()->isVisible(); };
     v.MuestraLeyendaNodos = [] { MuestraFlotante(LeyendaNodos(), false); };
     v.MuestraLeyendaElementos = [] { MuestraFlotante(LeyendaElementos(), true); };
+    v.LeyendaNodosEnPantalla = [] {
+        const LeyendaFlotante* w = FlotanteActual(false);
+        return w && w->isVisible();
+    };
+    v.LeyendaElementosEnPantalla = [] {
+        const LeyendaFlotante* w = FlotanteActual(true);
+        return w && w->isVisible();
+    };
     // The colour-code command refills the form: a loaded dialog shows it.
     v.CodigoColores = [previo = v.CodigoColores] {
         if (previo) previo();
@@ -580,10 +613,14 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
             if (menu) menu(si);
             if (menuLeyenda) menuLeyenda(si);
         };
+        // A redraw without results unloads the dialog and hides the floating
+        // legends; their flags outlive it.
         auto fin = mapa->enlaces.FinDeResultados;
         mapa->enlaces.FinDeResultados = [fin] {
             if (fin) fin();
-            CierraLeyendasPorPrograma();
+            CierraLeyendaPorPrograma();
+            for (bool elementos : {true, false})
+                if (LeyendaFlotante* w = FlotanteActual(elementos)) w->OcultaPorPrograma();
         };
     }
 }

@@ -96,6 +96,8 @@ class LeyendaFlotante : public QWidget {
     QLabel* Texto(int i) const { return textos_[static_cast<std::size_t>(i)]; }
     // Closed by the program: its visible flag is cleared all the same.
     void CierraPorPrograma();
+    // Hidden by the program (a redraw without results): its visible flag stays.
+    void OcultaPorPrograma();
     void setVisible(bool visible) override;
 
   protected:
@@ -118,6 +120,8 @@ LeyendaFlotante* LeyendaElementos();
 // The program closes the colour-code dialog and both legends, each with its
 // by-program flag; a window never made or already gone is passed over.
 void CierraLeyendasPorPrograma();
+// The colour-code dialog, when shown, raised above the result windows.
+void LeyendaAlFrente();
 
 // Wires them: the window routines of the legend, the map's links and the
 // result windows the program closes. `menuLeyenda` enables the main window's

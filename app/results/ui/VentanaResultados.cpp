@@ -450,9 +450,24 @@ EnlacesResultados& EnlacesVentanaResultados() {
     return e;
 }
 
-void CierraResultadosPorPrograma() {
+namespace {
+
+// The window's unloading: its place is stored, and its flag cleared unless the
+// program is the one closing it.
+void DescargaResultados() {
+    KORBA::Visibilidad& v = KORBA::VisibilidadVentanas();
     PosicionResultados::GuardaPosicionResultados();
     Resultados()->hide();
+    if (!v.CierreResultadosPorPrograma) v.ResultadosVisible = false;
+    v.CierreResultadosPorPrograma = false;
+    if (Principal()) Principal()->activateWindow();
+}
+
+} // namespace
+
+void CierraResultadosPorPrograma() {
+    KORBA::VisibilidadVentanas().CierreResultadosPorPrograma = true;
+    DescargaResultados();
 }
 
 std::function<void(QDialog&)>& MostrarModal() {
@@ -541,14 +556,16 @@ void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {
         // that leaves the results view closes it.
         if (!mapa->enlaces.RestauraVisibilidadVentanas)
             mapa->enlaces.RestauraVisibilidadVentanas = [] { KORBA::RestauraVisibilidadVentanas(); };
+        // The program closes it: the next redraw in result colours brings it back.
         auto fin = mapa->enlaces.FinDeResultados;
         mapa->enlaces.FinDeResultados = [fin] {
             if (fin) fin();
-            if (Resultados()->isVisible()) Resultados()->Cerrar();
+            if (Resultados()->isVisible()) CierraResultadosPorPrograma();
         };
     }
     Enganches& g = Ganchos();
     g.ResultadosVisible = [] { return KORBA::VisibilidadVentanas().ResultadosVisible; };
+    KORBA::VentanasKorba().ResultadosEnPantalla = [] { return Resultados()->isVisible(); };
     g.GuardaPosicionResultados = [] { PosicionResultados::GuardaPosicionResultados(); };
     // The state browser's "Resultados" and its refills: the state it loaded.
     g.MuestraResultados = [] { MuestraResultados(); };

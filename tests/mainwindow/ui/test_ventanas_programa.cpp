@@ -1,0 +1,312 @@
+// The result and legend windows around the commands that take the results
+// away and give them back, on the example network as the user drives it.
+#include "EvolucionForm.h"
+#include "EvolucionPrograma.h"
+#include "KORBA.h"
+#include "MapaPrueba.h"
+#include "ParametrosCalculo.h"
+#include "ProgramaPrueba.h"
+#include "VentanaEvolucion.h"
+#include "VentanaLeyenda.h"
+#include "VentanaResultados.h"
+#include "noveda.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+// "Quitar colores" takes the results window and the floating legends away as
+// the program; the next "Calcular" brings them back where they were.
+TEST(VentanasPrograma, QuitarColoresThenCalcularBringsTheResultWindowsBack) {
+    ProgramaPrueba prog("w_ventanas_quitar");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("tb:TabRes")->trigger();
+    v.Accion("LeyendaNodos")->trigger();
+    v.Accion("LeyendaElementos")->trigger();
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(res->isVisible());
+    ASSERT_TRUE(Resuls::LeyendaNodos()->isVisible());
+    ASSERT_TRUE(Resuls::LeyendaElementos()->isVisible());
+    res->move(res->x() + 37, res->y() + 23);
+    const QPoint sitio = res->pos();
+
+    v.Accion("tb:QuitLeyCo")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 0);
+    EXPECT_FALSE(res->isVisible());
+    EXPECT_FALSE(Resuls::LeyendaNodos()->isVisible());
+    EXPECT_FALSE(Resuls::LeyendaElementos()->isVisible());
+
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    EXPECT_TRUE(res->isVisible());
+    EXPECT_EQ(res->pos(), sitio);
+    EXPECT_TRUE(Resuls::LeyendaNodos()->isVisible());
+    EXPECT_TRUE(Resuls::LeyendaElementos()->isVisible());
+}
+
+struct AperturaAutomatica : MapaEnPrograma {
+    AperturaAutomatica() : MapaEnPrograma("w_ventanas_apertura_") {}
+};
+
+// With "Automático" on, a click of the tap or of the opening-kind tool on a
+// hydrant recalculates, and the windows that were up come back.
+TEST_F(AperturaAutomatica, TheResultWindowsComeBackAfterTheRecalculation) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    Accion("calcula");
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    Accion("aut");
+    ASSERT_TRUE(Opciones().Automatico);
+    Accion("tb:TabRes");
+    Accion("LeyendaNodos");
+    Accion("LeyendaElementos");
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(res->isVisible());
+
+    for (const char* herramienta : {"tb:grifo", "tb:CambiaProb"}) {
+        SCOPED_TRACE(herramienta);
+        const float demanda = r.Hidrantes[h].Demanda;
+        const int tipo = r.Hidrantes[h].TipoProb;
+        Accion(herramienta);
+        Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+        ASSERT_TRUE(r.Hidrantes[h].Demanda != demanda || r.Hidrantes[h].TipoProb != tipo);
+        ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        EXPECT_TRUE(res->isVisible());
+        EXPECT_TRUE(Resuls::LeyendaNodos()->isVisible());
+        EXPECT_TRUE(Resuls::LeyendaElementos()->isVisible());
+    }
+}
+
+// The results belong to their network: "Cerr&ar red" takes the window away,
+// a network opened next shows no old numbers, and its own calculation
+// shows the window again at its place.
+TEST(VentanasPrograma, CerrarRedTakesTheResultsAwayUntilTheNextNetworkIsCalculated) {
+    ProgramaPrueba prog("w_ventanas_cierre");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("tb:TabRes")->trigger();
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(res->isVisible());
+    res->move(res->x() + 41, res->y() + 19);
+    const QPoint sitio = res->pos();
+
+    v.Accion("cierrared")->trigger();
+    ASSERT_FALSE(estado().EstaRedAbierta);
+    EXPECT_FALSE(res->isVisible());
+
+    const std::string ruta = (prog.carpeta / "ejemplo.red").string();
+    v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta; };
+    v.Accion("tb:abre")->trigger();
+    ASSERT_TRUE(estado().EstaRedAbierta) << prog.ui.Ultimo();
+    EXPECT_FALSE(res->isVisible());
+    v.Accion("tb:TabRes")->trigger();
+    EXPECT_FALSE(res->isVisible());
+
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    EXPECT_TRUE(res->isVisible());
+    EXPECT_EQ(res->pos(), sitio);
+}
+
+// "Cancelar" of the colour-code dialog disables the main window's "Leyenda".
+TEST(VentanasPrograma, CancelarOfTheColourCodeDisablesTheLeyendaMenu) {
+    ProgramaPrueba prog("w_ventanas_cancelar");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    ASSERT_TRUE(v.Accion("Leyenda")->isEnabled());
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    QPushButton* cancelar = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == "Cancelar") cancelar = b;
+    ASSERT_NE(cancelar, nullptr);
+    cancelar->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(leyenda::Leyenda().LeyendaVisible);
+    EXPECT_FALSE(v.Accion("Leyenda")->isEnabled());
+}
+
+struct VistaMapa : MapaEnPrograma {
+    VistaMapa() : MapaEnPrograma("w_ventanas_vista_") {}
+    QScrollBar* Barra(Qt::Orientation o) {
+        for (QScrollBar* b : p.ventana->Mapa()->findChildren<QScrollBar*>())
+            if (b->orientation() == o) return b;
+        return nullptr;
+    }
+    int Marcados() const {
+        const Red& r = red();
+        int n = 0;
+        for (int i = 1; i <= r.NumHidrantes; ++i)
+            n += r.Hidrantes[i].Seleccionado != 0;
+        for (int i = 1; i <= r.NumNodosUnion; ++i)
+            n += r.NodosUnion[i].Seleccionado != 0;
+        return n;
+    }
+};
+
+// A scroll empties the node count but keeps the flags, and pulls the moving
+// end of an element being drawn back to its fixed end.
+TEST_F(VistaMapa, AScrollDropsTheNodeCountAndPullsTheRubberBandBack) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    Accion("ZoomIn");
+    // A pipe started at a node, the pointer away from it.
+    Accion("tb:etubo");
+    const mapa::Escala t = pv->Mapa()->vista.EscalaMapa();
+    int n = 0;
+    for (int i = 1; i <= r.NumNodosUnion && !n; ++i)
+        if (r.NodosUnion[i].X > t.Izquierda + t.Ancho * 0.2f && r.NodosUnion[i].X < t.Izquierda + t.Ancho * 0.8f &&
+            r.NodosUnion[i].Y < t.Arriba + t.Alto * 0.2f && r.NodosUnion[i].Y > t.Arriba + t.Alto * 0.8f)
+            n = i;
+    ASSERT_GT(n, 0);
+    Clic(r.NodosUnion[n].X, r.NodosUnion[n].Y);
+    ASSERT_TRUE(estado().EstaElementoIniciado);
+    Raton(QEvent::MouseMove, r.NodosUnion[n].X + t.Ancho * 0.1f, r.NodosUnion[n].Y, Qt::NoButton);
+    mapa::EditorMapa& e = pv->Mapa()->editor;
+    ASSERT_NE(e.XFinRaya, e.XInicioRaya);
+    QScrollBar* vb = Barra(Qt::Vertical);
+    ASSERT_NE(vb, nullptr);
+    vb->setValue(vb->value() > 500 ? vb->value() - 100 : vb->value() + 100);
+    EXPECT_EQ(e.XFinRaya, e.XInicioRaya);
+    EXPECT_EQ(e.YFinRaya, e.YInicioRaya);
+
+    // A rectangle over the window shown, then a scroll.
+    KORBA::CancelaCreacionEnCurso();
+    Accion("tb:sele");
+    const mapa::Escala s = pv->Mapa()->vista.EscalaMapa();
+    Arrastra(s.Izquierda + s.Ancho * 0.01f, s.Arriba + s.Alto * 0.01f, s.Izquierda + s.Ancho * 0.99f,
+             s.Arriba + s.Alto * 0.99f);
+    ASSERT_GE(r.NumNodosSeleccionados, 2);
+    const int marcados = Marcados();
+    QScrollBar* h = Barra(Qt::Horizontal);
+    ASSERT_NE(h, nullptr);
+    h->setValue(h->value() + 100);
+    EXPECT_EQ(r.NumNodosSeleccionados, 0);
+    EXPECT_EQ(Marcados(), marcados);
+}
+
+// Zoom out, from the menu and from the bar, drops the selection, and the
+// results window keeps the place the user moved it to over the redraw.
+TEST_F(VistaMapa, ZoomOutDropsTheSelectionAndKeepsTheResultsWindowWhereTheUserPutIt) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    const char* ordenes[] = {"ZoomOut", "tb:zoommenos"};
+    for (const char* orden : ordenes) {
+        SCOPED_TRACE(orden);
+        Accion("ZoomIn");
+        const mapa::Escala s = pv->Mapa()->vista.EscalaMapa();
+        Accion("tb:sele");
+        Arrastra(s.Izquierda + s.Ancho * 0.01f, s.Arriba + s.Alto * 0.01f, s.Izquierda + s.Ancho * 0.99f,
+                 s.Arriba + s.Alto * 0.99f);
+        ASSERT_GT(r.NumNodosSeleccionados, 0);
+        ASSERT_GT(r.NumElementosSeleccionados, 0);
+        Accion(orden);
+        EXPECT_EQ(r.NumNodosSeleccionados, 0);
+        EXPECT_EQ(r.NumElementosSeleccionados, 0);
+        EXPECT_EQ(Marcados(), 0);
+    }
+
+    Accion("calcula");
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    Accion("tb:TabRes");
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(res->isVisible());
+    for (const char* orden : ordenes) {
+        SCOPED_TRACE(orden);
+        Accion("ZoomIn");
+        res->move(res->x() + 29, res->y() + 17);
+        const QPoint sitio = res->pos();
+        Accion(orden);
+        EXPECT_TRUE(res->isVisible());
+        EXPECT_EQ(res->pos(), sitio);
+    }
+}
+
+// "Resultados en evolución" opened on flagged pipes offers no node table;
+// opened again once the flags are cleared it covers the whole network and
+// offers both fixed tables.
+TEST(VentanasPrograma, TheWholeNetworkTablesOfferNodoFijoAndElementoFijoAgain) {
+    ProgramaPrueba prog("w_ventanas_tablas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    QAction* menu = v.Accion("ResEvolucion");
+    ASSERT_TRUE(menu && menu->isEnabled());
+    Red& r = red();
+    r.Conducciones[1].Seleccionado = 1;
+    menu->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+    ASSERT_FALSE(t->Option1->isEnabled());
+    r.Conducciones[1].Seleccionado = 0;
+    menu->trigger();
+    EXPECT_TRUE(t->Option4->isChecked());
+    EXPECT_TRUE(t->Option1->isEnabled());
+    EXPECT_TRUE(t->Option3->isEnabled());
+    evolucion::CierraTablas();
+    v.Accion("tb:QuitLeyCo")->trigger();
+    EXPECT_FALSE(estado().EvolucionEnCurso);
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Records the order in which the program raises windows.
+struct Elevaciones : QObject {
+    QList<QObject*> orden;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            orden << o;
+        return false;
+    }
+};
+
+// "leyco" over the results window and the floating legends: the colour-code
+// dialog is the last window raised, in front of them.
+TEST(VentanasPrograma, LeycoRaisesTheColourCodeAboveTheResultWindows) {
+    ProgramaPrueba prog("w_ventanas_leyco");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("tb:TabRes")->trigger();
+    v.Accion("LeyendaNodos")->trigger();
+    ASSERT_TRUE(Resuls::Resultados()->isVisible());
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Elevaciones e;
+        qApp->installEventFilter(&e);
+        v.Accion("tb:leyco")->trigger();
+        qApp->removeEventFilter(&e);
+        Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+        ASSERT_TRUE(d->isVisible());
+        ASSERT_TRUE(e.orden.contains(Resuls::Resultados()));
+        ASSERT_FALSE(e.orden.isEmpty());
+        EXPECT_EQ(e.orden.last(), d);
+    }
+}
+
+} // namespace
