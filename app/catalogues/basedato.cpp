@@ -1168,12 +1168,18 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
             db.Cierra();
         }
         BorraLados(tmp);
+        // A journal left beside the old file would be replayed into the new
+        // one; through a link, the old file is the link's target. They go
+        // before the new file takes its place (a kill between the two would
+        // leave the new file with the old one's journal), once the engine has
+        // put back into the old file what it still needed from them, so that
+        // it stays whole should the replacement fail.
+        const fs::path real = DestinoReal(ruta);
+        dao::AsientaBaseDatos(real);
+        BorraLados(real);
         const fs::path escrito = tmp;
         tmp.clear();
         if (!ConfirmaTemporalSeguro(escrito, ruta, &motivo)) throw Rechazo(motivo);
-        // A journal left beside the old file would be replayed into the new
-        // one; through a link, the old file is the link's target.
-        BorraLados(DestinoReal(ruta));
         return true;
     } catch (const std::exception& e) {
         if (!tmp.empty()) {

@@ -1171,6 +1171,22 @@ bool EsBaseDatosValida(const fs::path& fichero) {
     }
 }
 
+void AsientaBaseDatos(const fs::path& fichero) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fichero, ec)) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_busy_timeout(db, 250);
+        // The first read undoes a hot journal; the last connection's close
+        // copies a -wal into the file and removes it.
+        sqlite3_exec(db, "PRAGMA query_only=1; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+}
+
 bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string* error) {
     std::error_code ec;
     auto falla = [&](const std::string& t) {
@@ -1189,7 +1205,10 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
     // The copy is written to later: a read-only original does not make it so.
     fs::permissions(tmp, fs::perms::owner_write, fs::perm_options::add, ec);
     // A journal left beside the old file would be replayed into the new one;
-    // through a link, the old file is the link's target.
+    // through a link, the old file is the link's target. What the old file
+    // still needs from its journal is put back into it first, so that it is
+    // whole should the replacement fail.
+    AsientaBaseDatos(DestinoReal(destino));
     for (const char* lado : {"-journal", "-wal", "-shm"}) {
         fs::path p = DestinoReal(destino);
         p += lado;

@@ -240,6 +240,13 @@ std::filesystem::path BuscaFichero(const std::filesystem::path& carpeta, std::st
 // integrity check.
 bool EsBaseDatosValida(const std::filesystem::path& fichero);
 
+// Lets the engine finish with a database about to be replaced: an
+// interrupted write (a hot journal) is undone and commits still in a -wal
+// are taken into the file, so that the side files left then hold nothing the
+// file needs, even if the replacement fails. Nothing happens to a file that
+// is not a database or that another connection holds.
+void AsientaBaseDatos(const std::filesystem::path& fichero);
+
 // Replaces `destino` by a copy of the database `origen`: the copy goes to a
 // temporary file beside the target (a link's target) and is renamed over it,
 // and the target's SQLite side files (-journal, -wal, -shm) are removed. The caller must be

@@ -29,6 +29,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -360,4 +361,23 @@ TEST_F(GuardadoPrograma, EpanetExportFromTheMenuKeepsTheTwoFilesApart) {
     EXPECT_EQ(Lee(inp), "viejo inp");
     EXPECT_EQ(Lee(map), "viejo map");
     fs::permissions(map, fs::perms(0644));
+}
+
+// A save killed while it wrote left its hidden temporary beside the network:
+// the next save removes it; a temporary of a process that runs stays.
+TEST_F(GuardadoPrograma, TheNextSaveRemovesADeadSavesTemporary) {
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) ::_exit(0);
+    int estado_ = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado_, 0), hijo);
+    const fs::path muerto = carpeta / (".ejemplo.red." + std::to_string(hijo) + ".0");
+    const fs::path vivo = carpeta / (".ejemplo.red." + std::to_string(::getppid()) + ".0");
+    std::ofstream(muerto) << "a medias";
+    std::ofstream(vivo) << "escribiendo";
+    estado().RedModificada = true;
+    p.ventana->Accion("guardared")->trigger();
+    EXPECT_FALSE(estado().RedModificada) << ui.Ultimo();
+    EXPECT_FALSE(fs::exists(muerto));
+    EXPECT_TRUE(fs::exists(vivo));
 }
