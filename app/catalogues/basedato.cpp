@@ -1168,12 +1168,18 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
             db.Cierra();
         }
         BorraLados(tmp);
+        // A journal left beside the old file would be replayed into the new
+        // one; through a link, the old file is the link's target. They go
+        // before the new file takes its place (a kill between the two would
+        // leave the new file with the old one's journal), once the engine has
+        // put back into the old file what it still needed from them, so that
+        // it stays whole should the replacement fail.
+        const fs::path real = DestinoReal(ruta);
+        dao::AsientaBaseDatos(real);
+        BorraLados(real);
         const fs::path escrito = tmp;
         tmp.clear();
         if (!ConfirmaTemporalSeguro(escrito, ruta, &motivo)) throw Rechazo(motivo);
-        // A journal left beside the old file would be replayed into the new
-        // one; through a link, the old file is the link's target.
-        BorraLados(DestinoReal(ruta));
         return true;
     } catch (const std::exception& e) {
         if (!tmp.empty()) {
@@ -1214,18 +1220,25 @@ Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std
     if (tam > kTamanoMaximo) return falla(Importacion::NoEsRed, "fichero demasiado grande");
     if (EsAccess(ruta)) return falla(Importacion::Access, "base de datos de Access");
     try {
-        dao::OpcionesApertura op;
-        op.soloLectura = true;
-        op.inmutable = true;
-        dao::BaseDatos db = dao::BaseDatos::Abre(ruta, op);
+        // One committed state, read whole: what another program commits
+        // meanwhile waits for the end of this read, and what it left
+        // unfinished is undone first.
+        dao::BaseDatos db = dao::BaseDatos::AbreInstantanea(ruta);
         LectorRedBd lector(db, r);
         lector.Lee();
+        db.ConfirmaTransaccion();
         db.Cierra();
         if (!ficheros::CompruebaRedGuardada(r, a)) return falla(Importacion::NoEsRed, "red no plausible");
         r.Vista = lector.vista;
         return Importacion::Correcta;
     } catch (const IdRepetido& e) {
         return falla(Importacion::IdRepetido, e.id);
+    } catch (const dao::ErrorBd& e) {
+        // A database in use or with changes it cannot take in is a network
+        // all the same: the user is told why it is not read.
+        using C = dao::ErrorBd::Codigo;
+        const bool pendiente = e.codigo() == C::Pendiente || e.codigo() == C::Bloqueada;
+        return falla(pendiente ? Importacion::Pendiente : Importacion::NoEsRed, e.what());
     } catch (const std::exception& e) {
         return falla(Importacion::NoEsRed, e.what());
     }
@@ -1234,6 +1247,10 @@ Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std
 std::string MensajeEstructura(const std::string& ruta) {
     return "El fichero " + ruta + " no tiene la estructura adecuada.\n" +
            "Verifique que esta base de datos fue creada con OMBREX";
+}
+
+std::string MensajePendiente(const std::string& ruta, const std::string& motivo) {
+    return "No se puede importar el fichero " + ruta + ".\n" + motivo;
 }
 
 std::string MensajeIdRepetido(const std::string& ruta, const std::string& id) {

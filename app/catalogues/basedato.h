@@ -73,18 +73,21 @@ enum class Importacion {
     NoEsRed,    // not a network database, or one that fails a check
     Access,     // a Jet or ACE file: Access databases are not read
     IdRepetido, // two nodes share a label (trimmed, upper-cased, any kind): `motivo` holds it
+    Pendiente,  // in use, or a -wal or an interrupted write that cannot be taken in: `motivo` says why
 };
 
 // Reads the network database at `ruta` into `r`, which the caller has
 // emptied, and its view into r.Vista. The file is opened read-only and
 // trusted in nothing. Anything but Correcta leaves every count of `r` at 0;
-// `motivo` then says what was wrong (for logs and tests, never shown).
+// `motivo` then says what was wrong (shown only for IdRepetido and Pendiente).
 Importacion ImportaRedAccess(const std::filesystem::path& ruta, Red& r, const Ajustes& a,
                              std::string* motivo = nullptr);
 
 // The messages of a refused database.
 std::string MensajeEstructura(const std::string& ruta);
 std::string MensajeAccess(const std::string& ruta);
+// Why a database in use, or with changes that cannot be taken in, is not read.
+std::string MensajePendiente(const std::string& ruta, const std::string& motivo);
 // The structure message, naming the label two nodes share.
 std::string MensajeIdRepetido(const std::string& ruta, const std::string& id);
 

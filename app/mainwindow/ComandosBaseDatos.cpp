@@ -60,6 +60,7 @@ ComandosRed::Importada ComandosRed::ImportaBD(std::string& ruta) {
         Ui().Pita();
         MsgBox(res == basedato::Importacion::Access       ? basedato::MensajeAccess(ruta)
                : res == basedato::Importacion::IdRepetido ? basedato::MensajeIdRepetido(ruta, motivo)
+               : res == basedato::Importacion::Pendiente  ? basedato::MensajePendiente(ruta, motivo)
                                                           : basedato::MensajeEstructura(ruta));
         CierraRed();
         e.EstaRedAbierta = false;

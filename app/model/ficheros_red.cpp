@@ -1370,7 +1370,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     ResultadoApertura res;
     Ui().Ocupado(true);
     std::string datos, error;
-    if (!LeeFicheroEntero(ruta, datos, &error)) {
+    if (!LeeFicheroEntero(ruta, datos, &error, LimiteFicheroRed)) {
         const int numero = errno;
         Ui().Ocupado(false);
         MensajeNoSePudoAbrir(ruta, numero, error);
@@ -1433,6 +1433,14 @@ std::string BytesRed(Red& r, const Ajustes& a) {
     return EscritorRed(r, a).Escribe();
 }
 
+std::uintmax_t LimiteFicheroRed = kLimiteLectura;
+
+std::string MotivoRedDemasiadoGrande(std::uintmax_t bytes) {
+    if (bytes <= LimiteFicheroRed) return {};
+    return "la red ocuparía " + std::to_string(bytes) + " bytes y el máximo que se puede abrir es " +
+           std::to_string(LimiteFicheroRed) + " bytes";
+}
+
 bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
     if (EsSoloLectura(ruta) || SinPermisoDeEscritura(ruta)) {
         MsgBox(MensajeSoloLectura);
@@ -1440,6 +1448,12 @@ bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
     }
     Ui().Ocupado(true);
     std::string datos = BytesRed(r, a);
+    // A file the open command would refuse is not written: the old one stays.
+    if (const std::string motivo = MotivoRedDemasiadoGrande(datos.size()); !motivo.empty()) {
+        Ui().Ocupado(false);
+        MsgBox(std::string(MensajeErrorGuardar) + "\n" + motivo);
+        return false;
+    }
     std::string error;
     const bool ok = EscribeFicheroSeguro(ruta, datos, &error);
     Ui().Ocupado(false);

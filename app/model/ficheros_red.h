@@ -13,6 +13,7 @@
 #include "Red.h"
 #include "ficheros_binario.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,9 +52,18 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version = nu
 // consumption nodes and hydrants to `r` (a 0 allocation becomes DefDota).
 std::string BytesRed(Red& r, const Ajustes& a);
 
+// The largest network file the open command reads; a save keeps to it, so
+// that every network saved opens again. It is the bound of every whole-file
+// read; only a test lowers it, to try the bound without writing that much.
+extern std::uintmax_t LimiteFicheroRed;
+// Why a network file of `bytes` bytes may not be written (past that bound);
+// empty when it may.
+std::string MotivoRedDemasiadoGrande(std::uintmax_t bytes);
+
 // Save command. Refuses a read-only target with its message and writes
 // nothing; otherwise writes through a temporary file. False on any failure,
-// reported to the user; the old file is then untouched. The caller clears
+// reported to the user; the old file is then untouched (a network too large
+// to open again is refused so, before anything is written). The caller clears
 // RedModificada only on true.
 bool GuardaRed(const std::filesystem::path& ruta, Red& r = red(), const Ajustes& a = ajustes());
 

@@ -289,8 +289,8 @@ bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path&
         return false;
     }
     const std::string datos = ficheros::BytesRed(m, am);
-    std::string motivo;
-    if (!EscribeFicheroSeguro(salida, datos, &motivo)) {
+    std::string motivo = ficheros::MotivoRedDemasiadoGrande(datos.size());
+    if (!motivo.empty() || !EscribeFicheroSeguro(salida, datos, &motivo)) {
         MsgBox(MensajeNoSeEscribio(salida, motivo));
         return false;
     }

@@ -9,6 +9,9 @@
 #include "basedato.h"
 #include "ficheros_red.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,8 @@
 #include <random>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -814,4 +819,122 @@ TEST_F(BaseDatosRed, AnImportLeavesNothingBesideADatabaseInWalMode) {
     ASSERT_EQ(Importa(p, b, &m), Importacion::Correcta) << m;
     EXPECT_EQ(b.NumConducciones, Completa().NumConducciones);
     EXPECT_EQ(Ficheros(), antes);
+}
+
+namespace {
+
+// Runs statements on a connection of its own, as another program would.
+void Ejecuta(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+}
+
+// The lengths of the pipes of "Conducciones" (an emitter's pipe has its
+// length in "Emisores").
+std::vector<float> Longitudes(const Red& r) {
+    std::vector<float> l;
+    for (int i = 1; i <= r.NumConducciones; ++i)
+        if (r.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) l.push_back(r.Conducciones[i].Longitud);
+    return l;
+}
+
+} // namespace
+
+// Another program commits again and again while the network is read: every
+// import sees the state of one commit, node heights and pipe lengths of the
+// same one, never some of each.
+TEST_F(BaseDatosRed, AnImportReadsOneCommittedStateWhileAnotherProgramWrites) {
+    Red r = Vacia(200);
+    ejemplo::ConstruyeRedEjemplo(r);
+    const fs::path p = Exporta(r);
+    std::atomic<bool> fin{false};
+    std::atomic<int> commits{0};
+    std::thread escritor([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(p.c_str(), &db) != SQLITE_OK) return;
+        sqlite3_busy_timeout(db, 20000);
+        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        for (int k = 0; !fin; k = (k + 1) % 100) {
+            const std::string v = std::to_string(100 + k);
+            sqlite3_exec(db,
+                         ("BEGIN IMMEDIATE; UPDATE \"Nodos de unión\" SET \"Cota\" = " + v +
+                          "; UPDATE \"Conducciones\" SET \"Longitud\" = " + v + "; COMMIT")
+                             .c_str(),
+                         nullptr, nullptr, nullptr);
+            ++commits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sqlite3_close(db);
+    });
+    int mezcladas = 0, fallidas = 0;
+    std::string motivo;
+    for (int i = 0; i < 30; ++i) {
+        Red b = Vacia(200);
+        std::string m;
+        if (Importa(p, b, &m) != Importacion::Correcta) {
+            ++fallidas;
+            motivo = m;
+            continue;
+        }
+        std::vector<float> v = Longitudes(b);
+        ASSERT_FALSE(v.empty());
+        for (int n = 1; n <= b.NumNodosUnion; ++n)
+            v.push_back(b.NodosUnion[n].Cota);
+        if (std::any_of(v.begin(), v.end(), [&](float x) { return x != v.front(); })) ++mezcladas;
+    }
+    fin = true;
+    escritor.join();
+    EXPECT_GT(commits.load(), 1);
+    EXPECT_EQ(fallidas, 0) << motivo;
+    EXPECT_EQ(mezcladas, 0);
+}
+
+// A writer stopped in the middle of its transaction leaves its pages in the
+// file and the old ones in the journal beside it: the import reads what was
+// last committed, as every reader of the engine does.
+TEST_F(BaseDatosRed, AnInterruptedWriteIsUndoneBeforeTheImportReads) {
+    const Red r = Completa();
+    const fs::path p = Exporta(r);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(p.c_str(), &db) != SQLITE_OK) ::_exit(1);
+        if (sqlite3_exec(db, "PRAGMA journal_mode = DELETE; BEGIN; UPDATE \"Conducciones\" SET \"Longitud\" = 999",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(2);
+        // The changed pages reach the file before any commit.
+        if (sqlite3_db_cacheflush(db) != SQLITE_OK) ::_exit(3);
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    ASSERT_TRUE(fs::exists(p.string() + "-journal"));
+    Red b = Vacia();
+    std::string m;
+    ASSERT_EQ(Importa(p, b, &m), Importacion::Correcta) << m;
+    EXPECT_EQ(Longitudes(b), Longitudes(Esperada(r, false)));
+    // Undone for good, as the engine undoes it.
+    EXPECT_FALSE(fs::exists(p.string() + "-journal"));
+}
+
+// Another program's commit still in the -wal (not yet copied into the file)
+// is part of the database: the import reads it.
+TEST_F(BaseDatosRed, ACommitStillInTheWalIsImported) {
+    const fs::path p = Exporta(Completa());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    Ejecuta(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+    Ejecuta(db, "UPDATE \"Conducciones\" SET \"Longitud\" = 777");
+    ASSERT_GT(fs::file_size(p.string() + "-wal"), 0u);
+    Red b = Vacia();
+    std::string m;
+    EXPECT_EQ(Importa(p, b, &m), Importacion::Correcta) << m;
+    ASSERT_FALSE(Longitudes(b).empty());
+    for (float l : Longitudes(b))
+        EXPECT_EQ(l, 777.0f);
+    sqlite3_close(db);
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +135,72 @@ fs::path Carpeta(const fs::path& destino) {
 
 } // namespace
 
+namespace {
+
+// The number a name holds from `i` up to (not including) `fin`: digits only,
+// no sign, no leading zero; -1 when it is no such number or too large.
+long long Numero(const std::string& s, std::size_t i, std::size_t fin) {
+    if (i >= fin || fin - i > 18 || (s[i] == '0' && fin - i > 1)) return -1;
+    long long n = 0;
+    for (; i < fin; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// The process whose number a temporary of `nombre` carries, when `hallado` is
+// one: "." + nombre + "." + pid + "." + n, or "." + nombre + ".anterior." +
+// pid + "." + n, the former maybe followed by the database engine's
+// "-journal", "-wal" or "-shm". 0 for any other name.
+pid_t DuenoTemporal(const std::string& nombre, std::string hallado) {
+    const std::string prefijo = "." + nombre + ".";
+    if (hallado.compare(0, prefijo.size(), prefijo) != 0) return 0;
+    std::size_t i = prefijo.size();
+    bool anterior = false;
+    if (hallado.compare(i, 9, "anterior.") == 0) {
+        anterior = true;
+        i += 9;
+    }
+    for (const char* lado : {"-journal", "-wal", "-shm"}) {
+        const std::string l(lado);
+        if (!anterior && hallado.size() > l.size() &&
+            hallado.compare(hallado.size() - l.size(), l.size(), l) == 0) {
+            hallado.resize(hallado.size() - l.size());
+            break;
+        }
+    }
+    const std::size_t punto = hallado.find('.', i);
+    if (punto == std::string::npos) return 0;
+    const long long pid = Numero(hallado, i, punto);
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || Numero(hallado, punto + 1, hallado.size()) < 0)
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes what writes to `destino` left behind in processes that no longer
+// run (killed while writing): their hidden temporaries, the database
+// engine's side files of those, and the second names of old files kept for
+// putting them back. A process that runs keeps its own, whoever it is; a
+// name that is not exactly one of those, or not a plain file, is never
+// touched.
+void RecogeTemporalesHuerfanos(const fs::path& destino) {
+    const std::string nombre = destino.filename().string();
+    if (nombre.empty()) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(Carpeta(destino), ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string hallado = it->path().filename().string();
+        const pid_t pid = DuenoTemporal(nombre, hallado);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        ::unlink(it->path().c_str());
+    }
+}
+
+} // namespace
+
 fs::path CreaTemporalSeguro(const fs::path& destinoPedido, std::string* error) {
     const fs::path destino = DestinoReal(destinoPedido);
     // A rename needs no right on the file it replaces: a file the user may
@@ -142,6 +210,8 @@ fs::path CreaTemporalSeguro(const fs::path& destinoPedido, std::string* error) {
         errno = EACCES;
         return {};
     }
+    // A killed writer's full-size temporaries would otherwise stay for ever.
+    RecogeTemporalesHuerfanos(destino);
     std::string temporal;
     Descriptor d{CreaTemporal(Carpeta(destino), destino.filename().string(), temporal)};
     if (d.fd < 0) {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
 #include <unordered_map>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,17 +30,43 @@ struct Conexion {
         bool enUso = false;
     };
     std::unordered_map<std::string, Preparada> cache;
+    // A read of a database in WAL mode that found no -wal beside it: the
+    // engine made the -wal and its index for this read, and takes them away
+    // again on closing where nobody else has the file open.
+    bool recogeWal = false;
 
     ~Conexion() { Cierra(); }
-    void Cierra() {
-        for (auto& [sql, p] : cache)
-            sqlite3_finalize(p.st);
-        cache.clear();
-        if (db) sqlite3_close_v2(db);
-        db = nullptr;
-        enTransaccion = false;
-    }
+    void Cierra();
 };
+
+static std::string UriDe(const fs::path& fichero, const char* consulta);
+
+void Conexion::Cierra() {
+    for (auto& [sql, p] : cache)
+        sqlite3_finalize(p.st);
+    cache.clear();
+    const bool habia = db != nullptr;
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    enTransaccion = false;
+    if (!habia || !recogeWal) return;
+    recogeWal = false;
+    // Only an empty -wal: one that holds a commit is another program's.
+    fs::path wal = fichero;
+    wal += "-wal";
+    std::error_code ec;
+    if (fs::file_size(wal, ec) != 0 || ec) return;
+    // The engine's own clean-up: the last connection that may write removes
+    // both files on closing, and only when it is the only one open.
+    sqlite3* rw = nullptr;
+    if (sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &rw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_db_config(rw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(rw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_exec(rw, "PRAGMA query_only=1; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(rw);
+}
 
 namespace {
 
@@ -274,7 +302,7 @@ BaseDatos& BaseDatos::operator=(BaseDatos&& o) noexcept {
 // its journal mode) and needs no right on its folder. Every byte of the path
 // but letters, digits, "-._~" and "/" is escaped, so no part of it can be
 // taken for a query, a fragment or a host.
-static std::string UriInmutable(const fs::path& fichero) {
+static std::string UriDe(const fs::path& fichero, const char* consulta) {
     std::error_code ec;
     fs::path abs = fs::absolute(fichero, ec);
     if (ec) abs = fichero;
@@ -290,7 +318,10 @@ static std::string UriInmutable(const fs::path& fichero) {
             u += hex[ch & 15];
         }
     }
-    return u + "?mode=ro&immutable=1";
+    return u + consulta;
+}
+static std::string UriInmutable(const fs::path& fichero) {
+    return UriDe(fichero, "?mode=ro&immutable=1");
 }
 
 static std::shared_ptr<Conexion> AbreConexion(const fs::path& fichero, int flags, bool exclusiva,
@@ -340,6 +371,136 @@ BaseDatos BaseDatos::Abre(const fs::path& fichero, const OpcionesApertura& op) {
     b.c_ = AbreConexion(fichero, op.soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, op.exclusiva,
                         op.inmutable);
     return b;
+}
+
+namespace {
+
+// A read connection inside its read transaction, or the engine's extended
+// code of what stopped it (the connection then closed).
+std::shared_ptr<Conexion> AbreLectura(const fs::path& fichero, int flags, bool inmutable, bool soloConsulta,
+                                      int& rc) {
+    auto c = std::make_shared<Conexion>();
+    c->fichero = fichero;
+    c->soloLectura = true;
+    // Always a URI of the whole path: no part of a file's name is taken for
+    // an option of the opening.
+    const std::string nombre = inmutable                          ? UriInmutable(fichero)
+                               : (flags & SQLITE_OPEN_READWRITE) ? UriDe(fichero, "?mode=rw")
+                                                                  : UriDe(fichero, "?mode=ro");
+    if (inmutable) flags = SQLITE_OPEN_READONLY;
+    rc = sqlite3_open_v2(nombre.c_str(), &c->db, flags | SQLITE_OPEN_URI, nullptr);
+    auto paso = [&](const char* sql) {
+        if (rc != SQLITE_OK) return;
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(c->db, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(c->db);
+        sqlite3_finalize(st);
+    };
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(c->db, 1);
+        sqlite3_db_config(c->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(c->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        // A writer holds its lock for the moment of its commit only.
+        sqlite3_busy_timeout(c->db, 2000);
+    } else if (c->db) {
+        rc = sqlite3_extended_errcode(c->db);
+    }
+    // Reading for a connection that may write: nothing it runs may change the file.
+    if (soloConsulta) paso("PRAGMA query_only=1");
+    // The first read takes the snapshot; the engine rolls back a hot journal
+    // (where it may) or opens the -wal here.
+    paso("BEGIN");
+    paso("SELECT count(*) FROM sqlite_master");
+    if (rc != SQLITE_OK) {
+        c->Cierra();
+        return nullptr;
+    }
+    c->enTransaccion = true;
+    return c;
+}
+
+// True when a rollback journal beside `fichero` holds a write the engine
+// would undo before reading: a journal of some length whose header was not
+// cleared (a file the engine truncated or zeroed after a commit is no such).
+bool HayDiarioCaliente(const fs::path& fichero) {
+    fs::path j = fichero;
+    j += "-journal";
+    std::error_code ec;
+    const auto tam = fs::file_size(j, ec);
+    if (ec || tam == 0) return false;
+    std::ifstream f(j, std::ios::binary);
+    char primero = 0;
+    // A journal that cannot be read is taken for one that holds a write.
+    if (!f.get(primero)) return true;
+    return primero != 0;
+}
+
+bool HayWal(const fs::path& fichero) {
+    fs::path w = fichero;
+    w += "-wal";
+    std::error_code ec;
+    const auto tam = fs::file_size(w, ec);
+    return !ec && tam > 0;
+}
+
+} // namespace
+
+BaseDatos BaseDatos::AbreInstantanea(const fs::path& fichero) {
+    std::error_code ec;
+    const std::string nombre = fichero.filename().string();
+    if (!fs::is_regular_file(fichero, ec))
+        throw ErrorBd(C::NoSeAbre, "No se encuentra el archivo '" + nombre + "'");
+    BaseDatos b;
+    int rc = SQLITE_OK;
+    fs::path wal = fichero, shm = fichero;
+    wal += "-wal";
+    shm += "-shm";
+    const bool sinLados = !fs::exists(wal, ec) && !fs::exists(shm, ec);
+    b.c_ = AbreLectura(fichero, SQLITE_OPEN_READONLY, false, false, rc);
+    if (b.c_) {
+        b.c_->recogeWal = sinLados && fs::exists(wal, ec);
+        return b;
+    }
+    const std::string interrumpida = "La base de datos '" + nombre +
+                                     "' tiene una escritura interrumpida que hay que deshacer (el fichero '" +
+                                     nombre + "-journal')";
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        // Only a connection that may write undoes it, as any reader of the
+        // engine would; this one then reads and writes nothing more.
+        b.c_ = AbreLectura(fichero, SQLITE_OPEN_READWRITE, false, true, rc);
+        if (b.c_) return b;
+        if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM)
+            throw ErrorBd(C::Pendiente, interrumpida + " y no se puede escribir en ella ni en su carpeta.");
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw ErrorBd(C::Bloqueada, "La base de datos '" + nombre + "' está en uso");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw ErrorBd(C::NoSeAbre, "No se reconoce el formato de la base de datos '" + nombre + "'");
+    default:
+        break;
+    }
+    // A folder nobody may write: the engine cannot keep the -wal's index
+    // beside the file. Read as it lies only when nothing beside it is part
+    // of what it holds.
+    const fs::path carpeta = fichero.parent_path().empty() ? fs::path(".") : fichero.parent_path();
+    if (::access(carpeta.c_str(), W_OK) == 0)
+        throw ErrorBd(C::NoSeAbre, "No se puede abrir la base de datos '" + nombre + "'");
+    if (HayWal(fichero))
+        throw ErrorBd(C::Pendiente, "La base de datos '" + nombre + "' tiene cambios sin incorporar en el fichero '" +
+                                        nombre + "-wal' y su carpeta es de sólo lectura.");
+    if (HayDiarioCaliente(fichero))
+        throw ErrorBd(C::Pendiente, interrumpida + " y su carpeta es de sólo lectura.");
+    b.c_ = AbreLectura(fichero, SQLITE_OPEN_READONLY, true, false, rc);
+    if (b.c_) return b;
+    throw ErrorBd(C::NoSeAbre, "No se reconoce el formato de la base de datos '" + nombre + "'");
 }
 
 BaseDatos BaseDatos::Crea(const fs::path& fichero) {
@@ -1010,6 +1171,22 @@ bool EsBaseDatosValida(const fs::path& fichero) {
     }
 }
 
+void AsientaBaseDatos(const fs::path& fichero) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fichero, ec)) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_busy_timeout(db, 250);
+        // The first read undoes a hot journal; the last connection's close
+        // copies a -wal into the file and removes it.
+        sqlite3_exec(db, "PRAGMA query_only=1; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+}
+
 bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string* error) {
     std::error_code ec;
     auto falla = [&](const std::string& t) {
@@ -1028,7 +1205,10 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
     // The copy is written to later: a read-only original does not make it so.
     fs::permissions(tmp, fs::perms::owner_write, fs::perm_options::add, ec);
     // A journal left beside the old file would be replayed into the new one;
-    // through a link, the old file is the link's target.
+    // through a link, the old file is the link's target. What the old file
+    // still needs from its journal is put back into it first, so that it is
+    // whole should the replacement fail.
+    AsientaBaseDatos(DestinoReal(destino));
     for (const char* lado : {"-journal", "-wal", "-shm"}) {
         fs::path p = DestinoReal(destino);
         p += lado;

@@ -33,6 +33,7 @@ class ErrorBd : public std::runtime_error {
         UsoNulo,        // Null read as text or number
         Estado,         // Update without Edit/AddNew, transaction misuse, closed object
         Sql,            // any other engine error
+        Pendiente,      // a -wal or an interrupted write that cannot be taken in here
     };
     ErrorBd(Codigo c, const std::string& texto) : std::runtime_error(texto), codigo_(c) {}
     Codigo codigo() const { return codigo_; }
@@ -85,6 +86,17 @@ class BaseDatos {
 
     // Opens an existing database file (ErrorBd NoSeAbre or Bloqueada).
     static BaseDatos Abre(const std::filesystem::path& fichero, const OpcionesApertura& op = {});
+    // Opens a database to read one committed state of it, as every reader of
+    // the engine sees it: read-only, inside a read transaction begun here
+    // (EnTransaccion) that the caller ends with ConfirmaTransaccion; every
+    // read in between sees that one state, whatever other connections commit
+    // meanwhile. Changes committed to a -wal file are seen; an interrupted
+    // write (a hot journal) is undone first, as the engine undoes it, where
+    // the file may be written. Where the folder is read-only and the engine
+    // cannot open the file so, it is read as it lies on disk, but only when no
+    // -wal and no interrupted write lies beside it; otherwise ErrorBd
+    // Pendiente says why (also for an interrupted write nobody may undo).
+    static BaseDatos AbreInstantanea(const std::filesystem::path& fichero);
     // Creates a new, empty database; refuses an existing file.
     static BaseDatos Crea(const std::filesystem::path& fichero);
 
@@ -227,6 +239,13 @@ std::filesystem::path BuscaFichero(const std::filesystem::path& carpeta, std::st
 // True when the file opens as a database and passes the engine's quick
 // integrity check.
 bool EsBaseDatosValida(const std::filesystem::path& fichero);
+
+// Lets the engine finish with a database about to be replaced: an
+// interrupted write (a hot journal) is undone and commits still in a -wal
+// are taken into the file, so that the side files left then hold nothing the
+// file needs, even if the replacement fails. Nothing happens to a file that
+// is not a database or that another connection holds.
+void AsientaBaseDatos(const std::filesystem::path& fichero);
 
 // Replaces `destino` by a copy of the database `origen`: the copy goes to a
 // temporary file beside the target (a link's target) and is renamed over it,

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <fstream>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace ombrex;
@@ -304,4 +305,27 @@ TEST_F(ComandosBd, TheExportRefusesEveryOneOfTheProgramsOwnDatabasesByName) {
     // Any other name is written.
     ExportaA(bd);
     EXPECT_TRUE(fs::exists(bd));
+}
+
+// Another program changed the database and its commit is still in the -wal
+// beside it: the import from the menu reads it, as every reader of the
+// engine does.
+TEST_F(ComandosBd, TheImportFromTheMenuReadsACommitStillInTheWal) {
+    ExportaA(bd);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(bd.c_str(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                           "UPDATE \"Conducciones\" SET \"Longitud\" = 777",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    abrir = {bd.string()};
+    p.ventana->Accion("ImporDBAccess")->trigger();
+    sqlite3_close(otro);
+    ASSERT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
+    ASSERT_GT(red().NumConducciones, 0);
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        if (red().Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) {
+            EXPECT_EQ(red().Conducciones[i].Longitud, 777.0f) << i;
+        }
 }

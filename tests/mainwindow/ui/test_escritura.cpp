@@ -29,6 +29,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -360,4 +361,59 @@ TEST_F(GuardadoPrograma, EpanetExportFromTheMenuKeepsTheTwoFilesApart) {
     EXPECT_EQ(Lee(inp), "viejo inp");
     EXPECT_EQ(Lee(map), "viejo map");
     fs::permissions(map, fs::perms(0644));
+}
+
+// A network too large for the open command to read again is not saved: the
+// save says why and the old file stays as it was, with nothing beside it.
+// The bound is lowered here to the network's own size less one byte; the
+// open command reads through the same bound.
+TEST_F(GuardadoPrograma, ANetworkTooLargeToOpenAgainIsNotSaved) {
+    struct Limite {
+        std::uintmax_t viejo = ficheros::LimiteFicheroRed;
+        ~Limite() { ficheros::LimiteFicheroRed = viejo; }
+    } limite;
+    EXPECT_EQ(ficheros::LimiteFicheroRed, kLimiteLectura);
+    const std::string antes = Lee(red_);
+    const auto nombres = Nombres(carpeta);
+    const std::uintmax_t tam = ficheros::BytesRed(red(), ajustes()).size();
+    ficheros::LimiteFicheroRed = tam - 1;
+    estado().RedModificada = true;
+    ui.dichos.clear();
+    p.ventana->Accion("guardared")->trigger();
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos.back().texto, std::string(ficheros::MensajeErrorGuardar) + "\nla red ocuparía " +
+                                          std::to_string(tam) + " bytes y el máximo que se puede abrir es " +
+                                          std::to_string(tam - 1) + " bytes");
+    EXPECT_EQ(Lee(red_), antes);
+    EXPECT_EQ(Nombres(carpeta), nombres);
+    EXPECT_TRUE(estado().RedModificada);
+    // At the bound it is saved, and opens again through it.
+    ficheros::LimiteFicheroRed = tam;
+    p.ventana->Accion("guardared")->trigger();
+    EXPECT_EQ(fs::file_size(red_), tam);
+    EXPECT_FALSE(estado().RedModificada);
+    Red r = red(); // the program's capacities
+    Ajustes a = ajustes();
+    EXPECT_TRUE(ficheros::AbreRed(red_, r, a).correcta) << ui.Ultimo();
+    ficheros::LimiteFicheroRed = tam - 1;
+    EXPECT_FALSE(ficheros::AbreRed(red_, r, a).correcta);
+}
+
+// A save killed while it wrote left its hidden temporary beside the network:
+// the next save removes it; a temporary of a process that runs stays.
+TEST_F(GuardadoPrograma, TheNextSaveRemovesADeadSavesTemporary) {
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) ::_exit(0);
+    int estado_ = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado_, 0), hijo);
+    const fs::path muerto = carpeta / (".ejemplo.red." + std::to_string(hijo) + ".0");
+    const fs::path vivo = carpeta / (".ejemplo.red." + std::to_string(::getppid()) + ".0");
+    std::ofstream(muerto) << "a medias";
+    std::ofstream(vivo) << "escribiendo";
+    estado().RedModificada = true;
+    p.ventana->Accion("guardared")->trigger();
+    EXPECT_FALSE(estado().RedModificada) << ui.Ultimo();
+    EXPECT_FALSE(fs::exists(muerto));
+    EXPECT_TRUE(fs::exists(vivo));
 }

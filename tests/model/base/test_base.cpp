@@ -11,11 +11,13 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <signal.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -410,4 +412,58 @@ TEST(FiltroFichero, ABareNameTakesTheChosenTypesFirstExtension) {
           Caso{"/d.x/editada", "Ficheros de red (*.red)", "/d.x/editada.red"},
           Caso{"", "Ficheros de red (*.red)", ""}})
         EXPECT_EQ(ConExtensionFiltro(c.ruta, c.filtro), c.esperado) << c.ruta << " " << c.filtro;
+}
+
+// A writer killed while writing leaves its hidden temporary (and, for a
+// database, the engine's journal of it) behind: the next write to the same
+// file removes those of processes that no longer run, and nothing else.
+TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
+    const fs::path dir = fs::temp_directory_path() / ("ombrex_huerfanos_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) ::_exit(0);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_EQ(::kill(hijo, 0), -1); // no longer runs
+    const std::string muerto = std::to_string(hijo), propio = std::to_string(::getpid()),
+                      padre = std::to_string(::getppid());
+    const std::vector<std::string> van = {
+        ".red.mdb." + muerto + ".0",          ".red.mdb." + muerto + ".17-journal",
+        ".red.mdb." + muerto + ".3-wal",      ".red.mdb." + muerto + ".3-shm",
+        ".red.mdb.anterior." + muerto + ".2",
+    };
+    const std::vector<std::string> quedan = {
+        ".red.mdb." + propio + ".5",          // this process runs
+        ".red.mdb." + padre + ".0",           // and so does the one that started it
+        ".red.mdb." + padre + ".0-journal",   //
+        ".otra.mdb." + muerto + ".0",         // another file's
+        ".red.mdb.x." + muerto + ".0",        // another file's: "red.mdb.x"
+        ".red." + muerto + ".0",              // another file's: "red"
+        "red.mdb." + muerto + ".0",           // not hidden
+        ".red.mdb." + muerto,                 // no number of its own
+        ".red.mdb." + muerto + ".0.bak",      // something else
+        ".red.mdb." + muerto + ".0-otro",     //
+        ".red.mdb.0" + muerto + ".0",         // not a process number as written
+        ".red.mdb.-" + muerto + ".0",         //
+        ".red.mdb.anterior." + muerto + ".2-journal",
+        "red.mdb-journal",                    // the file's own journal
+    };
+    for (const auto& n : van)
+        std::ofstream(dir / n) << "resto";
+    for (const auto& n : quedan)
+        std::ofstream(dir / n) << "ajeno";
+    // A link under a temporary's name is not a temporary of this program.
+    fs::create_symlink(dir / "red.mdb-journal", dir / (".red.mdb." + muerto + ".9"));
+    ASSERT_TRUE(EscribeFicheroSeguro(dir / "red.mdb", "nuevo"));
+    for (const auto& n : van)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / n))) << n;
+    for (const auto& n : quedan)
+        EXPECT_TRUE(fs::exists(dir / n)) << n;
+    EXPECT_TRUE(fs::is_symlink(dir / (".red.mdb." + muerto + ".9")));
+    std::string leido;
+    ASSERT_TRUE(LeeFicheroEntero(dir / "red.mdb", leido));
+    EXPECT_EQ(leido, "nuevo");
+    fs::remove_all(dir);
 }

@@ -503,3 +503,43 @@ TEST(Valor, NumbersAndTexts) {
 }
 
 } // namespace
+
+// A read of one committed state: what another connection commits while it
+// lasts is not seen by it (a database in WAL mode lets the writer go on; in
+// the default mode the writer waits for the read to end), and is seen by the
+// next read. The name is taken whole, as the file it names.
+TEST_F(Dao, ASnapshotReadSeesOneCommittedStateWhateverOthersCommit) {
+    const fs::path nombrada = dir / "red?mode=rwc#1 %41.mdb";
+    BaseDatos::Crea(dir / "red").CreaTabla("Otra", {{"A", TipoCampo::Largo}});
+    for (bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL" : "diario");
+        fs::remove(nombrada);
+        {
+            BaseDatos b = BaseDatos::Crea(nombrada);
+            b.CreaTabla("Uno", {{"A", TipoCampo::Largo}});
+            if (wal) b.Ejecuta("PRAGMA journal_mode = WAL");
+            b.Ejecuta("INSERT INTO \"Uno\" VALUES (7)");
+        }
+        auto valor = [](BaseDatos& b) { return b.AbreConsulta("SELECT A FROM \"Uno\"").Lee(0).Entero(); };
+        BaseDatos lectura = BaseDatos::AbreInstantanea(nombrada);
+        EXPECT_TRUE(lectura.EnTransaccion());
+        EXPECT_TRUE(lectura.EsSoloLectura());
+        EXPECT_FALSE(lectura.ExisteTabla("Otra"));
+        EXPECT_EQ(valor(lectura), 7);
+        {
+            BaseDatos otra = BaseDatos::Abre(nombrada);
+            if (wal) {
+                otra.Ejecuta("UPDATE \"Uno\" SET A = 8");
+            } else {
+                EXPECT_THROW(otra.Ejecuta("UPDATE \"Uno\" SET A = 8"), ErrorBd);
+            }
+        }
+        EXPECT_EQ(valor(lectura), 7);
+        EXPECT_THROW(lectura.Ejecuta("INSERT INTO \"Uno\" VALUES (9)"), ErrorBd);
+        lectura.ConfirmaTransaccion();
+        if (!wal) BaseDatos::Abre(nombrada).Ejecuta("UPDATE \"Uno\" SET A = 8");
+        lectura.Cierra();
+        lectura = BaseDatos::AbreInstantanea(nombrada);
+        EXPECT_EQ(valor(lectura), 8);
+    }
+}
