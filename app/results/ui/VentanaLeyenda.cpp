@@ -586,6 +586,10 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
             CierraLeyendasPorPrograma();
         };
     }
+    KORBA::VentanasMostradas& mostradas = KORBA::VentanasMostradasKorba();
+    mostradas.Leyenda = [] { return Leyenda()->isVisible(); };
+    mostradas.LeyendaNodos = [] { return LeyendaNodos()->isVisible(); };
+    mostradas.LeyendaElementos = [] { return LeyendaElementos()->isVisible(); };
 }
 
 } // namespace ombrex::Resuls
