@@ -1,10 +1,10 @@
 #include "TuberiaCatalogo.h"
 
+#include "BaseDatos.h"
 #include "BasesCatalogo.h"
 #include "FormatoNumero.h"
 #include "NUMEROS.h"
 #include "Texto.h"
-#include "BaseDatos.h"
 
 #include <algorithm>
 
@@ -39,14 +39,16 @@ void LeeTuberiaCatalogo(int indice, long long& referencia, double& precio, dao::
         }
         if (idMaterial.EsNulo()) return;
         dao::Valor idTimbraje;
-        for (dao::Recordset t = b.AbreTabla("TIMBRAJES", "IDMaterial", idMaterial); !t.Eof(); t.MueveSiguiente()) {
+        for (dao::Recordset t = b.AbreTabla("TIMBRAJES", "IDMaterial", idMaterial); !t.Eof();
+             t.MueveSiguiente()) {
             if (texto::Recorta(t.Lee("Descripcion").TextoO("")) == timbraje) {
                 idTimbraje = t.Lee("IDTimbraje");
                 break;
             }
         }
         if (idTimbraje.EsNulo()) return;
-        for (dao::Recordset p = b.AbreTabla("TUB_COMERC", "IDTimbraje", idTimbraje); !p.Eof(); p.MueveSiguiente()) {
+        for (dao::Recordset p = b.AbreTabla("TUB_COMERC", "IDTimbraje", idTimbraje); !p.Eof();
+             p.MueveSiguiente()) {
             const float ref = static_cast<float>(NUMEROS::NumeroInicial(p.Lee("Referencia").TextoO("")));
             if (formato::Corto(ref) == nominal) {
                 referencia = p.Lee("IDRefTub").Entero();

@@ -15,8 +15,8 @@
 #include "TextoVista.h"
 #include "VENTANA.h"
 #include "ficheros_red.h"
-#include "red_antigua.h"
 #include "fusion.h"
+#include "red_antigua.h"
 
 #include <sstream>
 

@@ -64,7 +64,8 @@ std::int16_t PrimerNumeroNodoLibre(const TablasVersionAnterior& t = tablasVersio
 std::int16_t PrimerNumeroElementoLibre(const TablasVersionAnterior& t = tablasVersionAnterior());
 // Whether a row other than `fila`, with a condition code (column 1) other
 // than 0, bears `numero`.
-bool ExisteNumeroNodo(int fila, std::int32_t numero, const TablasVersionAnterior& t = tablasVersionAnterior());
+bool ExisteNumeroNodo(int fila, std::int32_t numero,
+                      const TablasVersionAnterior& t = tablasVersionAnterior());
 bool ExisteNumeroElemento(int fila, std::int32_t numero,
                           const TablasVersionAnterior& t = tablasVersionAnterior());
 

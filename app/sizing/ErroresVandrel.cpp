@@ -5,8 +5,8 @@
 #include "Dimensionado.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
-#include "TextoVandrel.h"
 #include "Texto.h"
+#include "TextoVandrel.h"
 
 #include <algorithm>
 #include <filesystem>

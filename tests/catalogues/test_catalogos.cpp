@@ -202,12 +202,13 @@ TEST(Catalogos, ANetworkPipeFoundAgainInTheCatalogue) {
         long long referencia;
         double precio;
     };
-    for (const Caso& c : {Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.110f, 4, 2.77},
-                          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.063f, 1, 1.03},
-                          Caso{"Fabricante B", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.110f, 0, 0},
-                          Caso{"Fabricante A", "PE 100", static_cast<float>(0.0015 / 1000.0), "PN 5", 0.110f, 0, 0},
-                          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 7", 0.110f, 0, 0},
-                          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.111f, 0, 0}}) {
+    for (const Caso& c :
+         {Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.110f, 4, 2.77},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.063f, 1, 1.03},
+          Caso{"Fabricante B", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.110f, 0, 0},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.0015 / 1000.0), "PN 5", 0.110f, 0, 0},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 7", 0.110f, 0, 0},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.111f, 0, 0}}) {
         SCOPED_TRACE(std::string(c.fabricante) + " " + c.timbraje + " " + std::to_string(c.nominal));
         Red r;
         prueba::Capacidades(r, 2);
@@ -223,7 +224,7 @@ TEST(Catalogos, ANetworkPipeFoundAgainInTheCatalogue) {
         KORBA::LeeTuberiaCatalogo(1, referencia, precio, b, r);
         EXPECT_EQ(referencia, c.referencia);
         EXPECT_EQ(static_cast<float>(precio), static_cast<float>(c.precio)); // a single in the catalogue
-        KORBA::LeeTuberiaCatalogo(2, referencia, precio, b, r); // no such pipe
+        KORBA::LeeTuberiaCatalogo(2, referencia, precio, b, r);              // no such pipe
         EXPECT_EQ(referencia, 0);
         EXPECT_EQ(precio, 0);
     }

@@ -1,18 +1,18 @@
 // The core rules of the main window without widgets: names of network files,
 // table sorting, the shared routines, the label prefixes, the menu rules, the
 // single-instance lock and the file-type registration.
+#include "Ajustes.h"
 #include "Alfabetico.h"
+#include "ComandosRed.h"
+#include "FicheroSeguro.h"
 #include "Instancia.h"
 #include "KORBA.h"
 #include "Menus.h"
 #include "Prefijos.h"
 #include "RegistraFichero.h"
 #include "Texto.h"
-#include "VENTANA.h"
-#include "ComandosRed.h"
-#include "Ajustes.h"
-#include "FicheroSeguro.h"
 #include "UiGuion.h"
+#include "VENTANA.h"
 #include "ficheros.h"
 #include "red_antigua.h"
 
@@ -349,8 +349,9 @@ TEST(RedVersionAnterior, WrittenTablesReadBackThroughTheReader) {
     ASSERT_TRUE(c.GuardaRedVersionAnterior());
     ASSERT_EQ(pedidos.size(), 2u);
     EXPECT_EQ(pedidos[1].titulo, "Guardar red");
-    EXPECT_EQ(pedidos[1].filtro, "Ficheros de red (*.red)|*.red|Ficheros de mapa (*.map)|*.map|Ficheros de texto "
-                                 "(*.txt)|*.txt|Todos los ficheros (*.*)|*.*|");
+    EXPECT_EQ(pedidos[1].filtro,
+              "Ficheros de red (*.red)|*.red|Ficheros de mapa (*.map)|*.map|Ficheros de texto "
+              "(*.txt)|*.txt|Todos los ficheros (*.*)|*.*|");
     EXPECT_TRUE(c.menus.habilitado[menus::clave::GuardarRed]);
     EXPECT_FALSE(estado().RedModificada);
     EXPECT_EQ(c.TituloFicheroGuardado, "anterior.red");
@@ -358,7 +359,9 @@ TEST(RedVersionAnterior, WrittenTablesReadBackThroughTheReader) {
     std::string bytes;
     ASSERT_TRUE(LeeFicheroEntero(ruta, bytes));
     EXPECT_EQ(bytes.find(','), std::string::npos);
-    EXPECT_NE(bytes.find("Pe\xF1" "a. norte"), std::string::npos);
+    EXPECT_NE(bytes.find("Pe\xF1"
+                         "a. norte"),
+              std::string::npos);
 
     Red leida;
     for (int* m : {&leida.MaxNodosUnion, &leida.MaxNodosConsumoConocido, &leida.MaxConducciones})

@@ -448,8 +448,8 @@ TEST(Instantanea, SlotsPastTheRestoredCountAreEmptyAndNothingIsSelected) {
 TEST(DuplicaConduccionesSeleccion, EachSelectedPipeGetsATwinWithoutVerticesOrResults) {
     struct Caso {
         int capacidad;
-        int pipes;                      // NumConducciones afterwards
-        std::vector<int> seleccion;     // the pipe each selection entry names afterwards
+        int pipes;                       // NumConducciones afterwards
+        std::vector<int> seleccion;      // the pipe each selection entry names afterwards
         std::vector<std::string> nuevas; // labels of pipes 3 …
     };
     for (const Caso& c : {Caso{4, 4, {3, 1, 4}, {"TU3", "TU4"}}, Caso{3, 3, {3, 1, 2}, {"TU3"}}}) {
@@ -478,7 +478,8 @@ TEST(DuplicaConduccionesSeleccion, EachSelectedPipeGetsATwinWithoutVerticesOrRes
         noveda::DuplicaConduccionesSeleccion(r, a);
         ASSERT_EQ(r.NumConducciones, c.pipes);
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(IndicePar(r.ElementosSeleccionados, i), c.seleccion[static_cast<std::size_t>(i - 1)]) << i;
+            EXPECT_EQ(IndicePar(r.ElementosSeleccionados, i), c.seleccion[static_cast<std::size_t>(i - 1)])
+                << i;
         EXPECT_EQ(TipoPar(r.ElementosSeleccionados, 2), 2);
         for (std::size_t k = 0; k < c.nuevas.size(); ++k)
             EXPECT_EQ(texto::Recorta(r.Conducciones[static_cast<int>(k) + 3].Id.str()), c.nuevas[k]);

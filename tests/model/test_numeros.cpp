@@ -123,9 +123,10 @@ TEST(ConversionesSueltas, TablaDeCasos) {
         const char* texto;
         float valor;
     };
-    for (const Real& c : {Real{"1,5", 1.5f}, Real{"1.234,5", 1234.5f}, Real{" -2,25 ", -2.25f}, Real{"a,b", 0},
-                          Real{"2.5", 2.5f}, Real{"  3.75 m", 3.75f}, Real{"1 2.5", 12.5f}, Real{"1.5e2x", 150},
-                          Real{"-.5", -0.5f}, Real{"7e", 7}, Real{"abc", 0}, Real{"", 0}})
+    for (const Real& c :
+         {Real{"1,5", 1.5f}, Real{"1.234,5", 1234.5f}, Real{" -2,25 ", -2.25f}, Real{"a,b", 0},
+          Real{"2.5", 2.5f}, Real{"  3.75 m", 3.75f}, Real{"1 2.5", 12.5f}, Real{"1.5e2x", 150},
+          Real{"-.5", -0.5f}, Real{"7e", 7}, Real{"abc", 0}, Real{"", 0}})
         EXPECT_EQ(KORBA::LeeReal(c.texto), c.valor) << '"' << c.texto << '"';
     struct Entero {
         const char* texto;
@@ -138,7 +139,8 @@ TEST(ConversionesSueltas, TablaDeCasos) {
         const char* texto;
         double valor;
     };
-    for (const Separadores& c : {Separadores{"1.234,5", 1234.5}, Separadores{"", 0}, Separadores{"12,75", 12.75},
-                                 Separadores{"1.000.000", 1000000}, Separadores{"-3,5 kg", -3.5}})
+    for (const Separadores& c :
+         {Separadores{"1.234,5", 1234.5}, Separadores{"", 0}, Separadores{"12,75", 12.75},
+          Separadores{"1.000.000", 1000000}, Separadores{"-3,5 kg", -3.5}})
         EXPECT_EQ(NUMEROS::CambiaSeparadores(c.texto), c.valor) << '"' << c.texto << '"';
 }
