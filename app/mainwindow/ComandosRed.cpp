@@ -16,6 +16,7 @@
 #include "VENTANA.h"
 #include "ficheros_red.h"
 #include "fusion.h"
+#include "red_antigua.h"
 
 #include <sstream>
 
@@ -265,6 +266,24 @@ bool ComandosRed::GuardaComo() {
     Titulo(TituloVersion + ruta);
     menus.habilitado[menus::clave::GuardarRed] = true;
     Menus();
+    return true;
+}
+
+bool ComandosRed::GuardaRedVersionAnterior() {
+    Ui().TextoEstado("Especificar un fichero de salida...");
+    const std::string ruta = Pide(true, {"Guardar red", FiltroGuardarRed, "", estado().UltimoDirectorio});
+    if (ruta.empty()) return false;
+    Ui().TextoEstado("Guardando red...");
+    TituloFicheroGuardado = std::filesystem::path(ruta).filename().string();
+    DirectorioActualGuardado = VENTANA::CarpetaDeRuta(ruta);
+    std::string motivo;
+    if (!EscribeFicheroSeguro(ruta, ficheros::TextoRedVersionAnterior(), &motivo)) {
+        MsgBox("No se pudo escribir el fichero " + ruta + "\n" + motivo, Icono::Error);
+        return false;
+    }
+    menus.habilitado[menus::clave::GuardarRed] = true;
+    Menus();
+    estado().RedModificada = false;
     return true;
 }
 

@@ -92,6 +92,11 @@ class ComandosRed {
     // False when nothing was written.
     bool GuardaRed();
     bool GuardaComo();
+    // The previous-generation tables written as a text network to a file the
+    // user chooses ("Guardar red"); false when cancelled or not written.
+    bool GuardaRedVersionAnterior();
+    // The chosen file's name and folder of that last write.
+    std::string TituloFicheroGuardado, DirectorioActualGuardado;
     // False when the user cancelled the map window's save question.
     bool CierraRed();
     // The exit command; false when the program must keep running.

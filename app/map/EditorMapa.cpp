@@ -1125,6 +1125,17 @@ void EditorMapa::Copiar() {
                             r.NumElementosSeleccionados, caja, r);
 }
 
+void EditorMapa::MueveSeleccionAlOrigen() {
+    Red& r = red();
+    const EstadoPrograma& e = estado();
+    const float dx = caja.Left - e.XOrigenSeleccion, dy = caja.Top - e.YOrigenSeleccion;
+    for (int i = 1; i <= r.NumNodosSeleccionados; ++i)
+        noveda::DesplazaNodo(TipoPar(r.NodosSeleccionados, i), IndicePar(r.NodosSeleccionados, i), dx, dy, r);
+    CajaVisible = false;
+    if (enlaces.MenusCopia) enlaces.MenusCopia(false, false);
+    Dibuja();
+}
+
 void EditorMapa::Cortar() {
     Red& r = red();
     estado().XOrigenSeleccion = caja.Left;

@@ -139,6 +139,9 @@ class EditorMapa {
     // ---- commands of the main window on the selection
     void Copiar();
     void Cortar();
+    // Moves the selected nodes by the box's corner less the selection origin,
+    // hides the box, disables "Copiar" and "Cortar" and redraws.
+    void MueveSeleccionAlOrigen();
     bool Pegar(float xDestino, float yDestino);
     // "borra" with selected nodes: question, undo point, deletion.
     void BorraSeleccionConPregunta();

@@ -1,5 +1,7 @@
 #include "NETS.h"
 
+#include <sys/sysinfo.h>
+
 namespace ombrex::NETS {
 namespace {
 
@@ -34,6 +36,11 @@ int CuentaElementosEntreNodos(int tipo1, int indice1, int tipo2, int indice2, co
         if (ida || vuelta) ++n;
     });
     return n;
+}
+
+void ConsultaMemoria() {
+    struct sysinfo memoria {};
+    (void)sysinfo(&memoria);
 }
 
 } // namespace ombrex::NETS

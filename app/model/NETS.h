@@ -9,4 +9,7 @@ int CuentaElementosDeNodo(int tipo, int indice, const Red& r = red());
 // Elements in use that join the two nodes, in either direction.
 int CuentaElementosEntreNodos(int tipo1, int indice1, int tipo2, int indice2, const Red& r = red());
 
+// Asks the system for its memory status and keeps nothing of the answer.
+void ConsultaMemoria();
+
 } // namespace ombrex::NETS

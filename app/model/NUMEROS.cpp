@@ -1,5 +1,8 @@
 #include "NUMEROS.h"
 
+#include "Texto.h"
+#include "lista_libre.h"
+
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -166,4 +169,74 @@ std::optional<float> LeeNumero(std::string_view texto) {
     return std::nullopt;
 }
 
+double NumeroInicial(std::string_view texto) {
+    std::string t;
+    for (char c : texto)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') t += c;
+    std::size_t i = 0;
+    std::string n;
+    if (i < t.size() && EsSigno(t[i])) n += t[i++];
+    bool digitos = false;
+    for (; i < t.size() && EsDigito(t[i]); ++i, digitos = true)
+        n += t[i];
+    if (i < t.size() && t[i] == '.') {
+        n += t[i++];
+        for (; i < t.size() && EsDigito(t[i]); ++i, digitos = true)
+            n += t[i];
+    }
+    if (!digitos) return 0;
+    // An exponent counts only with at least one digit behind its letter and sign.
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string e = "e";
+        if (j < t.size() && EsSigno(t[j])) e += t[j++];
+        const std::size_t inicio = j;
+        for (; j < t.size() && EsDigito(t[j]); ++j)
+            e += t[j];
+        if (j > inicio) n += e;
+    }
+    double v = 0;
+    if (!NumeroConPunto(n, v)) return 0;
+    return v;
+}
+
+double CambiaSeparadores(std::string_view texto) {
+    if (texto.empty()) return 0;
+    std::string t(texto);
+    for (char& c : t)
+        if (c == ',')
+            c = '.';
+        else if (c == '.')
+            c = ' ';
+    return NumeroInicial(t);
+}
+
 } // namespace ombrex::NUMEROS
+
+namespace ombrex::KORBA {
+
+float LeeReal(std::string_view texto) {
+    if (texto.find(',') == std::string_view::npos) return static_cast<float>(NUMEROS::NumeroInicial(texto));
+    // The regional reading: "," before the decimals, "." between thousands.
+    std::string t;
+    for (char c : texto::Recorta(texto))
+        if (c == ',')
+            t += '.';
+        else if (c != '.')
+            t += c;
+    double v = 0;
+    if (!NumeroConPunto(t, v) || !(std::fabs(v) <= FLT_MAX)) return 0;
+    return static_cast<float>(v);
+}
+
+float LeeEnteroInicial(std::string_view texto) {
+    const std::string t = texto::Recorta(texto);
+    double v = 0;
+    std::size_t i = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+        v = v * 10 + (t[i] - '0');
+    if (i == 0) return -1;
+    return static_cast<float>(v);
+}
+
+} // namespace ombrex::KORBA

@@ -2,6 +2,7 @@
 
 #include "EdicionRed.h"
 #include "Texto.h"
+#include "ficheros.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,30 @@ void BorraConduccion(int indice, Red& r) {
     CompactaRegistros(r.Conducciones, r.NumConducciones, borrar);
     for (int e = 1; e <= r.NumEmisores && e <= r.Emisores.Ultimo(); ++e)
         if (r.Emisores[e].IndConduccion > indice) --r.Emisores[e].IndConduccion;
+}
+
+void DuplicaConduccionesSeleccion(Red& r, const Ajustes& a) {
+    const std::string prefijo = texto::Recorta(a.PrEti[9].str());
+    for (int i = 1; i <= r.NumElementosSeleccionados; ++i) {
+        if (TipoPar(r.ElementosSeleccionados, i) != 1) continue;
+        const int original = IndicePar(r.ElementosSeleccionados, i);
+        if (original < 1 || original > std::min(r.NumConducciones, r.Conducciones.Ultimo())) continue;
+        if (r.NumConducciones >= r.MaxConducciones) return;
+        RegConduccion c = r.Conducciones[original];
+        c.NumVertices = 0;
+        c.Vertices = {};
+        c.CaudalCalc = c.Velocidad = c.PérdidaCarga = c.Reynolds = 0;
+        c.SumaVelocidad = c.MaxVelocidad = c.MinVelocidad = 0;
+        c.SumaCaudal = c.MaxCaudal = c.MinCaudal = 0;
+        c.SumaPerdidaUnitaria = c.MaxPerdidaUnitaria = c.MinPerdidaUnitaria = 0;
+        int contador = 0;
+        c.Id = ficheros::IdElementoLibre(prefijo, contador, r);
+        const int n = r.NumConducciones + 1;
+        if (r.Conducciones.Ultimo() < n) r.Conducciones.RedimensionaConservando(n);
+        r.Conducciones[n] = std::move(c);
+        r.NumConducciones = n;
+        PonIndicePar(r.ElementosSeleccionados, i, n);
+    }
 }
 
 } // namespace ombrex::noveda

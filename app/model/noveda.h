@@ -1,6 +1,7 @@
 #pragma once
 // Look-ups by (kind, index) and by label, selection tests, element geometry,
 // moving a selection and removing a pipe.
+#include "Ajustes.h"
 #include "Red.h"
 
 #include <string>
@@ -58,5 +59,11 @@ void DesplazaNodo(int tipo, int indice, float deltax, float deltay, Red& r = red
 // are lowered.
 // A pipe that ends at an emitter goes with its emitter, never through this alone.
 void BorraConduccion(int indice, Red& r = red());
+
+// Every selected pipe gets a twin: same ends, data, accessories and losses,
+// no vertices and no results, labelled with the pipe prefix (PrEti 9) and the
+// first free number from 0; the selection entry then names the twin. Stops
+// when the pipe array is full.
+void DuplicaConduccionesSeleccion(Red& r = red(), const Ajustes& a = ajustes());
 
 } // namespace ombrex::noveda

@@ -1,10 +1,13 @@
 #include "red_antigua.h"
 
 #include "FicheroSeguro.h"
+#include "FormatoNumero.h"
 #include "InterfazUsuario.h"
+#include "Texto.h"
 #include "ficheros_red.h"
 #include "lista_libre.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -304,6 +307,71 @@ void LeeTextoVersionAnterior(const std::string& contenido, Red& r, Ajustes& a, T
     a = p;
 }
 
+std::int16_t PrimerNumeroNodoLibre(const TablasVersionAnterior& t) {
+    const int m = std::max(t.NumNodosVersionAnterior(), t.NumElementosVersionAnterior());
+    const auto usado = [&](std::int32_t n) {
+        for (int i = 1; i <= m; ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            if (i <= t.NumNodosVersionAnterior() && t.Nodos[k].Numero == n) return true;
+            if (i <= t.NumElementosVersionAnterior() && t.Elementos[k].Numero == n) return true;
+        }
+        return false;
+    };
+    std::int32_t n = m;
+    while (usado(n))
+        ++n;
+    return static_cast<std::int16_t>(n);
+}
+
+std::int16_t PrimerNumeroElementoLibre(const TablasVersionAnterior& t) {
+    const auto usado = [&](std::int32_t n) {
+        for (const auto& e : t.Elementos)
+            if (e.Numero == n) return true;
+        return false;
+    };
+    std::int32_t n = t.NumElementosVersionAnterior();
+    while (usado(n))
+        ++n;
+    return static_cast<std::int16_t>(n);
+}
+
+bool ExisteNumeroNodo(int fila, std::int32_t numero, const TablasVersionAnterior& t) {
+    for (int i = 1; i <= t.NumNodosVersionAnterior(); ++i)
+        if (i != fila && t.ColNodo(i, 1) != 0 && t.Nodos[static_cast<std::size_t>(i - 1)].Numero == numero)
+            return true;
+    return false;
+}
+
+bool ExisteNumeroElemento(int fila, std::int32_t numero, const TablasVersionAnterior& t) {
+    for (int i = 1; i <= t.NumElementosVersionAnterior(); ++i)
+        if (i != fila && t.ColElemento(i, 1) != 0 &&
+            t.Elementos[static_cast<std::size_t>(i - 1)].Numero == numero)
+            return true;
+    return false;
+}
+
+namespace {
+
+std::int16_t Posicion(const std::vector<std::int16_t>& orden, int fila) {
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        if (orden[i] == fila) return static_cast<std::int16_t>(i + 1);
+    return 0;
+}
+
+} // namespace
+
+std::int16_t BuscaNodoCalculo(int fila, const TablasVersionAnterior& t) {
+    return Posicion(t.OrdenNodosCalculoAnterior, fila);
+}
+
+std::int16_t BuscaElementoCalculo(int fila, const TablasVersionAnterior& t) {
+    return Posicion(t.OrdenElementosCalculoAnterior, fila);
+}
+
+std::int16_t PosicionElementoCalculo(int fila, const TablasVersionAnterior& t) {
+    return Posicion(t.OrdenElementosCalculoAnterior, fila);
+}
+
 bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a, TablasVersionAnterior& t) {
     Ui().TextoEstado("Traduciendo red de versión anterior...");
     Ui().Ocupado(true);
@@ -345,4 +413,47 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a
 }
 
 } // namespace NETS
+
+namespace ficheros {
+
+std::string TextoRedVersionAnterior(const TablasVersionAnterior& t, const Red& r, const Ajustes& a) {
+    std::string s;
+    const auto n = [](float v) { return formato::Corto(v, '.'); };
+    const auto fin = [&s] { s += "\r\n"; };
+    const VistaMapa& v = r.Vista;
+    s += n(v.MapXMax) + " " + n(v.MapYMax) + " " + n(v.XVis) + " " + n(v.YVis) + " " + formato::Entero(v.Scr);
+    fin();
+    s += formato::Entero(t.NumNodosVersionAnterior());
+    fin();
+    int fila = 0;
+    for (const auto& x : t.Nodos) {
+        s += formato::Entero(++fila) + " " + formato::Corto(x.X, '.') + " " + n(x.Y) + " ";
+        for (float c : x.Col)
+            s += n(c) + " ";
+        s += formato::Entero(x.Numero) + " " + x.Comentario;
+        fin();
+    }
+    s += formato::Entero(t.NumElementosVersionAnterior());
+    fin();
+    fila = 0;
+    for (const auto& x : t.Elementos) {
+        s += formato::Entero(++fila) + " ";
+        for (float c : x.Col)
+            s += n(c) + " ";
+        s += formato::Entero(x.Numero) + " " + x.Comentario;
+        fin();
+    }
+    s += n(a.maxiter) + " " + n(a.tipoerror) + " " + n(a.maxresiduo) + " " + n(a.errordinam);
+    fin();
+    s += n(a.tipoini) + " " + n(a.valorini) + " " + n(a.relaja) + " " + n(a.condicion);
+    fin();
+    s += n(a.viscosidad) + " " + n(a.densidad) + " " + n(a.tipoperdidas);
+    fin();
+    // The file keeps no comma: a comment's commas become points.
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return texto::AWin1252(s);
+}
+
+} // namespace ficheros
 } // namespace ombrex

@@ -27,6 +27,10 @@ struct TablasVersionAnterior {
     };
     std::vector<Nodo> Nodos;
     std::vector<Elemento> Elementos;
+    // The previous generation's calculation exchange: the node row and the
+    // element row of each calculation row (positions from 1).
+    std::vector<std::int16_t> OrdenNodosCalculoAnterior;
+    std::vector<std::int16_t> OrdenElementosCalculoAnterior;
 
     int NumNodosVersionAnterior() const { return static_cast<int>(Nodos.size()); }
     int NumElementosVersionAnterior() const { return static_cast<int>(Elementos.size()); }
@@ -52,9 +56,35 @@ bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r = red(), Aj
 // The same from the file's text; throws std::runtime_error with the cause on failure.
 void LeeTextoVersionAnterior(const std::string& contenido, Red& r, Ajustes& a, TablasVersionAnterior& t);
 
+// Numbers of the tables. The first free node number: from the larger of the
+// two row counts upward, the first that no node and no element row (rows 1 up
+// to that count) bears.
+std::int16_t PrimerNumeroNodoLibre(const TablasVersionAnterior& t = tablasVersionAnterior());
+// The first free element number, from the element count upward.
+std::int16_t PrimerNumeroElementoLibre(const TablasVersionAnterior& t = tablasVersionAnterior());
+// Whether a row other than `fila`, with a condition code (column 1) other
+// than 0, bears `numero`.
+bool ExisteNumeroNodo(int fila, std::int32_t numero,
+                      const TablasVersionAnterior& t = tablasVersionAnterior());
+bool ExisteNumeroElemento(int fila, std::int32_t numero,
+                          const TablasVersionAnterior& t = tablasVersionAnterior());
+
+// The first calculation position (from 1) of a node or element row; 0 when
+// the row has none.
+std::int16_t BuscaNodoCalculo(int fila, const TablasVersionAnterior& t = tablasVersionAnterior());
+std::int16_t BuscaElementoCalculo(int fila, const TablasVersionAnterior& t = tablasVersionAnterior());
+std::int16_t PosicionElementoCalculo(int fila, const TablasVersionAnterior& t = tablasVersionAnterior());
+
 } // namespace NETS
 
 namespace ficheros {
+
+// The tables as a previous-generation text network (the view, the rows and
+// the calculation parameters; no view line), one record a line, values
+// separated by blanks, numbers with "." and every "," of a comment turned
+// into "."; Windows-1252 bytes, lines ended by CR LF.
+std::string TextoRedVersionAnterior(const TablasVersionAnterior& t = tablasVersionAnterior(),
+                                    const Red& r = red(), const Ajustes& a = ajustes());
 
 // Appends the typed records made from the tables to `r`. Throws
 // std::runtime_error when an array would overflow its capacity or an emitter

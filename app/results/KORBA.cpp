@@ -139,4 +139,19 @@ void LimpiaComentariosExclamacion(Red& r) {
     limpia(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
 }
 
+VentanasMostradas& VentanasMostradasKorba() {
+    static VentanasMostradas v;
+    return v;
+}
+
+void AnotaVentanasVisibles() {
+    const VentanasMostradas& v = VentanasMostradasKorba();
+    const auto mostrada = [](const std::function<bool()>& f) { return f && f(); };
+    leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    l.LeyendaVisible = mostrada(v.Leyenda);
+    l.LeyendaNodosVisible = mostrada(v.LeyendaNodos);
+    l.LeyendaElementosVisible = mostrada(v.LeyendaElementos);
+    VisibilidadVentanas().ResultadosVisible = mostrada(v.Resultados);
+}
+
 } // namespace ombrex::KORBA

@@ -72,4 +72,16 @@ void RestauraRangosLeyenda(Red& r = red());
 // whose trimmed comment is "!".
 void LimpiaComentariosExclamacion(Red& r = red());
 
+// Whether each of the four windows whose flags a redraw reads is shown now.
+struct VentanasMostradas {
+    std::function<bool()> Leyenda; // the colour-code window
+    std::function<bool()> LeyendaNodos;
+    std::function<bool()> LeyendaElementos;
+    std::function<bool()> Resultados;
+};
+VentanasMostradas& VentanasMostradasKorba();
+// Copies what is shown now into LeyendaVisible, LeyendaNodosVisible,
+// LeyendaElementosVisible and ResultadosVisible.
+void AnotaVentanasVisibles();
+
 } // namespace ombrex::KORBA

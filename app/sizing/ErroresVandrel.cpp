@@ -5,6 +5,7 @@
 #include "Dimensionado.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
+#include "Texto.h"
 #include "TextoVandrel.h"
 
 #include <algorithm>
@@ -242,7 +243,8 @@ void EscribeErroresTratamiento() {
 
 bool EscribeFichero(const std::string& ruta, const std::string& texto) {
     std::string motivo;
-    if (EscribeFicheroSeguro(ruta, texto, &motivo)) return true;
+    // The sizing files go out in the 8-bit code page of the program's other text files.
+    if (EscribeFicheroSeguro(ruta, ombrex::texto::AWin1252(texto), &motivo)) return true;
     MsgBox("No se pudo escribir el fichero " + ruta + varsdi1::Salto + motivo, Icono::Error);
     return false;
 }

@@ -28,8 +28,9 @@ std::string TextoErroresTratamiento();
 void EscribeErroresLectura();
 void EscribeErroresTratamiento();
 
-// Writes a text file of the run whole (temporary file and rename); a failure
-// says "No se pudo escribir el fichero " with the path and the reason.
+// Writes a text file of the run whole (temporary file and rename), the UTF-8
+// text turned into Windows-1252 on disk; a failure says "No se pudo escribir el fichero " with the path and
+// the reason.
 bool EscribeFichero(const std::string& ruta, const std::string& texto);
 
 } // namespace ombrex::Errores

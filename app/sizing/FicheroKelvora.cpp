@@ -293,8 +293,13 @@ Lectura LeeIntento(const std::string& bytes, DatosDimensionado& c, int variante)
                 else
                     L.error = true; // not a number, or none a single holds
             }
-            for (std::size_t r = 0; r <= static_cast<std::size_t>(n); ++r)
+            // The areas belong to the current line table (the imported copy keeps
+            // them too); rows the current table lacks are read past.
+            std::vector<float>& actual = c.Lineas.SuperficieAguasAbajo;
+            for (std::size_t r = 0; r <= static_cast<std::size_t>(n); ++r) {
                 L.Single(t.SuperficieAguasAbajo[r]);
+                if (r < actual.size()) actual[r] = t.SuperficieAguasAbajo[r];
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "NUMEROS.h"
+#include "Texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -780,7 +781,11 @@ void ValoresPorDefecto() {
 bool AbreFicheroDatos(const std::string& ruta) {
     std::string motivo;
     L().contenido.clear();
-    if (LeeFicheroEntero(ruta, L().contenido, &motivo)) return true;
+    if (LeeFicheroEntero(ruta, L().contenido, &motivo)) {
+        // The file is in the 8-bit code page its writer uses.
+        L().contenido = texto::DesdeWin1252(L().contenido);
+        return true;
+    }
     MsgBox("No se pudo leer el fichero " + ruta + varsdi1::Salto + motivo, Icono::Error);
     varsdi1::CancelaAsistente();
     return false;

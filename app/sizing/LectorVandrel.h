@@ -6,7 +6,7 @@
 
 namespace ombrex::Ent_Datos {
 
-// Reads the file at `ruta` into memory. False (message shown, run cancelled)
+// Reads the file at `ruta` (Windows-1252) into memory as UTF-8. False (message shown, run cancelled)
 // when it cannot be read.
 bool AbreFicheroDatos(const std::string& ruta);
 // The whole reading of the text taken by AbreFicheroDatos (or given here):

@@ -1,6 +1,8 @@
 #include "BasesCatalogo.h"
 #include "Carpetas.h"
+#include "RedPrueba.h"
 #include "Texto.h"
+#include "TuberiaCatalogo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +187,47 @@ TEST(Catalogos, PipeCatalogueKeysAndSizingColumns) {
         EXPECT_TRUE(dao::LeeNumeroTexto(c.Texto("Referencia")).has_value()); // the nominal diameter, mm
     }
     EXPECT_GT(ids.size(), 200u);
+}
+
+// A network pipe found again in the catalogue by maker, material, roughness,
+// class and nominal diameter: its commercial reference and price, or 0 and 0.
+TEST(Catalogos, ANetworkPipeFoundAgainInTheCatalogue) {
+    dao::BaseDatos b = Enviada(kTuberias);
+    struct Caso {
+        const char* fabricante;
+        const char* material;
+        float rugosidad; // m
+        const char* timbraje;
+        float nominal; // m
+        long long referencia;
+        double precio;
+    };
+    for (const Caso& c :
+         {Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.110f, 4, 2.77},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.063f, 1, 1.03},
+          Caso{"Fabricante B", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.110f, 0, 0},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.0015 / 1000.0), "PN 5", 0.110f, 0, 0},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 7", 0.110f, 0, 0},
+          Caso{"Fabricante A", "PE 100", static_cast<float>(0.007 / 1000.0), "PN 5", 0.111f, 0, 0}}) {
+        SCOPED_TRACE(std::string(c.fabricante) + " " + c.timbraje + " " + std::to_string(c.nominal));
+        Red r;
+        prueba::Capacidades(r, 2);
+        RegConduccion& t = r.Conducciones[1];
+        t.Fabricante = c.fabricante;
+        t.Material = c.material;
+        t.Rugosidad = c.rugosidad;
+        t.Timbraje = c.timbraje;
+        t.DiametroNominal = c.nominal;
+        r.NumConducciones = 1;
+        long long referencia = -1;
+        double precio = -1;
+        KORBA::LeeTuberiaCatalogo(1, referencia, precio, b, r);
+        EXPECT_EQ(referencia, c.referencia);
+        EXPECT_EQ(static_cast<float>(precio), static_cast<float>(c.precio)); // a single in the catalogue
+        KORBA::LeeTuberiaCatalogo(2, referencia, precio, b, r);              // no such pipe
+        EXPECT_EQ(referencia, 0);
+        EXPECT_EQ(precio, 0);
+    }
 }
 
 TEST(Catalogos, ValveClosureTables) {

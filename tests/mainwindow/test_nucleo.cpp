@@ -1,15 +1,20 @@
 // The core rules of the main window without widgets: names of network files,
 // table sorting, the shared routines, the label prefixes, the menu rules, the
 // single-instance lock and the file-type registration.
+#include "Ajustes.h"
 #include "Alfabetico.h"
+#include "ComandosRed.h"
+#include "FicheroSeguro.h"
 #include "Instancia.h"
 #include "KORBA.h"
 #include "Menus.h"
 #include "Prefijos.h"
 #include "RegistraFichero.h"
 #include "Texto.h"
+#include "UiGuion.h"
 #include "VENTANA.h"
 #include "ficheros.h"
+#include "red_antigua.h"
 
 #include <filesystem>
 #include <fstream>
@@ -298,4 +303,98 @@ TEST(RegistraFichero, WritesADesktopEntryAndAMimeType) {
     EXPECT_NE(sx.str().find("<glob pattern=\"*.red\"/>"), std::string::npos);
     EXPECT_NE(sx.str().find("Fichero red de Ombrex"), std::string::npos);
     EXPECT_FALSE(RegistraFichero::RegistraFicherosRed("", "/x"));
+}
+
+// The previous-generation tables written as a text network read back through
+// the open command's reader of that format; a comment's comma becomes a point.
+TEST(RedVersionAnterior, WrittenTablesReadBackThroughTheReader) {
+    UiGuion ui;
+    TablasVersionAnterior& t = tablasVersionAnterior();
+    t = {};
+    TablasVersionAnterior::Nodo n1{1250.5, 480.25f, {5, 0, 101.5f, 0, 0}, 7, "Peña, norte"};
+    TablasVersionAnterior::Nodo n2{1300, 470, {2, 0.004f, 99, 0.005f, 0}, 8, "toma"};
+    TablasVersionAnterior::Elemento e1;
+    e1.Col = {1, 2, 120.5f, 0.2f, 0.0015f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    e1.Numero = 3;
+    e1.Comentario = "ramal";
+    t.Nodos = {n1, n2};
+    t.Elementos = {e1};
+    Red& r = red();
+    r = Red{};
+    r.Vista.MapXMax = 2000;
+    r.Vista.MapYMax = 1000;
+    r.Vista.XVis = 1500;
+    r.Vista.YVis = 750;
+    r.Vista.Scr = 75;
+    Ajustes& a = ajustes();
+    a = Ajustes{};
+    a.maxiter = 40;
+    a.maxresiduo = 0.0005f;
+    a.viscosidad = 0.00101f;
+    estado() = EstadoPrograma{};
+    estado().RedModificada = true;
+
+    const std::filesystem::path ruta = std::filesystem::path(OMBREX_TEST_WORK_DIR) / "anterior.red";
+    std::filesystem::remove(ruta);
+    ComandosRed c;
+    std::vector<DialogoFichero> pedidos;
+    std::string elegida;
+    c.enlaces.DialogoGuardar = [&](const DialogoFichero& d) {
+        pedidos.push_back(d);
+        return elegida;
+    };
+    EXPECT_FALSE(c.GuardaRedVersionAnterior()); // cancelled
+    EXPECT_FALSE(std::filesystem::exists(ruta));
+    elegida = ruta.string();
+    ASSERT_TRUE(c.GuardaRedVersionAnterior());
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[1].titulo, "Guardar red");
+    EXPECT_EQ(pedidos[1].filtro,
+              "Ficheros de red (*.red)|*.red|Ficheros de mapa (*.map)|*.map|Ficheros de texto "
+              "(*.txt)|*.txt|Todos los ficheros (*.*)|*.*|");
+    EXPECT_TRUE(c.menus.habilitado[menus::clave::GuardarRed]);
+    EXPECT_FALSE(estado().RedModificada);
+    EXPECT_EQ(c.TituloFicheroGuardado, "anterior.red");
+
+    std::string bytes;
+    ASSERT_TRUE(LeeFicheroEntero(ruta, bytes));
+    EXPECT_EQ(bytes.find(','), std::string::npos);
+    EXPECT_NE(bytes.find("Pe\xF1"
+                         "a. norte"),
+              std::string::npos);
+
+    Red leida;
+    for (int* m : {&leida.MaxNodosUnion, &leida.MaxNodosConsumoConocido, &leida.MaxConducciones})
+        *m = 10;
+    ficheros::DimensionaRed(leida);
+    Ajustes leidos;
+    TablasVersionAnterior vuelta;
+    NETS::LeeTextoVersionAnterior(bytes, leida, leidos, vuelta);
+    ASSERT_EQ(vuelta.Nodos.size(), 2u);
+    ASSERT_EQ(vuelta.Elementos.size(), 1u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(vuelta.Nodos[i].X, t.Nodos[i].X);
+        EXPECT_EQ(vuelta.Nodos[i].Y, t.Nodos[i].Y);
+        EXPECT_EQ(vuelta.Nodos[i].Col, t.Nodos[i].Col);
+        EXPECT_EQ(vuelta.Nodos[i].Numero, t.Nodos[i].Numero);
+    }
+    EXPECT_EQ(vuelta.Nodos[0].Comentario, "Peña. norte");
+    EXPECT_EQ(vuelta.Nodos[1].Comentario, "toma");
+    EXPECT_EQ(vuelta.Elementos[0].Col, e1.Col);
+    EXPECT_EQ(vuelta.Elementos[0].Numero, 3);
+    EXPECT_EQ(vuelta.Elementos[0].Comentario, "ramal");
+    EXPECT_EQ(leida.Vista.MapXMax, 2000);
+    EXPECT_EQ(leida.Vista.XVis, 1500);
+    EXPECT_EQ(leida.Vista.Scr, 75);
+    EXPECT_EQ(leidos.maxiter, 40);
+    EXPECT_EQ(leidos.maxresiduo, 0.0005f);
+    EXPECT_EQ(leidos.viscosidad, 0.00101f);
+    EXPECT_EQ(leidos.tipoperdidas, a.tipoperdidas);
+    EXPECT_EQ(leida.NumNodosUnion, 1);
+    EXPECT_EQ(leida.NumNodosConsumoConocido, 1);
+    EXPECT_EQ(leida.NumConducciones, 1);
+    t = {};
+    r = Red{};
+    a = Ajustes{};
+    estado() = EstadoPrograma{};
 }

@@ -458,3 +458,30 @@ TEST_F(Editor, AnEmitterIsNoEndOfAPipe) {
     ed.RatonAbajo(200, 200, 1, 0);
     EXPECT_EQ(ui.Ultimo(), "La conducción asociada al Nodo Emisor debe finalizar en un nodo.");
 }
+
+// The selected nodes move by the box's corner less the selection origin; the
+// box goes, "Copiar" and "Cortar" are disabled and the map is redrawn.
+TEST_F(Editor, MovingTheSelectionToItsOrigin) {
+    Union(1, 10, 10);
+    Union(2, 30, 10);
+    Union(3, 80, 10);
+    Red& r = red();
+    AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, 0, 1);
+    AnadePar(r.NodosSeleccionados, r.NumNodosSeleccionados, 0, 2);
+    ed.caja.Left = 15;
+    ed.caja.Top = 25;
+    ed.CajaVisible = true;
+    estado().XOrigenSeleccion = 5;
+    estado().YOrigenSeleccion = 20;
+    std::vector<std::pair<bool, bool>> menus;
+    ed.enlaces.MenusCopia = [&](bool c, bool k) { menus.emplace_back(c, k); };
+    ed.MueveSeleccionAlOrigen();
+    EXPECT_FLOAT_EQ(r.NodosUnion[1].X, 20);
+    EXPECT_FLOAT_EQ(r.NodosUnion[1].Y, 15);
+    EXPECT_FLOAT_EQ(r.NodosUnion[2].X, 40);
+    EXPECT_FLOAT_EQ(r.NodosUnion[3].X, 80);
+    EXPECT_FLOAT_EQ(r.NodosUnion[3].Y, 10);
+    EXPECT_FALSE(ed.CajaVisible);
+    EXPECT_EQ(menus, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    EXPECT_EQ(redibujos, 1);
+}

@@ -7,6 +7,7 @@
 #include "NETS.h"
 #include "Portapapeles.h"
 #include "RedPrueba.h"
+#include "Texto.h"
 #include "base/UiGuion.h"
 #include "noveda.h"
 
@@ -440,4 +441,65 @@ TEST(Instantanea, SlotsPastTheRestoredCountAreEmptyAndNothingIsSelected) {
     EXPECT_EQ(r.NodosUnion[3].Id.Recortado(), "");
     EXPECT_EQ(r.NodosUnion[1].Seleccionado, 0);
     EXPECT_EQ(r.NumNodosSeleccionados, 0);
+}
+
+// ---------------------------------------------------------------- twins of selected pipes
+
+TEST(DuplicaConduccionesSeleccion, EachSelectedPipeGetsATwinWithoutVerticesOrResults) {
+    struct Caso {
+        int capacidad;
+        int pipes;                       // NumConducciones afterwards
+        std::vector<int> seleccion;      // the pipe each selection entry names afterwards
+        std::vector<std::string> nuevas; // labels of pipes 3 …
+    };
+    for (const Caso& c : {Caso{4, 4, {3, 1, 4}, {"TU3", "TU4"}}, Caso{3, 3, {3, 1, 2}, {"TU3"}}}) {
+        SCOPED_TRACE(c.capacidad);
+        Red r = Cadena(3, {{1, 2}, {2, 3}}, c.capacidad);
+        r.ValvulasRegulacion[1] = Extremos<RegValvulaRegulacion>(0, 1, 0, 3, "VALV1");
+        r.NumValvulasRegulacion = 1;
+        RegConduccion& t = r.Conducciones[1];
+        t.Vertices.Redimensiona(1);
+        t.Vertices[1] = {5, 5, 0};
+        t.NumVertices = 1;
+        t.DiametroInterior = 0.2f;
+        t.Material = "PE 100";
+        t.Accesorios.Redimensiona(1);
+        t.Accesorios[1].Ks = 0.5f;
+        t.NumAccesorios = 1;
+        t.Pérdidas.Redimensiona(1);
+        t.Pérdidas[1] = {2, 1.5f, 2};
+        t.NumPérdidas = 1;
+        t.CaudalCalc = 0.03f;
+        t.Velocidad = 1.1f;
+        t.MaxCaudal = 0.05f;
+        Selecciona(r, {}, {{1, 1}, {2, 1}, {1, 2}});
+        Ajustes a;
+        a.PrEti[9] = "TU ";
+        noveda::DuplicaConduccionesSeleccion(r, a);
+        ASSERT_EQ(r.NumConducciones, c.pipes);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(IndicePar(r.ElementosSeleccionados, i), c.seleccion[static_cast<std::size_t>(i - 1)])
+                << i;
+        EXPECT_EQ(TipoPar(r.ElementosSeleccionados, 2), 2);
+        for (std::size_t k = 0; k < c.nuevas.size(); ++k)
+            EXPECT_EQ(texto::Recorta(r.Conducciones[static_cast<int>(k) + 3].Id.str()), c.nuevas[k]);
+        const RegConduccion& d = r.Conducciones[3];
+        EXPECT_EQ(d.TipoNodoInicial, 0);
+        EXPECT_EQ(d.IndNodoInicial, 1);
+        EXPECT_EQ(d.IndNodoFinal, 2);
+        EXPECT_EQ(d.NumVertices, 0);
+        EXPECT_EQ(d.Vertices.Ultimo(), 0);
+        EXPECT_EQ(d.DiametroInterior, 0.2f);
+        EXPECT_EQ(d.Material.str(), t.Material.str());
+        EXPECT_EQ(d.NumAccesorios, 1);
+        EXPECT_EQ(d.Accesorios[1].Ks, 0.5f);
+        EXPECT_EQ(d.NumPérdidas, 1);
+        EXPECT_EQ(d.Pérdidas[1], (RegPerdida{2, 1.5f, 2}));
+        EXPECT_EQ(d.CaudalCalc, 0);
+        EXPECT_EQ(d.Velocidad, 0);
+        EXPECT_EQ(d.MaxCaudal, 0);
+        // The original keeps everything.
+        EXPECT_EQ(r.Conducciones[1].NumVertices, 1);
+        EXPECT_EQ(r.Conducciones[1].CaudalCalc, 0.03f);
+    }
 }

@@ -97,6 +97,51 @@ TEST(RedAnterior, SeTraduceAlModelo) {
     EXPECT_EQ(r.Vista.ScaleWidth, 800);
 }
 
+// Free numbers, number look-ups and calculation positions over the tables.
+TEST(RedAnterior, NumerosYPosicionesDeLasTablas) {
+    TablasVersionAnterior t;
+    auto nodo = [&](float codigo, std::int32_t numero) {
+        TablasVersionAnterior::Nodo n;
+        n.Col[0] = codigo;
+        n.Numero = numero;
+        t.Nodos.push_back(n);
+    };
+    auto elemento = [&](float inicio, std::int32_t numero) {
+        TablasVersionAnterior::Elemento e;
+        e.Col[0] = inicio;
+        e.Numero = numero;
+        t.Elementos.push_back(e);
+    };
+    nodo(5, 3);
+    nodo(2, 4);
+    nodo(0, 9); // a row without a code bears no number
+    elemento(1, 2);
+    elemento(2, 5);
+    // Nodes from 3 upward: 3 and 4 are nodes, 5 an element.
+    EXPECT_EQ(NETS::PrimerNumeroNodoLibre(t), 6);
+    // Elements from 2 upward: 2 is taken.
+    EXPECT_EQ(NETS::PrimerNumeroElementoLibre(t), 3);
+    struct Caso {
+        int fila;
+        std::int32_t numero;
+        bool nodo, elemento;
+    };
+    for (const Caso& c : {Caso{1, 4, true, false}, Caso{2, 4, false, false}, Caso{1, 9, false, false},
+                          Caso{3, 3, true, false}, Caso{1, 5, false, true}, Caso{2, 5, false, false},
+                          Caso{0, 2, false, true}}) {
+        EXPECT_EQ(NETS::ExisteNumeroNodo(c.fila, c.numero, t), c.nodo) << c.fila << " " << c.numero;
+        EXPECT_EQ(NETS::ExisteNumeroElemento(c.fila, c.numero, t), c.elemento) << c.fila << " " << c.numero;
+    }
+    t.OrdenNodosCalculoAnterior = {2, 1, 2};
+    t.OrdenElementosCalculoAnterior = {2};
+    EXPECT_EQ(NETS::BuscaNodoCalculo(2, t), 1);
+    EXPECT_EQ(NETS::BuscaNodoCalculo(1, t), 2);
+    EXPECT_EQ(NETS::BuscaNodoCalculo(3, t), 0);
+    EXPECT_EQ(NETS::BuscaElementoCalculo(2, t), 1);
+    EXPECT_EQ(NETS::PosicionElementoCalculo(2, t), 1);
+    EXPECT_EQ(NETS::PosicionElementoCalculo(1, t), 0);
+}
+
 TEST(RedAnterior, FicheroMalFormadoDejaLaRedVacia) {
     const auto dir = std::filesystem::temp_directory_path();
     const auto p = dir / "ombrex_anterior_mal.red";

@@ -115,3 +115,34 @@ TEST(LeeNumero, MantissaAndExponentRules) {
     EXPECT_EQ(NUMEROS::ValorExponente("+"), 0.0f);
     EXPECT_EQ(NUMEROS::ValorMantisa("-12,5"), -12.5f);
 }
+
+// The three further conversions: the regional reading of a text with a comma,
+// the leading-number reading, the leading whole number and the swap of the
+// thousands and decimal signs.
+TEST(ConversionesSueltas, TablaDeCasos) {
+    std::setlocale(LC_NUMERIC, "C");
+    struct Real {
+        const char* texto;
+        float valor;
+    };
+    for (const Real& c :
+         {Real{"1,5", 1.5f}, Real{"1.234,5", 1234.5f}, Real{" -2,25 ", -2.25f}, Real{"a,b", 0},
+          Real{"2.5", 2.5f}, Real{"  3.75 m", 3.75f}, Real{"1 2.5", 12.5f}, Real{"1.5e2x", 150},
+          Real{"-.5", -0.5f}, Real{"7e", 7}, Real{"abc", 0}, Real{"", 0}})
+        EXPECT_EQ(KORBA::LeeReal(c.texto), c.valor) << '"' << c.texto << '"';
+    struct Entero {
+        const char* texto;
+        float valor;
+    };
+    for (const Entero& c : {Entero{"  123abc ", 123}, Entero{"42", 42}, Entero{"0007", 7}, Entero{"-5", -1},
+                            Entero{"x1", -1}, Entero{"", -1}, Entero{"12.9", 12}})
+        EXPECT_EQ(KORBA::LeeEnteroInicial(c.texto), c.valor) << '"' << c.texto << '"';
+    struct Separadores {
+        const char* texto;
+        double valor;
+    };
+    for (const Separadores& c :
+         {Separadores{"1.234,5", 1234.5}, Separadores{"", 0}, Separadores{"12,75", 12.75},
+          Separadores{"1.000.000", 1000000}, Separadores{"-3,5 kg", -3.5}})
+        EXPECT_EQ(NUMEROS::CambiaSeparadores(c.texto), c.valor) << '"' << c.texto << '"';
+}

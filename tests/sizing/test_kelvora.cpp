@@ -96,6 +96,18 @@ TEST(FicheroKelvora, RoundTripAndVariantSwitch) {
     EXPECT_EQ(dimensionado().VarianteKelvora, 1);
 }
 
+// Block D's areas go into the current line table, not only into the imported copy.
+TEST(FicheroKelvora, BlockDAreasGoIntoTheCurrentLineTable) {
+    ExportacionTresLineas(3);
+    const fs::path p = Ruta("areas.red");
+    UiGuion ui;
+    ASSERT_TRUE(varsdi1::EscribeFicheroKelvora(p.string()));
+    dimensionado().Lineas.SuperficieAguasAbajo = {1, 2, 3, 4, 9};
+    ASSERT_EQ(varsdi1::LeeFicheroKelvoraComparacion(p.string()), 0) << ui.Ultimo();
+    EXPECT_EQ(dimensionado().Lineas.SuperficieAguasAbajo, (std::vector<float>{0, 0, 5, 7.5f, 9}));
+    EXPECT_EQ(dimensionado().LineasImportadas.SuperficieAguasAbajo, (std::vector<float>{0, 0, 5, 7.5f, 0}));
+}
+
 TEST(FicheroKelvora, OneExtraNumberIsToleratedTwoAreNot) {
     ExportacionTresLineas(1);
     const std::string bien = Golden(1);

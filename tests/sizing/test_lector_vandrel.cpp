@@ -241,9 +241,11 @@ TEST(LectorVandrel, TheReadingErrorsFileListsEachCodeOnce) {
     ASSERT_EQ(r.codigos, (std::vector<std::int16_t>{305, 320, 555}));
     std::string texto;
     ASSERT_TRUE(LeeFicheroEntero(Errores::RutaErroresLectura(), texto));
-    EXPECT_EQ(texto, " 1 - Error 305 : Cada línea debe tener un identificativo distinto.\r\n"
+    // In the 8-bit code page: "í" and "ú" are one byte each.
+    EXPECT_EQ(texto, " 1 - Error 305 : Cada l\xEDnea debe tener un identificativo distinto.\r\n"
                      " 2 - Error 320 : La red definida es mallada.\r\n"
-                     " 3 - Error 555 : El número de líneas no coincide con el número de nudos menos 1.\r\n");
+                     " 3 - Error 555 : El n\xFAmero de l\xEDneas no coincide con el n\xFAmero de nudos menos "
+                     "1.\r\n");
     ASSERT_GE(r.mensajes.size(), 2u);
     EXPECT_EQ(r.mensajes[0], "Se ha detectado algún error. Para más información consulte el fichero " +
                                  Errores::RutaErroresLectura());

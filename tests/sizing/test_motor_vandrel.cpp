@@ -12,6 +12,7 @@
 #include "InformeVandrel.h"
 #include "LectorVandrel.h"
 #include "Predimen.h"
+#include "Texto.h"
 #include "TratamientoVandrel.h"
 #include "UiGuion.h"
 #include "VandrelPrueba.h"
@@ -221,6 +222,32 @@ TEST_F(Vandrel, ARunSizesReportsAndBringsThePipesInOnce) {
     EXPECT_EQ(t.Material.str().substr(0, 2), "PE");
 }
 
+// The input file, its report and the error files are in the 8-bit code page of
+// the program's other text files, and the reader takes the input file back.
+TEST_F(Vandrel, TheSizingFilesAreInTheEightBitCodePage) {
+    Ejemplo("codigo");
+    dimensionado().TituloGeneral1 = "Año de riego: Peña";
+    GanchosAsistente().ValoresEnElementos = [] { return true; };
+    ombrex::Vandrel::EjecutaDimensionado();
+    GanchosAsistente().ValoresEnElementos = nullptr;
+    // The run read its own file back: the reader took "[DISEÑO]" and the title.
+    ASSERT_EQ(ui.Ultimo(), "El Dimensionado Vandrel ha finalizado con éxito.") << Dichos(ui);
+    std::string entrada, informe;
+    ASSERT_TRUE(LeeFicheroEntero(carpeta / "entrada.txt", entrada));
+    ASSERT_TRUE(LeeFicheroEntero(carpeta / "informe.txt", informe));
+    EXPECT_NE(entrada.find("[DISE\xD1O]"), std::string::npos);
+    EXPECT_NE(entrada.find("A\xF1o de riego: Pe\xF1" "a"), std::string::npos);
+    EXPECT_EQ(entrada.find("\xC3"), std::string::npos);
+    EXPECT_NE(informe.find("Alimentaci\xF3n por gravedad"), std::string::npos);
+    EXPECT_EQ(informe.find("\xC3"), std::string::npos);
+
+    // Read again from disk: no code, no structural fault.
+    ASSERT_TRUE(Ent_Datos::AbreFicheroDatos((carpeta / "entrada.txt").string()));
+    Ent_Datos::LeeFicheroDatos();
+    EXPECT_TRUE(vandrel().ErroresLectura.empty()) << vandrel().ErroresLectura.front();
+    EXPECT_FALSE(vandrel().HayErrorEstructural);
+}
+
 TEST_F(Vandrel, StopsLeaveTheNetworkAsItWas) {
     struct Caso {
         const char* que;
@@ -280,7 +307,7 @@ TEST_F(Vandrel, EveryPipeInstalledStillGivesAReport) {
     EXPECT_EQ(ui.Ultimo(), "El Dimensionado Vandrel ha finalizado con éxito.") << Dichos(ui);
     std::string informe;
     ASSERT_TRUE(LeeFicheroEntero(carpeta / "informe.txt", informe));
-    EXPECT_NE(informe.find("Pmin de la red (Dinámica) ="), std::string::npos);
+    EXPECT_NE(texto::DesdeWin1252(informe).find("Pmin de la red (Dinámica) ="), std::string::npos);
     EXPECT_EQ(informe.find("---- TUBERIAS ----"), std::string::npos);
     EXPECT_EQ(Tubos(), antes);
     EXPECT_TRUE(deshacer.empty());

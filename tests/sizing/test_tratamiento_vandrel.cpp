@@ -91,9 +91,11 @@ TEST_F(Tratamiento, TheTreatmentFileListsNodesAndValues) {
     Errores::EscribeErroresTratamiento();
     std::string t;
     ASSERT_TRUE(LeeFicheroEntero(Errores::RutaErroresTratamiento(), t));
+    // In the 8-bit code page: "ó" and "í" are one byte each.
     EXPECT_EQ(t, "Hay 2 nudos desconectados. Concretamente:\r\n 9  12 \r\n"
-                 "Los siguientes nudos extremos no tienen asignada una presión mínima:\r\n 4  7 \r\n"
-                 "La cota del depósito es insuficiente para asegurar la presión mínima en ciertos nudos.\r\n"
+                 "Los siguientes nudos extremos no tienen asignada una presi\xF3n m\xEDnima:\r\n 4  7 \r\n"
+                 "La cota del dep\xF3sito es insuficiente para asegurar la presi\xF3n m\xEDnima en ciertos "
+                 "nudos.\r\n"
                  "Como MINIMO debe valer 123,5 \r\n");
     EXPECT_EQ(ui.dichos.front().texto,
               "Se ha detectado algún error. Para más información consulte el fichero " +

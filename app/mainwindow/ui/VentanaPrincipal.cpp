@@ -191,6 +191,7 @@ VentanaPrincipal::~VentanaPrincipal() {
     Ganchos().MuestraResultados = nullptr;
     Deshacer_Rehacer::Enlaces() = {};
     KORBA::VentanasKorba() = {};
+    KORBA::VentanasMostradasKorba() = {};
 }
 
 QAction* VentanaPrincipal::Accion(const QString& nombre) const {

@@ -623,6 +623,10 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
                 if (LeyendaFlotante* w = FlotanteActual(elementos)) w->OcultaPorPrograma();
         };
     }
+    KORBA::VentanasMostradas& mostradas = KORBA::VentanasMostradasKorba();
+    mostradas.Leyenda = [] { return Leyenda()->isVisible(); };
+    mostradas.LeyendaNodos = [] { return LeyendaNodos()->isVisible(); };
+    mostradas.LeyendaElementos = [] { return LeyendaElementos()->isVisible(); };
 }
 
 } // namespace ombrex::Resuls

@@ -589,6 +589,7 @@ void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {
             LlenaTablasResultados();
         Ensena();
     };
+    KORBA::VentanasMostradasKorba().Resultados = [] { return Resultados()->isVisible(); };
 }
 
 } // namespace ombrex::Resuls
