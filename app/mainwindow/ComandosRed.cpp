@@ -373,20 +373,11 @@ bool ComandosRed::AbreDigitalizacion() {
         return false;
     }
     // The dialog shows each line with its first three commas as three blanks.
-    std::string mostrado;
-    mostrado.reserve(contenido.size() + contenido.size() / 8);
-    RecorreLineas(contenido, [&](std::string_view vista) {
-        std::string linea(vista);
-        for (int k = 0; k < 3; ++k) {
-            const auto p = linea.find(',');
-            if (p == std::string::npos) break;
-            linea.replace(p, 1, "   ");
-        }
-        AnadeLineaVista(mostrado, linea);
-    });
-    std::string().swap(contenido);
+    LineasVista::Forma forma;
+    forma.comas = 3;
+    LineasVista mostrado(std::move(contenido), forma);
     NETS::OpcionesDigitalizacion op;
-    if (!enlaces.DialogoDigitalizacion || !enlaces.DialogoDigitalizacion(mostrado, op)) return false;
+    if (!enlaces.DialogoDigitalizacion || !enlaces.DialogoDigitalizacion(std::move(mostrado), op)) return false;
     e.ModoResultados = 0;
     Ui().TextoEstado("Leyendo fichero de entrada...");
     NETS::ActivaMenusRed(menus);

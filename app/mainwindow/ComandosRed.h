@@ -4,6 +4,7 @@
 // export, without widgets: dialogs, the map window and the caption are reached
 // through hooks, questions and messages through Ui().
 #include "Menus.h"
+#include "TextoVista.h"
 #include "digitaliza.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ struct EnlacesComandos {
     std::function<void()> CierraVentanasRed;
     // The digitisation dialog "Digitalización": shows the file's text, sets
     // the options; false when cancelled.
-    std::function<bool(const std::string& texto, NETS::OpcionesDigitalizacion&)> DialogoDigitalizacion;
+    std::function<bool(LineasVista texto, NETS::OpcionesDigitalizacion&)> DialogoDigitalizacion;
     // The label-prefix dialog of a merge, for the two chosen networks; false when cancelled.
     std::function<bool(const std::string& primera, const std::string& segunda, std::string& uno,
                        std::string& dos)>

@@ -68,7 +68,7 @@ void EscalaDigitalizacion(QWidget* padre, mapa::VentanaMapa& mapa) {
     mapa.DibujaMapa();
 }
 
-bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigitalizacion& op) {
+bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizacion& op) {
     QDialog d(padre);
     d.setObjectName("digita");
     d.setWindowTitle(QString::fromUtf8("Digitalización"));
@@ -102,7 +102,7 @@ bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigi
     t->setReadOnly(true);
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A large file goes in while the dialog already answers.
-    mapa::PonTextoVista(t, Q(texto));
+    mapa::PonTextoVista(t, std::move(texto));
     l->addWidget(t);
     l->addWidget(Botones(d));
     if (d.exec() != QDialog::Accepted) return false;

@@ -2,6 +2,7 @@
 // Thin forms of the main window's small dialogs; what their buttons store is
 // core code (Prefijos.h, the digitisation reader, the map's scale control).
 #include "Red.h"
+#include "TextoVista.h"
 #include "digitaliza.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa);
 // "&Desplazar origen" offered, "Cancelar" off.
 void EscalaDigitalizacion(QWidget* padre, mapa::VentanaMapa& mapa);
 // "Digitalización": shows the file and asks which columns it has; false on "Cancelar".
-bool Digitalizacion(QWidget* padre, const std::string& texto, NETS::OpcionesDigitalizacion& op);
+bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizacion& op);
 // "Texto para etiquetas" of a merge; false on "&Cancelar".
 bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string& segunda, std::string& uno,
                   std::string& dos);

@@ -915,8 +915,8 @@ void VentanaPrincipal::Enlaza() {
         Accion("SenalarNumeros")->setChecked(true);
         Accion("flechas")->setChecked(true);
     };
-    l.DialogoDigitalizacion = [this](const std::string& t, NETS::OpcionesDigitalizacion& op) {
-        return dialogos::Digitalizacion(this, t, op);
+    l.DialogoDigitalizacion = [this](LineasVista t, NETS::OpcionesDigitalizacion& op) {
+        return dialogos::Digitalizacion(this, std::move(t), op);
     };
     l.DialogoPrefijosUnir = [this](const std::string& a, const std::string& b, std::string& uno,
                                    std::string& dos) { return dialogos::PrefijosUnir(this, a, b, uno, dos); };

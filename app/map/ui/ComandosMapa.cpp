@@ -8,6 +8,7 @@
 #include "VentanaMapa.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <sstream>
 
 namespace ombrex::mapa {
 
@@ -69,74 +69,72 @@ void AjustaPagina(QPrinter& impresora, QWidget* padre) {
     dlg.exec();
 }
 
-std::string LeeTextoVisor(const std::string& fichero, bool* ok, std::string* error) {
+bool LeeTextoVisor(const std::string& fichero, LineasVista& lineas, std::string* error) {
     std::string contenido;
-    const bool leido = LeeFicheroVista(fichero, contenido, error);
-    if (ok) *ok = leido;
+    if (!LeeFicheroVista(fichero, contenido, error)) return false;
     // Results files and alarm reports are written in Windows-1252.
-    std::string texto;
-    RecorreLineas(contenido,
-                  [&](std::string_view linea) { AnadeLineaVista(texto, texto::DesdeWin1252(linea)); });
-    return texto;
+    LineasVista::Forma forma;
+    forma.win1252 = true;
+    lineas = LineasVista(std::move(contenido), forma);
+    return true;
 }
 
 namespace {
 
-// Fills a text box from the event loop, a piece at a time, so that the
-// program answers while a large file goes in; the status bar's progress
-// shows how far it is.
+// Fills a text box from the event loop, so that the program answers while a
+// large file goes in; the status bar's progress shows how far it is. Each
+// turn puts in pieces of whole lines, bounded in lines and in bytes (a block
+// of the box costs as much as many bytes), until its time is up.
 class RellenoVista : public QObject {
   public:
-    static constexpr qsizetype kPieza = qsizetype{1} << 18;
-
-    RellenoVista(QPlainTextEdit* caja, QString texto) : QObject(caja), caja_(caja), texto_(std::move(texto)) {
+    RellenoVista(QPlainTextEdit* caja, LineasVista lineas)
+        : QObject(caja), caja_(caja), lineas_(std::move(lineas)) {
         setObjectName("RellenoVista");
-        QTimer::singleShot(0, this, [this] { Pieza(); });
+        QTimer::singleShot(0, this, [this] { Turno(); });
     }
     ~RellenoVista() override { Ui().Progreso(0, 0); }
 
   private:
-    void Pieza() {
-        const qsizetype resta = texto_.size() - pos_;
-        qsizetype n = std::min(resta, kPieza);
-        // Whole lines only: each goes in as the box would have taken it at once.
-        if (n < resta) {
-            const qsizetype fin = texto_.lastIndexOf(QLatin1Char('\n'), pos_ + n - 1);
-            if (fin >= pos_) n = fin + 1 - pos_;
-        }
-        QTextCursor c(caja_->document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(texto_.mid(pos_, n));
-        pos_ += n;
-        if (pos_ >= texto_.size()) {
-            deleteLater();
-            return;
-        }
-        Ui().Progreso(static_cast<int>(pos_ * 100 / texto_.size()), 100);
-        QTimer::singleShot(0, this, [this] { Pieza(); });
+    void Turno() {
+        QElapsedTimer t;
+        t.start();
+        do {
+            if (!PonPieza(caja_, lineas_)) {
+                deleteLater();
+                return;
+            }
+        } while (t.elapsed() < kTurnoVistaMs);
+        Ui().Progreso(static_cast<int>(lineas_.Dados() * 100 / std::max<std::size_t>(1, lineas_.Tamano())), 100);
+        QTimer::singleShot(0, this, [this] { Turno(); });
     }
 
     QPlainTextEdit* caja_;
-    QString texto_;
-    qsizetype pos_ = 0;
+    LineasVista lineas_;
 };
 
 } // namespace
 
-void PonTextoVista(QPlainTextEdit* caja, const QString& texto) {
+bool PonPieza(QPlainTextEdit* caja, LineasVista& lineas) {
+    std::string pieza;
+    if (!lineas.Siguiente(pieza, kLineasPiezaVista, kBytesPiezaVista)) return false;
+    // The box's last line is its empty last block: each piece goes on there.
+    QTextCursor c(caja->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QString::fromUtf8(pieza.data(), static_cast<qsizetype>(pieza.size())));
+    return true;
+}
+
+void PonTextoVista(QPlainTextEdit* caja, LineasVista lineas) {
     // A fill still going on belongs to the text this one replaces.
     for (QObject* r : caja->findChildren<QObject*>("RellenoVista", Qt::FindDirectChildrenOnly))
         delete r;
+    caja->clear();
     // A read-only box needs no undo history of what goes in.
     caja->document()->setUndoRedoEnabled(false);
-    QString limpio = texto;
-    limpio.replace("\r\n", "\n");
-    if (limpio.size() <= RellenoVista::kPieza) {
-        caja->setPlainText(limpio);
-        return;
-    }
-    caja->clear();
-    new RellenoVista(caja, std::move(limpio));
+    // The first piece at once: a short text is then all there, a long one
+    // shows its beginning while the rest goes in.
+    if (!PonPieza(caja, lineas) || lineas.Terminado()) return;
+    new RellenoVista(caja, std::move(lineas));
 }
 
 bool RellenandoVista(QPlainTextEdit* caja) {
@@ -174,19 +172,18 @@ void AbreVisor(const QString& tituloDialogo, const QString& filtro, const QStrin
     Ui().TextoEstado("Leyendo fichero de entrada...");
     e.FicheroEntrada = f.toStdString();
     e.TituloFicheroEntrada = QFileInfo(f).fileName().toStdString();
-    bool ok = false;
+    LineasVista lineas;
     std::string error;
-    const std::string t = LeeTextoVisor(e.FicheroEntrada, &ok, &error);
-    if (!ok) {
+    if (!LeeTextoVisor(e.FicheroEntrada, lineas, &error)) {
         MsgBox("No se pudo leer el fichero " + e.FicheroEntrada + "\n" + error);
         return;
     }
-    MuestraEnVisor(caption + QFileInfo(f).fileName(), QString::fromStdString(t), padre);
+    MuestraEnVisor(caption + QFileInfo(f).fileName(), std::move(lineas), padre);
 }
 
 } // namespace
 
-void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre) {
+void MuestraEnVisor(const QString& titulo, LineasVista lineas, QWidget* padre) {
     auto& v = VisorGlobal();
     if (!v) {
         v = new QDialog(padre);
@@ -202,7 +199,7 @@ void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre)
         v->resize(700, 500);
     }
     v->setWindowTitle(titulo);
-    PonTextoVista(v->findChild<QPlainTextEdit*>("Text1"), texto);
+    PonTextoVista(v->findChild<QPlainTextEdit*>("Text1"), std::move(lineas));
     v->show();
     v->raise();
     v->activateWindow();

@@ -1,7 +1,10 @@
 #pragma once
 // Commands of the main window that belong to the map: printing, page set-up,
 // the two text viewers and the background picture.
+#include "TextoVista.h"
+
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -24,20 +27,29 @@ bool ImprimeMapaEn(VentanaMapa& mapa, QPrinter& impresora);
 // "A&justar Página...": the set-up dialog of the printer the prints use.
 void AjustaPagina(QPrinter& impresora, QWidget* padre = nullptr);
 
-// The text of a file for the viewer, in UTF-8: every line followed by CR LF,
-// a very long line shown as several; empty when it cannot be read or is too
-// large to show (TextoVista.h), with the reason in `error`.
-std::string LeeTextoVisor(const std::string& fichero, bool* ok = nullptr, std::string* error = nullptr);
+// The lines of a file for the viewer (a Windows-1252 file, TextoVista.h);
+// false when it cannot be read or is too large to show, with the reason in
+// `error`.
+bool LeeTextoVisor(const std::string& fichero, LineasVista& lineas, std::string* error = nullptr);
 
-// Puts `texto` in a read-only text box: a short text at once, a long one a
-// piece at a time from the event loop (the program answers meanwhile); a
-// new text stops a fill still going on.
-void PonTextoVista(QPlainTextEdit* caja, const QString& texto);
-// True while such a fill is still going on.
+// A piece of a text box's fill: at most this many lines and about this many
+// bytes (QTextDocument's cost goes by blocks as much as by bytes); a turn of
+// the event loop puts in pieces until this many milliseconds are spent.
+inline constexpr std::size_t kLineasPiezaVista = 1000;
+inline constexpr std::size_t kBytesPiezaVista = std::size_t{64} << 10;
+inline constexpr int kTurnoVistaMs = 50;
+
+// Puts `lineas` in a read-only text box: the first piece at once, the rest
+// from the event loop, so that the program answers meanwhile; a new text
+// stops a fill still going on.
+void PonTextoVista(QPlainTextEdit* caja, LineasVista lineas);
+// Puts the next piece of `lineas` at the end of the box; false when none was left.
+bool PonPieza(QPlainTextEdit* caja, LineasVista& lineas);
+// True while a fill is still going on.
 bool RellenandoVista(QPlainTextEdit* caja);
 
 // The viewer `resul2`: one window for both viewers; a second file replaces the first.
-void MuestraEnVisor(const QString& titulo, const QString& texto, QWidget* padre = nullptr);
+void MuestraEnVisor(const QString& titulo, LineasVista lineas, QWidget* padre = nullptr);
 QWidget* Visor();
 
 // "Abrir R&esultados..." and "Abrir &Informe de Alarmas...".

@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -203,6 +204,84 @@ TEST(ComandosPrograma, TheTextViewsBoundWhatTheyTakeAndNeverLayOutOneEndlessLine
         [](QWidget* w) { return !mapa::RellenandoVista(w->findChild<QPlainTextEdit*>("Text1")); });
     v.Accion("M1OpenInput")->trigger();
     EXPECT_TRUE(visto);
+}
+
+// A results file of many short lines, with every kind of line end: the
+// viewer fills it a piece of bounded lines at a time while the event loop
+// turns, each line its own line. A file of more lines than a view takes is
+// refused up front, by both viewers and the digitisation preview, with its
+// size and line count.
+TEST(ComandosPrograma, TheTextViewsTakeManyShortLinesInBoundedPiecesAndRefuseTooManyLines) {
+    ProgramaPrueba prog("w_comandos_vista_lineas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    // One line more than a view takes, in lone CRs.
+    const std::string muchas = (prog.carpeta / "muchas.sal").string();
+    std::ofstream(muchas, std::ios::binary) << std::string(1000001, '\r');
+    const std::string motivo =
+        "El fichero ocupa 1,0 MB en 1.000.001 líneas y no se puede mostrar: el máximo es 1.000.000 líneas.";
+    for (const char* accion : {"abreresul", "AbrirInforme"}) {
+        SCOPED_TRACE(accion);
+        EligeFichero(muchas);
+        v.Accion(accion)->trigger();
+        EXPECT_EQ(prog.ui.Ultimo(), "No se pudo leer el fichero " + muchas + "\n" + motivo);
+        EXPECT_EQ(mapa::Visor(), nullptr);
+    }
+
+    // Many short lines, every kind of line end.
+    constexpr int n = 30000;
+    const char* const finales[] = {"\r\n", "\r", "\n"};
+    std::string texto;
+    for (int i = 0; i < n; ++i)
+        texto += std::to_string(i) + finales[i % 3];
+    const std::string cortas = (prog.carpeta / "cortas.sal").string();
+    std::ofstream(cortas, std::ios::binary) << texto;
+    EligeFichero(cortas);
+    v.Accion("abreresul")->trigger();
+    ASSERT_NE(mapa::Visor(), nullptr);
+    auto* caja = mapa::Visor()->findChild<QPlainTextEdit*>("Text1");
+    QTextDocument* doc = caja->document();
+    // What each piece puts in, and how often the event loop turns meanwhile.
+    int bloques = doc->blockCount(), piezas = 0, mayor = 0, vueltas = 0;
+    QObject::connect(doc, &QTextDocument::contentsChange, caja, [&] {
+        ++piezas;
+        mayor = std::max(mayor, doc->blockCount() - bloques);
+        bloques = doc->blockCount();
+    });
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, [&] { ++vueltas; });
+    tic.start(0);
+    for (int i = 0; i < 100000 && mapa::RellenandoVista(caja); ++i)
+        QCoreApplication::processEvents();
+    tic.stop();
+    EXPECT_FALSE(mapa::RellenandoVista(caja));
+    EXPECT_GE(piezas, 2);
+    EXPECT_GE(vueltas, 2);
+    EXPECT_LE(mayor, static_cast<int>(mapa::kLineasPiezaVista));
+    ASSERT_EQ(doc->blockCount(), n + 1); // and the empty last one
+    int i = 0;
+    for (QTextBlock b = doc->begin(); i < n; b = b.next(), ++i)
+        ASSERT_EQ(b.text().toStdString(), std::to_string(i));
+    mapa::Visor()->close();
+
+    v.Accion("cierrared")->trigger();
+    ASSERT_TRUE(v.Accion("M1OpenInput")->isEnabled());
+    // The preview never shows: were it to, it is closed at once.
+    bool visto = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            d && d->objectName() == "digita") {
+            visto = true;
+            d->reject();
+        }
+    });
+    vigia.start(5);
+    EligeFichero(muchas);
+    v.Accion("M1OpenInput")->trigger();
+    vigia.stop();
+    EXPECT_EQ(prog.ui.Ultimo(), "No se pudo abrir el fichero de digitalización\n" + motivo);
+    EXPECT_FALSE(visto);
 }
 
 TEST(ComandosPrograma, PrintAndPageSetUpShareThePrinterOfTheSession) {

@@ -347,14 +347,15 @@ TEST_F(Programa, DigitisationImportOpensAnUnnamedNetwork) {
     const std::string dig = std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion.dig";
     std::string mostrado;
     bool acepta = false;
-    v.comandos.enlaces.DialogoDigitalizacion = [&](const std::string& t, NETS::OpcionesDigitalizacion&) {
-        mostrado = t;
+    v.comandos.enlaces.DialogoDigitalizacion = [&](LineasVista t, NETS::OpcionesDigitalizacion&) {
+        mostrado.clear();
+        t.Siguiente(mostrado, 1, 1000);
         return acepta;
     };
     // "Cancelar" resets nothing.
     abrir = {dig};
     EXPECT_FALSE(v.comandos.AbreDigitalizacion());
-    EXPECT_EQ(mostrado.substr(0, 20), "N1   100   50   10\r\n"); // the first three commas as three blanks
+    EXPECT_EQ(mostrado, "N1   100   50   10\n"); // the first three commas as three blanks
     EXPECT_FALSE(estado().EstaRedAbierta);
     EXPECT_TRUE(Habilitada("M1OpenInput"));
 
@@ -389,7 +390,7 @@ TEST_F(Programa, DigitisationPreviewRefusesWhatIsNotARegularFile) {
     const auto fifo = carpeta / "puntos.dig";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     bool mostrado = false;
-    v.comandos.enlaces.DialogoDigitalizacion = [&](const std::string&, NETS::OpcionesDigitalizacion&) {
+    v.comandos.enlaces.DialogoDigitalizacion = [&](LineasVista, NETS::OpcionesDigitalizacion&) {
         mostrado = true;
         return true;
     };

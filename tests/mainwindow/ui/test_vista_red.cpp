@@ -30,7 +30,7 @@ TEST(VistaRed, OpenAndImportsNameUnderTheCursorAndHideElementValues) {
     auto& l = v.comandos.enlaces;
     std::string ruta;
     l.DialogoAbrir = [&](const DialogoFichero&) { return ruta; };
-    l.DialogoDigitalizacion = [](const std::string&, NETS::OpcionesDigitalizacion&) { return true; };
+    l.DialogoDigitalizacion = [](LineasVista, NETS::OpcionesDigitalizacion&) { return true; };
     l.EscalaRedNueva = [] {};
     l.EscalaDigitalizacion = [] {};
     const auto anterior = prog.carpeta / "anterior.red";

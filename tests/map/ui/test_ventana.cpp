@@ -206,19 +206,19 @@ TEST(VentanaMapa, VisorDeFicheros) {
         std::ofstream f("informe.ifa", std::ios::binary);
         f << "Pase 1 : alarma\nPase 2 : otra\r\n";
     }
-    bool ok = false;
-    EXPECT_EQ(LeeTextoVisor("informe.ifa", &ok), "Pase 1 : alarma\r\nPase 2 : otra\r\n");
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(LeeTextoVisor("no_existe.ifa", &ok), "");
-    EXPECT_FALSE(ok);
+    ombrex::LineasVista lineas;
+    ASSERT_TRUE(LeeTextoVisor("informe.ifa", lineas));
+    std::string texto;
+    EXPECT_TRUE(lineas.Siguiente(texto, 10, 1000));
+    EXPECT_EQ(texto, "Pase 1 : alarma\nPase 2 : otra\n");
     std::string error;
-    EXPECT_EQ(LeeTextoVisor("no_existe.ifa", &ok, &error), "");
+    EXPECT_FALSE(LeeTextoVisor("no_existe.ifa", lineas, &error));
     EXPECT_EQ(error, std::strerror(ENOENT));
-    MuestraEnVisor("Resultados a.sal", "uno\r\ndos");
-    MuestraEnVisor("Informe de alarmas b.ifa", "tres");
+    MuestraEnVisor("Resultados a.sal", ombrex::LineasVista("uno\r\ndos"));
+    MuestraEnVisor("Informe de alarmas b.ifa", ombrex::LineasVista("tres"));
     ASSERT_TRUE(Visor());
     EXPECT_EQ(Visor()->windowTitle(), "Informe de alarmas b.ifa");
-    EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres");
+    EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres\n");
     Visor()->close();
 }
 

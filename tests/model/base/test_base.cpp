@@ -328,8 +328,7 @@ TEST(FicheroSeguro, TwoNamesOfOneFileAreTheSameFile) {
 }
 
 // What a text view takes: a file beyond the bound is refused before it is
-// read, with its size; a long line is shown as lines of at most the width,
-// never cutting a character in two.
+// read, with its size.
 TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
     const fs::path dir = CarpetaPrueba("ombrex_vista");
     constexpr std::uintmax_t mega = std::uintmax_t{1} << 20;
@@ -357,33 +356,113 @@ TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
     }
     EXPECT_EQ(MotivoVistaGrande(1, 10 * mega),
               "El fichero ocupa 0,1 MB y no se puede mostrar: el máximo es 10 MB.");
+    fs::remove_all(dir);
+}
 
+namespace {
+
+// Every shown line of `l`, given in pieces of at most `lineas` lines and
+// `bytes` bytes; each piece must be whole lines within those bounds.
+std::string Muestra(LineasVista l, std::size_t lineas = 1000, std::size_t bytes = 1 << 16) {
+    std::string todo, pieza;
+    while (l.Siguiente(pieza, lineas, bytes)) {
+        EXPECT_EQ(pieza.back(), '\n');
+        EXPECT_LE(static_cast<std::size_t>(std::count(pieza.begin(), pieza.end(), '\n')), lineas);
+        todo += pieza;
+        pieza.clear();
+    }
+    EXPECT_TRUE(l.Terminado());
+    return todo;
+}
+
+} // namespace
+
+// Every line end a file may have ends a shown line, and counts as a line:
+// CR LF, LF and a lone CR, mixed too; a line longer than the width is shown
+// as several, never cutting a character in two; a piece is whole lines.
+TEST(TextoVista, LineEndsWidthsAndPiecesAsAViewShowsThem) {
     struct Lineas {
         std::string texto;
         std::size_t ancho;
         std::string mostrado;
+        std::size_t cuenta; // lines of the file
     };
     const std::string ene = "\xC3\xB1"; // ñ
     for (const Lineas& c :
-         {Lineas{"", 4, ""}, Lineas{"ab\ncd", 4, "ab\r\ncd\r\n"},
-          Lineas{"ab\r\n\r\ncd\r\n", 4, "ab\r\n\r\ncd\r\n"}, Lineas{"abcd\n", 4, "abcd\r\n"},
-          Lineas{"abcdefghij", 4, "abcd\r\nefgh\r\nij\r\n"},
-          Lineas{"abc" + ene + "de", 4, "abc\r\n" + ene + "de\r\n"},
-          Lineas{"ab" + ene + "cde", 4, "ab" + ene + "\r\ncde\r\n"}}) {
-        std::string mostrado;
-        RecorreLineas(c.texto, [&](std::string_view l) { AnadeLineaVista(mostrado, l, c.ancho); });
-        EXPECT_EQ(mostrado, c.mostrado) << c.texto;
+         {Lineas{"", 4, "", 0}, Lineas{"ab\ncd", 4, "ab\ncd\n", 2}, Lineas{"ab\r\n\r\ncd\r\n", 4, "ab\n\ncd\n", 3},
+          Lineas{"ab\rcd\r", 4, "ab\ncd\n", 2}, Lineas{"\r\r\r", 4, "\n\n\n", 3},
+          Lineas{"a\r\nb\rc\nd", 4, "a\nb\nc\nd\n", 4}, Lineas{"\n\r\r\n\r", 4, "\n\n\n\n", 4},
+          Lineas{"abcd\n", 4, "abcd\n", 1}, Lineas{"abcdefghij", 4, "abcd\nefgh\nij\n", 1},
+          Lineas{"abc" + ene + "de", 4, "abc\n" + ene + "de\n", 1},
+          Lineas{"ab" + ene + "cde\r", 4, "ab" + ene + "\ncde\n", 1}}) {
+        SCOPED_TRACE(c.texto);
+        LineasVista::Forma f;
+        f.ancho = c.ancho;
+        EXPECT_EQ(Muestra(LineasVista(c.texto, f)), c.mostrado);
+        // A line at a time, and a byte's worth at a time, give the same lines.
+        EXPECT_EQ(Muestra(LineasVista(c.texto, f), 1, 1), c.mostrado);
+        EXPECT_EQ(CuentaLineas(c.texto), c.cuenta);
     }
+    // Results files are Windows-1252; the preview shows a line's first three commas as blanks.
+    LineasVista::Forma win;
+    win.win1252 = true;
+    EXPECT_EQ(Muestra(LineasVista("Presi\xF3n\r\n\x80 5\r", win)), "Presi\xC3\xB3n\n\xE2\x82\xAC 5\n");
+    LineasVista::Forma dig;
+    dig.comas = 3;
+    EXPECT_EQ(Muestra(LineasVista("N1,1.5,2,3,4\r\n,,\rN2,7\n", dig)), "N1   1.5   2   3,4\n      \nN2   7\n");
+
     // One line of a megabyte: no shown line beyond the view's width.
-    std::string mostrado;
-    RecorreLineas(std::string(mega, 'x'), [&](std::string_view l) { AnadeLineaVista(mostrado, l); });
-    std::size_t largo = 0, lineas = 0;
-    RecorreLineas(mostrado, [&](std::string_view l) {
-        largo = std::max(largo, l.size());
-        ++lineas;
-    });
+    constexpr std::size_t mega = std::size_t{1} << 20;
+    const std::string mostrado = Muestra(LineasVista(std::string(mega, 'x')));
+    std::size_t largo = 0, lineas = 0, a = 0;
+    for (std::size_t b; (b = mostrado.find('\n', a)) != std::string::npos; a = b + 1, ++lineas)
+        largo = std::max(largo, b - a);
     EXPECT_EQ(largo, kAnchoLineaVista);
     EXPECT_EQ(lineas, mega / kAnchoLineaVista);
+
+    // Many short lines: pieces bounded by lines, and by bytes.
+    const std::string cortas(10000, '\r');
+    std::string pieza;
+    LineasVista l(cortas);
+    ASSERT_TRUE(l.Siguiente(pieza, 300, 1 << 16));
+    EXPECT_EQ(pieza, std::string(300, '\n'));
+    pieza.clear();
+    ASSERT_TRUE(l.Siguiente(pieza, 100000, 700));
+    EXPECT_EQ(pieza, std::string(700, '\n'));
+    EXPECT_EQ(l.Dados(), 1000u);
+    EXPECT_EQ(Muestra(LineasVista(cortas), 7, 5), std::string(10000, '\n'));
+}
+
+// A file of more lines than a view takes is refused once read, before
+// anything is shown: its size and its lines; as many as the bound is taken.
+TEST(TextoVista, TooManyLinesAreRefusedWithSizeAndCount) {
+    const fs::path dir = CarpetaPrueba("ombrex_vista_lineas");
+    const fs::path f = dir / "lineas.sal";
+    struct Caso {
+        std::string texto;
+        bool leido;
+    };
+    for (const Caso& c : {Caso{"a\r\nb\rc\n", true}, Caso{"a\r\nb\rc\nd", false}, Caso{"\r\r\r\r", false},
+                          Caso{"\n\n\r\n", true}}) {
+        SCOPED_TRACE(c.texto);
+        { std::ofstream(f, std::ios::binary) << c.texto; }
+        std::string contenido = "previo", err;
+        errno = 0;
+        EXPECT_EQ(LeeFicheroVista(f, contenido, &err, kLimiteVista, 3), c.leido);
+        if (c.leido) {
+            EXPECT_EQ(contenido, c.texto);
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(errno, EFBIG);
+            EXPECT_EQ(contenido, "previo");
+            EXPECT_EQ(err, "El fichero ocupa 0,1 MB en 4 líneas y no se puede mostrar: el máximo es 3 líneas.");
+        }
+    }
+    EXPECT_EQ(MotivoVistaLineas(std::uintmax_t{64} << 20, 67108864),
+              "El fichero ocupa 64,0 MB en 67.108.864 líneas y no se puede mostrar: el máximo es 1.000.000 "
+              "líneas.");
+    EXPECT_EQ(MotivoVistaLineas(1000, 999, 12), "El fichero ocupa 0,1 MB en 999 líneas y no se puede mostrar: "
+                                                "el máximo es 12 líneas.");
     fs::remove_all(dir);
 }
 
