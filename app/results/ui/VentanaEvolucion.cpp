@@ -5,7 +5,6 @@
 #include "GuardaResultados.h"
 #include "InterfazUsuario.h"
 #include "MenusInformacion.h"
-#include "Module3.h"
 #include "Red.h"
 #include "Temporal.h"
 #include "Texto.h"
@@ -597,10 +596,10 @@ void CierraTablas() {
 }
 
 void MuestraTablasEvolucion() {
-    // Only with the instants of a time run to show: otherwise nothing happens
-    // and nothing is said.
-    const EstadoPrograma& e = estado();
-    if (!HayEstados() || Module3::NumNodos() == 0 || e.ModoResultados == 0 || e.TipoResultados != 2) return;
+    if (!HayEstados()) {
+        Ui().Pita();
+        return;
+    }
     const bool nueva = !Unica();
     VentanaTablas* v = Tablas();
     TablasParaGraficos& c = v->Control();

@@ -12,7 +12,6 @@
 #include "Sorteos.h"
 #include "SorteosForm.h"
 #include "TablasResultados.h"
-#include "VentanaEvolucion.h"
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
@@ -266,26 +265,6 @@ TEST_F(VistaSorteo, TheCriticalCaseBrowserLeavesTheDrawToolWindowsButtonsFree) {
         EXPECT_TRUE(c->screen()->availableGeometry().contains(marco));
         Pulsa("correcto");
     }
-}
-
-// The browser of the critical cases holds no instant of a time run: its
-// "Resultados en evolución" button does nothing, and says nothing.
-TEST_F(VistaSorteo, TheCriticalCaseBrowsersEvolutionTablesDoNothingWithoutAnInstant) {
-    // Two critical cases at least: the browser's buttons are all there.
-    Alarmas(VelocidadLimite, true);
-    Encadena({{2, 100.0f}, {10, 50.0f}});
-    ASSERT_GE(Alarmas::EstadosRed().NuAl, 2) << prog->ui.Ultimo();
-    Pulsa("critico");
-    auto* c = V().findChild<CriticosForm*>();
-    ASSERT_TRUE(c && c->isVisible());
-    ASSERT_TRUE(c->evolucion->isEnabled());
-    const int pitidos = prog->ui.pitidos;
-    const auto dichos = prog->ui.dichos.size();
-    c->evolucion->trigger();
-    EXPECT_EQ(prog->ui.pitidos, pitidos);
-    EXPECT_EQ(prog->ui.dichos.size(), dichos);
-    const evolucion::VentanaTablas* t = evolucion::Tablas(false);
-    EXPECT_TRUE(!t || !t->isVisible());
 }
 
 // "Mostrar nodos" during the statistics view, with the entry ticked or not before it.
