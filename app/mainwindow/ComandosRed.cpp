@@ -413,6 +413,10 @@ bool ComandosRed::AbreDigitalizacion() {
     Llama(enlaces.VistaRedNueva, true);
     Llama(enlaces.MuestraMapa);
     Llama(enlaces.EscalaDigitalizacion);
+    // The values were shown while the points were checked against the scale;
+    // the network then opens with them off.
+    Llama(enlaces.VistaRedNueva, false);
+    Llama(enlaces.Redibuja);
     Titulo(TituloVersion + TituloFicheroEntrada);
     Ui().TextoEstado("Listo");
     hayEstado_ = true;

@@ -166,6 +166,11 @@ bool GuardaLibroGrafico(const OmbrexGraph& g, const AspectoGrafico& a, const std
     c.TituloCategorias = g.NotaAlPie;
     c.Rejilla = true;
     c.FondoTrazado = 0xFFFFFF;
+    // The graph window's fixed format: blue Times New Roman, none of it bold;
+    // 24 points for every text, 34 for the title, 20 for the axis' title.
+    c.FuenteTextos = excel::FuenteGrafico{"Times New Roman", 24, false, 0x0000FF};
+    c.FuenteTitulo = excel::FuenteGrafico{"Times New Roman", 34, false, 0x0000FF};
+    c.FuenteTituloCategorias = excel::FuenteGrafico{"Times New Roman", 20, false, 0x0000FF};
     for (int s = 2; s <= g.NumeroDeSeries; ++s) {
         excel::SerieGrafico x;
         x.Nombre = g.ObtieneTitulo(s);

@@ -95,6 +95,16 @@ bool EnHoja(long long fila, long long columna) {
            columna < static_cast<long long>(LXW_COL_MAX);
 }
 
+// The font as the workbook library takes it; it copies the name.
+lxw_chart_font FuenteLibro(const FuenteGrafico& f) {
+    lxw_chart_font r{};
+    r.name = const_cast<char*>(f.Nombre.c_str());
+    r.size = f.Tamano;
+    r.bold = f.Negrita ? LXW_TRUE : LXW_EXPLICIT_FALSE;
+    r.color = f.Color;
+    return r;
+}
+
 void PonGrafico(lxw_workbook* wb, const Grafico& g) {
     const std::string donde = "gráfico " + g.Hoja;
     auto rango = [&](int columna) {
@@ -128,14 +138,18 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
         linea.width = s.Grosor;
         linea.dash_type = s.Discontinua ? LXW_CHART_LINE_DASH_DASH : LXW_CHART_LINE_DASH_SOLID;
         if (s.Grosor > 0 || s.Discontinua) chart_series_set_line(se, &linea);
-        if (s.Etiquetas) chart_series_set_labels(se);
+        if (s.Etiquetas) {
+            chart_series_set_labels(se);
+            if (g.FuenteTextos) {
+                lxw_chart_font f = FuenteLibro(*g.FuenteTextos);
+                chart_series_set_labels_font(se, &f);
+            }
+        }
     }
     if (!g.Titulo.empty()) {
         chart_title_set_name(ch, g.Titulo.c_str());
-        if (g.TamanoFuenteTitulo > 0) {
-            lxw_chart_font f{};
-            f.size = g.TamanoFuenteTitulo;
-            f.bold = 1;
+        if (g.FuenteTitulo) {
+            lxw_chart_font f = FuenteLibro(*g.FuenteTitulo);
             chart_title_set_name_font(ch, &f);
         }
     }
@@ -143,7 +157,19 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
         chart_legend_set_position(ch, LXW_CHART_LEGEND_NONE);
     else
         chart_legend_set_position(ch, g.LeyendaAbajo ? LXW_CHART_LEGEND_BOTTOM : LXW_CHART_LEGEND_RIGHT);
-    if (!g.TituloCategorias.empty()) chart_axis_set_name(ch->x_axis, g.TituloCategorias.c_str());
+    if (!g.TituloCategorias.empty()) {
+        chart_axis_set_name(ch->x_axis, g.TituloCategorias.c_str());
+        if (g.FuenteTituloCategorias) {
+            lxw_chart_font f = FuenteLibro(*g.FuenteTituloCategorias);
+            chart_axis_set_name_font(ch->x_axis, &f);
+        }
+    }
+    if (g.FuenteTextos) {
+        lxw_chart_font f = FuenteLibro(*g.FuenteTextos);
+        chart_axis_set_num_font(ch->x_axis, &f);
+        chart_axis_set_num_font(ch->y_axis, &f);
+        if (g.Leyenda) chart_legend_set_font(ch, &f);
+    }
     chart_axis_major_gridlines_set_visible(ch->y_axis, g.Rejilla ? LXW_TRUE : LXW_FALSE);
     if (g.Logaritmico) chart_axis_set_log_base(ch->y_axis, 10);
     if (g.FondoTrazado) {

@@ -25,6 +25,14 @@ struct SerieGrafico {
     bool Etiquetas = false; // data labels
 };
 
+// A font of the chart's texts.
+struct FuenteGrafico {
+    std::string Nombre;
+    double Tamano = 0; // points
+    bool Negrita = false;
+    std::uint32_t Color = 0; // RGB
+};
+
 struct Grafico {
     std::string Hoja;      // name of the chart sheet
     std::string HojaDatos; // worksheet whose rows 1..Filas hold the data
@@ -38,7 +46,9 @@ struct Grafico {
     std::string TituloCategorias;
     bool Rejilla = true;
     std::optional<std::uint32_t> FondoTrazado; // plot-area colour
-    double TamanoFuenteTitulo = 0;             // points; 0: the default
+    // Every text of the chart (axis numbers, legend, data labels), the title
+    // and the category axis' title; none: the workbook's defaults.
+    std::optional<FuenteGrafico> FuenteTextos, FuenteTitulo, FuenteTituloCategorias;
     std::vector<SerieGrafico> Series;
 };
 

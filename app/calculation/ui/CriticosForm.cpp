@@ -1,4 +1,5 @@
 #include "CriticosForm.h"
+#include "Ventanas.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,11 +97,8 @@ CriticosForm::CriticosForm(QWidget* padre) : QWidget(padre, Qt::Tool | Qt::Windo
     connect(alarmas, &QAction::triggered, this, [this] { Haz([this] { c_.AlarmasVentana(); }); });
     connect(exportar, &QAction::triggered, this, [this] {
         const QString excel = "Fichero de Excel (*.xlsx)", textoFiltro = "Fichero de texto (*.txt)";
-        QString filtro;
-        QString f = QFileDialog::getSaveFileName(this, "Guardar resultados como", {},
-                                                 excel + ";;" + textoFiltro, &filtro);
-        // A name typed without its extension takes the chosen filter's.
-        if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty()) f += filtro == excel ? ".xlsx" : ".txt";
+        const QString f = VENTANA::NombreGuardar(this, "Guardar resultados como", {}, excel + ";;" + textoFiltro,
+                                                 nullptr, {});
         Haz([&] { c_.Exportar(f.toStdString(), true); });
     });
     connect(Rel, &QTimer::timeout, this, [this] { Haz([this] { c_.Tick(); }); });

@@ -1,6 +1,7 @@
 #include "PatronForm.h"
 
 #include "Red.h"
+#include "Ventanas.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -42,8 +43,7 @@ QToolBar* Barra(QWidget* padre, const std::function<void()>& nuevo, const std::f
 // A file dialog starting in the last folder, which then becomes the chosen file's.
 QString Fichero(QWidget* padre, bool guardar, const QString& filtro) {
     EstadoPrograma& e = estado();
-    const QString f = guardar ? QFileDialog::getSaveFileName(padre, {}, Q(e.UltimoDirectorio), filtro,
-                                                             nullptr, QFileDialog::DontConfirmOverwrite)
+    const QString f = guardar ? VENTANA::NombreGuardar(padre, {}, Q(e.UltimoDirectorio), filtro)
                               : QFileDialog::getOpenFileName(padre, {}, Q(e.UltimoDirectorio), filtro);
     if (!f.isEmpty()) e.UltimoDirectorio = QFileInfo(f).absolutePath().toStdString();
     return f;

@@ -339,7 +339,13 @@ SorencaForm::SorencaForm(QWidget* padre) : QDialog(padre) {
     Check1->setChecked(Opciones().Recalcular);
     v->addWidget(Check1);
     La = new QLabel(" ", this);
-    La->setWordWrap(true);
+    // The summary is one line: room for it with four-digit counts from the start,
+    // so the window does not grow (or the line break) when a run ends.
+    La->setWordWrap(false);
+    La->setMinimumWidth(La->fontMetrics().horizontalAdvance(
+                            QString::fromUtf8("Número de pases: 0000         Número de éxitos: 0000         "
+                                              "Errores de cálculo: 0000")) +
+                        8); // and the box the run draws around it
     v->addWidget(La);
     Emp = new QPushButton("Aceptar", this);
     Command1 = new QPushButton("Cancelar", this);

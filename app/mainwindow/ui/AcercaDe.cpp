@@ -51,15 +51,6 @@ QLabel* Rotulo(QWidget* padre, const char* texto, int puntos = 0, bool negrita =
 
 } // namespace
 
-void CentraVentana(QWidget* w) {
-    w->adjustSize();
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect r = s->geometry();
-    w->move(r.left() + (r.width() - w->width()) / 2,
-            r.top() + static_cast<int>(r.height() * 0.85 / 2) - w->height() / 2);
-}
-
 AcercaForm::AcercaForm(QWidget* padre) : QDialog(padre) {
     setObjectName("about");
     setWindowTitle("Acerca de OMBREX...");

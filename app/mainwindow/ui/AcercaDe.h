@@ -3,6 +3,8 @@
 // OMBREX..." (also the splash of start-up) and the credits. From the menu the
 // chain is about -> information -> credits; at start-up it stops after the
 // information window.
+#include "Ventanas.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -28,6 +30,6 @@ void AcercaDesdeMenu(QWidget* principal);
 void Creditos(QWidget* padre);
 
 // Places a window a little above the centre of its screen.
-void CentraVentana(QWidget* w);
+using VENTANA::CentraVentana;
 
 } // namespace ombrex::dialogos

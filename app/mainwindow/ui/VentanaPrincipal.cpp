@@ -22,7 +22,6 @@
 #include "Encima.h"
 #include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
-#include "FiltroFichero.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "Iconos.h"
@@ -48,6 +47,7 @@
 #include "VentanaNodos.h"
 #include "VentanaLeyenda.h"
 #include "VentanaResultados.h"
+#include "Ventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -864,12 +864,8 @@ void VentanaPrincipal::Enlaza() {
                                               FiltroQt(d.filtro)));
     };
     l.DialogoGuardar = [this](const DialogoFichero& d) {
-        QString tipo;
-        const QString f =
-            QFileDialog::getSaveFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
-                                         FiltroQt(d.filtro), &tipo, QFileDialog::DontConfirmOverwrite);
-        // A bare name takes the chosen type's extension before anyone sees it.
-        return ConExtensionFiltro(S(f), S(tipo));
+        return S(VENTANA::NombreGuardar(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
+                                        FiltroQt(d.filtro)));
     };
     l.Titulo = [this](const std::string& t) { setWindowTitle(Q(t)); };
     l.MuestraMapa = [this] {

@@ -14,9 +14,9 @@
 #include "RangosRed.h"
 #include "Red.h"
 #include "RedMapaModelo.h"
+#include "Ventanas.h"
 #include "ficheros_red.h"
 
-#include <QFileDialog>
 #include <filesystem>
 
 #include <QCloseEvent>
@@ -183,11 +183,9 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
         return std::filesystem::exists(std::filesystem::path(ruta), ec);
     };
     enlacesCierre.PideFichero = [this] {
-        return QFileDialog::getSaveFileName(
-                   this, "Guardar red", QString(),
-                   "Ficheros de red (*.red);;Ficheros de mapa (*.map);;Ficheros de texto "
-                   "(*.txt);;Todos los ficheros (*.*)",
-                   nullptr, QFileDialog::DontConfirmOverwrite)
+        return VENTANA::NombreGuardar(this, "Guardar red", QString(),
+                                      "Ficheros de red (*.red);;Ficheros de mapa (*.map);;Ficheros de texto "
+                                      "(*.txt);;Todos los ficheros (*.*)")
             .toStdString();
     };
     resize(800, 600);

@@ -2,13 +2,13 @@
 
 #include "Enganches.h"
 #include "EstadoCalculo.h"
-#include "FiltroFichero.h"
 #include "GuardaResultados.h"
 #include "InterfazUsuario.h"
 #include "MenusInformacion.h"
 #include "Red.h"
 #include "Temporal.h"
 #include "Texto.h"
+#include "Ventanas.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -214,13 +213,22 @@ void VentanaTablas::AbreGrafico(std::unique_ptr<OmbrexGraph> g) {
             yo->activateWindow();
         }
     };
+    VENTANA::CentraVentana(v);
     v->show();
+    // The user goes on with the main window: it takes the focus, the graph,
+    // being its window, staying in front of it.
+    if (QWidget* principal = v->parentWidget()) principal->activateWindow();
 }
 
 void VentanaTablas::VerGrafico() {
     if (grafico_) grafico_->close();
     std::unique_ptr<OmbrexGraph> g;
     Haz([&] { g = c_->PreparaElGrafico(); });
+    if (!g && isVisible()) {
+        // After the message the user is back on this window, in front.
+        raise();
+        activateWindow();
+    }
     AbreGrafico(std::move(g));
 }
 
@@ -296,11 +304,8 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
             [this, grafico](const QPoint& p) { grafico->exec(vista_->mapToGlobal(p)); });
 
     PideFichero = [this](const QString& filtro) {
-        const std::string f = ConExtensionFiltro(
-            QFileDialog::getSaveFileName(this, "Guardar como", Q(estado().UltimoDirectorio), filtro, nullptr,
-                                         QFileDialog::DontConfirmOverwrite)
-                .toStdString(),
-            filtro.toStdString());
+        const std::string f =
+            VENTANA::NombreGuardar(this, "Guardar como", Q(estado().UltimoDirectorio), filtro).toStdString();
         if (f.empty()) return std::string();
         estado().UltimoDirectorio = std::filesystem::path(f).parent_path().string();
         return f;
@@ -606,6 +611,7 @@ void MuestraTablasEvolucion() {
         c.Inicializacion_formulario();
         v->Muestra();
     }
+    VENTANA::CentraVentana(v);
     v->show();
     v->raise();
     v->activateWindow();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -27,11 +28,17 @@ TEST(SeriePrograma, TheSummaryIsShownDuringThePauseAfterTheLastPass) {
 
     // The pause reads what the window shows, in place of waiting.
     std::string visto;
-    bool visible = false;
+    bool visible = false, unaLinea = false;
     sorteos::EnlacesEncadenados().Espera = [&](double) {
         if (auto* f = v.findChild<SorencaForm*>()) {
             visto = f->La->text().toStdString();
             visible = f->isVisible() && f->La->isVisible();
+            // The summary is one line, whole in its label as the window lays it out.
+            f->layout()->activate();
+            QLabel* la = f->La;
+            unaLinea = !la->wordWrap() &&
+                       la->contentsRect().width() >= la->fontMetrics().horizontalAdvance(la->text()) &&
+                       f->width() >= la->geometry().right();
         }
     };
     QTimer::singleShot(0, [&] {
@@ -46,6 +53,7 @@ TEST(SeriePrograma, TheSummaryIsShownDuringThePauseAfterTheLastPass) {
     sorteo->encadena->click();
     EXPECT_TRUE(visible);
     EXPECT_EQ(visto.rfind("Número de pases: 3         Número de éxitos: ", 0), 0u) << visto;
+    EXPECT_TRUE(unaLinea) << visto;
     sorteos::Series().clear();
 }
 

@@ -42,7 +42,8 @@ TEST(VistaRed, OpenAndImportsNameUnderTheCursorAndHideElementValues) {
     } casos[] = {
         {"openred", (prog.carpeta / "ejemplo.red").string(), false},
         {"openred", anterior.string(), true}, // the previous generation's text network
-        {"M1OpenInput", std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion.dig", true},
+        // The import ends with the node values off, whatever the reader set.
+        {"M1OpenInput", std::string(OMBREX_TEST_DATA_DIR) + "/model/digitalizacion.dig", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ruta);
@@ -63,6 +64,7 @@ TEST(VistaRed, OpenAndImportsNameUnderTheCursorAndHideElementValues) {
         EXPECT_TRUE(v.Accion("flechas")->isChecked());
         EXPECT_EQ(v.Accion("vvnodos")->isChecked(), c.valoresNodos);
         EXPECT_EQ(v.Accion("tb:vvn")->isChecked(), c.valoresNodos);
+        EXPECT_EQ(v.Mapa()->ajustes.VerValoresNodos != 0, c.valoresNodos);
     }
 }
 

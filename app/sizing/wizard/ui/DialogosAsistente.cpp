@@ -2,8 +2,8 @@
 
 #include "Asistente.h"
 #include "DemCoKel.h"
-#include "FiltroFichero.h"
 #include "ImportaKelvora.h"
+#include "Ventanas.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -38,10 +38,7 @@ void InstalaDialogos(QWidget* padre) {
     g.DialogoGuardar = [p](const std::string& titulo, const std::string& filtro, const std::string& carpeta) {
         // The core asks before replacing a file; a bare name takes the chosen
         // type's extension first.
-        QString tipo;
-        const QString f = QFileDialog::getSaveFileName(p, Q(titulo), Q(carpeta), FiltroQt(filtro), &tipo,
-                                                       QFileDialog::DontConfirmOverwrite);
-        return Elegido(Q(ConExtensionFiltro(f.toStdString(), tipo.toStdString())));
+        return Elegido(VENTANA::NombreGuardar(p, Q(titulo), Q(carpeta), FiltroQt(filtro)));
     };
     g.DialogoAbrir = [p](const std::string& titulo, const std::string& filtro, const std::string& carpeta) {
         return Elegido(QFileDialog::getOpenFileName(p, Q(titulo), Q(carpeta), FiltroQt(filtro)));
