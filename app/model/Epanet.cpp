@@ -4,11 +4,15 @@
 #include "FormatoNumero.h"
 #include "Texto.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <initializer_list>
 #include <system_error>
+#include <unistd.h>
 
 namespace ombrex::Epanet {
 
@@ -237,6 +241,32 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
 
 const char* const MotivoMismoFichero = "el fichero de mapa no puede ser el fichero de Epanet";
 
+namespace {
+
+// The text into the temporary made for it; on failure (a full disk, a limit
+// on the size of files) `motivo` gives the system's reason.
+bool EscribeTemporal(const std::filesystem::path& t, const std::string& texto, std::string& motivo) {
+    const int fd = ::open(t.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    int e = fd < 0 ? errno : 0;
+    const char* p = texto.data();
+    std::size_t resta = texto.size();
+    while (e == 0 && resta > 0) {
+        const ssize_t n = ::write(fd, p, resta);
+        if (n < 0) {
+            if (errno != EINTR) e = errno;
+            continue;
+        }
+        p += n;
+        resta -= static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0) return true;
+    motivo = std::string("error de escritura: ") + std::strerror(e);
+    return false;
+}
+
+} // namespace
+
 bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::filesystem::path& map,
              std::string* error) {
     namespace fs = std::filesystem;
@@ -248,11 +278,7 @@ bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::
         return false;
     };
     auto escribe = [&](const fs::path& t, const std::string& texto) {
-        std::ofstream f(t, std::ios::binary | std::ios::trunc);
-        f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-        f.close();
-        if (!f) motivo = "error de escritura";
-        return static_cast<bool>(f);
+        return EscribeTemporal(t, texto, motivo);
     };
     // One file cannot hold both texts.
     if (MismoFichero(inp, map)) {

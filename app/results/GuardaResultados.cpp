@@ -116,6 +116,11 @@ bool EsLibro(const std::string& ruta) {
 bool GuardaResultados(const TablasResultados& t, const std::string& elegido) {
     if (elegido.empty()) return false;
     const std::string ruta = RutaDestino(elegido);
+    // Asking to replace a file that cannot be replaced would only lead to a refusal.
+    if (EsSoloLectura(ruta)) {
+        MsgBox("No se pudo escribir el fichero " + ruta + "\n" + MotivoSoloLectura, Icono::Error);
+        return false;
+    }
     std::error_code ec;
     if (std::filesystem::exists(ruta, ec)) {
         if (Ui().Pregunta("El fichero " + ruta + " ya existe." + "¿Desea reemplazarlo?", "Ombrex",

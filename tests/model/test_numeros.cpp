@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <string>
 #include <cmath>
+#include <string>
 
 using namespace ombrex;
 

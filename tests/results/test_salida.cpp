@@ -385,7 +385,9 @@ TEST(LibroResultados, AChartSheetOverTheDataColumns) {
     const fs::path py = d / "comas.py";
     std::ofstream(py) << kComasEnNumeros;
     const fs::path comas = d / "comas.txt";
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + f.string() + " " + comas.string()).c_str()), 0);
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 " + py.string() + " " + f.string() + " " + comas.string()).c_str()),
+        0);
     const std::string r = Lee(comas);
     const std::string primera = r.substr(0, r.find('\n'));
     EXPECT_GE(std::atoi(primera.c_str()), 12) << r; // 6 cells and the chart's cached 2 x 3 values
@@ -400,7 +402,6 @@ TEST(LibroResultados, AChartSheetOverTheDataColumns) {
         f.string() + " " + salida.string();
     ASSERT_EQ(std::system(orden.c_str()), 0);
     EXPECT_EQ(Lee(salida), "Datos|Gráfico#1");
-
 }
 
 TEST(LibroResultados, NonFiniteValuesAreEmptyCellsAndSinglesGoAsShown) {

@@ -2,8 +2,8 @@
 #include "UiGuion.h"
 
 #include <clocale>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace ombrex;
 using namespace ombrex::prueba;

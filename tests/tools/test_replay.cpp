@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using prueba_herramientas::Lee;
+
+// A field of the step file, written in the C form whatever the locale; NaN
+// when it does not read whole as a number.
+double Real(const std::string& t) {
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() ? v : std::nan("");
+}
 
 void Escribe(const fs::path& p, const std::string& s) {
     std::ofstream f(p, std::ios::binary);
@@ -136,8 +145,8 @@ TEST_F(Replay, ReplayEqualsTheLibraryInAFreshProcess) {
     for (std::size_t r = 1; r < replay.size(); ++r) {
         ASSERT_EQ(replay[r].size(), directo[r].size()) << r;
         for (std::size_t k = 0; k < replay[r].size(); ++k) {
-            const double a = std::stod(replay[r][k]);
-            const double b = std::stod(directo[r][k]);
+            const double a = Real(replay[r][k]);
+            const double b = Real(directo[r][k]);
             EXPECT_LE(std::fabs(a - b), 5e-6 * std::max(std::fabs(a), std::fabs(b)) + 1e-30)
                 << "record " << r + 1 << " value " << k + 1 << ": " << replay[r][k] << " vs "
                 << directo[r][k];
@@ -145,7 +154,7 @@ TEST_F(Replay, ReplayEqualsTheLibraryInAFreshProcess) {
     }
     // The step really ran: the pond moved and the pump carries flow.
     EXPECT_NE(replay[11][0], "62.0000");
-    EXPECT_GT(std::stod(replay[9][3]), 0.0);
+    EXPECT_GT(Real(replay[9][3]), 0.0);
     // Fixed-width fields: 12 for integers, 15 for reals.
     const std::string texto = Lee("venpaca.txt");
     EXPECT_EQ(texto.find("\r\n"), 48u);

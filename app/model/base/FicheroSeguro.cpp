@@ -256,8 +256,10 @@ bool ConfirmaTemporalSeguro(const fs::path& temporal, const fs::path& destinoPed
 bool MismoFichero(const fs::path& a, const fs::path& b) {
     std::error_code ea, eb;
     if (fs::equivalent(a, b, ea)) return true;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    // A link is followed even where what it names does not exist yet: a save
+    // through it creates that file, so it names the file a save there writes.
+    const fs::path ca = fs::weakly_canonical(DestinoReal(fs::absolute(a, ea)), ea);
+    const fs::path cb = fs::weakly_canonical(DestinoReal(fs::absolute(b, eb)), eb);
     return !ea && !eb && ca == cb;
 }
 

@@ -4,13 +4,18 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -1187,6 +1192,43 @@ void AsientaBaseDatos(const fs::path& fichero) {
     sqlite3_close_v2(db);
 }
 
+namespace {
+
+// The bytes of `origen` into the temporary `copia`, with the original's
+// permissions; 0, or the system's error number (a limit on the size of files
+// is its own reason, not a generic input/output error).
+int CopiaContenido(const fs::path& origen, const fs::path& copia) {
+    const int de = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (de < 0) return errno;
+    const int a = ::open(copia.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    int e = a < 0 ? errno : 0;
+    struct stat st {};
+    if (e == 0 && ::fstat(de, &st) != 0) e = errno;
+    std::vector<char> bloque(std::size_t{1} << 16);
+    while (e == 0) {
+        const ssize_t n = ::read(de, bloque.data(), bloque.size());
+        if (n < 0) {
+            if (errno != EINTR) e = errno;
+            continue;
+        }
+        if (n == 0) break;
+        for (ssize_t hecho = 0; e == 0 && hecho < n;) {
+            const ssize_t w = ::write(a, bloque.data() + hecho, static_cast<std::size_t>(n - hecho));
+            if (w < 0) {
+                if (errno != EINTR) e = errno;
+                continue;
+            }
+            hecho += w;
+        }
+    }
+    if (e == 0 && ::fchmod(a, st.st_mode & 07777) != 0) e = errno;
+    if (a >= 0 && ::close(a) != 0 && e == 0) e = errno;
+    ::close(de);
+    return e;
+}
+
+} // namespace
+
 bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string* error) {
     std::error_code ec;
     auto falla = [&](const std::string& t) {
@@ -1198,9 +1240,9 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
     std::string motivo;
     const fs::path tmp = CreaTemporalSeguro(destino, &motivo);
     if (tmp.empty()) return falla("No se puede copiar '" + origen.filename().string() + "': " + motivo);
-    if (!fs::copy_file(origen, tmp, fs::copy_options::overwrite_existing, ec)) {
+    if (const int e = CopiaContenido(origen, tmp); e != 0) {
         DescartaTemporalSeguro(tmp);
-        return falla("No se puede copiar '" + origen.filename().string() + "': " + ec.message());
+        return falla("No se puede copiar '" + origen.filename().string() + "': " + std::strerror(e));
     }
     // The copy is written to later: a read-only original does not make it so.
     fs::permissions(tmp, fs::perms::owner_write, fs::perm_options::add, ec);

@@ -20,11 +20,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using namespace ombrex;
@@ -121,9 +124,8 @@ std::map<std::string, double> EjecutaEpanet(const std::filesystem::path& inp, in
     codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     std::istringstream s(salida);
     std::string id, h;
+    // EPANET prints C-form numbers; the C library would read them in the locale's form.
     while (s >> id >> h) {
-        // EPANET prints C-form numbers; the C library's strtod would read them in the
-        // Spanish locale the tests run under and stop at the point.
         double v = 0;
         std::from_chars(h.data(), h.data() + h.size(), v);
         alturas[id] = v;
@@ -296,6 +298,19 @@ TEST(Epanet, AFailedExportLeavesBothOldFiles) {
         {"el mismo nombre", "red.inp", "red.inp", [] {}, "red.inp", Epanet::MotivoMismoFichero},
         {"el mismo fichero por enlace", "red.inp", "enlace.map",
          [&] { fs::create_symlink("red.inp", d / "enlace.map"); }, "enlace.map", Epanet::MotivoMismoFichero},
+        // A link to a file not there yet names the file the export would create.
+        {"el mapa, enlace roto a la entrada", "nueva.inp", "enlace.map",
+         [&] { fs::create_symlink("nueva.inp", d / "enlace.map"); }, "enlace.map",
+         Epanet::MotivoMismoFichero},
+        {"la entrada, enlace roto al mapa", "enlace.inp", "nuevo.map",
+         [&] { fs::create_symlink("nuevo.map", d / "enlace.inp"); }, "nuevo.map", Epanet::MotivoMismoFichero},
+        {"enlaces rotos al mismo fichero", "enlace.inp", "enlace.map",
+         [&] {
+             fs::create_symlink("nuevo", d / "enlace.inp");
+             fs::create_symlink(d / "sub" / ".." / "nuevo", d / "enlace.map");
+             fs::create_directories(d / "sub");
+         },
+         "enlace.map", Epanet::MotivoMismoFichero},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -322,6 +337,35 @@ TEST(Epanet, AFailedExportLeavesBothOldFiles) {
         fs::permissions(d / "red.inp", fs::perms(0644));
         fs::permissions(d / "red.map", fs::perms(0644));
     }
+}
+
+// A write that fails part way (a full disk, a limit on the size of files)
+// gives the system's reason, and both old files stay.
+TEST(Epanet, AFailedWriteSaysTheSystemsReason) {
+    namespace fs = std::filesystem;
+    const auto d = prueba::CarpetaNueva("epanet_limite");
+    std::ofstream(d / "red.inp") << "viejo inp";
+    std::ofstream(d / "red.map") << "viejo map";
+    Epanet::Exportacion x;
+    x.inp = std::string(5000, 'i');
+    x.map = "nuevo map";
+    const auto anterior = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    const rlimit corto{1000, lim.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &corto);
+    std::string error;
+    const bool ok = Epanet::Escribe(x, d / "red.inp", d / "red.map", &error);
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, anterior);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, (d / "red.inp").string() + "\nerror de escritura: " + std::strerror(EFBIG));
+    std::string s;
+    LeeFicheroEntero(d / "red.inp", s);
+    EXPECT_EQ(s, "viejo inp");
+    LeeFicheroEntero(d / "red.map", s);
+    EXPECT_EQ(s, "viejo map");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);
 }
 
 TEST(Epanet, EpanetLoadsTheExampleNetwork) {

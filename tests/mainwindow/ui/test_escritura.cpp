@@ -327,6 +327,40 @@ TEST_F(GuardadoPrograma, EveryWriterRefusesAReadOnlyFileWithItsMessage) {
     fs::permissions(origenBd, fs::perms(0644));
 }
 
+// A link to a file that does not exist yet names that file: as the map, a
+// link to the input file just chosen is refused and the map asked again; as
+// the input file, a link to the map chosen makes the map refused. The export
+// then writes each text to its own file, through the link.
+TEST_F(GuardadoPrograma, EpanetExportFromTheMenuFollowsADanglingLink) {
+    struct Caso {
+        const char* que;
+        fs::path enlace, destino; // the link and the missing file it names
+        fs::path inp, mapRechazado, map;
+        fs::path ficheroInp, ficheroMap; // where each text lands
+    };
+    const fs::path c = carpeta;
+    for (const Caso& k :
+         {Caso{"el mapa enlaza con la entrada", c / "enlace.map", c / "nueva.inp", c / "nueva.inp",
+               c / "enlace.map", c / "bueno.map", c / "nueva.inp", c / "bueno.map"},
+          Caso{"la entrada enlaza con el mapa", c / "enlace.inp", c / "nuevo.map", c / "enlace.inp",
+               c / "nuevo.map", c / "bueno2.map", c / "nuevo.map", c / "bueno2.map"}}) {
+        SCOPED_TRACE(k.que);
+        fs::create_symlink(k.destino.filename(), k.enlace);
+        ui.dichos.clear();
+        int vistos = 0;
+        EligeFicheros({k.inp.string(), k.mapRechazado.string(), k.map.string()}, &vistos);
+        p.ventana->Accion("epanet")->trigger();
+        EXPECT_EQ(vistos, 3);
+        std::vector<std::string> dichos;
+        for (const auto& x : ui.dichos)
+            if (x.texto.rfind("El fichero ", 0) == 0 && !x.pregunta) dichos.push_back(x.texto);
+        EXPECT_EQ(dichos, (std::vector<std::string>{MensajeMapaEsEpanet(k.mapRechazado.string())}));
+        EXPECT_EQ(Lee(k.ficheroInp).rfind("[TITLE]", 0), 0u) << Lee(k.ficheroInp);
+        EXPECT_EQ(Lee(k.ficheroMap).rfind("[COORDINATES]", 0), 0u) << Lee(k.ficheroMap);
+        EXPECT_TRUE(fs::is_symlink(k.enlace));
+    }
+}
+
 // "&Fichero Epanet..." from its menu item, through the file dialogs as the
 // user fills them: the input file's own name (or a link to it) for the map is
 // refused with a message and the map is asked again; a map nobody may write

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ombrex::dao;
@@ -420,6 +422,37 @@ TEST_F(Dao, AFailedCopySaysWhy) {
         ::testing::ExitedWithCode(0),
         "\\[No se puede copiar 'prueba.mdb': " + std::string(std::strerror(EACCES)) + "\\]");
     EXPECT_FALSE(fs::exists(destino));
+}
+
+// A copy stopped by a limit on the size of files says so, and leaves the
+// old target and no temporary.
+TEST_F(Dao, ACopyPastTheFileSizeLimitSaysSo) {
+    {
+        BaseDatos b = BaseDatos::Crea(fichero);
+        b.CreaTabla("Uno", {{"A", TipoCampo::Texto, 255, true}});
+        for (int i = 0; i < 50; ++i)
+            b.Ejecuta("INSERT INTO \"Uno\" (\"A\") VALUES (?)", {Valor(std::string(200, 'a'))});
+    }
+    ASSERT_GT(fs::file_size(fichero), 8192u);
+    const fs::path destino = dir / "destino.mdb";
+    std::ofstream(destino) << "viejo";
+    const auto antes = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+    const auto anterior = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    const rlimit corto{4096, lim.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &corto);
+    std::string err;
+    const bool ok = CopiaBaseDatos(fichero, destino, &err);
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, anterior);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err, "No se puede copiar 'prueba.mdb': " + std::string(std::strerror(EFBIG)));
+    std::ifstream f(destino);
+    std::string s;
+    std::getline(f, s);
+    EXPECT_EQ(s, "viejo");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), antes);
 }
 
 // A query read forward row by row: the rows in order, as declared, Null

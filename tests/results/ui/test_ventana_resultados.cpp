@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace ombrex;
@@ -137,6 +138,32 @@ TEST_F(Ventana_, SavesTextAndWorkbook) {
     // A cancelled dialog writes nothing.
     elegido.clear();
     v->Guardar();
+}
+
+// "Guardar" onto a file nobody may write: refused at once, with the reason,
+// without first asking whether to replace it; the file stays.
+TEST_F(Ventana_, SavingOverAReadOnlyFileIsRefusedBeforeTheQuestion) {
+    MuestraResultados();
+    VentanaResultados* v = Resultados();
+    const fs::path d = Carpeta("guarda_solo_lectura");
+    fs::path elegido;
+    v->PideFichero = [&] { return elegido.string(); };
+    for (const char* nombre : {"r.sal", "r.xlsx"}) {
+        SCOPED_TRACE(nombre);
+        elegido = d / nombre;
+        std::ofstream(elegido) << "viejo";
+        fs::permissions(elegido, fs::perms(0444));
+        ui.dichos.clear();
+        v->findChild<QAction*>("guardar")->trigger();
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        EXPECT_FALSE(ui.dichos[0].pregunta) << ui.dichos[0].texto;
+        EXPECT_EQ(ui.dichos[0].texto,
+                  "No se pudo escribir el fichero " + elegido.string() + "\n" + MotivoSoloLectura);
+        std::string s;
+        LeeFicheroEntero(elegido, s);
+        EXPECT_EQ(s, "viejo");
+        fs::permissions(elegido, fs::perms(0644));
+    }
 }
 
 TEST_F(Ventana_, ThreeCopiesPrintThreeTimesThePages) {
