@@ -136,6 +136,10 @@ bool HAY_NODOS_AISLADOS() {
         Nodo* todos = G::NODOS_GRAFO.data();
         int barrido = 0; // nodes before it are all marked
         Nodo* inicio = G::PNODOS_GRAFO->P1;
+        // The boundary list's first cell is at first its empty head, so the
+        // first choice drops nothing real; later ones drop the cell of the
+        // start just used.
+        bool cabeza = true;
         while (inicio) {
             Conjunto(inicio);
             if (s.CONJUNTO_AISLADO) {
@@ -144,7 +148,10 @@ bool HAY_NODOS_AISLADOS() {
             }
             // The next start: the boundary first, then the first unmarked node.
             inicio = nullptr;
-            if (s.primeroLimite < s.limite.size()) ++s.primeroLimite;
+            if (cabeza)
+                cabeza = false;
+            else if (s.primeroLimite < s.limite.size())
+                ++s.primeroLimite;
             while (s.primeroLimite < s.limite.size() && s.limite[s.primeroLimite]->MARCADO &&
                    s.primeroLimite + 1 < s.limite.size())
                 ++s.primeroLimite;

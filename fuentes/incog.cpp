@@ -77,6 +77,11 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     ramaCambiada.assign(static_cast<std::size_t>(G::NBR) + 1, 0);
     bool sinCambio = true;
     INCOGNITA_NO_FINITA = false;
+    // A group value that went negative, even to minus infinity, is put back
+    // to its floor by COMPLETAR_INCOG_MELES: a value is only judged once the
+    // groups are complete.
+    static std::vector<float*> noFinitos;
+    noFinitos.clear();
     std::int32_t pos = 0;
     Coloca(
         [&](float* p, double c) {
@@ -90,9 +95,11 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
                     sinCambio = false;
             }
             *p = nuevo;
-            if (!std::isfinite(nuevo)) INCOGNITA_NO_FINITA = true;
+            if (!std::isfinite(nuevo)) noFinitos.push_back(p);
         },
         [] { G::COMPLETAR_INCOG_MELES(); });
+    for (const float* p : noFinitos)
+        if (!std::isfinite(*p)) INCOGNITA_NO_FINITA = true;
     // The flow of a pipe branch (a pipe of negligible head loss) follows its
     // end heads through its own law, which in single precision swings it by a
     // few steps of its last bits from pass to pass while no head moves: that

@@ -65,8 +65,8 @@ struct Enganches {
     std::function<void(bool, const std::string&)> ExportaEvolucion;
     // The "Gráfico de evolución" sub-menus of the map's pop-up menus shown or hidden.
     std::function<void(bool)> MuestraGraficosEvolucion;
-    // The alarm window, modeless.
-    std::function<void()> MuestraAlarmas;
+    // The alarm window, modal or not.
+    std::function<void(bool)> MuestraAlarmas;
 };
 
 // The program-wide hooks.

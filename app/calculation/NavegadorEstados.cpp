@@ -224,7 +224,7 @@ void NavegadorEstados::Evolucion() {
 
 void NavegadorEstados::AlarmasVentana() {
     TemporizadorActivo = false;
-    LlamaGancho(Ganchos().MuestraAlarmas);
+    LlamaGancho(Ganchos().MuestraAlarmas, false);
 }
 
 void NavegadorEstados::Exportar(const std::string& ruta, bool hojaCalculo) {

@@ -214,7 +214,9 @@ bool ProbabilidadesActivadas(const Red& r) {
 }
 
 Resultado SorteoProbabilidadesDistintas(Red& r, double p, bool encadenado) {
-    if (!encadenado && !ProbabilidadesActivadas(r)) return Resultado::Rechazado;
+    // Asked at every pass of a series too; the pass then runs with the
+    // demands as they are.
+    if (!ProbabilidadesActivadas(r)) return Resultado::Rechazado;
     const Recuento c = CuentaSorteables(r);
     if (c.NumSorteables == 0) return Resultado::SinSorteables;
     const int n = PorAbrir(c, p, encadenado);
@@ -524,11 +526,6 @@ ResultadoSerie EjecutaSeries(const std::vector<Serie>& series, const OpcionesSer
         n += std::max<int>(0, s.Num);
     res.Pases = n;
     if (n == 0) return res;
-    // An unset probability would give every pass the same undrawn scenario: ask once, run nothing.
-    if (!o.Homogeneas && !ProbabilidadesActivadas(r)) {
-        ep.VistaSorteoEncadenado = false;
-        return res;
-    }
 
     est.PosicionesEstados.assign(static_cast<std::size_t>(n) + 1, 0);
     Ui().Progreso(1, n);

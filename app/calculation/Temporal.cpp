@@ -5,6 +5,7 @@
 #include "Calculo.h"
 #include "CarpetaActual.h"
 #include "Carpetas.h"
+#include "ConfiguracionAlarmas.h"
 #include "Consignas.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -467,6 +468,8 @@ void CalculaInstante() {
         if (!t.Fichero.Guarda(k, m, titulo, Alarmas::EstadosRed().NuAl, ajustes().DefDota))
             throw FalloEjecucion("No se pudo escribir el fichero " + Alarmas::RutaEstados().string());
         if (ev.AaA) {
+            // Each instant's breakdown counts that instant's breaches only.
+            Alarmas::DimensionaInfracciones(m);
             const int sinAlarma = LlamaGancho(Ganchos().VerificaAlarmas, 1);
             if (sinAlarma == 0 && !ev.Igno &&
                 Ui().Pregunta("Ha saltado una alarma. ¿Desea continuar?", "Instante " + formato::Entero(k),

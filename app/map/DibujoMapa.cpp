@@ -708,8 +708,9 @@ std::optional<Color> DibujoMapa::ColorSorteo(bool nodo, float v) const {
     const leyenda::TablaClasesSorteo* t =
         nodo ? Estadistic::ClasesNodos(ley_, var) : Estadistic::ClasesElementos(ley_, var);
     if (!t) return std::nullopt;
+    const auto& cajas = nodo ? v_.LimitesSorteoNodos : v_.LimitesSorteoElementos;
     return Estadistic::ColorSorteo(
-        v, Estadistic::Limites(*t, v_.EstadisticaMostrada),
+        v, cajas ? *cajas : Estadistic::Limites(*t, v_.EstadisticaMostrada),
         Colores(nodo ? ley_.ColoresLeyendaNodos : ley_.ColoresLeyendaElementos, var), a_.colordefondo);
 }
 

@@ -8,7 +8,9 @@
 #include "Pintor.h"
 #include "RedMapa.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace ombrex::mapa {
 
@@ -57,6 +59,10 @@ struct EstadoVista {
     int EstadisticaMostrada = -1;  // the chained-draw statistic shown, -1 none
     bool AlarmasEvolucion = false; // the run dialog's alarm switch
     bool CavitacionBombas = false; // the alarm window's cavitation switch
+    // The draw statistics view's six node and element bounds as the colour-
+    // code dialog's boxes hold them (typed by hand or put there as automatic);
+    // none while the dialog is not loaded: the class tables then.
+    std::optional<std::array<float, 6>> LimitesSorteoNodos, LimitesSorteoElementos;
     Situacion Etiquetas() const;
 };
 

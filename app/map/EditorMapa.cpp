@@ -1199,12 +1199,12 @@ void EditorMapa::BorraSeleccionConPregunta() {
 
 void EditorMapa::AbreCierraSeleccion() {
     if (Ui().Pregunta("¿Desea Abrir/Cerrar los hidrantes seleccionados?", "Ombrex", Botones::SiNo,
-                      Icono::Ninguno) == Respuesta::Si &&
-        Module3::CompruebaAbreCierre(red())) {
+                      Icono::Ninguno) == Respuesta::Si) {
         if (enlaces.GuardaEstado) enlaces.GuardaEstado("AbrirCerrarSelección");
-        Module3::AbreCierraHidrantesSeleccion(red());
+        // A walk stopped by a forced node keeps the selection.
+        const bool completo = Module3::AbreCierraHidrantesSeleccion(red());
         estado().RedModificada = true;
-        QuitaSeleccion();
+        if (completo) QuitaSeleccion();
     }
     Llama(enlaces.SueltaBotonesEdicion);
 }

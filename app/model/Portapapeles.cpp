@@ -453,29 +453,7 @@ void CambiaNodoEnElementos(int tv, int iv, int tn, int in, Red& r) {
     Goteo::CambiarNodosGoteros(tv, iv, tn, in, r);
 }
 
-bool CompruebaAbreCierre(const Red& r) {
-    for (int i = 1; i <= Pares(r.NodosSeleccionados, r.NumNodosSeleccionados); ++i) {
-        const int t = TipoPar(r.NodosSeleccionados, i), k = IndicePar(r.NodosSeleccionados, i);
-        int tipoProb = 0;
-        if (t == CodigoTipoNodo::NodoConsumoConocido && k >= 1 && k <= r.NumNodosConsumoConocido &&
-            r.NodosConsumoConocido.Valido(k))
-            tipoProb = r.NodosConsumoConocido[k].TipoProb;
-        else if (t == CodigoTipoNodo::Hidrante && k >= 1 && k <= r.NumHidrantes && r.Hidrantes.Valido(k))
-            tipoProb = r.Hidrantes[k].TipoProb;
-        if (tipoProb != 0) {
-            MsgBox(
-                std::string(t == CodigoTipoNodo::NodoConsumoConocido
-                                ? "Hay algún nodo de  Consumo Conocido abierto o cerrado incondicionalmente."
-                                : "Hay algún Hidrante Regulador  abierto o cerrado incondicionalmente.") +
-                "\n\rDebe abrirlo con el botón Abrir/Cerrar Incondicional");
-            return false;
-        }
-    }
-    return true;
-}
-
 bool AbreCierraHidrantesSeleccion(Red& r) {
-    if (!CompruebaAbreCierre(r)) return false;
     auto alterna = [](auto& n) {
         if constexpr (requires { n.DemandaAnterior; }) {
             if (n.Demanda == 0 && n.DemandaAnterior != 0) {
@@ -486,12 +464,24 @@ bool AbreCierraHidrantesSeleccion(Red& r) {
             }
         }
     };
+    // In list order; a forced node stops the walk where it stands, and the
+    // nodes before it keep their new state.
     for (int i = 1; i <= Pares(r.NodosSeleccionados, r.NumNodosSeleccionados); ++i) {
         const int t = TipoPar(r.NodosSeleccionados, i), k = IndicePar(r.NodosSeleccionados, i);
-        if (t == CodigoTipoNodo::NodoConsumoConocido && k >= 1 && k <= r.NumNodosConsumoConocido)
-            ConNodo(r, t, k, alterna);
-        else if (t == CodigoTipoNodo::Hidrante && k >= 1 && k <= r.NumHidrantes)
-            ConNodo(r, t, k, alterna);
+        const bool consumo = t == CodigoTipoNodo::NodoConsumoConocido && k >= 1 &&
+                             k <= r.NumNodosConsumoConocido && r.NodosConsumoConocido.Valido(k);
+        const bool hidrante =
+            t == CodigoTipoNodo::Hidrante && k >= 1 && k <= r.NumHidrantes && r.Hidrantes.Valido(k);
+        if (!consumo && !hidrante) continue;
+        const int tipoProb = consumo ? r.NodosConsumoConocido[k].TipoProb : r.Hidrantes[k].TipoProb;
+        if (tipoProb != 0) {
+            MsgBox(std::string(
+                       consumo ? "Hay algún nodo de  Consumo Conocido abierto o cerrado incondicionalmente."
+                               : "Hay algún Hidrante Regulador  abierto o cerrado incondicionalmente.") +
+                   "\n\rDebe abrirlo con el botón Abrir/Cerrar Incondicional");
+            return false;
+        }
+        ConNodo(r, t, k, alterna);
     }
     return true;
 }

@@ -36,10 +36,9 @@ void BorraElementosSeleccion(int tipo, int indice, Red& r = red());
 // Every element end equal to (tipoviejo, indiceviejo) becomes (tiponuevo, indicenuevo).
 void CambiaNodoEnElementos(int tipoviejo, int indiceviejo, int tiponuevo, int indicenuevo, Red& r = red());
 
-// Open/close of the selected hydrants and known-consumption nodes. The check
-// comes first: a node forced open or closed gets the warning and nothing is
-// toggled (false). Then every such node toggles between its demand and 0.
-bool CompruebaAbreCierre(const Red& r = red());
+// Open/close of the selected hydrants and known-consumption nodes, in list
+// order: each toggles between its demand and 0. A node forced open or closed
+// stops the walk with the warning (false); the nodes before it stay toggled.
 bool AbreCierraHidrantesSeleccion(Red& r = red());
 
 // The lists of a rectangle selection between the program state's

@@ -780,13 +780,12 @@ void TablasParaGraficos::MarcaBandasAlarma(const std::vector<std::string>& titul
         return std::any_of(titulos.begin(), titulos.end(),
                            [&](const std::string& x) { return x.find(s) != std::string::npos; });
     };
-    // An item graphed under its own Id (titles are the Id and one blank).
+    // A title (the item's Id and one blank) found within the stored, blank-
+    // padded Id of an item of that kind.
     auto esDe = [&](int clase) {
-        for (const std::string& x : titulos) {
-            const std::string id = texto::Recorta(x);
+        for (const std::string& x : titulos)
             for (int i = 1; i <= Cuenta(vivo_, clase); ++i)
-                if (texto::Recorta(IdDe(vivo_, clase, i)) == id) return true;
-        }
+                if (IdDe(vivo_, clase, i).find(x) != std::string::npos) return true;
         return false;
     };
     if (Tipo == TipoTabla::VariableFija) {

@@ -1,6 +1,7 @@
 // The extended-period run over a stand-in solver step: the run dialog, the
 // loop and its stops, the pattern and the rules, the saved states and what a
 // run puts back.
+#include "ConfiguracionAlarmas.h"
 #include "EvolucionPrueba.h"
 #include "FicheroSeguro.h"
 #include "UiGuion.h"
@@ -364,6 +365,32 @@ TEST_F(PruebaEvolucion, AlarmAnswers) {
     evolu().AaA = false;
     ASSERT_TRUE(evolu().Ejecutar());
     EXPECT_EQ(pruebas, 0);
+}
+
+// Every instant's alarm test starts from counters sized for this network
+// and all 0, whatever the previous instant or run left in them.
+TEST_F(PruebaEvolucion, AlarmCountersStartEveryInstantAtZero) {
+    UiGuion ui;
+    RedBasica();
+    Intervalos(3);
+    evolu().Igno = true;
+    evolu().Avis = false;
+    auto& cuentas = Alarmas::EstadoAlarm().Infracciones;
+    const auto antes = cuentas;
+    cuentas.assign(2, 7);
+    // 1 known-consumption node, 1 hydrant, 3 pipes and 1 pump.
+    const std::vector<std::int32_t> ceros(6, 0);
+    std::vector<std::vector<std::int32_t>> vistas;
+    Ganchos().VerificaAlarmas = [&] {
+        vistas.push_back(cuentas);
+        if (!cuentas.empty()) cuentas[0] += 1; // this instant's breach
+        return 0;
+    };
+    ASSERT_TRUE(evolu().Ejecutar());
+    cuentas = antes;
+    ASSERT_EQ(vistas.size(), 3u);
+    for (const auto& v : vistas)
+        EXPECT_EQ(v, ceros);
 }
 
 TEST_F(PruebaEvolucion, PondOutOfItsLimits) {

@@ -438,14 +438,21 @@ TEST_F(Serie, OnlyAlarmedPassesWithoutSavingSaySoAndLeaveTheView) {
     EXPECT_EQ(navegador, 0);
 }
 
-TEST_F(Serie, AnUnsetProbabilityAsksOnceAndRunsNoPass) {
+TEST_F(Serie, AnUnsetProbabilityIsAskedAtEveryPassAndThePassRunsUndrawn) {
     red().Hidrantes[2].Probabilidad = -1;
-    ui.respuestas = {Respuesta::Cancelar};
+    ui.respuestas = {Respuesta::Cancelar, Respuesta::Cancelar, Respuesta::Cancelar, Respuesta::Cancelar,
+                     Respuesta::Cancelar};
+    const Red antes = red();
     const auto r = S::EjecutaSeries({{5, 50}}, {false, false});
-    EXPECT_EQ(ui.dichos.size(), 1u);
-    EXPECT_EQ(EstadoCalc().PasTot, 0);
-    EXPECT_FALSE(r.Terminada);
-    EXPECT_EQ(vistas, 0);
+    int preguntas = 0;
+    for (const auto& d : ui.dichos)
+        if (d.pregunta && d.texto.rfind("No está activada la probabilidad", 0) == 0) ++preguntas;
+    EXPECT_EQ(preguntas, 5);
+    EXPECT_EQ(EstadoCalc().PasTot, 5);
+    EXPECT_TRUE(r.Terminada);
+    // Nothing was drawn: the demands are those the network had.
+    for (int i = 1; i <= red().NumHidrantes; ++i)
+        EXPECT_EQ(red().Hidrantes[i].Demanda, antes.Hidrantes[i].Demanda) << i;
 }
 
 TEST_F(Serie, AZeroPercentSeriesOpensNothingAndEveryPassIsDrawnAnew) {

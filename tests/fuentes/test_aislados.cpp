@@ -110,3 +110,13 @@ TEST(Aislados, LongChainNeedsNoDeepStack) {
     for (std::size_t k = 0; k < v.size(); ++k)
         ASSERT_EQ(v[k], static_cast<int>(k) + 3);
 }
+
+TEST(Aislados, TheFirstBoundaryNodeIsTheNextStart) {
+    const CarpetaPropia carpeta;
+    // Reservoir 1 with closed pipes to 2 and to 3: both are sets of their
+    // own, and the first met on the boundary is written.
+    const std::vector<Arista> aristas = {{1, 2, true}, {1, 3, true}};
+    std::remove("aislados.txt");
+    EXPECT_EQ(Corre(3, aristas), -24);
+    EXPECT_EQ(LeeAislados(), std::vector<int>{2});
+}

@@ -3,6 +3,8 @@
 // accessors, and the clean-up over every exit path.
 #include "fin.h"
 #include "global2.h"
+#include "incog.h"
+#include "matriz3.h"
 #include "red_prueba.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +478,39 @@ TEST(Grafo, SinTeConElementoSinCaracteristicaNiLateral) {
     ASSERT_EQ(r.Crea(), 0);
     EXPECT_EQ(PTES->SIG_TE, nullptr); // tees only when asked
     Libera();
+}
+
+// A correction that drives a diameter group to minus infinity: the group is
+// put back to its floor of 0,001 before the unknowns are judged, so the
+// iteration goes on; an infinite head is still caught.
+TEST(Grafo, GrupoNegativoInfinitoVuelveASuMinimoSinCortarLaIteracion) {
+    using solver::ACTUALIZAR_INCOGNITAS::INCOGNITA_NO_FINITA;
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const bool cabeza : {false, true}) {
+        SCOPED_TRACE(cabeza ? "altura" : "grupo");
+        Red r;
+        r.Nodo(1, 100.0f);
+        r.Nodo(3, 90.0f, 0.01f);
+        r.LOS_MELESD.Fila({1, 2, 0.5f, 0, 0, 0, 0, 0, 100, 1e-4f, 0, -1});
+        r.SGELESD = {1};
+        ASSERT_EQ(r.Crea(), 0);
+        CAMBIAR_INCOGNITA_MELES();
+        int grupo = 0;
+        for (int i = 1; i <= NN + NBR; ++i)
+            if (LUGAR_INCOGNITA[i].DATO == &r.LOS_MELESD(1, 3)) grupo = i;
+        ASSERT_GT(grupo, 0);
+        solver::MATRIZ3::INCOG.assign(static_cast<std::size_t>(LUGAR_INCOGNITA.Tamano()) + 1, 0.0);
+        solver::MATRIZ3::INCOG[static_cast<std::size_t>(grupo)] = -inf;
+        int otra = 0;
+        for (int i = 1; i <= NN + NBR && otra == 0; ++i)
+            if (i != grupo && LUGAR_INCOGNITA[i].DATO) otra = i;
+        ASSERT_GT(otra, 0);
+        if (cabeza) solver::MATRIZ3::INCOG[static_cast<std::size_t>(otra)] = inf;
+        solver::ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(1);
+        EXPECT_EQ(r.LOS_MELESD(1, 3), 0.001f);
+        EXPECT_EQ(INCOGNITA_NO_FINITA, cabeza);
+        Libera();
+    }
 }
 
 TEST(Grafo, GruposEIncognitasExtra) {

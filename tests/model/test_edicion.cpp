@@ -346,7 +346,7 @@ TEST_F(SinPrefijo, CutEmitterAndJunctionThenPasteJoinsTheRenumberedJunction) {
 
 // ---------------------------------------------------------------- open / close
 
-TEST(AbreCierra, TwiceGivesTheDemandsBackAndAForcedNodeTogglesNothing) {
+TEST(AbreCierra, TwiceGivesTheDemandsBackAndAForcedNodeStopsTheWalk) {
     Red r = prueba::RedCompleta();
     UiGuion ui;
     r.Hidrantes[1].Demanda = 3;
@@ -361,8 +361,11 @@ TEST(AbreCierra, TwiceGivesTheDemandsBackAndAForcedNodeTogglesNothing) {
     EXPECT_EQ(r.NodosConsumoConocido[1].Demanda, 0);
 
     r.NodosConsumoConocido[1].TipoProb = 1;
+    r.NodosConsumoConocido[1].Demanda = 0;
     EXPECT_FALSE(Module3::AbreCierraHidrantesSeleccion(r));
-    EXPECT_EQ(r.Hidrantes[1].Demanda, 3); // listed before the forced one, still untouched
+    EXPECT_EQ(r.Hidrantes[1].Demanda, 0);            // listed before the forced one: toggled
+    EXPECT_EQ(r.NodosConsumoConocido[1].Demanda, 0); // the forced one: untouched
+    EXPECT_EQ(r.NumNodosSeleccionados, 3);           // the selection stays
     EXPECT_EQ(ui.Ultimo(), "Hay algún nodo de  Consumo Conocido abierto o cerrado incondicionalmente.\n\r"
                            "Debe abrirlo con el botón Abrir/Cerrar Incondicional");
 }

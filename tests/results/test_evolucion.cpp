@@ -540,10 +540,13 @@ TEST(BandasAlarmaGrafico, BandsOnlyWhereTheyMeasureWhatIsGraphed) {
     };
     const Caso casos[] = {
         {TipoTabla::VariableFija, "Presión", {"NU1 "}, B(0, 0, 0, 0, 1, 0)},
-        {TipoTabla::VariableFija, "Velocidad", {"T1 "}, B(1, 0, 0, 0, 0, 0)}, // not the valve "VT1"
+        // A title is looked for within the stored 10-character Ids: "T1 " is
+        // also in the valve's "VT1", and a 10-character Id leaves no room for
+        // the title's blank.
+        {TipoTabla::VariableFija, "Velocidad", {"T1 "}, B(1, 0, 0, 1, 0, 0)},
         {TipoTabla::VariableFija, "Velocidad", {"VT1 "}, B(0, 0, 0, 1, 0, 0)},
-        {TipoTabla::VariableFija, "Velocidad", {"ABCDEFGHIJ "}, B(1, 0, 0, 0, 0, 0)},
-        {TipoTabla::VariableFija, "Velocidad", {"BM1 ", "T1 "}, B(1, 0, 1, 0, 0, 0)},
+        {TipoTabla::VariableFija, "Velocidad", {"ABCDEFGHIJ "}, B(0, 0, 0, 0, 0, 0)},
+        {TipoTabla::VariableFija, "Velocidad", {"BM1 ", "T1 "}, B(1, 0, 1, 1, 0, 0)},
         {TipoTabla::VariableFija, "Caudal", {"T1 "}, B(0, 0, 0, 0, 0, 0)},
         {TipoTabla::VariableFija, "Pérdida Carga", {"T1 "}, B(0, 1, 0, 0, 0, 0)},
         {TipoTabla::VariableFija, "Pérdida Carga", {"T1 ", "TE1 "}, B(0, 0, 0, 0, 0, 0)}, // lengths differ

@@ -144,7 +144,7 @@ EvoluForm::EvoluForm(QWidget* padre) : QDialog(padre) {
     Command2 = new QPushButton("&Configurar", FrAl);
     // The alarm window, where its owner has set it up.
     Command2->setEnabled(static_cast<bool>(Ganchos().MuestraAlarmas));
-    connect(Command2, &QPushButton::clicked, this, [] { LlamaGancho(Ganchos().MuestraAlarmas); });
+    connect(Command2, &QPushButton::clicked, this, [] { LlamaGancho(Ganchos().MuestraAlarmas, true); });
     va->addWidget(Avis);
     va->addWidget(Igno);
     va->addWidget(Command2);

@@ -164,8 +164,8 @@ void ConectaSorteos(VentanaPrincipal& v) {
     g.AnadeListadoAlarmas = [vp](const std::string& l) {
         if (vp) VentanaAlarmas(*vp)->AnadeListado(l);
     };
-    g.MuestraAlarmas = [vp] {
-        if (vp) MuestraVentanaAlarmas(*vp, false);
+    g.MuestraAlarmas = [vp](bool modal) {
+        if (vp) MuestraVentanaAlarmas(*vp, modal);
     };
     g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
     // The chained-draw window's "&Recalcular" follows the menu's.

@@ -156,6 +156,17 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
         e.EstadisticaMostrada = leyenda::EstadisticaMostrada();
         e.AlarmasEvolucion = evolu().AaA;
         e.CavitacionBombas = Alarmas::EstadoAlarm().Formulario.Cavitacion;
+        if (e.ModoCalculo == 1 && leyenda::Leyenda().LeyendaCargada) {
+            const leyenda::FormularioLeyenda& f = leyenda::FormularioColores();
+            auto cajas = [](const std::array<leyenda::CajaLimite, 6>& c) {
+                std::array<float, 6> b{};
+                for (std::size_t k = 0; k < 6; ++k)
+                    b[k] = c[k].Valor;
+                return b;
+            };
+            e.LimitesSorteoNodos = cajas(f.LimitesNodos);
+            e.LimitesSorteoElementos = cajas(f.LimitesElementos);
+        }
         return e;
     };
     // The window's load puts the colour settings at their factory values; the

@@ -219,6 +219,49 @@ TEST_F(EdicionMapa, TheOpeningToolsActOnTheClickedHydrant) {
     EXPECT_TRUE(estado().RedModificada);
 }
 
+// The tap over a rectangle selection walks it in list order: a hydrant forced
+// open stops the walk with the warning, the consumers before it stay toggled,
+// those after it untouched, and the selection stays.
+TEST_F(EdicionMapa, TheTapOverASelectionStopsAtTheFirstForcedHydrant) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    ASSERT_GE(r.NumHidrantes, 3);
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        r.NodosConsumoConocido[i].TipoProb = 0;
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].TipoProb = 0;
+    const int forzado = 2;
+    r.Hidrantes[forzado].TipoProb = 1;
+    const Red antes = r;
+
+    // Every node of the example in one rectangle.
+    const mapa::Escala s = pv->Mapa()->vista.EscalaMapa();
+    Accion("tb:sele");
+    Arrastra(s.Izquierda + s.Ancho * 0.005f, s.Arriba + s.Alto * 0.005f, s.Izquierda + s.Ancho * 0.995f,
+             s.Arriba + s.Alto * 0.995f);
+    const int seleccionados = r.NumNodosSeleccionados;
+    ASSERT_GE(seleccionados, r.NumHidrantes);
+    ui.respuestas.push_back(Respuesta::Si);
+    Accion("tb:grifo");
+
+    EXPECT_EQ(ui.Ultimo(), "Hay algún Hidrante Regulador  abierto o cerrado incondicionalmente.\n\r"
+                           "Debe abrirlo con el botón Abrir/Cerrar Incondicional");
+    auto alternada = [](float demanda, float anterior) {
+        return demanda != 0 ? 0.0f : anterior != 0 ? anterior : demanda;
+    };
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        EXPECT_EQ(r.NodosConsumoConocido[i].Demanda, alternada(antes.NodosConsumoConocido[i].Demanda,
+                                                               antes.NodosConsumoConocido[i].DemandaAnterior))
+            << i;
+    EXPECT_EQ(r.Hidrantes[1].Demanda,
+              alternada(antes.Hidrantes[1].Demanda, antes.Hidrantes[1].DemandaAnterior));
+    EXPECT_NE(r.Hidrantes[1].Demanda, antes.Hidrantes[1].Demanda);
+    for (int i = forzado; i <= r.NumHidrantes; ++i)
+        EXPECT_EQ(r.Hidrantes[i].Demanda, antes.Hidrantes[i].Demanda) << i;
+    EXPECT_EQ(r.NumNodosSeleccionados, seleccionados);
+}
+
 // The emitter tool: an empty point, then a hydrant; the emitter dialog opens
 // on the new pair in creation mode, and its "&Cancelar" removes the pair. A
 // second pair is accepted and kept.

@@ -9,6 +9,7 @@
 #include "EvolucionPrograma.h"
 #include "KORBA.h"
 #include "ProgramaPrueba.h"
+#include "SorteosForm.h"
 #include "TablasResultados.h"
 #include "UiGuion.h"
 #include "VentanaEvolucion.h"
@@ -175,6 +176,30 @@ TEST(EvolucionVentana, TheTablesCoverTheWholeNetworkAgainOnceTheSelectionIsClear
     estado().RedModificada = false;
     v.Accion("cierrared")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "&Configurar" of the run dialog shows the alarm window modally.
+TEST(EvolucionVentana, ConfigurarShowsTheAlarmWindowModally) {
+    ProgramaPrueba prog("w_evolucion_configurar");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    ASSERT_TRUE(f->Command2->isEnabled());
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->inherits("ombrex::AlarmasForm")) {
+            modal = true;
+            w->close();
+        }
+    });
+    f->Command2->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(modal);
+    if (auto* a = v.findChild<AlarmasForm*>()) a->hide();
+    f->hide();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // A chained draw series run from the main window as a user runs it: the
 // summary line is on the series window while the run pauses on it.
+#include "EstadoCalculo.h"
 #include "ProgramaPrueba.h"
+#include "Red.h"
 #include "Sorteos.h"
 #include "SorteosForm.h"
 
@@ -9,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace ombrex;
@@ -54,6 +57,48 @@ TEST(SeriePrograma, TheSummaryIsShownDuringThePauseAfterTheLastPass) {
     EXPECT_TRUE(visible);
     EXPECT_EQ(visto.rfind("Número de pases: 3         Número de éxitos: ", 0), 0u) << visto;
     EXPECT_TRUE(unaLinea) << visto;
+    sorteos::Series().clear();
+}
+
+// With distinct probabilities and a hydrant whose probability is not set,
+// every pass asks about it and, answered "Cancelar", runs undrawn.
+TEST(SeriePrograma, AnUnsetProbabilityIsAskedAtEveryPass) {
+    ProgramaPrueba prog("w_serie_prob");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    ASSERT_GE(red().NumHidrantes, 1);
+    // Every other point drawable with its own probability.
+    for (int i = 1; i <= red().NumNodosConsumoConocido; ++i)
+        red().NodosConsumoConocido[i].Probabilidad = 0.5f;
+    for (int i = 1; i <= red().NumHidrantes; ++i)
+        red().Hidrantes[i].Probabilidad = 0.5f;
+    red().Hidrantes[1].Probabilidad = -1;
+    const std::string pregunta = "No está activada la probabilidad del hidrante " +
+                                 red().Hidrantes[1].Id.Recortado() + "\n\r¿Desea abrir este hidrante?";
+    sorteos::Series().clear();
+    sorteos::EnlacesEncadenados().Espera = [](double) {};
+    for (int i = 0; i < 3; ++i)
+        prog.ui.respuestas.push_back(Respuesta::Cancelar);
+    v.Accion("tb:dado")->trigger();
+    auto* sorteo = v.findChild<SorteoForm*>();
+    ASSERT_NE(sorteo, nullptr) << prog.ui.Ultimo();
+    QTimer::singleShot(0, [&] {
+        auto* f = v.findChild<SorencaForm*>();
+        ASSERT_NE(f, nullptr);
+        f->ProDi->click();
+        Escribe(f->t1, "3");
+        Escribe(f->t2, "50");
+        f->anade->click();
+        f->Emp->click();
+        if (f->isVisible()) f->hide(); // do not hang
+    });
+    sorteo->encadena->click();
+    sorteo->hide();
+    int preguntas = 0;
+    for (const auto& d : prog.ui.dichos)
+        if (d.pregunta && d.texto == pregunta) ++preguntas;
+    EXPECT_EQ(preguntas, 3);
+    EXPECT_EQ(EstadoCalc().PasTot, 3);
     sorteos::Series().clear();
 }
 

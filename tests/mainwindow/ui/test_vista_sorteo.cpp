@@ -12,6 +12,8 @@
 #include "Sorteos.h"
 #include "SorteosForm.h"
 #include "TablasResultados.h"
+#include "FormularioLeyenda.h"
+#include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
@@ -20,6 +22,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -389,5 +393,33 @@ TEST_F(VistaSorteo, TheResultsFilterOnlyBeepsWhileTheRunsStatesPlay) {
     EXPECT_TRUE(r->isVisible());
 }
 
-} // namespace
+// Bounds typed into the colour-code dialog colour the statistics view: above
+// every element value, every pipe with a value falls in the first class.
+TEST_F(VistaSorteo, ManualBoundsOfTheColourCodeDialogColourTheStatistics) {
+    VistaConCriticos();
+    VentanaPrincipal& v = V();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d && d->isVisible());
+    const QImage antes = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    d->Manual(true)->click();
+    const char* limites[] = {"0", "1000", "2000", "3000", "4000", "5000"};
+    for (int i = 0; i < 6; ++i)
+        Escribe(d->Limite(true, i), limites[i]);
+    d->BotonAceptar()->click();
+    ASSERT_FALSE(leyenda::FormularioColores().ElementosAuto);
+    // The element classes' colours: the second and third, which the automatic
+    // bounds gave to some pipes, are gone; the first gained those pipes.
+    auto pixeles = [](const QImage& img, int clase) {
+        const auto& colores = leyenda::FormularioColores().ColoresElementos;
+        const leyenda::ColorRGB c = colores[static_cast<std::size_t>(clase)];
+        return PixelesDeColor(img, qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                        static_cast<int>((c >> 16) & 0xFF)));
+    };
+    const QImage despues = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    ASSERT_GT(pixeles(antes, 1) + pixeles(antes, 2), 0);
+    EXPECT_EQ(pixeles(despues, 1) + pixeles(despues, 2), 0);
+    EXPECT_GT(pixeles(despues, 0), pixeles(antes, 0));
+}
 
+} // namespace
