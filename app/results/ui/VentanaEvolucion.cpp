@@ -596,10 +596,8 @@ void CierraTablas() {
 }
 
 void MuestraTablasEvolucion() {
-    if (!HayEstados()) {
-        Ui().Pita();
-        return;
-    }
+    // Without saved instants there is nothing to tabulate, and the command says nothing.
+    if (!HayEstados()) return;
     const bool nueva = !Unica();
     VentanaTablas* v = Tablas();
     TablasParaGraficos& c = v->Control();

@@ -9,6 +9,7 @@
 #include "VentanaPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -189,6 +190,28 @@ TEST_F(Barras, EveryMainBarButtonFirstReleasesTheOthersCancelsADrawingAndDropsTh
         v->Accion(clave)->trigger();
         EXPECT_FALSE(estado().EstaElementoIniciado);
         if (auto* s = v->findChild<SorteoForm*>()) s->hide();
+    }
+}
+
+TEST_F(Barras, TheTimeEvolutionTablesWithoutSavedInstantsDoNothing) {
+    VentanaPrincipal* v = Abre();
+    ASSERT_NE(v, nullptr) << ui.Ultimo();
+    Accion("calcula");
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    for (const char* clave : {"ResEvolucion", "tb:TabResEvolucion"}) {
+        SCOPED_TRACE(clave);
+        // Reachable once a run has ended, though no instant was kept.
+        v->comandos.menus.Pon({menus::clave::TabResEvolucion}, true);
+        v->AplicaMenus();
+        ASSERT_TRUE(v->Accion(clave)->isEnabled());
+        const int pitidos = ui.pitidos;
+        const std::size_t dichos = ui.dichos.size();
+        v->Accion(clave)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.pitidos, pitidos);
+        EXPECT_EQ(ui.dichos.size(), dichos);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->windowTitle() == QString::fromUtf8("Tablas para gráficos"));
     }
 }
 
