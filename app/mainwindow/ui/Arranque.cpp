@@ -115,9 +115,20 @@ int Inicia(Programa& p, const QStringList& argumentos) {
     if (p.mostrar) {
         // Without a window manager (or before it answers) "maximised" is only
         // a wish: give the frame the screen's size so the map has room anyway.
-        if (QScreen* pantalla = QGuiApplication::primaryScreen())
-            p.ventana->setGeometry(pantalla->availableGeometry());
+        QScreen* pantalla = QGuiApplication::primaryScreen();
+        if (pantalla) p.ventana->setGeometry(pantalla->availableGeometry());
         p.ventana->showMaximized();
+        // The frame the window system adds must not push the status bar and
+        // the map's bottom past the free area.
+        if (pantalla) {
+            const QRect libre = pantalla->availableGeometry(), marco = p.ventana->frameGeometry();
+            if (!libre.contains(marco)) {
+                const QRect dentro = p.ventana->geometry();
+                p.ventana->setGeometry(libre.marginsRemoved(
+                    QMargins(dentro.left() - marco.left(), dentro.top() - marco.top(),
+                             marco.right() - dentro.right(), marco.bottom() - dentro.bottom())));
+            }
+        }
     }
     presentacion.reset();
     if (!redInicial.empty()) {

@@ -2,24 +2,23 @@
 
 #include "AcercaDe.h"
 #include "AperturaMapa.h"
-#include "ComandosMapa.h"
-#include "DisInversForm.h"
 #include "Asistente.h"
 #include "Calculo.h"
 #include "Carpetas.h"
+#include "ComandosMapa.h"
+#include "CreaEmisor.h"
 #include "Deshacer.h"
+#include "DialogoPreferencias.h"
 #include "Dialogos.h"
 #include "DialogosAsistente.h"
-#include "DialogosVandrelQt.h"
-#include "PaginasQt.h"
-#include "DialogoPreferencias.h"
 #include "DialogosElementos.h"
 #include "DialogosGoteo.h"
 #include "DialogosNodos.h"
-#include "Mantenimiento.h"
-#include "Enganches.h"
+#include "DialogosVandrelQt.h"
+#include "DisInversForm.h"
 #include "EjecucionVandrel.h"
 #include "Encima.h"
+#include "Enganches.h"
 #include "EnlaceEvolucion.h"
 #include "EnlaceSorteos.h"
 #include "FormularioComentarios.h"
@@ -27,27 +26,28 @@
 #include "Iconos.h"
 #include "InterfazUsuario.h"
 #include "KORBA.h"
+#include "Mantenimiento.h"
 #include "MarcaNodo.h"
 #include "MenusInformacion.h"
 #include "Module3.h"
-#include "VentanaConduccion.h"
-#include "CreaEmisor.h"
-#include "VentanaEmisor.h"
-#include "VentanaGoteo.h"
-#include "VentanaSingulares.h"
-#include "VentanasCatalogo.h"
+#include "PaginasQt.h"
 #include "ParametrosCalculo.h"
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "SorteosForm.h"
 #include "UiQt.h"
 #include "UnirredForm.h"
+#include "VentanaConduccion.h"
+#include "VentanaEmisor.h"
 #include "VentanaEvolucion.h"
+#include "VentanaGoteo.h"
+#include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
-#include "VentanaLeyenda.h"
 #include "VentanaResultados.h"
+#include "VentanaSingulares.h"
 #include "Ventanas.h"
+#include "VentanasCatalogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +71,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -391,10 +392,18 @@ void VentanaPrincipal::CreaBarras() {
     barra2_->setVisible(false);
     // A click on a bar beside its buttons leaves every map tool.
     barra1_->installEventFilter(this);
+    // The map page follows every change of the central area (a tool bar
+    // shown or hidden included), also while another page is shown.
+    centro_->installEventFilter(this);
+    mapa_->installEventFilter(this);
     barra2_->installEventFilter(this);
 }
 
 bool VentanaPrincipal::eventFilter(QObject* o, QEvent* e) {
+    // Whoever sized it last, the map page never reaches past the central area.
+    if ((o == centro_ || o == mapa_) && (e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
+        mapa_->geometry() != centro_->contentsRect())
+        mapa_->setGeometry(centro_->contentsRect());
     if ((o == barra1_ || o == barra2_) && e->type() == QEvent::MouseButtonPress) {
         auto* barra = static_cast<QToolBar*>(o);
         const QAction* a = barra->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
@@ -614,8 +623,8 @@ void VentanaPrincipal::EditaComentarios() {
         estado().ModoMapa = 0;
         if (QAction* t = Accion("tb:texto")) t->setChecked(false);
     }
-    mapa::EditaComentarios(mapa_->vista.MapXMax, mapa_->vista.MapYMax,
-                           [this](const std::string& a) { GuardaEstado(a); }, this);
+    mapa::EditaComentarios(
+        mapa_->vista.MapXMax, mapa_->vista.MapYMax, [this](const std::string& a) { GuardaEstado(a); }, this);
     Redibuja();
 }
 
@@ -680,7 +689,9 @@ void VentanaPrincipal::EnlazaEdicion() {
     l.AbreCierraHidrante = [](int tipo, int indice) { vmapa::abrir_cerrar_hidrantes(tipo, indice); };
     l.CambiaProbabilidad = [](int tipo, int indice) { vmapa::cambiar_tipo_probabilidad(tipo, indice); };
     // The right click's information menus, where the pointer is.
-    l.MenuNodo = [this](int tipo, int indice) { mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this); };
+    l.MenuNodo = [this](int tipo, int indice) {
+        mapa::SacaMenuContextualNodo(tipo, indice, QCursor::pos(), this);
+    };
     l.MenuElemento = [this](int tipo, int indice) {
         mapa::SacaMenuContextualElemento(tipo, indice, QCursor::pos(), this);
     };
@@ -688,8 +699,9 @@ void VentanaPrincipal::EnlazaEdicion() {
         if (Ganchos().GuardaPosicionResultados) Ganchos().GuardaPosicionResultados();
     };
     l.PonComentario = [this](float x, float y) {
-        mapa::ComentarioNuevo(x, y, mapa_->vista.MapXMax, mapa_->vista.MapYMax,
-                              [this](const std::string& a) { GuardaEstado(a); }, this);
+        mapa::ComentarioNuevo(
+            x, y, mapa_->vista.MapXMax, mapa_->vista.MapYMax,
+            [this](const std::string& a) { GuardaEstado(a); }, this);
         Redibuja();
     };
 }
@@ -733,9 +745,8 @@ void VentanaPrincipal::CreaMenus() {
     acciones_["export"] = exp->menuAction();
     Item(exp, "dbAccess", "&Base de datos Access...", {}, [this] { comandos.ExportaBaseDatos(); });
     Item(exp, "epanet", "&Fichero Epanet...", {}, [this] { comandos.ExportaEpanet(); });
-    Item(exp, "ExporKel", "&Predimensionado Kelvora...", {}, [this] {
-        asistente::Predimensionado(this, [this] { return Accion("tb:vve")->isChecked(); });
-    });
+    Item(exp, "ExporKel", "&Predimensionado Kelvora...", {},
+         [this] { asistente::Predimensionado(this, [this] { return Accion("tb:vve")->isChecked(); }); });
     vandrel::InstalaVentanas(this); // the sizing's target choice, options and Clément review
     Item(fic, "mnuUnirRedes", "&Unir Redes...", {}, [this] { comandos.UneRedes(); });
     Item(fic, "BaseDatos", "M&odificar bases de datos");
@@ -871,7 +882,12 @@ void VentanaPrincipal::Enlaza() {
     l.MuestraMapa = [this] {
         SinFondo();
         centro_->setCurrentWidget(mapa_);
+        // The stack sizes only the page shown: the map page, hidden while
+        // the window changed size, takes the whole central area again.
+        mapa_->setGeometry(centro_->contentsRect());
         mapa_->show();
+        // And once the tool bars shown with the network have been laid out.
+        QTimer::singleShot(0, this, [this] { mapa_->setGeometry(centro_->contentsRect()); });
         mapa_->ficheroGuardado = comandos.FicheroGuardado;
         mapa_->editor.Reinicia();
         mapa_->MuestraRed();
@@ -921,7 +937,9 @@ void VentanaPrincipal::Enlaza() {
         auto* w = findChild<UnirredForm*>("Unirred");
         if (!w) {
             w = new UnirredForm(this);
-            w->Control().Une = [this](const std::string& a, const std::string& b) { comandos.UneFicheros(a, b); };
+            w->Control().Une = [this](const std::string& a, const std::string& b) {
+                comandos.UneFicheros(a, b);
+            };
         }
         w->Muestra();
     };
@@ -1001,21 +1019,25 @@ void VentanaPrincipal::Enlaza() {
     connect(Accion("Modular"), &QAction::triggered, this, [] { dialogos::VentanaModular().Abre(); });
     connect(Accion("AbrirCerrar"), &QAction::triggered, this, [] { dialogos::VentanaAbrirCerrar().Abre(); });
     // The preferences: each opener brings its own tab forward.
-    const std::pair<const char*, int> preferencias[] = {{"Preferencias", 0}, {"DefNodos", 0},
-                                                        {"DefElementos", 1}, {"Parametros", 2},
-                                                        {"Caracteristicas", 3}, {"Etiquetas", 4},
-                                                        {"Visualizacion", 5}};
+    const std::pair<const char*, int> preferencias[] = {
+        {"Preferencias", 0},    {"DefNodos", 0},  {"DefElementos", 1}, {"Parametros", 2},
+        {"Caracteristicas", 3}, {"Etiquetas", 4}, {"Visualizacion", 5}};
     for (const auto& [clave, pestana] : preferencias)
         connect(Accion(clave), &QAction::triggered, this,
                 [this, p = pestana] { dialogos::AbrePreferencias(this, p); });
-    preferencias::Preferencias().Guardado = [this] { Accion("flechas")->setChecked(ajustes().Flechicas == 1); };
+    preferencias::Preferencias().Guardado = [this] {
+        Accion("flechas")->setChecked(ajustes().Flechicas == 1);
+    };
     // The catalogue maintenance windows; leaving them refills the element dialogs' lists.
     connect(Accion("BaseDatos"), &QAction::triggered, this, [this] {
         dialogos::ModificaBasesDatos(this, [] {
             mantenimiento::RellenaListas({
                 [] { dialogos::VentanaConduccion().LlenaListas(); }, // pipe makers and valve types
-                [] { dialogos::VentanaEmisor().LlenaListas(); },     // the emitter dialog's pipe makers and valve types
-                {}, {},                                              // (both filled by the two steps above)
+                [] {
+                    dialogos::VentanaEmisor().LlenaListas();
+                }, // the emitter dialog's pipe makers and valve types
+                {},
+                {}, // (both filled by the two steps above)
                 [] { dialogos::VentanaEmisor().marco.LlenaFabricantes(); }, // emitter makers
             });
             dialogos::ModifElementos().LlenaTipos();

@@ -23,9 +23,14 @@ PintorQt::~PintorQt() {
     if (qp_.isActive()) qp_.end();
 }
 
+QRectF PintorQt::Interior() const {
+    return QRectF(margen_, margen_, ancho_ - 2 * margen_, alto_ - 2 * margen_);
+}
+
 QPointF PintorQt::Dispositivo(float x, float y) const {
-    const double px = (static_cast<double>(x) - escala_.Izquierda) / escala_.Ancho * ancho_;
-    const double py = (static_cast<double>(y) - escala_.Arriba) / escala_.Alto * alto_;
+    const QRectF r = Interior();
+    const double px = r.left() + (static_cast<double>(x) - escala_.Izquierda) / escala_.Ancho * r.width();
+    const double py = r.top() + (static_cast<double>(y) - escala_.Arriba) / escala_.Alto * r.height();
     return {px, py};
 }
 
@@ -80,7 +85,7 @@ void PintorQt::CajaLlena(float x1, float y1, float x2, float y2, Color c) {
 void PintorQt::Circulo(float x, float y, float radio) {
     qp_.setPen(Pluma(pluma_));
     qp_.setBrush(solido_ ? QBrush(AQColor(relleno_)) : QBrush(Qt::NoBrush));
-    const double r = std::abs(radio / escala_.Ancho * ancho_);
+    const double r = std::abs(radio / escala_.Ancho * Interior().width());
     qp_.drawEllipse(Dispositivo(x, y), r, r);
 }
 

@@ -45,6 +45,11 @@ class PintorQt : public Pintor {
     void Icono(float x, float y, Tira tira, int celda, bool invertida) override;
 
     QPointF Dispositivo(float x, float y) const;
+    // The scale window shown inside a border of `pixeles` on every side, so
+    // that what lies on its edges is drawn whole.
+    void EstableceMargen(double pixeles) { margen_ = pixeles; }
+    // Where the scale window lies on the device.
+    QRectF Interior() const;
 
   private:
     QPen Pluma(Color c) const;
@@ -52,6 +57,7 @@ class PintorQt : public Pintor {
     QPainter qp_;
     Escala escala_;
     int ancho_, alto_;
+    double margen_ = 0;
     double escalaPx_ = 1; // device pixels per screen pixel (printer resolution / 96)
     int grosor_ = 1;
     EstiloPluma estilo_ = EstiloPluma::Continua;

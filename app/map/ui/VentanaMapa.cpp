@@ -4,9 +4,9 @@
 #include "ArgumentosSolver.h"
 #include "ConfiguracionAlarmas.h"
 #include "ControladorLeyenda.h"
-#include "EstadoLeyenda.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
+#include "EstadoLeyenda.h"
 #include "Evolu.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
@@ -53,6 +53,7 @@ class LienzoMapa : public QWidget {
             if (!v_->cache_.isNull()) p.drawImage(rect(), v_->cache_);
         }
         PintorQt p(this);
+        p.EstableceMargen(v_->MargenMapa());
         p.EstableceEscala(v_->vista.EscalaMapa());
         // Rubber bands and the search circle complement what lies under them.
         p.Qp().setCompositionMode(QPainter::CompositionMode_Difference);
@@ -72,7 +73,7 @@ class LienzoMapa : public QWidget {
         for (QPointF c : v_->circulos_) {
             p.Qp().setPen(QPen(Qt::white, 5));
             p.Qp().setBrush(Qt::NoBrush);
-            const double r = v_->vista.XVis / 40.0 / v_->vista.EscalaMapa().Ancho * width();
+            const double r = v_->vista.XVis / 40.0 / v_->vista.EscalaMapa().Ancho * v_->AreaMapa().width();
             p.Qp().drawEllipse(Px(static_cast<float>(c.x()), static_cast<float>(c.y())), r, r);
         }
         p.Qp().setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -91,7 +92,9 @@ class LienzoMapa : public QWidget {
   private:
     QPointF Px(float x, float y) const {
         const Escala& s = v_->vista.EscalaMapa();
-        return {(x - s.Izquierda) / s.Ancho * width(), (y - s.Arriba) / s.Alto * height()};
+        const QRectF a = v_->AreaMapa();
+        return {a.left() + (x - s.Izquierda) / s.Ancho * a.width(),
+                a.top() + (y - s.Arriba) / s.Alto * a.height()};
     }
     void Raton(QMouseEvent* e, int fase) {
         const QPointF m = v_->AMapa(e->position());
@@ -206,20 +209,39 @@ VentanaMapa::VentanaMapa(QWidget* parent) : QWidget(parent) {
 VentanaMapa::~VentanaMapa() = default;
 
 Twips VentanaMapa::TwipsActuales() const {
-    return Twips::De(vista.EscalaMapa(), std::max(1, lienzo_->width()), std::max(1, lienzo_->height()));
+    const QRectF a = AreaMapa();
+    return Twips::De(vista.EscalaMapa(), std::max(1, static_cast<int>(std::lround(a.width()))),
+                     std::max(1, static_cast<int>(std::lround(a.height()))));
+}
+
+double VentanaMapa::MargenMapa(QSize picture) {
+    // About a node symbol's size; less on a very small picture.
+    constexpr double Margen = 12;
+    return std::max(0.0, std::min(Margen, std::min(picture.width(), picture.height()) / 8.0));
+}
+
+double VentanaMapa::MargenMapa() const {
+    return MargenMapa(lienzo_->size());
+}
+
+QRectF VentanaMapa::AreaMapa() const {
+    const double m = MargenMapa();
+    return QRectF(m, m, std::max(1.0, lienzo_->width() - 2 * m), std::max(1.0, lienzo_->height() - 2 * m));
 }
 
 void VentanaMapa::PintaNodoNuevo(int tipo, int indice) {
     if (cache_.isNull()) return DibujaMapa();
     {
         PintorQt p(&cache_);
+        p.EstableceMargen(MargenMapa());
         p.EstableceEscala(vista.EscalaMapa());
         const RedMapa rm = RedActual();
-        const Twips tw = Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height());
+        const Twips tw = TwipsActuales();
         DibujoMapa d(p, rm, ajustes, leyenda::Leyenda(), Estado(), tw);
         if (tipo == NodoUnion)
             d.PintaNodoUnion(indice);
-        else d.IconoNodo(tipo, indice);
+        else
+            d.IconoNodo(tipo, indice);
         if (ajustes.VerValoresNodos) d.EtiquetaNodo(tipo, indice);
     }
     lienzo_->update();
@@ -254,9 +276,9 @@ EstadoVista VentanaMapa::Estado() const {
 
 QPointF VentanaMapa::AMapa(QPointF px) const {
     const Escala& s = vista.EscalaMapa();
-    const double w = lienzo_->width() > 0 ? lienzo_->width() : 1,
-                 h = lienzo_->height() > 0 ? lienzo_->height() : 1;
-    return {s.Izquierda + px.x() / w * s.Ancho, s.Arriba + px.y() / h * s.Alto};
+    const QRectF a = AreaMapa();
+    return {s.Izquierda + (px.x() - a.left()) / a.width() * s.Ancho,
+            s.Arriba + (px.y() - a.top()) / a.height() * s.Alto};
 }
 
 void VentanaMapa::Coloca() {
@@ -342,13 +364,16 @@ void VentanaMapa::Pinta(Pintor& p, const RedMapa& rm, const EstadoVista& ev, Twi
             if (h <= 6) h = 6;
             const QRectF src(fondo_.width() * l / 100, fondo_.height() * t / 100, fondo_.width() * w / 100,
                              fondo_.height() * h / 100);
-            q->Qp().drawImage(QRectF(0, 0, p.AnchoPixeles(), p.AltoPixeles()), fondo_, src);
+            q->Qp().drawImage(q->Interior(), fondo_, src);
         };
     }
     d.Dibuja(fondo);
 }
 
 void VentanaMapa::DibujaMapa() {
+    // A page resized while hidden may not have laid out its picture yet: the
+    // map is drawn to the page as it is now, never past its bottom.
+    if (lienzo_->geometry() != QRect(0, 0, std::max(1, width() - 16), std::max(1, height() - 16))) Coloca();
     Ui().Ocupado(true);
     EstadoVista ev = Estado();
     estado().FactorTamanoNodo = FactorDeTamano(ombrex::ajustes().groscircu, estado().FactorTamanoNodo);
@@ -371,7 +396,8 @@ void VentanaMapa::DibujaMapa() {
     }
     // A full redraw empties the selection polygon, unless it is being applied
     // or still holds a selection.
-    if (!editor.ConservaPoligono && red().NumNodosSeleccionados == 0 && estado().ModoMapa != modo::SeleccionIrregular)
+    if (!editor.ConservaPoligono && red().NumNodosSeleccionados == 0 &&
+        estado().ModoMapa != modo::SeleccionIrregular)
         editor.VerticesSeleccion.clear();
     const QSize tam = lienzo_->size();
     if (cache_.size() != tam) cache_ = QImage(tam.isEmpty() ? QSize(1, 1) : tam, QImage::Format_RGB32);
@@ -379,9 +405,10 @@ void VentanaMapa::DibujaMapa() {
     marcas_.clear();
     {
         PintorQt p(&cache_);
+        p.EstableceMargen(MargenMapa());
         p.EstableceEscala(vista.EscalaMapa());
         const RedMapa r = RedActual();
-        Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), cache_.width(), cache_.height()), true);
+        Pinta(p, r, ev, TwipsActuales(), true);
     }
     if (ev.ModoResultados == 1) {
         bool& cambio = leyenda::Leyenda().CambioVariableLeyenda;
@@ -407,11 +434,17 @@ void VentanaMapa::DibujaMapa() {
 QImage VentanaMapa::RenderizaImagen(QSize tamano) {
     QImage img(tamano, QImage::Format_RGB32);
     PintorQt p(&img);
+    // Drawn as the window draws it, border included.
+    p.EstableceMargen(MargenMapa(tamano));
     p.EstableceEscala(vista.EscalaMapa());
     EstadoVista ev = Estado();
     if (ev.ModoResultados != 1) ev.ModoCalculo = 0;
     const RedMapa r = RedActual();
-    Pinta(p, r, ev, Twips::De(vista.EscalaMapa(), img.width(), img.height()), true);
+    const QRectF a = p.Interior();
+    Pinta(p, r, ev,
+          Twips::De(vista.EscalaMapa(), std::max(1, static_cast<int>(std::lround(a.width()))),
+                    std::max(1, static_cast<int>(std::lround(a.height())))),
+          true);
     return img;
 }
 

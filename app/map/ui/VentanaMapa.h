@@ -26,8 +26,8 @@ struct EnlacesMapa {
     std::function<void()> RestauraVisibilidadVentanas; // results view: legend and results windows again
     std::function<void()>
         FinDeResultados; // plain view: alarm report emptied, legend and results windows closed
-    std::function<void(bool)> MenuLeyenda;                // "Leyenda" enabled or not
-    std::function<void(const std::string&)> GuardaEstado; // undo point
+    std::function<void(bool)> MenuLeyenda;                           // "Leyenda" enabled or not
+    std::function<void(const std::string&)> GuardaEstado;            // undo point
     std::function<void(bool activo, bool marcado)> MenuMostrarNodos; // "Mostrar nodos"
 };
 
@@ -94,6 +94,12 @@ class VentanaMapa : public QWidget {
 
     // Map point under a pixel of the picture.
     QPointF AMapa(QPointF px) const;
+    // Where the visible window of the map lies on the picture: inside a
+    // narrow border, so that nodes on the map's edges are drawn whole at the
+    // whole-map zoom.
+    QRectF AreaMapa() const;
+    double MargenMapa() const;
+    static double MargenMapa(QSize picture);
     QWidget* Lienzo() const;
 
     // The file the save question writes to without asking; empty: a save dialog.

@@ -27,8 +27,8 @@ class MapaEnPrograma : public ::testing::Test {
     QPointF Px(float x, float y) const {
         const auto& m = *p.ventana->Mapa();
         const mapa::Escala& s = m.vista.EscalaMapa();
-        const QWidget* l = m.Lienzo();
-        return {(x - s.Izquierda) / s.Ancho * l->width(), (y - s.Arriba) / s.Alto * l->height()};
+        const QRectF a = m.AreaMapa();
+        return {a.left() + (x - s.Izquierda) / s.Ancho * a.width(), a.top() + (y - s.Arriba) / s.Alto * a.height()};
     }
     void Raton(QEvent::Type t, float x, float y, Qt::MouseButtons botones) {
         QWidget* l = p.ventana->Mapa()->Lienzo();

@@ -39,7 +39,7 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
     for (int y = 0; y < img.height(); y += 2)
         for (int x = 0; x < img.width(); x += 2)
             if (qGray(img.pixel(x, y)) > 200) ++claros;
-    EXPECT_GT(claros, 200);
+    EXPECT_GT(claros, 150);
 }
 
 #include "ComandosMapa.h"
@@ -157,7 +157,8 @@ TEST(VentanaMapa, FondoYBusquedaConCirculo) {
     ASSERT_TRUE(fondo.save(f));
     QString caption;
     EXPECT_TRUE(v.PonFondo(f));
-    EXPECT_EQ(v.Imagen().pixel(5, 5), QColor(0, 80, 0).rgb());
+    // The picture covers the map, inside the narrow border around it.
+    EXPECT_EQ(v.Imagen().pixel(20, 20), QColor(0, 80, 0).rgb());
     AlternaFondo(v, [&](const QString& c) { caption = c; });
     EXPECT_EQ(caption, "Insertar &fondo");
     EXPECT_FALSE(v.HayFondo());

@@ -203,8 +203,9 @@ TEST_F(LeyendaEnPrograma, TheStatusBarTellsWhereOnTheMapTheNodeLegendSits) {
     QWidget* lienzo = m.Lienzo();
     const QPoint px(lienzo->width() / 4, lienzo->height() / 2);
     ln->move(lienzo->mapToGlobal(px));
-    const auto x = static_cast<float>(1000.0 + 5000.0 * px.x() / lienzo->width());
-    const auto y = static_cast<float>(9000.0 - 4000.0 * px.y() / lienzo->height());
+    const QRectF a = m.AreaMapa();
+    const auto x = static_cast<float>(1000.0 + 5000.0 * (px.x() - a.left()) / a.width());
+    const auto y = static_cast<float>(9000.0 - 4000.0 * (px.y() - a.top()) / a.height());
 
     UiGuion ui;
     QMouseEvent sobre(QEvent::MouseMove, QPointF(10, 100), ln->mapToGlobal(QPointF(10, 100)), Qt::NoButton,
