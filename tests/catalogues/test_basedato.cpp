@@ -858,16 +858,28 @@ TEST_F(BaseDatosRed, AnImportReadsOneCommittedStateWhileAnotherProgramWrites) {
         sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         for (int k = 0; !fin; k = (k + 1) % 100) {
             const std::string v = std::to_string(100 + k);
-            sqlite3_exec(db,
-                         ("BEGIN IMMEDIATE; UPDATE \"Nodos de unión\" SET \"Cota\" = " + v +
-                          "; UPDATE \"Conducciones\" SET \"Longitud\" = " + v + "; COMMIT")
-                             .c_str(),
-                         nullptr, nullptr, nullptr);
-            ++commits;
+            if (sqlite3_exec(db,
+                             ("BEGIN IMMEDIATE; UPDATE \"Nodos de unión\" SET \"Cota\" = " + v +
+                              "; UPDATE \"Conducciones\" SET \"Longitud\" = " + v + "; COMMIT")
+                                 .c_str(),
+                             nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++commits;
+            else
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         sqlite3_close(db);
     });
+    // The example's own heights and lengths differ from one another: the
+    // reads start once every one of them has been written over.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (commits == 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (commits == 0) {
+        fin = true;
+        escritor.join();
+        FAIL() << "the writer never committed";
+    }
     int mezcladas = 0, fallidas = 0;
     std::string motivo;
     for (int i = 0; i < 30; ++i) {
