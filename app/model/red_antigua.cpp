@@ -372,6 +372,67 @@ std::int16_t PosicionElementoCalculo(int fila, const TablasVersionAnterior& t) {
     return Posicion(t.OrdenElementosCalculoAnterior, fila);
 }
 
+void ActualizaElementoCalculo(int fila, TablasVersionAnterior& t) {
+    const int p = BuscaElementoCalculo(fila, t);
+    if (p == 0 || fila < 1 || fila > t.NumElementosVersionAnterior() ||
+        static_cast<std::size_t>(p) > t.ElementosCalculoAnterior.size())
+        return;
+    auto& c = t.ElementosCalculoAnterior[static_cast<std::size_t>(p - 1)];
+    c[3] = t.ColElemento(fila, 4);
+    c[4] = t.ColElemento(fila, 3);
+    c[10] = t.ColElemento(fila, 5);
+}
+
+void ActualizaNodoCalculo(int fila, TablasVersionAnterior& t) {
+    const int p = BuscaNodoCalculo(fila, t);
+    if (p == 0 || fila < 1 || fila > t.NumNodosVersionAnterior() ||
+        static_cast<std::size_t>(p) > t.NodosCalculoAnterior.size() ||
+        static_cast<std::size_t>(p) > t.CotasCalculoAnterior.size())
+        return;
+    const auto k = static_cast<std::size_t>(p - 1);
+    auto& n = t.NodosCalculoAnterior[k];
+    float& cota = t.CotasCalculoAnterior[k];
+    const auto c = [&](int col) { return t.ColNodo(fila, col); };
+    // Each code: the calculation kind, then column 2 and column 3 where they
+    // change, and the height.
+    const float codigo = c(1);
+    switch (codigo >= 1 && codigo <= 6 && codigo == std::floor(codigo) ? static_cast<int>(codigo) : 0) {
+    case 1:
+        n[0] = 1;
+        n[1] = c(2) + c(3);
+        cota = c(3);
+        break;
+    case 2:
+        n[0] = 2;
+        n[2] = c(2);
+        cota = c(3);
+        break;
+    case 3:
+        n[0] = 3;
+        n[1] = c(2) + c(4);
+        n[2] = c(3);
+        cota = c(4);
+        break;
+    case 4:
+        n[0] = 4;
+        n[1] = c(2);
+        cota = c(2);
+        break;
+    case 5:
+        n[0] = 2;
+        n[1] = c(3);
+        cota = c(3);
+        break;
+    case 6:
+        n[0] = 1;
+        n[1] = c(3);
+        cota = c(3);
+        break;
+    default:
+        break;
+    }
+}
+
 bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a, TablasVersionAnterior& t) {
     Ui().TextoEstado("Traduciendo red de versión anterior...");
     Ui().Ocupado(true);

@@ -31,6 +31,12 @@ struct TablasVersionAnterior {
     // element row of each calculation row (positions from 1).
     std::vector<std::int16_t> OrdenNodosCalculoAnterior;
     std::vector<std::int16_t> OrdenElementosCalculoAnterior;
+    // What each calculation row holds: a node's kind and its two values
+    // (columns 1 … 3) and its height; an element's columns 1 … 20. Rows a
+    // position names but these lack are not there to change.
+    std::vector<std::array<float, 3>> NodosCalculoAnterior;
+    std::vector<float> CotasCalculoAnterior;
+    std::vector<std::array<float, 20>> ElementosCalculoAnterior;
 
     int NumNodosVersionAnterior() const { return static_cast<int>(Nodos.size()); }
     int NumElementosVersionAnterior() const { return static_cast<int>(Elementos.size()); }
@@ -74,6 +80,14 @@ bool ExisteNumeroElemento(int fila, std::int32_t numero,
 std::int16_t BuscaNodoCalculo(int fila, const TablasVersionAnterior& t = tablasVersionAnterior());
 std::int16_t BuscaElementoCalculo(int fila, const TablasVersionAnterior& t = tablasVersionAnterior());
 std::int16_t PosicionElementoCalculo(int fila, const TablasVersionAnterior& t = tablasVersionAnterior());
+
+// Bring a row's calculation exchange up to the row as it now stands. An
+// element: its diameter, length and roughness (columns 4, 3 and 5) into
+// columns 4, 5 and 11 of its calculation row. A node, by its condition code:
+// the calculation kind, its values and its height. A row without a
+// calculation position changes nothing.
+void ActualizaElementoCalculo(int fila, TablasVersionAnterior& t = tablasVersionAnterior());
+void ActualizaNodoCalculo(int fila, TablasVersionAnterior& t = tablasVersionAnterior());
 
 } // namespace NETS
 

@@ -142,6 +142,67 @@ TEST(RedAnterior, NumerosYPosicionesDeLasTablas) {
     EXPECT_EQ(NETS::PosicionElementoCalculo(1, t), 0);
 }
 
+// A row's calculation exchange follows the row: the node's values by its
+// condition code, the element's diameter, length and roughness.
+TEST(RedAnterior, LasFilasDeCalculoSiguenALaFila) {
+    struct Caso {
+        std::array<float, 5> col;  // node columns 1 … 5
+        std::array<float, 3> nodo; // calculation columns 1 … 3 after
+        float cota;                // calculation height after
+    };
+    // Before: calculation row (9, 8, 7), height 6.
+    const Caso casos[] = {
+        {{1, 10, 20, 30, 40}, {1, 30, 7}, 20},  {{2, 10, 20, 30, 40}, {2, 8, 10}, 20},
+        {{3, 10, 20, 30, 40}, {3, 40, 20}, 30}, {{4, 10, 20, 30, 40}, {4, 10, 7}, 10},
+        {{5, 10, 20, 30, 40}, {2, 20, 7}, 20},  {{6, 10, 20, 30, 40}, {1, 20, 7}, 20},
+        {{7, 10, 20, 30, 40}, {9, 8, 7}, 6},    {{0, 10, 20, 30, 40}, {9, 8, 7}, 6},
+        {{2.5f, 10, 20, 30, 40}, {9, 8, 7}, 6}, {{1e30f, 10, 20, 30, 40}, {9, 8, 7}, 6},
+    };
+    for (const Caso& c : casos) {
+        TablasVersionAnterior t;
+        t.Nodos.resize(2);
+        t.Nodos[1].Col = c.col;
+        // Row 2 is at calculation position 2.
+        t.OrdenNodosCalculoAnterior = {1, 2};
+        t.NodosCalculoAnterior = {{1, 1, 1}, {9, 8, 7}};
+        t.CotasCalculoAnterior = {1, 6};
+        NETS::ActualizaNodoCalculo(2, t);
+        EXPECT_EQ(t.NodosCalculoAnterior[1], c.nodo) << c.col[0];
+        EXPECT_EQ(t.CotasCalculoAnterior[1], c.cota) << c.col[0];
+        EXPECT_EQ(t.NodosCalculoAnterior[0], (std::array<float, 3>{1, 1, 1}));
+    }
+    {
+        // A row without a calculation position, or past the rows held, changes nothing.
+        TablasVersionAnterior t;
+        t.Nodos.resize(1);
+        t.Nodos[0].Col = {1, 10, 20, 30, 40};
+        t.NodosCalculoAnterior = {{9, 8, 7}};
+        t.CotasCalculoAnterior = {6};
+        NETS::ActualizaNodoCalculo(1, t);
+        t.OrdenNodosCalculoAnterior = {5, 1};
+        NETS::ActualizaNodoCalculo(1, t);
+        EXPECT_EQ(t.NodosCalculoAnterior[0], (std::array<float, 3>{9, 8, 7}));
+        EXPECT_EQ(t.CotasCalculoAnterior[0], 6);
+    }
+
+    TablasVersionAnterior t;
+    t.Elementos.resize(3);
+    t.Elementos[2].Col = {1, 2, 150.5f, 0.2f, 0.01f, 0};
+    t.OrdenElementosCalculoAnterior = {3};
+    t.ElementosCalculoAnterior.resize(1);
+    t.ElementosCalculoAnterior[0].fill(-1);
+    NETS::ActualizaElementoCalculo(3, t);
+    std::array<float, 20> esperado;
+    esperado.fill(-1);
+    esperado[3] = 0.2f;   // column 4: the diameter
+    esperado[4] = 150.5f; // column 5: the length
+    esperado[10] = 0.01f; // column 11: the roughness
+    EXPECT_EQ(t.ElementosCalculoAnterior[0], esperado);
+    // Element row 2 has no calculation position.
+    NETS::ActualizaElementoCalculo(2, t);
+    EXPECT_EQ(t.ElementosCalculoAnterior[0], esperado);
+}
+
 TEST(RedAnterior, FicheroMalFormadoDejaLaRedVacia) {
     const auto dir = std::filesystem::temp_directory_path();
     const auto p = dir / "ombrex_anterior_mal.red";
