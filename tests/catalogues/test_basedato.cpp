@@ -16,9 +16,11 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <random>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -836,7 +838,8 @@ void Ejecuta(sqlite3* db, const std::string& sql) {
 std::vector<float> Longitudes(const Red& r) {
     std::vector<float> l;
     for (int i = 1; i <= r.NumConducciones; ++i)
-        if (r.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) l.push_back(r.Conducciones[i].Longitud);
+        if (r.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor)
+            l.push_back(r.Conducciones[i].Longitud);
     return l;
 }
 
@@ -914,8 +917,9 @@ TEST_F(BaseDatosRed, AnInterruptedWriteIsUndoneBeforeTheImportReads) {
     if (hijo == 0) {
         sqlite3* db = nullptr;
         if (sqlite3_open(p.c_str(), &db) != SQLITE_OK) ::_exit(1);
-        if (sqlite3_exec(db, "PRAGMA journal_mode = DELETE; BEGIN; UPDATE \"Conducciones\" SET \"Longitud\" = 999",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(
+                db, "PRAGMA journal_mode = DELETE; BEGIN; UPDATE \"Conducciones\" SET \"Longitud\" = 999",
+                nullptr, nullptr, nullptr) != SQLITE_OK)
             ::_exit(2);
         // The changed pages reach the file before any commit.
         if (sqlite3_db_cacheflush(db) != SQLITE_OK) ::_exit(3);
@@ -949,4 +953,152 @@ TEST_F(BaseDatosRed, ACommitStillInTheWalIsImported) {
     for (float l : Longitudes(b))
         EXPECT_EQ(l, 777.0f);
     sqlite3_close(db);
+}
+
+namespace {
+
+// Gives up the right to write and search past permissions, so that a folder
+// or file without write permission is read-only to this process as to any
+// user (the tests may run as root, whom permissions do not stop).
+bool SueltaDerechosSobreFicheros() {
+    __user_cap_header_struct cab{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct datos[2]{};
+    if (::syscall(SYS_capget, &cab, datos) != 0) return false;
+    for (int c : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        datos[c / 32].effective &= ~(1u << (c % 32));
+        datos[c / 32].permitted &= ~(1u << (c % 32));
+        datos[c / 32].inheritable &= ~(1u << (c % 32));
+    }
+    return ::syscall(SYS_capset, &cab, datos) == 0;
+}
+
+} // namespace
+
+// A database in a folder nobody may write: the engine cannot put the -wal's
+// index beside it. It is read as it lies when nothing beside it is part of
+// what it holds, and refused with the reason when something is.
+TEST_F(BaseDatosRed, AnImportFromAReadOnlyFolderReadsTheFileOrSaysWhyNot) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const fs::path&)> prepara; // the database is in the folder, still writable
+        Importacion esperada;
+        const char* motivo; // the start of the reason, after the file's name
+    };
+    const Red r = Completa();
+    const auto longitudes = Longitudes(Esperada(r, false));
+    const std::vector<Caso> casos = {
+        {"en modo WAL, sin nada al lado", [&](const fs::path& p) { Sql(p, "PRAGMA journal_mode = WAL"); },
+         Importacion::Correcta, ""},
+        {"con un commit en el -wal",
+         [&](const fs::path& p) {
+             // Another program's commit left in the -wal: copied as that
+             // program leaves it, without its index.
+             const fs::path otra = Ruta("otra.mdb");
+             fs::copy_file(p, otra);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(otra.c_str(), &db), SQLITE_OK);
+             Ejecuta(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+             Ejecuta(db, "UPDATE \"Conducciones\" SET \"Longitud\" = 777");
+             fs::copy_file(otra, p, fs::copy_options::overwrite_existing);
+             fs::copy_file(otra.string() + "-wal", p.string() + "-wal");
+             sqlite3_close(db);
+             fs::remove(otra);
+             fs::remove(otra.string() + "-wal");
+             fs::remove(otra.string() + "-shm");
+         },
+         Importacion::Pendiente,
+         "' tiene cambios sin incorporar en el fichero 'red.mdb-wal' y su carpeta es de sólo lectura."},
+        {"con una escritura interrumpida",
+         [&](const fs::path& p) {
+             const pid_t hijo = ::fork();
+             ASSERT_GE(hijo, 0);
+             if (hijo == 0) {
+                 sqlite3* db = nullptr;
+                 if (sqlite3_open(p.c_str(), &db) != SQLITE_OK) ::_exit(1);
+                 if (sqlite3_exec(db, "BEGIN; UPDATE \"Conducciones\" SET \"Longitud\" = 999", nullptr,
+                                  nullptr, nullptr) != SQLITE_OK ||
+                     sqlite3_db_cacheflush(db) != SQLITE_OK)
+                     ::_exit(2);
+                 ::_exit(0);
+             }
+             int estado = 0;
+             ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+             ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+             ASSERT_TRUE(fs::exists(p.string() + "-journal"));
+         },
+         Importacion::Pendiente,
+         "' tiene una escritura interrumpida que hay que deshacer (el fichero 'red.mdb-journal')"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const fs::path p = Exporta(r);
+        c.prepara(p);
+        if (HasFatalFailure()) return;
+        std::vector<std::pair<std::string, std::string>> antes;
+        for (const auto& e : fs::directory_iterator(carpeta))
+            antes.emplace_back(e.path().filename().string(), Bytes(e.path()));
+        std::sort(antes.begin(), antes.end());
+        ::chmod(p.c_str(), 0444);
+        ::chmod(carpeta.c_str(), 0555);
+        // The import runs in a child that has given up root's rights over
+        // permissions; it sends back what it read.
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            std::string salida;
+            if (!SueltaDerechosSobreFicheros() || ::access(carpeta.c_str(), W_OK) == 0) {
+                salida = "sin derechos que soltar";
+            } else {
+                Red b = Vacia();
+                std::string m;
+                const Importacion i = Importa(p, b, &m);
+                salida = std::to_string(static_cast<int>(i)) + "\n" + m + "\n";
+                for (float l : Longitudes(b))
+                    salida += std::to_string(l) + " ";
+            }
+            const char* q = salida.data();
+            std::size_t resta = salida.size();
+            while (resta > 0) {
+                const ssize_t n = ::write(tubo[1], q, resta);
+                if (n <= 0) break;
+                q += n;
+                resta -= static_cast<std::size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        std::string leido;
+        char bloque[4096];
+        for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;)
+            leido.append(bloque, static_cast<std::size_t>(n));
+        ::close(tubo[0]);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ::chmod(carpeta.c_str(), 0755);
+        ::chmod(p.c_str(), 0644);
+        const auto fin1 = leido.find('\n'), fin2 = leido.find('\n', fin1 + 1);
+        ASSERT_NE(fin2, std::string::npos) << leido;
+        const int i = std::stoi(leido.substr(0, fin1));
+        const std::string motivo = leido.substr(fin1 + 1, fin2 - fin1 - 1);
+        EXPECT_EQ(i, static_cast<int>(c.esperada)) << motivo;
+        if (c.esperada == Importacion::Correcta) {
+            std::string l;
+            for (float x : longitudes)
+                l += std::to_string(x) + " ";
+            EXPECT_EQ(leido.substr(fin2 + 1), l);
+        } else {
+            EXPECT_EQ(motivo.rfind(std::string("La base de datos 'red.mdb") + c.motivo, 0), 0u) << motivo;
+        }
+        // Nothing beside it was touched or left.
+        std::vector<std::pair<std::string, std::string>> despues;
+        for (const auto& e : fs::directory_iterator(carpeta))
+            despues.emplace_back(e.path().filename().string(), Bytes(e.path()));
+        std::sort(despues.begin(), despues.end());
+        EXPECT_TRUE(despues == antes);
+        for (const auto& e : antes)
+            fs::remove(carpeta / e.first);
+    }
 }
