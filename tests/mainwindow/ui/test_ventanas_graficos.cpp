@@ -2,16 +2,21 @@
 // run: where the windows come up, what they belong to (so that the window
 // system keeps them above the main window, also after a message), the focus
 // given back to the main window, and the fonts of the graph's workbook.
+#include "BandasAlarma.h"
 #include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
 #include "ProgramaPrueba.h"
 #include "VentanaEvolucion.h"
 
+#include <QAbstractSeries>
 #include <QAction>
+#include <QChart>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QWindow>
@@ -131,6 +136,61 @@ TEST(VentanasGraficos, TablesAndGraphComeUpPlacedAboveTheMainWindowWhichKeepsThe
     evolucion::CierraTablas();
     v.Accion("tb:QuitLeyCo")->trigger();
     EXPECT_FALSE(estado().EvolucionEnCurso);
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Velocidad" as the variable, one pipe graphed: the bands are those of the
+// kinds whose stored Ids hold the pipe's title. The example's pipe "P1" is
+// within its valve's Id "VRP1", so the valves' band comes too.
+TEST(VentanasGraficos, AVelocityGraphOfAPipeCarriesTheBandsOfTheIdsThatHoldItsTitle) {
+    ProgramaPrueba prog("w_graficos_bandas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    // Alarms on pipe and valve velocities, as the alarm window leaves them.
+    const RegBandasAlarma antes = BandasAlarma();
+    BandasAlarma().Activa = {-1, 0, 0, -1, 0, 0, 0};
+    BandasAlarma().Maximo[0] = BandasAlarma().Maximo[3] = 2.5f;
+    BandasAlarma().Minimo[0] = BandasAlarma().Minimo[3] = 0.3f;
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+
+    v.Accion("ResEvolucion")->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+    t->Option2->click();
+    const int velocidad = t->Combo1->findText("Velocidad");
+    ASSERT_GE(velocidad, 0);
+    t->Combo1->setCurrentIndex(velocidad);
+    emit t->Combo1->activated(velocidad);
+    // The column of pipe "P1", chosen by a click on its heading row.
+    const QAbstractItemModel* m = t->Rejilla->model();
+    int columna = -1;
+    for (int c = 0; c < m->columnCount() && columna < 0; ++c)
+        if (m->index(0, c).data().toString().trimmed() == "P1") columna = c;
+    ASSERT_GE(columna, 0);
+    emit t->Rejilla->clicked(m->index(0, columna));
+    t->Command1->click();
+    evolucion::VentanaGrafico* g = t->Grafico();
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    std::vector<QString> nombres;
+    for (QAbstractSeries* s : g->Chart()->series())
+        if (!s->property("continuacion").toBool()) nombres.push_back(s->name());
+    const auto hay = [&](const char* n) {
+        return std::count(nombres.begin(), nombres.end(), QString::fromUtf8(n));
+    };
+    EXPECT_EQ(hay("P1 "), 1);
+    EXPECT_EQ(hay("Alarma Velocidad"), 2);
+    EXPECT_EQ(hay("Alarma Velocidad Válvulas"), 2);
+    EXPECT_EQ(hay("Alarma Velocidad Bombas"), 0);
+
+    g->close();
+    evolucion::CierraTablas();
+    BandasAlarma() = antes;
+    v.Accion("tb:QuitLeyCo")->trigger();
     estado().RedModificada = false;
     v.Accion("cierrared")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
