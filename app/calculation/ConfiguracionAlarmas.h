@@ -2,6 +2,7 @@
 // The alarm bands of the "Alarmas" window, their file (.alm), the alarm test
 // of a calculation's results with its report, and the tests the map's result
 // painters ask for one component.
+#include "BandasAlarma.h"
 #include "EstadosGuardados.h"
 #include "Red.h"
 
@@ -44,18 +45,10 @@ struct FormularioAlarmas {
     bool operator==(const FormularioAlarmas&) const = default;
 };
 
-// The copy of the configuration the time graphs draw bands from.
-struct RegBandasAlarma {
-    std::array<std::int32_t, NumTipos> Activa{}; // -1 on, 0 off
-    std::array<float, NumTipos> Maximo{}, Minimo{};
-    std::int16_t Desbordados = 0, NivelesBalsas = 0, Cavitacion = 0; // -1 or 0
-};
-
 struct EstadoAlarmas {
     ConfiguracionAlarmas Configuracion;
     // The window's controls: the test and the series read the option checks here.
     FormularioAlarmas Formulario;
-    RegBandasAlarma BandasAlarma;
     // One counter per component while a series runs (layout in Infraccion*).
     std::vector<std::int32_t> Infracciones;
     // The saved-states file of a series that saves its critical cases.
@@ -70,6 +63,8 @@ EstadoAlarmas& EstadoAlarm();
 bool CompruebaAlarmas(const FormularioAlarmas& f, ConfiguracionAlarmas& c, int* campoMal = nullptr);
 // Shows `c` in the rows of `f` and its overflow check.
 void PonValoresAlarmas(const ConfiguracionAlarmas& c, FormularioAlarmas& f);
+// Copies `c` into the bands the time graphs draw (the program-wide
+// BandasAlarma() on the window's "Aceptar").
 void CopiaBandasAlarma(const ConfiguracionAlarmas& c, RegBandasAlarma& b);
 
 // The alarm file: always stamped 35 and 82 bytes long.

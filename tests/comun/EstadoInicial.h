@@ -34,6 +34,7 @@ inline void ReiniciaEstadoNucleo() {
     Temporal::Ventanas() = Temporal::VentanasEvolucion{};
     evolu() = DialogoEvolucion{};
     Alarmas::EstadoAlarm() = Alarmas::EstadoAlarmas{};
+    BandasAlarma() = RegBandasAlarma{};
     Alarmas::EstadosRed() = Alarmas::Estados{};
     sorteos::Enlaces() = sorteos::EnlacesSorteo{};
     sorteos::EnlacesEncadenados() = sorteos::EnlacesSerie{};

@@ -169,7 +169,7 @@ AlarmasForm::AlarmasForm(QWidget* padre) : QDialog(padre) {
     connect(Aceptar, &QPushButton::clicked, this, [this] {
         if (!Comprueba()) return;
         auto& e = Alarmas::EstadoAlarm();
-        Alarmas::CopiaBandasAlarma(e.Configuracion, e.BandasAlarma);
+        Alarmas::CopiaBandasAlarma(e.Configuracion, BandasAlarma());
         hide();
     });
     connect(Cancelar, &QPushButton::clicked, this, [this] {

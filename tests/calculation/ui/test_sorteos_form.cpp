@@ -94,7 +94,7 @@ TEST_F(FormulariosSorteo, TheAlarmWindowStoresValidBandsOnly) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(Alarmas::EstadoAlarm().Configuracion.Activa[0], 1);
     EXPECT_EQ(Alarmas::EstadoAlarm().Configuracion.Minimo[0], 0.5f);
-    EXPECT_EQ(Alarmas::EstadoAlarm().BandasAlarma.Activa[0], -1);
+    EXPECT_EQ(BandasAlarma().Activa[0], -1);
     // "Cancelar" puts the controls back as they were shown.
     f.show();
     f.Al[3]->setChecked(true);

@@ -2,23 +2,26 @@
 // run: where the windows come up, what they belong to (so that the window
 // system keeps them above the main window, also after a message), the focus
 // given back to the main window, and the fonts of the graph's workbook.
-#include "BandasAlarma.h"
 #include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
 #include "ProgramaPrueba.h"
+#include "SorteosForm.h"
 #include "VentanaEvolucion.h"
 
 #include <QAbstractSeries>
 #include <QAction>
 #include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <regex>
@@ -147,15 +150,29 @@ TEST(VentanasGraficos, TablesAndGraphComeUpPlacedAboveTheMainWindowWhichKeepsThe
 TEST(VentanasGraficos, AVelocityGraphOfAPipeCarriesTheBandsOfTheIdsThatHoldItsTitle) {
     ProgramaPrueba prog("w_graficos_bandas");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
-    // Alarms on pipe and valve velocities, as the alarm window leaves them.
-    const RegBandasAlarma antes = BandasAlarma();
-    BandasAlarma().Activa = {-1, 0, 0, -1, 0, 0, 0};
-    BandasAlarma().Maximo[0] = BandasAlarma().Maximo[3] = 2.5f;
-    BandasAlarma().Minimo[0] = BandasAlarma().Minimo[3] = 0.3f;
     VentanaPrincipal& v = prog.Ventana();
     v.Accion("tb:reloj")->trigger();
     auto* f = v.findChild<EvoluForm*>();
     ASSERT_TRUE(f && f->isVisible());
+    // Alarms on pipe and valve velocities, set in the alarm window that
+    // "Configurar" shows and accepted there.
+    bool aceptada = false;
+    QTimer::singleShot(0, [&] {
+        auto* a = qobject_cast<AlarmasForm*>(QApplication::activeModalWidget());
+        if (!a) return;
+        for (int k : {0, 3}) {
+            a->Al[k]->setChecked(true);
+            a->Mini[k]->setText("0,3");
+            a->Maxi[k]->setText("2,5");
+        }
+        a->Aceptar->click();
+        aceptada = !a->isVisible();
+    });
+    f->Command2->click();
+    ASSERT_TRUE(aceptada);
+    // The run goes on past its alarms without asking.
+    evolu().Avis = false;
+    evolu().Igno = true;
     CincoIntervalos(f);
 
     v.Accion("ResEvolucion")->trigger();
@@ -189,7 +206,6 @@ TEST(VentanasGraficos, AVelocityGraphOfAPipeCarriesTheBandsOfTheIdsThatHoldItsTi
 
     g->close();
     evolucion::CierraTablas();
-    BandasAlarma() = antes;
     v.Accion("tb:QuitLeyCo")->trigger();
     estado().RedModificada = false;
     v.Accion("cierrared")->trigger();

@@ -54,7 +54,7 @@ class VistaSorteo : public ::testing::Test {
         const Alarmas::EstadoAlarmas& a = Alarmas::EstadoAlarm();
         configuracion_ = a.Configuracion;
         formulario_ = a.Formulario;
-        bandas_ = a.BandasAlarma;
+        bandas_ = BandasAlarma();
         series_ = sorteos::Series();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string nombre = std::string("w_vs_") + info->name();
@@ -70,7 +70,7 @@ class VistaSorteo : public ::testing::Test {
         Alarmas::EstadoAlarmas& a = Alarmas::EstadoAlarm();
         a.Configuracion = configuracion_;
         a.Formulario = formulario_;
-        a.BandasAlarma = bandas_;
+        BandasAlarma() = bandas_;
         sorteos::Series() = series_;
         EstadoCalc().InformeAlarmas.clear();
     }
@@ -141,7 +141,7 @@ class VistaSorteo : public ::testing::Test {
   private:
     Alarmas::ConfiguracionAlarmas configuracion_;
     Alarmas::FormularioAlarmas formulario_;
-    Alarmas::RegBandasAlarma bandas_;
+    RegBandasAlarma bandas_;
     std::vector<sorteos::Serie> series_;
 };
 
