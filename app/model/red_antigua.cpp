@@ -392,45 +392,25 @@ void ActualizaNodoCalculo(int fila, TablasVersionAnterior& t) {
     const auto k = static_cast<std::size_t>(p - 1);
     auto& n = t.NodosCalculoAnterior[k];
     float& cota = t.CotasCalculoAnterior[k];
-    const auto c = [&](int col) { return t.ColNodo(fila, col); };
-    // Each code: the calculation kind, then column 2 and column 3 where they
-    // change, and the height.
-    const float codigo = c(1);
-    switch (codigo >= 1 && codigo <= 6 && codigo == std::floor(codigo) ? static_cast<int>(codigo) : 0) {
-    case 1:
-        n[0] = 1;
-        n[1] = c(2) + c(3);
-        cota = c(3);
-        break;
-    case 2:
-        n[0] = 2;
-        n[2] = c(2);
-        cota = c(3);
-        break;
-    case 3:
-        n[0] = 3;
-        n[1] = c(2) + c(4);
-        n[2] = c(3);
-        cota = c(4);
-        break;
-    case 4:
-        n[0] = 4;
-        n[1] = c(2);
-        cota = c(2);
-        break;
-    case 5:
-        n[0] = 2;
-        n[1] = c(3);
-        cota = c(3);
-        break;
-    case 6:
-        n[0] = 1;
-        n[1] = c(3);
-        cota = c(3);
-        break;
-    default:
-        break;
-    }
+    // By the node's condition code (columns 1 … 5 of its row): the
+    // calculation kind; column 2 as the sum of two of the row's columns (the
+    // second may be none); column 3 from one; the height from one. A column
+    // number 0 leaves that value as it was.
+    struct Regla {
+        float tipo;
+        int suma1, suma2, col3, cota;
+    };
+    static constexpr Regla reglas[] = {
+        {1, 2, 3, 0, 3}, {2, 0, 0, 2, 3}, {3, 2, 4, 3, 4}, {4, 2, 0, 0, 2}, {2, 3, 0, 0, 3}, {1, 3, 0, 0, 3},
+    };
+    const float codigo = t.ColNodo(fila, 1);
+    if (!(codigo >= 1 && codigo <= 6 && codigo == std::floor(codigo))) return;
+    const Regla& g = reglas[static_cast<int>(codigo) - 1];
+    const auto c = [&](int col) { return col > 0 ? t.ColNodo(fila, col) : 0.0f; };
+    n[0] = g.tipo;
+    if (g.suma1 > 0) n[1] = c(g.suma1) + c(g.suma2);
+    if (g.col3 > 0) n[2] = c(g.col3);
+    cota = c(g.cota);
 }
 
 bool LeeRedVersionAnterior(const std::filesystem::path& ruta, Red& r, Ajustes& a, TablasVersionAnterior& t) {
