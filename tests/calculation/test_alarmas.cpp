@@ -96,7 +96,7 @@ TEST_F(Alarma, TheConfigurationIsShownAndCopiedToTheBands) {
     EXPECT_EQ(f.Mini[4], "-5");
     EXPECT_EQ(f.Maxi[4], "40");
     EXPECT_TRUE(f.Desbordados);
-    A::RegBandasAlarma b;
+    RegBandasAlarma b;
     A::CopiaBandasAlarma(A::EstadoAlarm().Configuracion, b);
     EXPECT_EQ(b.Activa[4], -1);
     EXPECT_EQ(b.Activa[0], 0);
