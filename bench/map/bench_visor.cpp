@@ -111,7 +111,8 @@ class UiBanco : public InterfazUsuario {
   public:
     std::string dicho;
     void Mensaje(const std::string& texto, const std::string&, Icono) override { dicho = texto; }
-    Respuesta Pregunta(const std::string&, const std::string&, Botones, Icono, std::optional<Respuesta>) override {
+    Respuesta Pregunta(const std::string&, const std::string&, Botones, Icono,
+                       std::optional<Respuesta>) override {
         return Respuesta::Cancelar;
     }
     void Pita() override {}
@@ -304,8 +305,8 @@ int UnCaso(const std::string& caso, const std::string& modo) {
     };
     QObject::connect(&mira, &QTimer::timeout, [&] {
         QWidget* v = mapa::Visor();
-        const bool hecho = modo == "encima" ? v && !mapa::RellenandoVista(v->findChild<QPlainTextEdit*>("Text1"))
-                                            : !v;
+        const bool hecho =
+            modo == "encima" ? v && !mapa::RellenandoVista(v->findChild<QPlainTextEdit*>("Text1")) : !v;
         if (cerrado && hecho && suelto()) bucle.quit();
     });
     mira.start(20);

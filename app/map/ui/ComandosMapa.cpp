@@ -7,8 +7,8 @@
 #include "TextoVista.h"
 #include "VentanaMapa.h"
 
-#include <QDialog>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -130,7 +130,8 @@ class RellenoVista : public QObject {
         t.start();
         while (PonPieza(caja_, lineas_) && !lineas_.Terminado() && t.elapsed() < kTurnoVistaMs) {
         }
-        Ui().Progreso(static_cast<int>(lineas_.Dados() * 100 / std::max<std::size_t>(1, lineas_.Tamano())), 100);
+        Ui().Progreso(static_cast<int>(lineas_.Dados() * 100 / std::max<std::size_t>(1, lineas_.Tamano())),
+                      100);
     }
 
     QPlainTextEdit* caja_;

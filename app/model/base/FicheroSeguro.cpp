@@ -73,10 +73,12 @@ bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::strin
     // Read straight into the string, sized for the whole file and one byte
     // more: one copy of the file however large, and a file that grew since
     // its size was taken shows it at once.
-    const std::uintmax_t tope = limite < std::numeric_limits<std::size_t>::max() ? limite + 1
-                                                                               : std::numeric_limits<std::size_t>::max();
+    const std::uintmax_t tope = limite < std::numeric_limits<std::size_t>::max()
+                                    ? limite + 1
+                                    : std::numeric_limits<std::size_t>::max();
     std::string leido;
-    leido.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size) + 1, tope)));
+    leido.resize(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size) + 1, tope)));
     std::size_t n = 0;
     for (;;) {
         if (n == leido.size()) {

@@ -47,9 +47,9 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
 #include "UiGuion.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
