@@ -365,8 +365,17 @@ bool ComandosRed::AbreDigitalizacion() {
     // Read as every chosen file is: a regular file only, and bounded by what
     // the preview's text box takes.
     std::string contenido, motivo;
-    if (!LeeFicheroVista(ruta, contenido, &motivo)) {
-        const bool grande = errno == EFBIG;
+    bool leido = false, grande = false;
+    // A file as large as the bound takes long enough to read and count to be felt.
+    const auto lee = [&] {
+        leido = LeeFicheroVista(ruta, contenido, &motivo);
+        grande = !leido && errno == EFBIG; // errno is the reading thread's own
+    };
+    if (enlaces.EnSegundoPlano)
+        enlaces.EnSegundoPlano(lee);
+    else
+        lee();
+    if (!leido) {
         Ui().Mensaje(std::string("No se pudo abrir el fichero de digitalización") +
                          (grande ? "\n" + motivo : ""),
                      "Ombrex", Icono::Ninguno);

@@ -51,6 +51,10 @@ struct EnlacesComandos {
     // The digitisation dialog "Digitalización": shows the file's text, sets
     // the options; false when cancelled.
     std::function<bool(LineasVista texto, NETS::OpcionesDigitalizacion&)> DialogoDigitalizacion;
+    // Runs `trabajo` (the reading of a chosen file for a text view) away from
+    // the window's thread while the window keeps drawing; returns once it is
+    // done. Unset: it runs here.
+    std::function<void(const std::function<void()>& trabajo)> EnSegundoPlano;
     // The label-prefix dialog of a merge, for the two chosen networks; false when cancelled.
     std::function<bool(const std::string& primera, const std::string& segunda, std::string& uno,
                        std::string& dos)>

@@ -8,15 +8,22 @@
 // of empty lines, of one-character lines ("x\n") and of lone CRs, and the
 // largest files the viewer takes by lines (as many empty lines, and as many
 // lines of a results table as fit in the byte bound).
-// Modes: "ahora" is the viewer as it is; "antes" the viewer as it was (the
-// whole text made and cleaned up in the menu action, then pieces of 256 K
-// characters from the event loop), stopped after kTopeAntes seconds.
+// Modes: "ahora" is the viewer as it is; "encima" the viewer as it is with
+// a small file opened over the full one in place of closing it ("cierre" is
+// then that opening, until the old text is taken apart and the new one is
+// in); "antes" the viewer as it was (the whole text made and cleaned up in
+// the menu action, then pieces of 256 K characters from the event loop),
+// stopped after kTopeAntes seconds.
 // The hold is measured by a zero timer running beside the viewer: the
-// longest gap between two of its turns. "abrir" is the menu action itself,
-// "llenado" the longest turn while the box fills, "cierre" the turn that
-// closes the viewer. Memory: the process's peak (ru_maxrss) and what the
-// program took before the case.
+// longest gap between two of its turns. "abrir" is the longest turn from the
+// menu action (once the file is chosen) until it is done, the viewer shown
+// or the refusal said, the reading included (the viewer reads on a thread of
+// its own while the event loop turns); "llenado" the longest turn while the
+// box fills; "cierre" the longest turn from closing the viewer until its
+// text is taken apart (on a thread of its own, "SueltaVista"). Memory: the
+// process's peak (ru_maxrss) and what the program took before the case.
 #include "ComandosMapa.h"
+#include "InterfazUsuario.h"
 #include "Texto.h"
 #include "TextoVista.h"
 
@@ -85,6 +92,11 @@ std::string Contenido(const std::string& caso) {
 // Written by the parent before the cases run, so that no case counts the
 // making of its file in its memory.
 std::string Fichero(const std::string& caso, bool escribe = false) {
+    if (caso == "pequeno") {
+        const auto f = std::filesystem::temp_directory_path() / "bench_visor_pequeno.sal";
+        if (escribe) std::ofstream(f, std::ios::binary) << "Nodo  Presion\r\nH4  31,2\r\n";
+        return f.string();
+    }
     const auto f = std::filesystem::temp_directory_path() / ("bench_visor_" + caso + ".sal");
     if (escribe) {
         const std::string c = Contenido(caso);
@@ -93,6 +105,22 @@ std::string Fichero(const std::string& caso, bool escribe = false) {
     }
     return f.string();
 }
+
+// What the viewer says: the refusal's reason.
+class UiBanco : public InterfazUsuario {
+  public:
+    std::string dicho;
+    void Mensaje(const std::string& texto, const std::string&, Icono) override { dicho = texto; }
+    Respuesta Pregunta(const std::string&, const std::string&, Botones, Icono,
+                       std::optional<Respuesta>) override {
+        return Respuesta::Cancelar;
+    }
+    void Pita() override {}
+    void TextoEstado(const std::string&) override {}
+    void Progreso(int, int) override {}
+    void Ocupado(bool) override {}
+    bool ProcesaEventos() override { return false; }
+};
 
 double MemoriaMB() {
     rusage u{};
@@ -194,15 +222,19 @@ int UnCaso(const std::string& caso, const std::string& modo) {
     RellenoAntes antes{};
     std::function<bool()> rellenando = [] { return false; };
 
-    // The menu action, as one turn of the event loop.
+    UiBanco ui;
+    EstableceUi(&ui);
+    // The menu action once the file is chosen; its turns are the zero
+    // timer's while it runs, and the last one ends with it.
+    const bool nuevo = modo != "antes";
     QTimer::singleShot(0, [&] {
-        const double t0 = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        if (modo == "ahora") {
-            LineasVista lineas;
-            if (!mapa::LeeTextoVisor(f, lineas, &motivo)) {
+        if (nuevo) {
+            mapa::AbreEnVisor(f, "Resultados ");
+            if (!mapa::Visor()) {
                 fin = "refused";
+                const std::size_t salto = ui.dicho.find('\n');
+                motivo = salto == std::string::npos ? ui.dicho : ui.dicho.substr(salto + 1);
             } else {
-                mapa::MuestraEnVisor("Resultados", std::move(lineas));
                 caja = mapa::Visor()->findChild<QPlainTextEdit*>("Text1");
                 rellenando = [&] { return mapa::RellenandoVista(caja); };
             }
@@ -220,9 +252,10 @@ int UnCaso(const std::string& caso, const std::string& modo) {
             rellenando = [&] { return antes.pos < antes.texto.size(); };
             tope.start(kTopeAntes * 1000);
         }
-        abrir = std::max(abrir, static_cast<double>(reloj.nsecsElapsed()) / 1e6 - t0);
+        const double ahora = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        abrir = std::max(abrir, ahora - ultimo);
         // The fill's turns are measured from here.
-        ultimo = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        ultimo = ahora;
         hueco = &llenado;
     });
     // Until the box is full (or the old viewer's time is up).
@@ -239,31 +272,58 @@ int UnCaso(const std::string& caso, const std::string& modo) {
     mira.start(1);
     bucle.exec();
     mira.stop();
+    double fuera = 0; // the bench's own work between the two parts
+    hueco = &fuera;
     if (caja) bloques = caja->document()->blockCount();
     const double pico = MemoriaMB();
     double puesto = 100;
     if (modo == "antes" && antes.texto.size() > 0)
         puesto = 100.0 * static_cast<double>(antes.pos) / static_cast<double>(antes.texto.size());
 
-    // Closing the viewer, as one turn.
-    hueco = &cierre;
+    // Closing the viewer (or opening the small file over it), from the turn
+    // that does it.
+    bool cerrado = false;
+    auto cierra = [&] {
+        if (modo == "encima")
+            mapa::AbreEnVisor(Fichero("pequeno"), "Resultados ");
+        else if (mapa::Visor())
+            mapa::Visor()->close();
+    };
     QTimer::singleShot(0, [&] {
-        const double t0 = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        if (modo == "ahora") {
-            if (mapa::Visor()) mapa::Visor()->close();
-        } else {
+        ultimo = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        hueco = &cierre;
+        if (nuevo)
+            cierra();
+        else
             delete caja;
-        }
-        cierre = std::max(cierre, static_cast<double>(reloj.nsecsElapsed()) / 1e6 - t0);
+        cerrado = true;
     });
-    // Until whatever the viewer lets go after closing is gone.
+    // Until the viewer is gone (or holds the small file whole), and whatever
+    // it let go is taken apart.
+    auto suelto = [] {
+        return !QCoreApplication::instance()->findChild<QObject*>("SueltaVista", Qt::FindDirectChildrenOnly);
+    };
     QObject::connect(&mira, &QTimer::timeout, [&] {
-        if (hueco == &cierre && !QCoreApplication::instance()->findChild<QObject*>("SueltaVista")) bucle.quit();
+        QWidget* v = mapa::Visor();
+        const bool hecho =
+            modo == "encima" ? v && !mapa::RellenandoVista(v->findChild<QPlainTextEdit*>("Text1")) : !v;
+        if (cerrado && hecho && suelto()) bucle.quit();
     });
     mira.start(20);
     bucle.exec();
     mira.stop();
     tic.stop();
+    hueco = &fuera;
+    QTimer::singleShot(0, [] {
+        if (mapa::Visor()) mapa::Visor()->close();
+    });
+    QObject::disconnect(&mira, nullptr, nullptr, nullptr);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (!mapa::Visor() && suelto()) bucle.quit();
+    });
+    mira.start(20);
+    bucle.exec();
+    EstableceUi(nullptr);
 
     std::printf("%-12s %-7s %-8s abrir %9.1f ms  llenado %8.1f ms  cierre %8.1f ms  pico %7.0f MB  "
                 "programa %4.0f MB  bloques %9d  puesto %5.1f%%",
@@ -282,12 +342,13 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         return UnCaso(argv[1], argv[2]);
     }
-    // Every case in a process of its own; `bench_visor ahora` or
-    // `bench_visor antes` runs only that mode.
+    // Every case in a process of its own; `bench_visor ahora` (or "encima",
+    // or "antes") runs only that mode.
     for (const char* c : kCasos)
         Fichero(c, true);
+    Fichero("pequeno", true);
     for (const char* c : kCasos) {
-        for (const char* m : {"ahora", "antes"}) {
+        for (const char* m : {"ahora", "encima", "antes"}) {
             if (argc == 2 && std::strcmp(argv[1], m) != 0) continue;
             const pid_t p = fork();
             if (p == 0) {

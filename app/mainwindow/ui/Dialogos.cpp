@@ -97,10 +97,8 @@ bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizac
     lo->addWidget(sup);
     lo->addWidget(inf);
     l->addWidget(origen);
-    auto* t = new QPlainTextEdit(&d);
+    QPlainTextEdit* t = mapa::NuevaCajaVista(&d);
     t->setObjectName("Text1");
-    t->setReadOnly(true);
-    t->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A large file goes in while the dialog already answers.
     mapa::PonTextoVista(t, std::move(texto));
     l->addWidget(t);

@@ -930,6 +930,7 @@ void VentanaPrincipal::Enlaza() {
     l.DialogoDigitalizacion = [this](LineasVista t, NETS::OpcionesDigitalizacion& op) {
         return dialogos::Digitalizacion(this, std::move(t), op);
     };
+    l.EnSegundoPlano = [](const std::function<void()>& trabajo) { mapa::EnSegundoPlano(trabajo); };
     l.DialogoPrefijosUnir = [this](const std::string& a, const std::string& b, std::string& uno,
                                    std::string& dos) { return dialogos::PrefijosUnir(this, a, b, uno, dos); };
     // The wizard is made once and only hidden after: it keeps its pages' folders.

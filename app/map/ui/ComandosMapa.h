@@ -47,10 +47,25 @@ void PonTextoVista(QPlainTextEdit* caja, LineasVista lineas);
 bool PonPieza(QPlainTextEdit* caja, LineasVista& lineas);
 // True while a fill is still going on.
 bool RellenandoVista(QPlainTextEdit* caja);
+// A read-only box without line wrapping for such a text. However long its
+// text, the box never holds the window when it goes: its document is taken
+// apart on a thread of its own (finished before the application ends).
+QPlainTextEdit* NuevaCajaVista(QWidget* padre);
+
+// Runs `trabajo` on a thread of its own while the event loop turns (the
+// window draws, its timers run; the user's input waits, as for a dialog)
+// and returns once it is done; an exception it throws comes out here.
+// Outside the application's thread it runs `trabajo` there and then.
+void EnSegundoPlano(const std::function<void()>& trabajo);
 
 // The viewer `resul2`: one window for both viewers; a second file replaces the first.
 void MuestraEnVisor(const QString& titulo, LineasVista lineas, QWidget* padre = nullptr);
 QWidget* Visor();
+
+// What both viewers do with the chosen file: read it (away from the
+// window's thread), then refuse it with the reason or show it in the viewer
+// titled `caption` and the file's name.
+void AbreEnVisor(const std::string& fichero, const QString& caption, QWidget* padre = nullptr);
 
 // "Abrir R&esultados..." and "Abrir &Informe de Alarmas...".
 void AbreResultados(QWidget* padre = nullptr);

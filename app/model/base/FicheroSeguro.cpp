@@ -1,5 +1,6 @@
 #include "FicheroSeguro.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -69,21 +70,34 @@ bool LeeFicheroEntero(const fs::path& origen, std::string& contenido, std::strin
     };
     if (static_cast<std::uintmax_t>(st.st_size) > limite)
         return demasiado(static_cast<std::uintmax_t>(st.st_size));
+    // Read straight into the string, sized for the whole file and one byte
+    // more: one copy of the file however large, and a file that grew since
+    // its size was taken shows it at once.
+    const std::uintmax_t tope = limite < std::numeric_limits<std::size_t>::max()
+                                    ? limite + 1
+                                    : std::numeric_limits<std::size_t>::max();
     std::string leido;
-    leido.reserve(static_cast<std::size_t>(st.st_size));
-    char bloque[1 << 16];
+    leido.resize(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size) + 1, tope)));
+    std::size_t n = 0;
     for (;;) {
-        const ssize_t n = ::read(d.fd, bloque, sizeof bloque);
-        if (n < 0) {
+        if (n == leido.size()) {
+            // Still growing: more room, up to one byte past the bound.
+            const std::uintmax_t mas = std::max<std::uintmax_t>(n, std::size_t{1} << 16);
+            leido.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(n + mas, tope)));
+        }
+        const ssize_t r = ::read(d.fd, leido.data() + n, leido.size() - n);
+        if (r < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
             return FallaLectura(error, e, std::strerror(e));
         }
-        if (n == 0) break;
-        leido.append(bloque, static_cast<std::size_t>(n));
+        if (r == 0) break;
+        n += static_cast<std::size_t>(r);
         // A file that grows while it is read is held to the same bound.
-        if (leido.size() > limite) return demasiado(leido.size());
+        if (n > limite) return demasiado(n);
     }
+    leido.resize(n);
     contenido = std::move(leido);
     return true;
 }

@@ -50,12 +50,15 @@ std::string MotivoVistaLineas(std::uintmax_t bytes, std::size_t lineas, std::siz
 
 std::size_t CuentaLineas(std::string_view texto) {
     const std::size_t n = texto.size();
-    std::size_t lineas = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = texto[i];
-        if (c == '\n' || (c == '\r' && (i + 1 == n || texto[i + 1] != '\n'))) ++lineas;
-    }
-    if (n > 0 && texto[n - 1] != '\n' && texto[n - 1] != '\r') ++lineas;
+    if (n == 0) return 0;
+    // Every byte but the last ends a line when it is a LF or a CR not
+    // followed by a LF; the last byte ends the last line whatever it is, or
+    // the last line has no end: one line either way. Without a branch per
+    // byte the compiler counts many bytes at once.
+    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
+    std::size_t lineas = 1;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        lineas += static_cast<std::size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
     return lineas;
 }
 

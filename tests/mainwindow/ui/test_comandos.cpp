@@ -284,6 +284,56 @@ TEST(ComandosPrograma, TheTextViewsTakeManyShortLinesInBoundedPiecesAndRefuseToo
     EXPECT_FALSE(visto);
 }
 
+// Once the file is chosen, both viewers and the digitisation preview read
+// and count it while the window's event loop keeps turning; the file is
+// then refused with the same reason as ever, before anything is shown.
+TEST(ComandosPrograma, TheTextViewsReadTheChosenFileWhileTheEventLoopTurns) {
+    ProgramaPrueba prog("w_comandos_vista_hilo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const std::string muchas = (prog.carpeta / "muchas.sal").string();
+    std::ofstream(muchas, std::ios::binary) << std::string(1000001, '\r');
+    const std::string motivo =
+        "El fichero ocupa 1,0 MB en 1.000.001 líneas y no se puede mostrar: el máximo es 1.000.000 líneas.";
+    // Turns of the event loop after the file dialog is gone and before the
+    // command is done.
+    bool eligiendo = false, enCurso = false;
+    int vueltas = 0;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        if (enCurso && !eligiendo) ++vueltas;
+    });
+    tic.start(0);
+    auto ejecuta = [&](const char* accion) {
+        eligiendo = true;
+        Cuando("QFileDialog", [&](QWidget* w) {
+            auto* d = static_cast<QFileDialog*>(w);
+            // Gone only once its own event loop is over.
+            QObject::connect(d, &QObject::destroyed, [&] { eligiendo = false; });
+            d->selectFile(QString::fromStdString(muchas));
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
+        });
+        vueltas = 0;
+        enCurso = true;
+        v.Accion(accion)->trigger();
+        enCurso = false;
+    };
+    for (const char* accion : {"abreresul", "AbrirInforme"}) {
+        SCOPED_TRACE(accion);
+        ejecuta(accion);
+        EXPECT_GE(vueltas, 1);
+        EXPECT_EQ(prog.ui.Ultimo(), "No se pudo leer el fichero " + muchas + "\n" + motivo);
+        EXPECT_EQ(mapa::Visor(), nullptr);
+    }
+    v.Accion("cierrared")->trigger();
+    ASSERT_TRUE(v.Accion("M1OpenInput")->isEnabled());
+    ejecuta("M1OpenInput");
+    tic.stop();
+    EXPECT_GE(vueltas, 1);
+    EXPECT_EQ(prog.ui.Ultimo(), "No se pudo abrir el fichero de digitalización\n" + motivo);
+    EXPECT_FALSE(estado().EstaRedAbierta);
+}
+
 TEST(ComandosPrograma, PrintAndPageSetUpShareThePrinterOfTheSession) {
     ProgramaPrueba prog("w_comandos_imprimir");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();

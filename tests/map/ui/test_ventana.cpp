@@ -47,11 +47,16 @@ TEST(VentanaMapa, RedDeEjemploSeDibujaEnUnaImagen) {
 #include "UiGuion.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTextDocument>
+#include <QThread>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -221,6 +226,65 @@ TEST(VentanaMapa, VisorDeFicheros) {
     EXPECT_EQ(Visor()->windowTitle(), "Informe de alarmas b.ifa");
     EXPECT_EQ(Visor()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "tres\n");
     Visor()->close();
+}
+
+// A text opened over a long one is in the viewer at once, in the viewer's
+// fixed font, from its start; the old text (and, once the viewer closes, the
+// new one) is taken apart away from the window's thread, which a million
+// lines would hold for a second.
+TEST(VentanaMapa, VisorSueltaElTextoAnteriorFueraDelHiloDeLaVentana) {
+    App();
+    std::string largo;
+    for (int i = 0; i < 20000; ++i)
+        largo += "Nudo " + std::to_string(i) + "\r\n";
+    MuestraEnVisor("Resultados a.sal", ombrex::LineasVista(largo));
+    auto* caja = Visor()->findChild<QPlainTextEdit*>("Text1");
+    for (int i = 0; i < 100000 && RellenandoVista(caja); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(caja->document()->blockCount(), 20001);
+    // Filled, it shows its start and scrolls as any box does.
+    EXPECT_EQ(caja->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(caja->centerOnScroll());
+
+    // Where each document is taken apart.
+    struct Suelta {
+        std::atomic<bool> hecho{false}, fuera{false};
+    };
+    auto vigila = [](QTextDocument* doc, Suelta& s) {
+        QObject::connect(doc, &QObject::destroyed, [&s] {
+            s.fuera = QThread::currentThread() != QCoreApplication::instance()->thread();
+            s.hecho = true;
+        });
+    };
+    auto espera = [](const Suelta& s) {
+        for (int i = 0; i < 5000 && !s.hecho; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    };
+    Suelta viejo, nuevo;
+    vigila(caja->document(), viejo);
+    MuestraEnVisor("Informe de alarmas b.ifa", ombrex::LineasVista("tres\r\ncuatro"));
+    ASSERT_TRUE(Visor());
+    EXPECT_EQ(Visor()->windowTitle(), "Informe de alarmas b.ifa");
+    caja = Visor()->findChild<QPlainTextEdit*>("Text1");
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->toPlainText(), "tres\ncuatro\n");
+    EXPECT_EQ(caja->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    EXPECT_EQ(caja->document()->defaultFont(), caja->font());
+    EXPECT_FALSE(caja->document()->isUndoRedoEnabled());
+    EXPECT_TRUE(caja->isReadOnly());
+    EXPECT_EQ(caja->textCursor().position(), 0);
+    espera(viejo);
+    EXPECT_TRUE(viejo.hecho);
+    EXPECT_TRUE(viejo.fuera);
+
+    vigila(caja->document(), nuevo);
+    Visor()->close();
+    espera(nuevo);
+    EXPECT_FALSE(Visor());
+    EXPECT_TRUE(nuevo.hecho);
+    EXPECT_TRUE(nuevo.fuera);
 }
 
 TEST(VentanaMapa, ImpresoraQueFallaSeAvisa) {
