@@ -263,7 +263,7 @@ int EditorMapa::pisoelem(int& tipo, float x, float y) const {
 
 // ---------------------------------------------------------------- mouse
 
-void EditorMapa::RatonAbajo(float x, float y, int boton, int mays) {
+void EditorMapa::RatonAbajo(float x, float y, float xp, float yp, int boton, int mays) {
     Red& r = red();
     EstadoPrograma& e = estado();
     xreal = x;
@@ -272,8 +272,8 @@ void EditorMapa::RatonAbajo(float x, float y, int boton, int mays) {
     pulsacionConsumida_ = true;
 
     // The visible selection box takes its own presses: a left press starts its drag.
-    if (CajaVisible && boton == 1 && caja.Width > 0 && caja.Left < x && x < caja.Left + caja.Width &&
-        caja.Top - caja.Height < y && y < caja.Top) {
+    if (CajaVisible && boton == 1 && caja.Width > 0 && caja.Left < xp && xp < caja.Left + caja.Width &&
+        caja.Top - caja.Height < yp && yp < caja.Top) {
         ArrastrandoCaja = true;
         e.XOrigenSeleccion = caja.ScaleLeft;
         e.YOrigenSeleccion = caja.ScaleTop;
@@ -283,13 +283,13 @@ void EditorMapa::RatonAbajo(float x, float y, int boton, int mays) {
         YArrastre = y;
         return;
     }
-    const bool dentro = r.NumNodosSeleccionados > 0 && EstamosDentroDeLaSeleccion();
+    const bool dentro = r.NumNodosSeleccionados > 0 && EstamosDentroDeLaSeleccion(xp, yp);
     if (dentro) {
         CajaVisible = true;
         Refresca();
         return;
     }
-    const bool enPoligono = EstaDentroDeLaSeleccionIrregular(x, y);
+    const bool enPoligono = EstaDentroDeLaSeleccionIrregular(xp, yp);
     if (!PoligonoPulsado && enPoligono) return;
     if (modo() == modo::Seleccion && boton == 2) {
         e.ModoMapa = modo::Ninguno;
@@ -324,7 +324,7 @@ void EditorMapa::RatonAbajo(float x, float y, int boton, int mays) {
         ZoomEnCurso = true;
     }
     int tipo = 0;
-    NodoPulsado = pisonodo(tipo, x, y);
+    NodoPulsado = pisonodo(tipo, xp, yp);
     if (NodoPulsado) r.TipoNodoActual = tipo;
     UltimoPulsado.TipoNodo = NodoPulsado ? tipo : UltimoPulsado.TipoNodo;
     UltimoPulsado.IndNodo = NodoPulsado;
@@ -335,7 +335,7 @@ void EditorMapa::RatonAbajo(float x, float y, int boton, int mays) {
     }
     if (NodoPulsado == 0) {
         int te = 0;
-        ElementoPulsado = pisoelem(te, x, y);
+        ElementoPulsado = pisoelem(te, xp, yp);
         if (ElementoPulsado) r.TipoElementoActual = te;
         UltimoPulsado.IndElemento = ElementoPulsado;
         if (ElementoPulsado) UltimoPulsado.TipoElemento = te;
@@ -392,7 +392,7 @@ void EditorMapa::SeleccionIndividualElemento(int mays) {
     Dibuja();
 }
 
-void EditorMapa::RatonMovido(float x, float y, int boton, int) {
+void EditorMapa::RatonMovido(float x, float y, float xp, float yp, int boton, int) {
     const Red& r = red();
     EstadoPrograma& e = estado();
     xreal = x;
@@ -415,9 +415,9 @@ void EditorMapa::RatonMovido(float x, float y, int boton, int) {
                                                 " Elemento Gotero "};
         int t = 0;
         std::string consejo;
-        if (const int i = pisonodo(t, x, y)) {
+        if (const int i = pisonodo(t, xp, yp)) {
             consejo = std::string(nodos[t]) + Id(t, i) + " ";
-        } else if (const int j = pisoelem(t, x, y)) {
+        } else if (const int j = pisoelem(t, xp, yp)) {
             std::string id;
             ConElemento(r, t, j, [&](const auto& el) { id = el.Id.Recortado(); });
             consejo = std::string(elementos[t]) + id + " ";
@@ -469,6 +469,13 @@ void EditorMapa::RatonMovido(float x, float y, int boton, int) {
 void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
     if (x < 0 || y < 0) {
         Ui().Pita();
+        // The drop is refused, but the button is up: the drag ends with the
+        // box back where it was, or the box would follow the pointer and the
+        // next click drop the selection.
+        if (ArrastrandoCaja) {
+            ArrastrandoCaja = false;
+            Dibuja();
+        }
         return;
     }
     xreal = Trunca3(x);
@@ -516,7 +523,8 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
 
 void EditorMapa::DobleClic(float x, float y) {
     const Red& r = red();
-    if (HayAlgoSeleccionado() && (EstamosDentroDeLaSeleccion() || EstaDentroDeLaSeleccionIrregular(x, y))) {
+    if (HayAlgoSeleccionado() &&
+        (EstamosDentroDeLaSeleccion(x, y) || EstaDentroDeLaSeleccionIrregular(x, y))) {
         int tipo = 0;
         NodoPulsado = pisonodo(tipo, x, y);
         if (NodoPulsado) {
@@ -933,12 +941,12 @@ void EditorMapa::QuitaSeleccion() {
     Dibuja();
 }
 
-bool EditorMapa::EstamosDentroDeLaSeleccion() const {
+bool EditorMapa::EstamosDentroDeLaSeleccion(float x, float y) const {
     const EstadoPrograma& e = estado();
-    return std::min(e.XInicioRectangulo, e.XFinRectangulo) < xreal &&
-           xreal < std::max(e.XInicioRectangulo, e.XFinRectangulo) &&
-           std::min(e.YInicioRectangulo, e.YFinRectangulo) < yreal &&
-           yreal < std::max(e.YInicioRectangulo, e.YFinRectangulo);
+    return std::min(e.XInicioRectangulo, e.XFinRectangulo) < x &&
+           x < std::max(e.XInicioRectangulo, e.XFinRectangulo) &&
+           std::min(e.YInicioRectangulo, e.YFinRectangulo) < y &&
+           y < std::max(e.YInicioRectangulo, e.YFinRectangulo);
 }
 
 bool EditorMapa::HayAlgoSeleccionado() const {

@@ -111,9 +111,14 @@ class EditorMapa {
     bool PoligonoPulsado = false; // "sele2"
 
     // ---- the four mouse events of the map picture (map units; boton 1 left,
-    // 2 right; mays bit 1 Shift, 2 Ctrl, 4 Alt)
-    void RatonAbajo(float x, float y, int boton, int mays);
-    void RatonMovido(float x, float y, int boton, int mays);
+    // 2 right; mays bit 1 Shift, 2 Ctrl, 4 Alt). A press or a move acts at
+    // (x, y) and hit-tests at the point under the pointer (xp, yp): the two
+    // differ in the picture's border, whose events act at the nearest point
+    // of the visible window.
+    void RatonAbajo(float x, float y, int boton, int mays) { RatonAbajo(x, y, x, y, boton, mays); }
+    void RatonAbajo(float x, float y, float xp, float yp, int boton, int mays);
+    void RatonMovido(float x, float y, int boton, int mays) { RatonMovido(x, y, x, y, boton, mays); }
+    void RatonMovido(float x, float y, float xp, float yp, int boton, int mays);
     void RatonArriba(float x, float y, int boton, int mays);
     void DobleClic(float x, float y);
 
@@ -124,7 +129,8 @@ class EditorMapa {
     // ---- selection
     void SeleccionaNada();
     void QuitaSeleccion();
-    bool EstamosDentroDeLaSeleccion() const;
+    bool EstamosDentroDeLaSeleccion() const { return EstamosDentroDeLaSeleccion(xreal, yreal); }
+    bool EstamosDentroDeLaSeleccion(float x, float y) const;
     bool EstaDentroDeLaSeleccionIrregular(float x, float y) const;
     static bool HayCorteDeSegmentos(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                                     float y4);

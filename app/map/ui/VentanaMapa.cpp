@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace ombrex::mapa {
@@ -97,8 +98,12 @@ class LienzoMapa : public QWidget {
                 a.top() + (y - s.Arriba) / s.Alto * a.height()};
     }
     void Raton(QMouseEvent* e, int fase) {
-        const QPointF m = v_->AMapa(e->position());
+        // The border is a drawing margin, not map: an event there acts at the
+        // nearest point of the visible window, while the hit tests keep the
+        // point under the pointer.
+        const QPointF m = v_->AMapa(v_->FueraDelBorde(e->position())), mp = v_->AMapa(e->position());
         const float x = static_cast<float>(m.x()), y = static_cast<float>(m.y());
+        const float xp = static_cast<float>(mp.x()), yp = static_cast<float>(mp.y());
         int boton = 0;
         const auto b = fase == 1 ? e->buttons() : QFlags<Qt::MouseButton>(e->button());
         if (b & Qt::LeftButton) boton |= 1;
@@ -111,10 +116,10 @@ class LienzoMapa : public QWidget {
         EditorMapa& ed = v_->editor;
         ed.tw = v_->TwipsActuales();
         if (fase == 0) {
-            ed.RatonAbajo(x, y, boton, mays);
+            ed.RatonAbajo(x, y, xp, yp, boton, mays);
             emit v_->RatonPulsado(x, y, boton, mays);
         } else if (fase == 1) {
-            ed.RatonMovido(x, y, boton, mays);
+            ed.RatonMovido(x, y, xp, yp, boton, mays);
             emit v_->RatonMovido(x, y, boton, mays);
         } else {
             ed.RatonArriba(x, y, boton, mays);
@@ -279,6 +284,12 @@ QPointF VentanaMapa::AMapa(QPointF px) const {
     const QRectF a = AreaMapa();
     return {s.Izquierda + (px.x() - a.left()) / a.width() * s.Ancho,
             s.Arriba + (px.y() - a.top()) / a.height() * s.Alto};
+}
+
+QPointF VentanaMapa::FueraDelBorde(QPointF px) const {
+    const QRectF a = AreaMapa();
+    if (!QRectF(lienzo_->rect()).contains(px)) return px;
+    return {std::clamp(px.x(), a.left(), a.right()), std::clamp(px.y(), a.top(), a.bottom())};
 }
 
 void VentanaMapa::Coloca() {
@@ -452,10 +463,10 @@ bool VentanaMapa::Imprime(QPrinter& impresora, int copias) {
     EstadoVista ev = Estado();
     if (ev.ModoResultados != 1) ev.ModoCalculo = 0;
     const RedMapa r = RedActual();
-    // Symbols, offsets and arrows keep the map-unit sizes they have on screen.
-    const QSize pantalla = lienzo_->size();
-    const Twips tw =
-        Twips::De(vista.EscalaMapa(), std::max(1, pantalla.width()), std::max(1, pantalla.height()));
+    // Symbols, offsets and arrows keep the map-unit sizes they have on screen,
+    // where the visible window fills the picture within its border: the page
+    // shows the map as the screen does.
+    const Twips tw = TwipsActuales();
     PintorQt p(&impresora);
     if (!p.Qp().isActive()) return false;
     p.EstableceEscala(vista.EscalaMapa());

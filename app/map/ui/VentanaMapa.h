@@ -99,6 +99,9 @@ class VentanaMapa : public QWidget {
     // whole-map zoom.
     QRectF AreaMapa() const;
     double MargenMapa() const;
+    // A pixel of the picture's border taken to the nearest pixel of the
+    // visible window; any other pixel, off the picture too, as it is.
+    QPointF FueraDelBorde(QPointF px) const;
     static double MargenMapa(QSize picture);
     QWidget* Lienzo() const;
 

@@ -30,12 +30,17 @@ class MapaEnPrograma : public ::testing::Test {
         const QRectF a = m.AreaMapa();
         return {a.left() + (x - s.Izquierda) / s.Ancho * a.width(), a.top() + (y - s.Arriba) / s.Alto * a.height()};
     }
-    void Raton(QEvent::Type t, float x, float y, Qt::MouseButtons botones) {
+    // A mouse event at a pixel of the map picture (off it too, as a drag goes).
+    void RatonPx(QEvent::Type t, QPointF q, Qt::MouseButtons botones) {
         QWidget* l = p.ventana->Mapa()->Lienzo();
-        const QPointF q = Px(x, y);
         const Qt::MouseButton b = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(t, q, l->mapToGlobal(q), b, botones, Qt::NoModifier);
         QCoreApplication::sendEvent(l, &e);
+    }
+    void Raton(QEvent::Type t, float x, float y, Qt::MouseButtons botones) { RatonPx(t, Px(x, y), botones); }
+    void ClicPx(QPointF q) {
+        RatonPx(QEvent::MouseButtonPress, q, Qt::LeftButton);
+        RatonPx(QEvent::MouseButtonRelease, q, Qt::NoButton);
     }
     void Clic(float x, float y) {
         Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);

@@ -16,12 +16,13 @@
 #include "noveda.h"
 
 #include <QAction>
-#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace ombrex;
@@ -545,4 +546,152 @@ TEST_F(EdicionMapa, ARectangleShowsItsPartlySelectedElementsDashDotted) {
         EXPECT_TRUE(une(l, xa, ya, xv, yv) && une(l, xv, yv, xb, yb)) << "the pipe with a vertex outside";
         EXPECT_TRUE(une(l, xb, yb, xc, yc)) << "the valve with one end selected";
     }
+}
+
+namespace {
+
+// The example shown whole, as the program draws it at its fixed size.
+VentanaPrincipal* MapaEntero(VentanaPrincipal* v) {
+    if (!v) return nullptr;
+    mapa::VentanaMapa& m = *v->Mapa();
+    m.vista.VistaCompleta();
+    m.MuestraVistaActual();
+    m.DibujaMapa();
+    return v;
+}
+
+} // namespace
+
+// The border round the map picture is a drawing margin, not map: a click in
+// it acts at the nearest point of the visible window. At the whole-map view
+// a junction clicked in any strip or corner lies on the map's extent, which
+// the scale dialog then accepts as it proposes it; a pipe vertex and a
+// comment keep to the window as well, and a zoom box dragged into the corner
+// strip is carried out with its left at the window's.
+TEST_F(EdicionMapa, ClicksInThePictureBorderActAtTheEdgeOfTheVisibleWindow) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    mapa::VentanaMapa& m = *v.Mapa();
+    Red& r = red();
+    const mapa::Escala s = m.vista.EscalaMapa();
+    const float xmax = m.vista.MapXMax, ymax = m.vista.MapYMax;
+    ASSERT_FLOAT_EQ(s.Izquierda, 0);
+    ASSERT_FLOAT_EQ(s.Ancho, xmax);
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height(), b = m.MargenMapa() / 2;
+    ASSERT_GE(b, 2);
+    // The nearest point of the visible window to a pixel.
+    auto cercano = [&](QPointF px) {
+        const QPointF q = m.AMapa(px);
+        return QPointF(std::clamp<double>(q.x(), s.Izquierda, s.Izquierda + s.Ancho),
+                       std::clamp<double>(q.y(), s.Arriba + s.Alto, s.Arriba));
+    };
+    auto sobre = [&](float x, float y, QPointF e) {
+        EXPECT_NEAR(x, e.x(), 0.01);
+        EXPECT_NEAR(y, e.y(), 0.01);
+        EXPECT_TRUE(x >= 0 && x <= xmax && y >= 0 && y <= ymax) << x << ", " << y;
+    };
+
+    // Junctions: the four corners and the four strips.
+    const QPointF pixeles[] = {{w - 0.5, 0.5}, {0.5, h - 0.5}, {0.5, 0.5}, {w - 0.5, h - 0.5},
+                               {b, h / 2},     {w - b, h / 3}, {w / 3, b}, {w / 2, h - b}};
+    Accion("tb:nu");
+    for (const QPointF& px : pixeles) {
+        SCOPED_TRACE("pixel " + std::to_string(px.x()) + ", " + std::to_string(px.y()));
+        const int antes = r.NumNodosUnion, pitidos = ui.pitidos;
+        ClicPx(px);
+        ASSERT_EQ(r.NumNodosUnion, antes + 1);
+        EXPECT_EQ(ui.pitidos, pitidos);
+        sobre(r.NodosUnion[antes + 1].X, r.NodosUnion[antes + 1].Y, cercano(px));
+    }
+    // "Escala..." takes its own proposal: the extent stays, nothing is said.
+    ui.dichos.clear();
+    Cuando("escala", [](QWidget* w) {
+        for (QPushButton* a : w->findChildren<QPushButton*>())
+            if (a->text() == "Aceptar") a->click();
+        if (w->isVisible()) static_cast<QDialog*>(w)->reject(); // refused: do not hang
+    });
+    Accion("Escala");
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_FLOAT_EQ(m.vista.MapXMax, xmax);
+    EXPECT_FLOAT_EQ(m.vista.MapYMax, ymax);
+    ASSERT_EQ(m.vista.Scr, 100);
+
+    // A pipe from junction 1 through a vertex clicked in the bottom strip.
+    Accion("tb:etubo");
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    ASSERT_TRUE(estado().EstaElementoIniciado);
+    ClicPx({w / 4, h - b});
+    ASSERT_EQ(estado().NumVerticesNuevos, 1);
+    sobre(estado().VerticesNuevos[1].X, estado().VerticesNuevos[1].Y, cercano({w / 4, h - b}));
+    m.editor.CancelaCreacion();
+
+    // A comment clicked in the left strip.
+    std::vector<QPointF> comentarios;
+    m.editor.enlaces.PonComentario = [&](float x, float y) { comentarios.emplace_back(x, y); };
+    Accion("tb:texto");
+    ClicPx({b, h / 4});
+    ASSERT_EQ(comentarios.size(), 1u);
+    sobre(static_cast<float>(comentarios[0].x()), static_cast<float>(comentarios[0].y()),
+          cercano({b, h / 4}));
+
+    // A zoom box from the middle into the bottom-left corner's strip.
+    Accion("tb:zoommas");
+    const int pitidos = ui.pitidos;
+    RatonPx(QEvent::MouseButtonPress, {w / 2, h / 2}, Qt::LeftButton);
+    RatonPx(QEvent::MouseMove, {w / 4, h * 3 / 4}, Qt::LeftButton);
+    RatonPx(QEvent::MouseMove, {b, h - b}, Qt::LeftButton);
+    RatonPx(QEvent::MouseButtonRelease, {b, h - b}, Qt::NoButton);
+    EXPECT_EQ(ui.pitidos, pitidos);
+    EXPECT_LT(m.vista.Scr, 100);
+    const mapa::Escala z = m.vista.EscalaMapa();
+    EXPECT_GE(z.Izquierda, 0);
+    EXPECT_GE(z.Arriba + z.Alto, 0);
+}
+
+// A box dropped off the picture, left of the map, is refused with a beep,
+// and the release ends the drag all the same: the box is back where it was,
+// the selection has not moved, and a later move with no button down leaves
+// the box in its place.
+TEST_F(EdicionMapa, ARefusedDropOfTheSelectionBoxEndsTheDrag) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    Red& r = red();
+    const float x = r.NodosUnion[1].X, y = r.NodosUnion[1].Y, d = m.vista.EscalaMapa().Ancho * 0.02f;
+    Accion("tb:sele");
+    Arrastra(x - d, y - d, x + d, y + d);
+    ASSERT_GT(r.NumNodosSeleccionados, 0);
+    Clic(x, y); // a press inside the selection shows its box
+    ASSERT_TRUE(ed.CajaVisible);
+    const MarcoSeleccion antes = ed.caja;
+    // Where the box's outline is drawn: its leftmost and topmost points.
+    auto esquina = [&] {
+        mapa::PintorGrabador g;
+        ed.DibujaCaja(g);
+        QPointF e(1e30, -1e30);
+        for (const auto& t : g.trazos)
+            if (t.tipo == mapa::Trazo::Linea && t.estilo == mapa::EstiloPluma::Continua)
+                e = {std::min<double>(e.x(), std::min(t.x1, t.x2)),
+                     std::max<double>(e.y(), std::max(t.y1, t.y2))};
+        return e;
+    };
+
+    const int pitidos = ui.pitidos;
+    const QPointF fuera(-20, m.Lienzo()->height() / 2.0);
+    Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+    Raton(QEvent::MouseMove, x - d, y, Qt::LeftButton);
+    RatonPx(QEvent::MouseMove, fuera, Qt::LeftButton);
+    RatonPx(QEvent::MouseButtonRelease, fuera, Qt::NoButton);
+    EXPECT_EQ(ui.pitidos, pitidos + 1);
+    EXPECT_FALSE(ed.ArrastrandoCaja);
+    EXPECT_FLOAT_EQ(ed.caja.Left, antes.Left);
+    EXPECT_FLOAT_EQ(ed.caja.Top, antes.Top);
+    EXPECT_FLOAT_EQ(r.NodosUnion[1].X, x);
+    EXPECT_FLOAT_EQ(r.NodosUnion[1].Y, y);
+    RatonPx(QEvent::MouseMove, {m.Lienzo()->width() / 2.0, m.Lienzo()->height() / 2.0}, Qt::NoButton);
+    const QPointF e = esquina();
+    EXPECT_NEAR(e.x(), antes.Left, d * 1e-3);
+    EXPECT_NEAR(e.y(), antes.Top, d * 1e-3);
 }

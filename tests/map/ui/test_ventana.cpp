@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,71 @@ TEST(VentanaMapa, ImprimirEnPdfDaElMapa) {
     // Three copies, three pages.
     EXPECT_EQ(datos.count("/Type /Page\n") + datos.count("/Type /Page\r") + datos.count("/Type /Page "), 3)
         << datos.count("/Type /Page");
+}
+
+namespace {
+
+// A printer whose pages go to a recorder of the circles drawn on them, in
+// page pixels.
+class MotorQueAnota : public QPaintEngine {
+  public:
+    MotorQueAnota() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawEllipse(const QRectF& r) override { elipses.push_back(r); }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<QRectF> elipses;
+};
+
+class ImpresoraQueAnota : public QPrinter {
+  public:
+    QPaintEngine* paintEngine() const override { return &motor; }
+    mutable MotorQueAnota motor;
+};
+
+} // namespace
+
+// The printed page shows the map as the screen does: a junction is as large,
+// against the map, on the page as in the map window, whose visible window
+// lies within a border of the picture.
+TEST(VentanaMapa, LosSimbolosImpresosGuardanSuTamanoEnElMapa) {
+    App();
+    ombrex::UiGuion ui;
+    VentanaMapa v;
+    Prepara(v);
+    v.resize(816, 616);
+    v.show();
+    QCoreApplication::processEvents();
+    v.DibujaMapa();
+    ASSERT_GT(v.MargenMapa(), 0);
+    ImpresoraQueAnota impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QDir::current().filePath("simbolos.pdf");
+    impresora.setOutputFileName(pdf);
+    ASSERT_TRUE(ImprimeMapaEn(v, impresora)) << ui.Ultimo();
+    QFile::remove(pdf);
+    const RedMapa r = prueba::RedDeEjemplo();
+    const auto& u = r.Nodos[NodoUnion][0];
+    // The page's circles at the first junction: its symbol is the smallest.
+    const Escala s = v.vista.EscalaMapa();
+    const double ancho = impresora.width();
+    const QPointF c((u.X - s.Izquierda) / s.Ancho * ancho, (u.Y - s.Arriba) / s.Alto * impresora.height());
+    double diametro = 0;
+    for (const QRectF& e : impresora.motor.elipses)
+        if (QLineF(e.center(), c).length() < 1 && (diametro == 0 || e.width() < diametro))
+            diametro = e.width();
+    ASSERT_GT(diametro, 0) << impresora.motor.elipses.size() << " circles";
+    // On screen the junction is 100 twips (at 15 a pixel) across at the node-size factor.
+    const double pantalla = 100.0 / 15.0 * FactorDeTamano(v.ajustes.groscircu, 1.0f);
+    EXPECT_NEAR(diametro / ancho, pantalla / v.AreaMapa().width(), 0.002 * pantalla / v.AreaMapa().width());
 }
 
 TEST(VentanaMapa, CapturaDeLaVentanaConLaRed) {
