@@ -142,10 +142,13 @@ TEST(VentanaMapa, LosSimbolosImpresosGuardanSuTamanoEnElMapa) {
     ASSERT_GT(v.MargenMapa(), 0);
     ImpresoraQueAnota impresora;
     impresora.setOutputFormat(QPrinter::PdfFormat);
-    const QString pdf = QDir::current().filePath("simbolos.pdf");
-    impresora.setOutputFileName(pdf);
+    // The page goes to the recorder; the file is named so that nothing goes elsewhere.
+    struct Borra {
+        QString f;
+        ~Borra() { QFile::remove(f); }
+    } pdf{QDir::current().filePath("simbolos.pdf")};
+    impresora.setOutputFileName(pdf.f);
     ASSERT_TRUE(ImprimeMapaEn(v, impresora)) << ui.Ultimo();
-    QFile::remove(pdf);
     const RedMapa r = prueba::RedDeEjemplo();
     const auto& u = r.Nodos[NodoUnion][0];
     // The page's circles at the first junction: its symbol is the smallest.
