@@ -469,13 +469,24 @@ void EditorMapa::RatonMovido(float x, float y, float xp, float yp, int boton, in
 void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
     if (x < 0 || y < 0) {
         Ui().Pita();
-        // The drop is refused, but the button is up: the drag ends with the
-        // box back where it was, or the box would follow the pointer and the
-        // next click drop the selection.
-        if (ArrastrandoCaja) {
-            ArrastrandoCaja = false;
-            Dibuja();
+        // The release is refused, but the button is up: every drag in progress
+        // ends as if it had not begun (the box back where it was, no rectangle,
+        // no zoom), or its outline would follow the pointer with no button down
+        // and the next click finish it there.
+        const bool arrastre = ArrastrandoCaja || SeleccionEnCurso || ZoomEnCurso;
+        ArrastrandoCaja = false;
+        if (SeleccionEnCurso) {
+            SeleccionEnCurso = false;
+            EstadoPrograma& e = estado();
+            e.XFinRectangulo = e.XInicioRectangulo;
+            e.YFinRectangulo = e.YInicioRectangulo;
         }
+        if (ZoomEnCurso) {
+            ZoomEnCurso = false;
+            XFinZoom = XInicioZoom;
+            YFinZoom = YInicioZoom;
+        }
+        if (arrastre) Dibuja();
         return;
     }
     xreal = Trunca3(x);

@@ -695,3 +695,40 @@ TEST_F(EdicionMapa, ARefusedDropOfTheSelectionBoxEndsTheDrag) {
     EXPECT_NEAR(e.x(), antes.Left, d * 1e-3);
     EXPECT_NEAR(e.y(), antes.Top, d * 1e-3);
 }
+
+// The selection rectangle and the zoom box released off the picture, left of
+// the map: the release beeps and ends the drag, and a later move with no
+// button down draws no outline.
+TEST_F(EdicionMapa, ARefusedReleaseEndsTheRectangleAndZoomDrags) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    auto punteadas = [&] {
+        mapa::PintorGrabador g;
+        ed.DibujaBandas(g);
+        int n = 0;
+        for (const auto& t : g.trazos)
+            if (t.tipo == mapa::Trazo::Linea && t.estilo == mapa::EstiloPluma::Punteada) ++n;
+        return n;
+    };
+    for (const char* herramienta : {"tb:sele", "tb:zoommas"}) {
+        SCOPED_TRACE(herramienta);
+        const double escala = m.vista.EscalaMapa().Ancho;
+        Accion(herramienta);
+        const int pitidos = ui.pitidos;
+        RatonPx(QEvent::MouseButtonPress, {w / 2, h / 2}, Qt::LeftButton);
+        RatonPx(QEvent::MouseMove, {w / 4, h / 2}, Qt::LeftButton);
+        ASSERT_GT(punteadas(), 0);
+        RatonPx(QEvent::MouseMove, {-20, h / 2}, Qt::LeftButton);
+        RatonPx(QEvent::MouseButtonRelease, {-20, h / 2}, Qt::NoButton);
+        EXPECT_EQ(ui.pitidos, pitidos + 1);
+        EXPECT_FALSE(ed.SeleccionEnCurso);
+        EXPECT_FALSE(ed.ZoomEnCurso);
+        RatonPx(QEvent::MouseMove, {w / 3, h / 3}, Qt::NoButton);
+        EXPECT_EQ(punteadas(), 0);
+        EXPECT_EQ(red().NumNodosSeleccionados, 0);
+        EXPECT_DOUBLE_EQ(m.vista.EscalaMapa().Ancho, escala);
+    }
+}
