@@ -11,6 +11,7 @@
 #include "FormatoNumero.h"
 #include "InterfazUsuario.h"
 #include "Mascaras.h"
+#include "Module3.h"
 #include "NUMEROS.h"
 #include "ParametrosCalculo.h"
 #include "ficheros_binario.h"
@@ -288,7 +289,21 @@ void CambiaBarra(FormularioSorteo& f, int valor) {
                "\n\r\n\rNodos a cerrar: " + formato::Entero(puntos - abrir);
 }
 
+namespace {
+
+// The draw window outlives the network: with none open (or one without
+// nodes) its commands draw and calculate nothing, and say so once.
+bool HayNodos() {
+    if (Module3::NumNodos(red()) > 0) return true;
+    Ui().Pita();
+    MsgBox("No existen nodos en esta red", Icono::Aviso);
+    return false;
+}
+
+} // namespace
+
 void Aplicar(double p, bool homogeneas) {
+    if (!HayNodos()) return;
     estado().ModoResultados = 0;
     LlamaGancho(Enlaces().CierraResultados);
     auto sortea = [&] {
@@ -519,6 +534,8 @@ ResultadoSerie EjecutaSeries(const std::vector<Serie>& series, const OpcionesSer
     Alarmas::Estados& est = Alarmas::EstadosRed();
     Red& r = red();
 
+    // Not a pass, not a question, not a states file without a network.
+    if (!HayNodos()) return res;
     ep.VistaSorteoEncadenado = true;
     est.NuAl = 0;
     int n = 0;

@@ -15,10 +15,12 @@
 #include "TablasResultados.h"
 #include "VENTANA.h"
 #include "VentanaElesk.h"
+#include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 #include "VentanaNodos.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
+#include "Ventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,9 +132,8 @@ void AbreDemandaAleatoria(VentanaPrincipal& v) {
             sorteos::Enlaces().CierraResultados();
             estado().ModoResultados = 0;
             LlamaGancho(Ganchos().DibujaMapa);
-            f.sorenca->adjustSize();
-            f.sorenca->move(vp->geometry().center() -
-                            QPoint(f.sorenca->width() / 2, f.sorenca->height() / 2));
+            // Placed on the screen as every secondary window, wherever the main window stands.
+            VENTANA::CentraVentana(f.sorenca);
             f.sorenca->exec();
             // The main window active again: its buttons follow the results
             // the run left ("Quitar colores" among them).
@@ -278,8 +279,15 @@ void ConectaSorteos(VentanaPrincipal& v) {
         estado().ModoResultados = 1;
         LlamaGancho(Ganchos().ActivaMenusResultados, true);
         LlamaGancho(Ganchos().DibujaMapa);
-        if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().LlenaTablasResultados);
         if (KORBA::VentanasKorba().CodigoColores) KORBA::VentanasKorba().CodigoColores();
+        // The map classes the statistics against the dialog's bounds while it
+        // is loaded: the draw legends of the chosen statistic go into its boxes
+        // (those of a critical case may still be there) before the map is drawn.
+        Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+        d->Control().PonInterEncadenaSorteo();
+        d->Control().PonInterEncadenaSorteoEles();
+        LlamaGancho(Ganchos().DibujaMapa);
+        if (LlamaGancho(Ganchos().ResultadosVisible, false)) LlamaGancho(Ganchos().LlenaTablasResultados);
         l.MostrarLeyendaTrasVista = true;
         vp->AplicaMenus();
     };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace ombrex;
@@ -100,6 +101,37 @@ TEST(SeriePrograma, AnUnsetProbabilityIsAskedAtEveryPass) {
     EXPECT_EQ(preguntas, 3);
     EXPECT_EQ(EstadoCalc().PasTot, 3);
     sorteos::Series().clear();
+}
+
+// The series window comes up where the program places its secondary windows
+// (centred across the screen, a little above its middle), wherever the main
+// window stands.
+TEST(SeriePrograma, TheSeriesWindowIsPlacedOnTheScreenNotOnTheMainWindow) {
+    ProgramaPrueba prog("w_serie_sitio");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const QScreen* s = v.screen();
+    ASSERT_NE(s, nullptr);
+    const QRect libre = s->availableGeometry();
+    v.showNormal();
+    v.setGeometry(libre.left() + 20, libre.top() + 20, libre.width() / 2, libre.height() / 2);
+    v.Accion("tb:dado")->trigger();
+    auto* sorteo = v.findChild<SorteoForm*>();
+    ASSERT_NE(sorteo, nullptr) << prog.ui.Ultimo();
+    QRect marco;
+    QTimer::singleShot(0, [&] {
+        auto* f = v.findChild<SorencaForm*>();
+        ASSERT_NE(f, nullptr);
+        marco = f->frameGeometry();
+        f->hide();
+    });
+    sorteo->encadena->click();
+    sorteo->hide();
+    ASSERT_FALSE(marco.isEmpty());
+    EXPECT_TRUE(libre.contains(marco)) << marco.x() << "," << marco.y();
+    const QRect p = s->geometry();
+    EXPECT_NEAR(marco.x(), p.x() + (p.width() - marco.width()) / 2, 1);
+    EXPECT_NEAR(marco.y(), p.y() + static_cast<int>(p.height() * 0.85 / 2) - marco.height() / 2, 1);
 }
 
 } // namespace

@@ -422,4 +422,86 @@ TEST_F(VistaSorteo, ManualBoundsOfTheColourCodeDialogColourTheStatistics) {
     EXPECT_GT(pixeles(despues, 0), pixeles(antes, 0));
 }
 
+// What the map shows after a switch of view is what a fresh redraw gives:
+// the statistics are classed against the bounds the colour-code dialog holds
+// for them, not against those the critical case left in its boxes.
+TEST_F(VistaSorteo, BackFromTheCriticalCasesTheMapIsColouredWithTheStatisticsBounds) {
+    VistaConCriticos();
+    VentanaPrincipal& v = V();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d && d->isVisible());
+    Pulsa("critico");
+    Pulsa("correcto");
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_EQ(estado().ModoCalculo, 1);
+    const QImage mostrada = v.Mapa()->Imagen().copy();
+    ASSERT_GT(mostrada.width() * mostrada.height(), 10000);
+    v.Mapa()->DibujaMapa();
+    const QImage redibujada = v.Mapa()->Imagen();
+    ASSERT_EQ(mostrada.size(), redibujada.size());
+    int distintos = 0;
+    for (int y = 0; y < mostrada.height(); ++y)
+        for (int x = 0; x < mostrada.width(); ++x)
+            if (mostrada.pixel(x, y) != redibujada.pixel(x, y)) ++distintos;
+    EXPECT_EQ(distintos, 0) << "of " << mostrada.width() << "x" << mostrada.height();
+}
+
+// The draw window stays open when the network closes; its commands then
+// draw nothing, calculate nothing, ask nothing and open nothing, and say once
+// that there is no network.
+struct CasoSinRed {
+    const char* nombre;
+    std::function<void(SorteoForm&)> accion;
+};
+
+class SorteoSinRed : public VistaSorteo, public ::testing::WithParamInterface<CasoSinRed> {};
+
+TEST_P(SorteoSinRed, TheDrawCommandsSayOnceThatThereIsNoNetwork) {
+    VentanaPrincipal& v = V();
+    Alarmas(VelocidadLimite, true);
+    sorteos::Series() = {{5, 50.0f}};
+    v.Accion("tb:dado")->trigger();
+    auto* sorteo = v.findChild<SorteoForm*>();
+    ASSERT_TRUE(sorteo && sorteo->isVisible()) << prog->ui.Ultimo();
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    ASSERT_FALSE(estado().EstaRedAbierta);
+    const int pasesAntes = EstadoCalc().PasTot;
+    const std::size_t dichosAntes = prog->ui.dichos.size();
+
+    GetParam().accion(*sorteo);
+    Borrados();
+    std::vector<std::string> dichos;
+    for (std::size_t i = dichosAntes; i < prog->ui.dichos.size(); ++i)
+        dichos.push_back(prog->ui.dichos[i].texto);
+    EXPECT_EQ(dichos, std::vector<std::string>{"No existen nodos en esta red"});
+    EXPECT_EQ(EstadoCalc().PasTot, pasesAntes);
+    EXPECT_FALSE(Alarmas::EstadoAlarm().Fichero.Abierto());
+    EXPECT_EQ(V().findChild<CriticosForm*>(), nullptr);
+    EXPECT_EQ(V().findChild<QAction*>("critico"), nullptr);
+    EXPECT_EQ(estado().ModoResultados, 0);
+    EXPECT_FALSE(estado().VistaSorteoEncadenado);
+}
+
+// The chained-draw window run as the user runs it; never left open.
+void SerieSinRed(SorteoForm& sorteo, bool distintas) {
+    QTimer::singleShot(0, [&sorteo, distintas] {
+        auto* f = sorteo.parentWidget()->findChild<SorencaForm*>();
+        ASSERT_NE(f, nullptr);
+        f->Rellena();
+        if (distintas) f->ProDi->click();
+        f->Emp->click();
+        if (f->isVisible()) f->hide();
+    });
+    sorteo.encadena->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandos, SorteoSinRed,
+    ::testing::Values(CasoSinRed{"Aplicar", [](SorteoForm& f) { f.Command3->click(); }},
+                      CasoSinRed{"Encadenados", [](SorteoForm& f) { SerieSinRed(f, false); }},
+                      CasoSinRed{"EncadenadosDistintas", [](SorteoForm& f) { SerieSinRed(f, true); }}),
+    [](const ::testing::TestParamInfo<CasoSinRed>& i) { return std::string(i.param.nombre); });
+
 } // namespace
