@@ -1173,10 +1173,9 @@ bool EscribeBaseDatosRed(const fs::path& ruta, const Red& r, bool conResultados,
         // before the new file takes its place (a kill between the two would
         // leave the new file with the old one's journal), once the engine has
         // put back into the old file what it still needed from them, so that
-        // it stays whole should the replacement fail.
-        const fs::path real = DestinoReal(ruta);
-        dao::AsientaBaseDatos(real);
-        BorraLados(real);
+        // it stays whole should the replacement fail. A database another
+        // program holds is not replaced, and nothing of it is touched.
+        if (!dao::AsientaBaseDatos(DestinoReal(ruta), &motivo)) throw Rechazo(motivo);
         const fs::path escrito = tmp;
         tmp.clear();
         if (!ConfirmaTemporalSeguro(escrito, ruta, &motivo)) throw Rechazo(motivo);

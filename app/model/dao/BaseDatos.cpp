@@ -4,14 +4,16 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_map>
@@ -42,6 +44,9 @@ struct Conexion {
 
     ~Conexion() { Cierra(); }
     void Cierra();
+
+  private:
+    static void RecogeLadosSinEscritura(const fs::path& fichero);
 };
 
 static std::string UriDe(const fs::path& fichero, const char* consulta);
@@ -62,15 +67,81 @@ void Conexion::Cierra() {
     std::error_code ec;
     if (fs::file_size(wal, ec) != 0 || ec) return;
     // The engine's own clean-up: the last connection that may write removes
-    // both files on closing, and only when it is the only one open.
+    // both files on closing, and only when it is the only one open. On a file
+    // this process may not write the engine opens a read-only connection,
+    // which cannot take the lock that tells it so, and the files would stay.
     sqlite3* rw = nullptr;
-    if (sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &rw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
-                        nullptr) == SQLITE_OK) {
+    const bool puede = sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &rw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+                       sqlite3_db_readonly(rw, "main") == 0;
+    if (puede) {
         sqlite3_db_config(rw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(rw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_exec(rw, "PRAGMA query_only=1; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(rw);
+    if (!puede) RecogeLadosSinEscritura(fichero);
+}
+
+namespace {
+
+// True when no process but the caller holds a lock on the open file `fd`
+// (none when the file is not there).
+bool SinCerrojos(int fd) {
+    if (fd < 0) return true;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type == F_UNLCK;
+}
+
+} // namespace
+
+// Every connection of the engine to a database in WAL mode holds a lock on
+// the file and on the -wal's index for as long as it is open; the last one
+// to close finds neither held by another. That test is made here from a
+// child process: its locks and the closing of its descriptors touch none of
+// this process's own connections, whose locks it sees as any other's. The
+// two files are first moved to names of this process's own and the test made
+// again: a connection that opens the database after the move finds neither
+// file and starts afresh, and one that came before it holds its lock still
+// and gets them back.
+void Conexion::RecogeLadosSinEscritura(const fs::path& fichero) {
+    static std::atomic<unsigned> contador{0};
+    const std::string base = fichero.string(), wal = base + "-wal", shm = base + "-shm";
+    const std::string sufijo = "." + std::to_string(::getpid()) + "." + std::to_string(contador++);
+    const fs::path carpeta = fichero.parent_path();
+    const std::string walAparte = (carpeta / ("." + fichero.filename().string() + sufijo + "-wal")).string();
+    const std::string shmAparte = (carpeta / ("." + fichero.filename().string() + sufijo + "-shm")).string();
+    const pid_t hijo = ::fork();
+    if (hijo < 0) return;
+    if (hijo == 0) {
+        // Only calls that are safe in the child of a process with threads.
+        const int db = ::open(base.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        int indice = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (db < 0 || !SinCerrojos(db) || !SinCerrojos(indice)) ::_exit(1);
+        if (::link(wal.c_str(), walAparte.c_str()) != 0) ::_exit(2);
+        ::unlink(wal.c_str());
+        const bool conIndice = indice >= 0 && ::link(shm.c_str(), shmAparte.c_str()) == 0;
+        if (conIndice) ::unlink(shm.c_str());
+        struct stat st {};
+        const bool libre =
+            SinCerrojos(db) && SinCerrojos(indice) && ::stat(walAparte.c_str(), &st) == 0 && st.st_size == 0;
+        if (!libre) {
+            // Back under their names, unless a newer connection made its own.
+            if (::link(walAparte.c_str(), wal.c_str()) == 0) ::unlink(walAparte.c_str());
+            if (conIndice && ::link(shmAparte.c_str(), shm.c_str()) == 0) ::unlink(shmAparte.c_str());
+            ::_exit(3);
+        }
+        ::unlink(walAparte.c_str());
+        if (conIndice) ::unlink(shmAparte.c_str());
+        ::_exit(0);
+    }
+    int estado = 0;
+    while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
+    }
 }
 
 namespace {
@@ -455,11 +526,14 @@ bool HayWal(const fs::path& fichero) {
 
 } // namespace
 
-BaseDatos BaseDatos::AbreInstantanea(const fs::path& fichero) {
+BaseDatos BaseDatos::AbreInstantanea(const fs::path& pedido) {
     std::error_code ec;
+    if (!fs::is_regular_file(pedido, ec))
+        throw ErrorBd(C::NoSeAbre, "No se encuentra el archivo '" + pedido.filename().string() + "'");
+    // Through a link, the database is the file it points to: its side files
+    // and its folder are beside that file, and that file is what is opened.
+    const fs::path fichero = DestinoReal(pedido);
     const std::string nombre = fichero.filename().string();
-    if (!fs::is_regular_file(fichero, ec))
-        throw ErrorBd(C::NoSeAbre, "No se encuentra el archivo '" + nombre + "'");
     BaseDatos b;
     int rc = SQLITE_OK;
     fs::path wal = fichero, shm = fichero;
@@ -1176,20 +1250,69 @@ bool EsBaseDatosValida(const fs::path& fichero) {
     }
 }
 
-void AsientaBaseDatos(const fs::path& fichero) {
+bool AsientaBaseDatos(const fs::path& fichero, std::string* motivo) {
+    static const char* const kEnUsoPorOtroPrograma = "está en uso por otro programa.";
+    const std::string nombre = fichero.filename().string();
+    auto rehusa = [&](const std::string& por) {
+        if (motivo) *motivo = "No se puede reemplazar la base de datos '" + nombre + "': " + por;
+        return false;
+    };
+    auto lado = [&](const char* cual) {
+        fs::path p = fichero;
+        p += cual;
+        return p;
+    };
+    auto borraLados = [&] {
+        std::error_code ec;
+        for (const char* cual : {"-journal", "-wal", "-shm"})
+            fs::remove(lado(cual), ec);
+    };
     std::error_code ec;
-    if (!fs::is_regular_file(fichero, ec)) return;
+    bool conLados = false;
+    for (const char* cual : {"-journal", "-wal", "-shm"})
+        conLados = conLados || fs::exists(fs::symlink_status(lado(cual), ec));
+    // Nothing beside it to finish, or nothing the engine reads there.
+    if (!conLados || !fs::is_regular_file(fichero, ec)) {
+        borraLados();
+        return true;
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
-                        nullptr) == SQLITE_OK) {
+    int rc = sqlite3_open_v2(UriDe(fichero, "?mode=rw").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_busy_timeout(db, 250);
-        // The first read undoes a hot journal; the last connection's close
-        // copies a -wal into the file and removes it.
-        sqlite3_exec(db, "PRAGMA query_only=1; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // The first read undoes a hot journal and opens a -wal; the write
+        // lock, taken and given back without a change, is refused while
+        // another program is in the middle of a write.
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE; SELECT count(*) FROM sqlite_master; ROLLBACK", nullptr,
+                          nullptr, nullptr);
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
+    } else if (db) {
+        rc = sqlite3_extended_errcode(db);
     }
+    // The last connection's close copies a -wal into the file and removes it.
     sqlite3_close_v2(db);
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return rehusa(kEnUsoPorOtroPrograma);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        // Not a sound database: nothing of it is kept, its side files least.
+        borraLados();
+        return true;
+    default:
+        return rehusa("tiene cambios pendientes que no se pueden incorporar a ella.");
+    }
+    // A -wal the engine kept on closing is another connection's, still open.
+    if (fs::exists(fs::symlink_status(lado("-wal"), ec))) return rehusa(kEnUsoPorOtroPrograma);
+    borraLados();
+    return true;
 }
 
 namespace {
@@ -1250,11 +1373,9 @@ bool CopiaBaseDatos(const fs::path& origen, const fs::path& destino, std::string
     // through a link, the old file is the link's target. What the old file
     // still needs from its journal is put back into it first, so that it is
     // whole should the replacement fail.
-    AsientaBaseDatos(DestinoReal(destino));
-    for (const char* lado : {"-journal", "-wal", "-shm"}) {
-        fs::path p = DestinoReal(destino);
-        p += lado;
-        fs::remove(p, ec);
+    if (!AsientaBaseDatos(DestinoReal(destino), &motivo)) {
+        DescartaTemporalSeguro(tmp);
+        return falla(motivo);
     }
     if (!ConfirmaTemporalSeguro(tmp, destino, &motivo))
         return falla("No se puede reemplazar '" + destino.filename().string() + "': " + motivo);

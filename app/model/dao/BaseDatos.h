@@ -240,12 +240,16 @@ std::filesystem::path BuscaFichero(const std::filesystem::path& carpeta, std::st
 // integrity check.
 bool EsBaseDatosValida(const std::filesystem::path& fichero);
 
-// Lets the engine finish with a database about to be replaced: an
-// interrupted write (a hot journal) is undone and commits still in a -wal
-// are taken into the file, so that the side files left then hold nothing the
-// file needs, even if the replacement fails. Nothing happens to a file that
-// is not a database or that another connection holds.
-void AsientaBaseDatos(const std::filesystem::path& fichero);
+// Makes a database about to be replaced ready for it: the engine first
+// finishes with it (an interrupted write, a hot journal, is undone and
+// commits still in a -wal are taken into the file), and only then are its
+// side files (-journal, -wal, -shm) removed, so that the old file is whole
+// without them should the replacement fail. A file that is not a database, or
+// has no side files, only loses them. False, with the reason in `motivo` and
+// nothing removed, when another program holds the database (the engine finds
+// it busy or locked, or keeps a -wal for another connection) or the engine
+// cannot finish with it.
+bool AsientaBaseDatos(const std::filesystem::path& fichero, std::string* motivo = nullptr);
 
 // Replaces `destino` by a copy of the database `origen`: the copy goes to a
 // temporary file beside the target (a link's target) and is renamed over it,

@@ -5,12 +5,14 @@
 #include "BasesCatalogo.h"
 #include "Comun.h"
 #include "Module3.h"
+#include "OtroUsuario.h"
 #include "Texto.h"
 #include "UiGuion.h"
 #include "basedato.h"
 #include "ficheros_red.h"
 
 #include <QAction>
+#include <algorithm>
 #include <fstream>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -328,4 +330,183 @@ TEST_F(ComandosBd, TheImportFromTheMenuReadsACommitStillInTheWal) {
         if (red().Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) {
             EXPECT_EQ(red().Conducciones[i].Longitud, 777.0f) << i;
         }
+}
+
+namespace {
+
+// Runs statements on a connection of its own, as another program would.
+void Sql(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+}
+void Sql(const fs::path& f, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+    Sql(db, sql);
+    sqlite3_close(db);
+}
+
+// The lengths of the open network's pipes (an emitter's pipe is kept apart).
+std::vector<float> Longitudes() {
+    std::vector<float> l;
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        if (red().Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor)
+            l.push_back(red().Conducciones[i].Longitud);
+    return l;
+}
+
+// Every file of a folder with its bytes (its folders left aside).
+std::vector<std::pair<std::string, std::string>> Contenido(const fs::path& carpeta) {
+    std::vector<std::pair<std::string, std::string>> c;
+    for (const auto& e : fs::directory_iterator(carpeta)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream s(e.path(), std::ios::binary);
+        c.emplace_back(e.path().filename().string(), std::string(std::istreambuf_iterator<char>(s), {}));
+    }
+    std::sort(c.begin(), c.end());
+    return c;
+}
+std::string Nombres(const std::vector<std::pair<std::string, std::string>>& c) {
+    std::string n;
+    for (const auto& [nombre, bytes] : c)
+        n += nombre + " ";
+    return n;
+}
+
+} // namespace
+
+// A database chosen through a link is the file the link points to: what lies
+// beside that file and the rights on its folder decide how it is read, never
+// those of the link's folder. The import leaves nothing beside the file that
+// was not there, also where the user may not write the file.
+TEST_F(ComandosBd, TheImportReadsTheFileALinkPointsToAndLeavesNothingBesideIt) {
+    ExportaA(bd);
+    const std::vector<float> exportadas = Longitudes();
+    ASSERT_FALSE(exportadas.empty());
+    struct Caso {
+        const char* nombre;
+        bool datosSoloLectura; // the database's folder
+        bool porEnlace;        // chosen through a link in a folder of its own
+        bool enlaceSoloLectura;
+        bool commitEnWal;    // another program's commit left in the -wal, without its index
+        mode_t modo;         // the database file's permissions
+        const char* rechazo; // the reason the import gives; none when it reads the file
+    };
+    const Caso casos[] = {
+        {"un enlace en una carpeta de sólo lectura a una base con cambios en el -wal en otra de sólo lectura",
+         true, true, true, true, 0644,
+         "La base de datos 'red.mdb' tiene cambios sin incorporar en el fichero 'red.mdb-wal' y su carpeta "
+         "es de "
+         "sólo lectura."},
+        {"un enlace en una carpeta con escritura a una base en modo WAL en una carpeta de sólo lectura", true,
+         true, false, false, 0644, nullptr},
+        {"una base en modo WAL de sólo lectura", false, false, false, false, 0444, nullptr},
+        {"un enlace a una base en modo WAL", false, true, false, false, 0666, nullptr},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const fs::path caso = carpeta / ("caso" + std::to_string(++n));
+        const fs::path datos = caso / "datos", enlaces = caso / "enlaces", f = datos / "red.mdb";
+        fs::create_directories(datos);
+        fs::create_directories(enlaces);
+        fs::copy_file(bd, f);
+        Sql(f, "PRAGMA journal_mode = WAL");
+        if (c.commitEnWal) {
+            const fs::path otra = caso / "otra.mdb";
+            fs::copy_file(f, otra);
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(otra.c_str(), &db), SQLITE_OK);
+            Sql(db, "PRAGMA wal_autocheckpoint = 0; UPDATE \"Conducciones\" SET \"Longitud\" = 777");
+            fs::copy_file(otra, f, fs::copy_options::overwrite_existing);
+            fs::copy_file(otra.string() + "-wal", f.string() + "-wal");
+            sqlite3_close(db);
+            for (const char* lado : {"", "-wal", "-shm"})
+                fs::remove(otra.string() + lado);
+        }
+        const fs::path elegido = c.porEnlace ? enlaces / "enlace.mdb" : f;
+        if (c.porEnlace) fs::create_symlink(fs::path("..") / "datos" / "red.mdb", elegido);
+        ::chmod(f.c_str(), c.modo);
+        ::chmod(datos.c_str(), c.datosSoloLectura ? 0555 : 0777);
+        ::chmod(enlaces.c_str(), c.enlaceSoloLectura ? 0555 : 0777);
+        const auto antesDatos = Contenido(datos), antesEnlaces = Contenido(enlaces);
+        abrir = {elegido.string()};
+        ui.dichos.clear();
+        {
+            ComoOtroUsuario otro;
+            ASSERT_TRUE(otro.Listo());
+            p.ventana->Accion("ImporDBAccess")->trigger();
+        }
+        if (c.rechazo) {
+            EXPECT_FALSE(estado().EstaRedAbierta);
+            EXPECT_EQ(ui.Ultimo(), "No se puede importar el fichero " + elegido.string() + ".\n" + c.rechazo);
+        } else {
+            EXPECT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
+            EXPECT_EQ(Longitudes(), exportadas);
+        }
+        EXPECT_TRUE(Contenido(datos) == antesDatos) << Nombres(Contenido(datos));
+        EXPECT_TRUE(Contenido(enlaces) == antesEnlaces) << Nombres(Contenido(enlaces));
+        ::chmod(datos.c_str(), 0755);
+        ::chmod(enlaces.c_str(), 0755);
+        fs::remove_all(caso);
+    }
+}
+
+// A database another program holds is not replaced by the export: the engine
+// cannot finish with it (the program is in the middle of a write, or keeps
+// its commits in a -wal it has open), and removing its journal or its -wal
+// under it would damage it. The export says why and changes nothing.
+TEST_F(ComandosBd, TheExportRefusesADatabaseAnotherProgramHoldsAndChangesNothing) {
+    ExportaA(bd);
+    struct Caso {
+        const char* nombre;
+        const char* sentencias; // run by the other program, which keeps its connection open
+    };
+    const Caso casos[] = {
+        {"a mitad de una escritura",
+         "PRAGMA journal_mode = DELETE; BEGIN; UPDATE \"Conducciones\" SET \"Longitud\" = 999"},
+        {"con un commit en el -wal", "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE "
+                                     "\"Conducciones\" SET \"Longitud\" = 777"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sqlite3* otro = nullptr;
+        ASSERT_EQ(sqlite3_open(bd.c_str(), &otro), SQLITE_OK);
+        Sql(otro, c.sentencias);
+        // The changed pages of an unfinished write reach the file, its old
+        // pages are in the journal.
+        ASSERT_EQ(sqlite3_db_cacheflush(otro), SQLITE_OK);
+        // The -wal's index changes with every reader: only its being there counts.
+        auto contenido = [&] {
+            auto c = Contenido(carpeta);
+            for (auto& [nombre, bytes] : c)
+                if (nombre.ends_with("-shm")) bytes.clear();
+            return c;
+        };
+        const auto antes = contenido();
+        guardar = {bd.string()};
+        ui.respuestas = {Respuesta::Si};
+        ui.dichos.clear();
+        EXPECT_FALSE(C().ExportaBaseDatos());
+        EXPECT_EQ(ui.Ultimo(),
+                  std::string(ficheros::MensajeErrorGuardar) + "\n" + bd.string() +
+                      "\nNo se puede reemplazar la base de datos 'red.mdb': está en uso por otro "
+                      "programa.");
+        EXPECT_TRUE(contenido() == antes) << Nombres(Contenido(carpeta));
+        // The other program ends as it would have: its database is whole.
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(otro, "PRAGMA quick_check", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+        sqlite3_finalize(st);
+        sqlite3_close(otro);
+    }
+    // Once the other program is gone, the export replaces the file.
+    guardar = {bd.string()};
+    ui.respuestas = {Respuesta::Si};
+    EXPECT_TRUE(C().ExportaBaseDatos()) << ui.Ultimo();
+    EXPECT_EQ(Nombres(Contenido(carpeta)).find("red.mdb-"), std::string::npos) << Nombres(Contenido(carpeta));
 }

@@ -1,4 +1,5 @@
 #include "BaseDatos.h"
+#include "OtroUsuario.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -575,4 +577,41 @@ TEST_F(Dao, ASnapshotReadSeesOneCommittedStateWhateverOthersCommit) {
         lectura = BaseDatos::AbreInstantanea(nombrada);
         EXPECT_EQ(valor(lectura), 8);
     }
+}
+
+// The read of a database in WAL mode that had nothing beside it makes the
+// -wal and its index there; they go again when the read closes, also where
+// the reader may not write the file, but only when no other connection has
+// the database open: the last connection takes them away.
+TEST_F(Dao, TheSideFilesOfAReadGoWithTheLastConnectionEvenOnAFileTheReaderMayNotWrite) {
+    {
+        BaseDatos b = BaseDatos::Crea(fichero);
+        b.CreaTabla("Uno", {{"A", TipoCampo::Largo}});
+        b.Ejecuta("PRAGMA journal_mode = WAL");
+        b.Ejecuta("INSERT INTO \"Uno\" VALUES (7)");
+    }
+    ASSERT_FALSE(fs::exists(dir / "prueba.mdb-wal"));
+    ::chmod(fichero.c_str(), 0444);
+    ::chmod(dir.c_str(), 0777);
+    auto lados = [&] { return fs::exists(dir / "prueba.mdb-wal") || fs::exists(dir / "prueba.mdb-shm"); };
+    for (bool otraAbierta : {true, false}) {
+        SCOPED_TRACE(otraAbierta ? "con otra conexión abierta" : "sola");
+        ombrex::prueba::ComoOtroUsuario otro;
+        ASSERT_TRUE(otro.Listo());
+        BaseDatos lectura = BaseDatos::AbreInstantanea(fichero);
+        EXPECT_EQ(lectura.AbreConsulta("SELECT A FROM \"Uno\"").Lee(0).Entero(), 7);
+        ASSERT_TRUE(lados());
+        std::optional<BaseDatos> otra;
+        if (otraAbierta) otra = BaseDatos::AbreInstantanea(fichero);
+        lectura.Cierra();
+        EXPECT_EQ(lados(), otraAbierta);
+        if (otra) {
+            // Still read through the files left for it.
+            EXPECT_EQ(otra->AbreConsulta("SELECT A FROM \"Uno\"").Lee(0).Entero(), 7);
+            otra->Cierra();
+        }
+        for (const char* lado : {"-wal", "-shm"})
+            fs::remove(dir / (std::string("prueba.mdb") + lado));
+    }
+    ::chmod(dir.c_str(), 0755);
 }
