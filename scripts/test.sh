@@ -14,9 +14,9 @@ export LANG=es_ES.UTF-8 LC_NUMERIC=es_ES.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every test removes what it made in the temporary folder, passing or failing:
-# the run gets a fresh temporary folder of its own, and anything left in it
-# once every test has ended fails the run.
-# It is open as the system's is: some tests drop to another user.
+# the run gets a fresh temporary folder of its own (open to all, as the
+# system's is: some tests drop to another user), and anything left in it once
+# every test has ended fails the run.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ombrex_pruebas.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 chmod 1777 "$scratch"
