@@ -13,6 +13,14 @@ unset LC_ALL
 export LANG=es_ES.UTF-8 LC_NUMERIC=es_ES.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Every test removes what it made in the temporary folder, passing or failing:
+# the run gets a fresh temporary folder of its own (open to all, as the
+# system's is: some tests drop to another user), and anything left in it once
+# every test has ended fails the run.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/ombrex_pruebas.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+chmod 1777 "$scratch"
+export TMPDIR=$scratch
 cd "$dir"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
 
@@ -34,3 +42,10 @@ export -f entero
 export dir
 ls "$dir"/bin/test_*_ui "$dir/bin/test_map_calculo" 2>/dev/null |
     xargs -r -P"$(nproc)" -I{} bash -c 'entero "$1"' _ {}
+
+restos=$(cd "$scratch" && find . -mindepth 1 | sort)
+if [[ -n $restos ]]; then
+    echo "The tests left this in the temporary folder:"
+    echo "$restos" | head -n 200
+    exit 1
+fi

@@ -2,6 +2,7 @@
 // text network, digitisation, the network database, the merge) lets in
 // exactly what the network file opens once saved: negative coordinates pass,
 // and are stored as read; what the open would refuse after a save is refused.
+#include "CarpetaEfimera.h"
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
 #include "basedato.h"
@@ -108,7 +109,8 @@ bool Entra(Via via, const fs::path& dir, float x, float y, float y2, Red& r, Aju
 }
 
 TEST(EntradasRed, EachWayInLetsInWhatTheNetworkFileOpensAfterASave) {
-    const fs::path dir = fs::temp_directory_path() / ("ombrex_entradas_" + std::to_string(::getpid()));
+    const prueba::CarpetaEfimera carpeta("ombrex_entradas_");
+    const fs::path& dir = carpeta.ruta;
     struct Caso {
         const char* nombre;
         float x, y, y2;
@@ -169,7 +171,6 @@ TEST(EntradasRed, EachWayInLetsInWhatTheNetworkFileOpensAfterASave) {
             ASSERT_TRUE(ficheros::GuardaRed(dir / "otra.red", l, b));
             EXPECT_TRUE(prueba::LeeFicheroEntero(dir / "otra.red") == guardada);
         }
-    fs::remove_all(dir);
 }
 
 // The shift leaves the lowest point at 1e-10 or above, in single precision.

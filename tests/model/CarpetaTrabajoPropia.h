@@ -14,9 +14,13 @@ class CarpetaTrabajoPropia {
   public:
     explicit CarpetaTrabajoPropia(const std::string& prefijo) {
         if (const char* e = std::getenv("OMBREX_WORK_DIR")) previo_ = e;
-        ruta = std::filesystem::temp_directory_path() /
-               (prefijo + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string nombre = prefijo + std::to_string(::getpid()) + "_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A parameterised test's name ends in "/<n>": a folder below one
+        // that removing the folder would leave behind.
+        for (char& c : nombre)
+            if (c == '/') c = '_';
+        ruta = std::filesystem::temp_directory_path() / nombre;
         std::filesystem::remove_all(ruta);
         ::setenv("OMBREX_WORK_DIR", ruta.c_str(), 1);
     }

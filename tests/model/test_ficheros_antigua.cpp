@@ -1,4 +1,5 @@
 // The previous generation's text network and the digitisation import.
+#include "CarpetaEfimera.h"
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
 #include "digitaliza.h"
@@ -204,8 +205,8 @@ TEST(RedAnterior, LasFilasDeCalculoSiguenALaFila) {
 }
 
 TEST(RedAnterior, FicheroMalFormadoDejaLaRedVacia) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto p = dir / "ombrex_anterior_mal.red";
+    const prueba::CarpetaEfimera carpeta("ombrex_anterior_mal_");
+    const auto p = carpeta.ruta / "mal.red";
     prueba::EscribeFichero(p, "1000.5, 500, 1000, 500, 100\n2\n1 1 2 5 0 95 0 0 11 A\n");
     Red r = prueba::RedVacia();
     Ajustes a;
@@ -251,10 +252,8 @@ std::string RedAnteriorMinima(const char* maxiter, const char* yNodo, const char
 // What the previous-generation reader lets in must open again once saved as a
 // network file; what the network file refuses is refused here too.
 TEST(RedAnterior, PlausibilidadDelFicheroDeRed) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("ombrex_anterior_plaus_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto p = dir / "anterior.red";
+    const prueba::CarpetaEfimera carpeta("ombrex_anterior_plaus_");
+    const auto p = carpeta.ruta / "anterior.red";
     struct Caso {
         const char *maxiter, *y, *longitud;
     };
@@ -279,7 +278,6 @@ TEST(RedAnterior, PlausibilidadDelFicheroDeRed) {
     Ajustes b;
     EXPECT_TRUE(ficheros::AbreRed(p, l, b).correcta) << ui.Ultimo();
     EXPECT_EQ(l.NumConducciones, 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Digitalizacion, NodosDeUnFicheroDePuntos) {

@@ -1,4 +1,5 @@
 // Merging two network files into a third.
+#include "CarpetaEfimera.h"
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
 #include "ficheros_red.h"
@@ -14,13 +15,6 @@ namespace ombrex {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Carpeta() {
-    fs::path p = fs::temp_directory_path() / ("ombrex_union_" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 // 10 junctions, 4 hydrants, 3 emitters owning pipes 18 to 20, 1000 by 500.
 Red Primera() {
@@ -87,6 +81,8 @@ Red Segunda() {
 }
 
 struct Entradas {
+    // The folder they are in, gone with them.
+    prueba::CarpetaEfimera carpeta{"ombrex_union_"};
     fs::path dir, uno, dos, salida;
 };
 
@@ -113,7 +109,7 @@ Entradas Escribe(float perdidasDos = 8, int comentarios = 0) {
     Entradas e;
     // The capacities in use: room for the merge of the two.
     prueba::Capacidades(red(), 40);
-    e.dir = Carpeta();
+    e.dir = e.carpeta.ruta;
     e.uno = e.dir / "uno.red";
     e.dos = e.dir / "dos.red";
     e.salida = e.dir / "union.red";

@@ -1,5 +1,6 @@
 // The network file: the written layout, reading every accepted version, the
 // coordinate shifts, the plausibility test, safe saving and damaged files.
+#include "CarpetaEfimera.h"
 #include "ComparaRed.h"
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
@@ -23,11 +24,8 @@ using prueba::ComoLeida;
 using prueba::RedLlena;
 using prueba::RedVacia;
 
-fs::path Carpeta(const std::string& nombre) {
-    fs::path p = fs::temp_directory_path() / ("ombrex_red_" + nombre + "_" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+prueba::CarpetaEfimera Carpeta(const std::string& nombre) {
+    return prueba::CarpetaEfimera("ombrex_red_" + nombre + "_");
 }
 
 Ajustes AjustesPrueba() {
@@ -373,7 +371,8 @@ TEST(FicheroRed, PruebaDePlausibilidad) {
     EXPECT_TRUE(ficheros::ValorPlausible(1e-5));
     EXPECT_FALSE(ficheros::ValorPlausible(2e15));
 
-    const fs::path dir = Carpeta("plaus");
+    const auto carpeta = Carpeta("plaus");
+    const fs::path& dir = carpeta.ruta;
     for (float maxiter : {0.0f, 12.5f, 100.0f}) {
         Red r = RedVacia();
         Ajustes a;
@@ -398,7 +397,8 @@ TEST(FicheroRed, PruebaDePlausibilidad) {
 }
 
 TEST(FicheroRed, PrimerValorNoEnteroEsLaRedAnterior) {
-    const fs::path dir = Carpeta("anterior");
+    const auto carpeta = Carpeta("anterior");
+    const fs::path& dir = carpeta.ruta;
     prueba::EscribeFichero(dir / "v.red",
                            "100.5 200 100 200 100\n0\n0\n50 1 0.001 0.01\n2 1 1 0.0001\n0.001 1000 8\n");
     Red l = RedVacia();
@@ -422,7 +422,8 @@ TEST(FicheroRed, CurvaDeLaBombaEnVersionesSinDatos) {
 }
 
 TEST(FicheroRed, GuardarSobreUnFicheroDeSoloLectura) {
-    const fs::path dir = Carpeta("ro");
+    const auto carpeta = Carpeta("ro");
+    const fs::path& dir = carpeta.ruta;
     const fs::path p = dir / "r.red";
     prueba::EscribeFichero(p, "contenido anterior");
     ::chmod(p.c_str(), 0444);
@@ -434,7 +435,8 @@ TEST(FicheroRed, GuardarSobreUnFicheroDeSoloLectura) {
 }
 
 TEST(FicheroRed, GuardarYAbrirConservaPermisos) {
-    const fs::path dir = Carpeta("guarda");
+    const auto carpeta = Carpeta("guarda");
+    const fs::path& dir = carpeta.ruta;
     const fs::path p = dir / "r.red";
     prueba::EscribeFichero(p, "viejo");
     ::chmod(p.c_str(), 0640);
@@ -496,7 +498,8 @@ TEST(FicheroRed, FicherosCortadosYCorruptos) {
 }
 
 TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
-    const fs::path dir = Carpeta("danado");
+    const auto carpeta = Carpeta("danado");
+    const fs::path& dir = carpeta.ruta;
     Red r = RedLlena();
     std::string datos = ficheros::BytesRed(r, AjustesPrueba());
     datos.resize(300);

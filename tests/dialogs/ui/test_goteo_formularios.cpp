@@ -1,6 +1,7 @@
 // The drip-lateral forms offscreen: the lateral's grid with its headers as
 // written, a stretch chosen in it and edited in the stretch editor through
 // its widgets, the editor deaf to Escape, the reversal and Aceptar.
+#include "CarpetaTrabajoPropia.h"
 #include "DialogosElementos.h"
 #include "DialogosGoteo.h"
 #include "Formas.h"
@@ -32,9 +33,7 @@ namespace {
 
 TEST(FormulariosGoteo, TheGridTheStretchEditorAndAceptar) {
     App();
-    const fs::path trabajo = fs::temp_directory_path() / ("ombrex_fgot_" + std::to_string(::getpid()));
-    fs::remove_all(trabajo);
-    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+    const CarpetaTrabajoPropia trabajo("ombrex_fgot_");
     ZZtRAVEN::RestauraBasesDatos(true);
     UiGuion ui;
     red() = prueba::RedCompleta();
@@ -102,8 +101,6 @@ TEST(FormulariosGoteo, TheGridTheStretchEditorAndAceptar) {
         VentanaSubnodos().Muestra = nullptr;
     }
     red() = Red{};
-    ::unsetenv("OMBREX_WORK_DIR");
-    fs::remove_all(trabajo);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Arreglo1.h"
+#include "CarpetaEfimera.h"
 #include "FicheroSeguro.h"
 #include "FiltroFichero.h"
 #include "FormatoNumero.h"
@@ -75,8 +76,8 @@ TEST(UiGuion, RecordsAndAnswers) {
 }
 
 TEST(FicheroSeguro, ReplacesOnlyAfterACompleteWrite) {
-    fs::path dir = fs::temp_directory_path() / "ombrex_seguro_test";
-    fs::create_directories(dir);
+    const prueba::CarpetaEfimera carpeta("ombrex_seguro_");
+    const fs::path& dir = carpeta.ruta;
     fs::path f = dir / "a.red";
     ASSERT_TRUE(EscribeFicheroSeguro(f, "uno"));
     fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -90,12 +91,11 @@ TEST(FicheroSeguro, ReplacesOnlyAfterACompleteWrite) {
     std::string err;
     EXPECT_FALSE(EscribeFicheroSeguro(dir / "no" / "existe" / "b.red", "x", &err));
     EXPECT_FALSE(err.empty());
-    fs::remove_all(dir);
 }
 
 TEST(FicheroSeguro, ReadsAWholeFileOrSaysWhy) {
-    fs::path dir = fs::temp_directory_path() / ("ombrex_lee_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const prueba::CarpetaEfimera carpeta("ombrex_lee_");
+    const fs::path& dir = carpeta.ruta;
     const std::string bytes("uno\r\n\0dos\x80", 10);
     ASSERT_TRUE(EscribeFicheroSeguro(dir / "a.red", bytes));
     std::string leido;
@@ -107,15 +107,11 @@ TEST(FicheroSeguro, ReadsAWholeFileOrSaysWhy) {
     EXPECT_FALSE(LeeFicheroEntero(dir / "no_existe.red", leido, &err));
     EXPECT_EQ(err, std::strerror(ENOENT));
     EXPECT_EQ(leido, "previo");
-    fs::remove_all(dir);
 }
 
 namespace {
-fs::path CarpetaPrueba(const char* nombre) {
-    fs::path dir = fs::temp_directory_path() / (std::string(nombre) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+prueba::CarpetaEfimera CarpetaPrueba(const char* nombre) {
+    return prueba::CarpetaEfimera(std::string(nombre) + "_");
 }
 std::string Contenido(const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
@@ -128,7 +124,8 @@ std::string Contenido(const fs::path& f) {
 // A pipe must not block the reader, a device must not feed it for ever, and
 // the answer says what the path is.
 TEST(FicheroSeguro, ReadsOnlyRegularFilesWithinTheBound) {
-    const fs::path dir = CarpetaPrueba("ombrex_lee_tipos");
+    const auto carpeta = CarpetaPrueba("ombrex_lee_tipos");
+    const fs::path& dir = carpeta.ruta;
     ASSERT_EQ(::mkfifo((dir / "tubo").c_str(), 0600), 0);
     struct Caso {
         fs::path ruta;
@@ -151,7 +148,6 @@ TEST(FicheroSeguro, ReadsOnlyRegularFilesWithinTheBound) {
     EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(err, "El fichero ocupa 100 bytes; el máximo que se lee es 10 bytes.");
     EXPECT_TRUE(LeeFicheroEntero(dir / "grande", leido, &err, 100));
-    fs::remove_all(dir);
 }
 
 // A save through a symbolic link replaces the target and keeps the link; the
@@ -159,7 +155,8 @@ TEST(FicheroSeguro, ReadsOnlyRegularFilesWithinTheBound) {
 // limit (its signal ignored, as the program does at start-up) leaves the old
 // file and no temporary file, and says why.
 TEST(FicheroSeguro, SaveKeepsLinkOwnerAndOldFileOnFailure) {
-    const fs::path dir = CarpetaPrueba("ombrex_guarda_casos");
+    const auto carpeta = CarpetaPrueba("ombrex_guarda_casos");
+    const fs::path& dir = carpeta.ruta;
     const fs::path real = dir / "real.red", enlace = dir / "enlace.red";
     ASSERT_TRUE(EscribeFicheroSeguro(real, "viejo"));
     fs::create_symlink("real.red", enlace);
@@ -197,7 +194,6 @@ TEST(FicheroSeguro, SaveKeepsLinkOwnerAndOldFileOnFailure) {
         ++ficheros;
     }
     EXPECT_EQ(ficheros, 2); // the file and the link: no temporary left
-    fs::remove_all(dir);
 }
 
 namespace {
@@ -214,7 +210,8 @@ std::vector<std::string> Nombres(const fs::path& d) {
 // well, for the superuser too (the tests run as root in CI), and stays as it
 // was; a file with a write bit is replaced with its mode.
 TEST(FicheroSeguro, AFileNobodyMayWriteIsRefusedAndKept) {
-    const fs::path dir = CarpetaPrueba("ombrex_solo_lectura");
+    const auto carpeta = CarpetaPrueba("ombrex_solo_lectura");
+    const fs::path& dir = carpeta.ruta;
     struct Caso {
         const char* que;
         mode_t modo;
@@ -248,14 +245,14 @@ TEST(FicheroSeguro, AFileNobodyMayWriteIsRefusedAndKept) {
         EXPECT_EQ(Nombres(dir), antes); // no temporary left
         ::chmod(real.c_str(), 0644);
     }
-    fs::remove_all(dir);
 }
 
 // Files that belong together replace their old ones all or none: when a later
 // one cannot be put in place (here its name is a folder), the earlier ones
 // get their old contents back, or go again where there was none.
 TEST(FicheroSeguro, FilesThatBelongTogetherAreReplacedAllOrNone) {
-    const fs::path dir = CarpetaPrueba("ombrex_juntos");
+    const auto carpeta = CarpetaPrueba("ombrex_juntos");
+    const fs::path& dir = carpeta.ruta;
     fs::create_directories(dir / "carpeta");
     struct Caso {
         const char* que;
@@ -304,11 +301,11 @@ TEST(FicheroSeguro, FilesThatBelongTogetherAreReplacedAllOrNone) {
     EXPECT_EQ(Contenido(dir / "a.inp"), "nuevo a");
     EXPECT_EQ(Contenido(dir / "b.map"), "nuevo b");
     EXPECT_EQ(Nombres(dir), (std::vector<std::string>{"a.inp", "b.map", "carpeta", "enlace.inp"}));
-    fs::remove_all(dir);
 }
 
 TEST(FicheroSeguro, TwoNamesOfOneFileAreTheSameFile) {
-    const fs::path dir = CarpetaPrueba("ombrex_mismo");
+    const auto carpeta = CarpetaPrueba("ombrex_mismo");
+    const fs::path& dir = carpeta.ruta;
     std::ofstream(dir / "a.inp") << "x";
     fs::create_symlink("a.inp", dir / "enlace");
     fs::create_directories(dir / "sub");
@@ -324,13 +321,13 @@ TEST(FicheroSeguro, TwoNamesOfOneFileAreTheSameFile) {
           Caso{dir / "a.inp", dir / "a.map", false}, Caso{dir / "nuevo", dir / "a.inp", false}}) {
         EXPECT_EQ(MismoFichero(c.a, c.b), c.mismo) << c.a << " " << c.b;
     }
-    fs::remove_all(dir);
 }
 
 // What a text view takes: a file beyond the bound is refused before it is
 // read, with its size.
 TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
-    const fs::path dir = CarpetaPrueba("ombrex_vista");
+    const auto carpeta = CarpetaPrueba("ombrex_vista");
+    const fs::path& dir = carpeta.ruta;
     constexpr std::uintmax_t mega = std::uintmax_t{1} << 20;
     struct Tam {
         std::uintmax_t bytes;
@@ -356,7 +353,6 @@ TEST(TextoVista, BoundAndLinesAsAViewShowsThem) {
     }
     EXPECT_EQ(MotivoVistaGrande(1, 10 * mega),
               "El fichero ocupa 0,1 MB y no se puede mostrar: el máximo es 10 MB.");
-    fs::remove_all(dir);
 }
 
 namespace {
@@ -436,7 +432,8 @@ TEST(TextoVista, LineEndsWidthsAndPiecesAsAViewShowsThem) {
 // A file of more lines than a view takes is refused once read, before
 // anything is shown: its size and its lines; as many as the bound is taken.
 TEST(TextoVista, TooManyLinesAreRefusedWithSizeAndCount) {
-    const fs::path dir = CarpetaPrueba("ombrex_vista_lineas");
+    const auto carpeta = CarpetaPrueba("ombrex_vista_lineas");
+    const fs::path& dir = carpeta.ruta;
     const fs::path f = dir / "lineas.sal";
     struct Caso {
         std::string texto;
@@ -461,9 +458,9 @@ TEST(TextoVista, TooManyLinesAreRefusedWithSizeAndCount) {
     EXPECT_EQ(MotivoVistaLineas(std::uintmax_t{64} << 20, 67108864),
               "El fichero ocupa 64,0 MB en 67.108.864 líneas y no se puede mostrar: el máximo es 1.000.000 "
               "líneas.");
-    EXPECT_EQ(MotivoVistaLineas(1000, 999, 12), "El fichero ocupa 0,1 MB en 999 líneas y no se puede mostrar: "
-                                                "el máximo es 12 líneas.");
-    fs::remove_all(dir);
+    EXPECT_EQ(MotivoVistaLineas(1000, 999, 12),
+              "El fichero ocupa 0,1 MB en 999 líneas y no se puede mostrar: "
+              "el máximo es 12 líneas.");
 }
 
 TEST(Texto, TheFiveBytesWindows1252LeavesOpenRoundTrip) {
@@ -497,9 +494,8 @@ TEST(FiltroFichero, ABareNameTakesTheChosenTypesFirstExtension) {
 // database, the engine's journal of it) behind: the next write to the same
 // file removes those of processes that no longer run, and nothing else.
 TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
-    const fs::path dir = fs::temp_directory_path() / ("ombrex_huerfanos_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const prueba::CarpetaEfimera carpeta("ombrex_huerfanos_");
+    const fs::path& dir = carpeta.ruta;
     const pid_t hijo = ::fork();
     ASSERT_GE(hijo, 0);
     if (hijo == 0) ::_exit(0);
@@ -544,5 +540,4 @@ TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
     std::string leido;
     ASSERT_TRUE(LeeFicheroEntero(dir / "red.mdb", leido));
     EXPECT_EQ(leido, "nuevo");
-    fs::remove_all(dir);
 }
