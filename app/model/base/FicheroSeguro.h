@@ -2,6 +2,7 @@
 // Reading a user's file whole, and writing one safely: everything goes to a
 // temporary file beside the target, which replaces the target only after a
 // complete write.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,15 @@ bool ConfirmaTemporalesSeguros(const std::vector<TemporalDestino>& pares, std::s
                                std::size_t* fallido = nullptr);
 // Removes a temporary that will not be put in place.
 void DescartaTemporalSeguro(const std::filesystem::path& temporal);
+
+// What a killed writer leaves beside its file (its hidden temporaries, the
+// database engine's side files of those, the second names of old files kept
+// for putting them back) goes at a later write of the same file (step 1) once
+// surely stale: exactly such a name, a plain file of the user who saves, of a
+// process that does not run, with no status change for this long. Ten
+// minutes; only a test or a benchmark lowers it, to see both sides without
+// waiting.
+extern std::chrono::seconds EdadTemporalHuerfano;
 
 // Far above anything the program reads whole; a larger file is not one of its.
 inline constexpr std::uintmax_t kLimiteLectura = std::uintmax_t{512} << 20;
