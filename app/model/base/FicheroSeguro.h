@@ -42,8 +42,12 @@ std::filesystem::path DestinoReal(const std::filesystem::path& destino);
 // Step 2 for files that belong together: each written temporary replaces its
 // file, in order, and either all do or none: when one cannot, the files
 // already replaced get their old contents back (or are removed again where
-// there was none) and the remaining temporaries are removed. On failure
-// `fallido` is the index of the pair that failed and `error` its reason.
+// there was none) and the remaining temporaries are removed. Every temporary
+// has its owner, mode and data on disk before the first rename, and the
+// renames follow one another with nothing between them (the folders go to
+// disk after), so that new and old files stand side by side as briefly as
+// can be. On failure `fallido` is the index of the pair that failed and
+// `error` its reason.
 struct TemporalDestino {
     std::filesystem::path temporal, destino;
 };
