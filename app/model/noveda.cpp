@@ -229,6 +229,7 @@ void DuplicaConduccionesSeleccion(Red& r, const Ajustes& a) {
         c.SumaVelocidad = c.MaxVelocidad = c.MinVelocidad = 0;
         c.SumaCaudal = c.MaxCaudal = c.MinCaudal = 0;
         c.SumaPerdidaUnitaria = c.MaxPerdidaUnitaria = c.MinPerdidaUnitaria = 0;
+        c.Rama = 0;
         int contador = 0;
         c.Id = ficheros::IdElementoLibre(prefijo, contador, r);
         const int n = r.NumConducciones + 1;

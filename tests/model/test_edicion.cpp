@@ -472,9 +472,25 @@ TEST(DuplicaConduccionesSeleccion, EachSelectedPipeGetsATwinWithoutVerticesOrRes
         t.Pérdidas.Redimensiona(1);
         t.Pérdidas[1] = {2, 1.5f, 2};
         t.NumPérdidas = 1;
-        t.CaudalCalc = 0.03f;
-        t.Velocidad = 1.1f;
-        t.MaxCaudal = 0.05f;
+        // Results the calculation leaves on a pipe, Rama among them: the
+        // twin has none of them.
+        struct Resultado {
+            const char* campo;
+            float RegConduccion::*miembro;
+        };
+        const Resultado resultados[] = {
+            {"CaudalCalc", &RegConduccion::CaudalCalc},
+            {"Velocidad", &RegConduccion::Velocidad},
+            {"PérdidaCarga", &RegConduccion::PérdidaCarga},
+            {"Reynolds", &RegConduccion::Reynolds},
+            {"MaxCaudal", &RegConduccion::MaxCaudal},
+            {"MinVelocidad", &RegConduccion::MinVelocidad},
+            {"SumaPerdidaUnitaria", &RegConduccion::SumaPerdidaUnitaria},
+            {"Rama", &RegConduccion::Rama},
+        };
+        float valor = 0.5f;
+        for (const Resultado& x : resultados)
+            t.*x.miembro = valor += 1;
         Selecciona(r, {}, {{1, 1}, {2, 1}, {1, 2}});
         Ajustes a;
         a.PrEti[9] = "TU ";
@@ -498,11 +514,12 @@ TEST(DuplicaConduccionesSeleccion, EachSelectedPipeGetsATwinWithoutVerticesOrRes
         EXPECT_EQ(d.Accesorios[1].Ks, 0.5f);
         EXPECT_EQ(d.NumPérdidas, 1);
         EXPECT_EQ(d.Pérdidas[1], (RegPerdida{2, 1.5f, 2}));
-        EXPECT_EQ(d.CaudalCalc, 0);
-        EXPECT_EQ(d.Velocidad, 0);
-        EXPECT_EQ(d.MaxCaudal, 0);
-        // The original keeps everything.
+        valor = 0.5f;
+        for (const Resultado& x : resultados) {
+            EXPECT_EQ(d.*x.miembro, 0) << x.campo;
+            // The original keeps everything.
+            EXPECT_EQ(r.Conducciones[1].*x.miembro, valor += 1) << x.campo;
+        }
         EXPECT_EQ(r.Conducciones[1].NumVertices, 1);
-        EXPECT_EQ(r.Conducciones[1].CaudalCalc, 0.03f);
     }
 }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -197,10 +198,17 @@ pid_t DuenoTemporal(const std::string& nombre, std::string hallado) {
 // engine's side files of those, and the second names of old files kept for
 // putting them back. A process that runs keeps its own, whoever it is; a
 // name that is not exactly one of those, or not a plain file, is never
-// touched.
-void RecogeTemporalesHuerfanos(const fs::path& destino) {
+// touched. Name and number are not enough: a writer in another pid namespace
+// (a container, a sandbox) shows a number that is free in this one, and a
+// user may give a file such a name. So the file must also be the saver's own
+// and have had no status change for `edad`, the time a rename or a new link
+// also sets (an old file's second name counts from its making).
+void RecogeTemporalesHuerfanos(const fs::path& destino, std::chrono::seconds edad) {
     const std::string nombre = destino.filename().string();
     if (nombre.empty()) return;
+    struct timespec ahora {};
+    if (::clock_gettime(CLOCK_REALTIME, &ahora) != 0) return;
+    const uid_t usuario = ::geteuid();
     std::error_code ec;
     for (fs::directory_iterator it(Carpeta(destino), ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string hallado = it->path().filename().string();
@@ -208,12 +216,18 @@ void RecogeTemporalesHuerfanos(const fs::path& destino) {
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != usuario) continue;
+        const long long transcurrido =
+            (static_cast<long long>(ahora.tv_sec) - st.st_ctim.tv_sec) * 1000000000LL +
+            (ahora.tv_nsec - st.st_ctim.tv_nsec);
+        if (transcurrido < 0 || transcurrido < static_cast<long long>(edad.count()) * 1000000000LL) continue;
         ::unlink(it->path().c_str());
     }
 }
 
 } // namespace
+
+std::chrono::seconds EdadTemporalHuerfano{600};
 
 fs::path CreaTemporalSeguro(const fs::path& destinoPedido, std::string* error) {
     const fs::path destino = DestinoReal(destinoPedido);
@@ -225,7 +239,7 @@ fs::path CreaTemporalSeguro(const fs::path& destinoPedido, std::string* error) {
         return {};
     }
     // A killed writer's full-size temporaries would otherwise stay for ever.
-    RecogeTemporalesHuerfanos(destino);
+    RecogeTemporalesHuerfanos(destino, EdadTemporalHuerfano);
     std::string temporal;
     Descriptor d{CreaTemporal(Carpeta(destino), destino.filename().string(), temporal)};
     if (d.fd < 0) {
@@ -239,31 +253,50 @@ void DescartaTemporalSeguro(const fs::path& temporal) {
     if (!temporal.empty()) ::unlink(temporal.c_str());
 }
 
+namespace {
+
+// Everything a temporary needs before it replaces `real` (a path with no
+// link left to follow): the old file's owner, group and permissions, and its
+// data on disk. Leaves the temporary where it is either way.
+bool PreparaTemporal(const fs::path& temporal, const fs::path& real, std::string* error) {
+    // The temporary is ours; a link put in its place is not followed.
+    Descriptor d{::open(temporal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (d.fd < 0) return Falla(error, "no se pudo abrir el fichero temporal", errno);
+    struct stat st {};
+    if (::stat(real.c_str(), &st) == 0) {
+        // The replaced file keeps its owner and group where the process may
+        // give them; otherwise the new file is simply the saver's.
+        if (::fchown(d.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+            return Falla(error, "no se pudo conservar el propietario", errno);
+        if (::fchmod(d.fd, st.st_mode & 07777) != 0)
+            return Falla(error, "no se pudieron conservar los permisos", errno);
+    }
+    if (::fsync(d.fd) != 0) return Falla(error, "error de escritura", errno);
+    if (::close(d.Suelta()) != 0) return Falla(error, "error de escritura", errno);
+    return true;
+}
+
+// A rename reaches the disk with its folder.
+void SincronizaCarpeta(const fs::path& real) {
+    Descriptor carpeta{::open(Carpeta(real).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (carpeta.fd >= 0) ::fsync(carpeta.fd);
+}
+
+} // namespace
+
 bool ConfirmaTemporalSeguro(const fs::path& temporal, const fs::path& destinoPedido, std::string* error) {
     const fs::path destino = DestinoReal(destinoPedido);
     auto falla = [&](const std::string& que, int e) {
         DescartaTemporalSeguro(temporal);
         return Falla(error, que, e);
     };
-    // The temporary is ours; a link put in its place is not followed.
-    Descriptor d{::open(temporal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (d.fd < 0) return falla("no se pudo abrir el fichero temporal", errno);
-    struct stat st {};
-    if (::stat(destino.c_str(), &st) == 0) {
-        // The replaced file keeps its owner and group where the process may
-        // give them; otherwise the new file is simply the saver's.
-        if (::fchown(d.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
-            return falla("no se pudo conservar el propietario", errno);
-        if (::fchmod(d.fd, st.st_mode & 07777) != 0)
-            return falla("no se pudieron conservar los permisos", errno);
+    if (!PreparaTemporal(temporal, destino, error)) {
+        DescartaTemporalSeguro(temporal);
+        return false;
     }
-    if (::fsync(d.fd) != 0) return falla("error de escritura", errno);
-    if (::close(d.Suelta()) != 0) return falla("error de escritura", errno);
     if (::rename(temporal.c_str(), destino.c_str()) != 0)
         return falla("no se pudo sustituir el fichero", errno);
-    // The rename itself must reach the disk too.
-    Descriptor carpeta{::open(Carpeta(destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (carpeta.fd >= 0) ::fsync(carpeta.fd);
+    SincronizaCarpeta(destino);
     return true;
 }
 
@@ -321,43 +354,55 @@ fs::path GuardaAnterior(const fs::path& real, std::string* error) {
 
 bool ConfirmaTemporalesSeguros(const std::vector<TemporalDestino>& pares, std::string* error,
                                std::size_t* fallido) {
-    struct Hecho {
-        fs::path real, anterior; // anterior empty: there was no old file
-    };
-    std::vector<Hecho> hechos;
-    auto deshace = [&](std::size_t desde) {
-        for (std::size_t k = desde; k < pares.size(); ++k)
+    const std::size_t n = pares.size();
+    std::vector<fs::path> reales(n), anteriores(n); // anterior empty: no way back needed
+    std::size_t hechos = 0;                         // renames done
+    auto deshace = [&](std::size_t cual) {
+        if (fallido) *fallido = cual;
+        for (std::size_t k = hechos; k < n; ++k)
             DescartaTemporalSeguro(pares[k].temporal);
-        for (auto h = hechos.rbegin(); h != hechos.rend(); ++h) {
-            if (h->anterior.empty())
-                ::unlink(h->real.c_str());
+        for (std::size_t k = hechos; k-- > 0;) {
+            if (anteriores[k].empty())
+                ::unlink(reales[k].c_str());
             else
-                ::rename(h->anterior.c_str(), h->real.c_str());
+                ::rename(anteriores[k].c_str(), reales[k].c_str());
         }
+        for (std::size_t k = hechos; k < n; ++k)
+            DescartaTemporalSeguro(anteriores[k]);
+        return false;
     };
-    for (std::size_t i = 0; i < pares.size(); ++i) {
-        const fs::path real = DestinoReal(pares[i].destino);
-        fs::path anterior;
+    // Everything slow or able to fail comes first, while every old file is
+    // still in place: each temporary gets its owner and mode and goes to disk,
+    // and each old file but the last gets a second name to be put back by
+    // (nothing after the last rename can fail).
+    for (std::size_t i = 0; i < n; ++i) {
+        reales[i] = DestinoReal(pares[i].destino);
+        if (!PreparaTemporal(pares[i].temporal, reales[i], error)) return deshace(i);
         struct stat st {};
-        // The last file needs no way back: nothing after it can fail.
-        if (i + 1 < pares.size() && ::stat(real.c_str(), &st) == 0) {
-            anterior = GuardaAnterior(real, error);
-            if (anterior.empty()) {
-                if (fallido) *fallido = i;
-                deshace(i);
-                return false;
-            }
+        if (i + 1 < n && ::stat(reales[i].c_str(), &st) == 0) {
+            anteriores[i] = GuardaAnterior(reales[i], error);
+            if (anteriores[i].empty()) return deshace(i);
         }
-        if (!ConfirmaTemporalSeguro(pares[i].temporal, pares[i].destino, error)) {
-            DescartaTemporalSeguro(anterior);
-            if (fallido) *fallido = i;
-            deshace(i + 1);
-            return false;
-        }
-        hechos.push_back({real, anterior});
     }
-    for (const Hecho& h : hechos)
-        DescartaTemporalSeguro(h.anterior);
+    // The renames back to back: a writer killed between them leaves new and
+    // old files side by side for as short a time as there can be.
+    for (; hechos < n; ++hechos) {
+        if (::rename(pares[hechos].temporal.c_str(), reales[hechos].c_str()) != 0) {
+            Falla(error, "no se pudo sustituir el fichero", errno);
+            return deshace(hechos);
+        }
+    }
+    // Then each folder once to disk.
+    std::vector<fs::path> carpetas;
+    for (const fs::path& r : reales) {
+        const fs::path c = Carpeta(r);
+        if (std::find(carpetas.begin(), carpetas.end(), c) == carpetas.end()) {
+            carpetas.push_back(c);
+            SincronizaCarpeta(r);
+        }
+    }
+    for (const fs::path& a : anteriores)
+        DescartaTemporalSeguro(a);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Reading a user's file whole, and writing one safely: everything goes to a
 // temporary file beside the target, which replaces the target only after a
 // complete write.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,8 +42,12 @@ std::filesystem::path DestinoReal(const std::filesystem::path& destino);
 // Step 2 for files that belong together: each written temporary replaces its
 // file, in order, and either all do or none: when one cannot, the files
 // already replaced get their old contents back (or are removed again where
-// there was none) and the remaining temporaries are removed. On failure
-// `fallido` is the index of the pair that failed and `error` its reason.
+// there was none) and the remaining temporaries are removed. Every temporary
+// has its owner, mode and data on disk before the first rename, and the
+// renames follow one another with nothing between them (the folders go to
+// disk after), so that new and old files stand side by side as briefly as
+// can be. On failure `fallido` is the index of the pair that failed and
+// `error` its reason.
 struct TemporalDestino {
     std::filesystem::path temporal, destino;
 };
@@ -50,6 +55,15 @@ bool ConfirmaTemporalesSeguros(const std::vector<TemporalDestino>& pares, std::s
                                std::size_t* fallido = nullptr);
 // Removes a temporary that will not be put in place.
 void DescartaTemporalSeguro(const std::filesystem::path& temporal);
+
+// What a killed writer leaves beside its file (its hidden temporaries, the
+// database engine's side files of those, the second names of old files kept
+// for putting them back) goes at a later write of the same file (step 1) once
+// surely stale: exactly such a name, a plain file of the user who saves, of a
+// process that does not run, with no status change for this long. Ten
+// minutes; only a test or a benchmark lowers it, to see both sides without
+// waiting.
+extern std::chrono::seconds EdadTemporalHuerfano;
 
 // Far above anything the program reads whole; a larger file is not one of its.
 inline constexpr std::uintmax_t kLimiteLectura = std::uintmax_t{512} << 20;

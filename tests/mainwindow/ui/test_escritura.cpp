@@ -23,10 +23,12 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -397,6 +399,65 @@ TEST_F(GuardadoPrograma, EpanetExportFromTheMenuKeepsTheTwoFilesApart) {
     fs::permissions(map, fs::perms(0644));
 }
 
+// "&Fichero Epanet..." puts the two new files in place back to back: both
+// temporaries have the old files' modes and are on disk before the first
+// rename, and nothing happens to a file of the folder between the two
+// renames but the second one; so a writer killed there leaves a new input
+// file beside an old map for as short a time as can be.
+TEST_F(GuardadoPrograma, EpanetExportFromTheMenuRenamesBothFilesBackToBack) {
+    const fs::path inp = carpeta / "red.inp", map = carpeta / "red.map";
+    std::ofstream(inp) << "viejo inp";
+    std::ofstream(map) << "viejo map";
+    fs::permissions(inp, fs::perms(0640));
+    fs::permissions(map, fs::perms(0604));
+    struct Vigia {
+        int fd;
+        ~Vigia() {
+            if (fd >= 0) ::close(fd);
+        }
+    } vigia{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
+    ASSERT_GE(vigia.fd, 0);
+    ASSERT_GE(::inotify_add_watch(vigia.fd, carpeta.c_str(), IN_ALL_EVENTS), 0);
+    int vistos = 0;
+    EligeFicheros({inp.string(), map.string()}, &vistos);
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_EQ(vistos, 2);
+    // What happened to the folder's files, in order (the folder's own
+    // reading by the dialogs aside).
+    std::vector<std::string> hechos;
+    alignas(inotify_event) char buf[1 << 16];
+    for (ssize_t n; (n = ::read(vigia.fd, buf, sizeof buf)) > 0;) {
+        for (char* q = buf; q < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(q);
+            q += sizeof(inotify_event) + e->len;
+            if (e->len == 0) continue;
+            std::string que;
+            for (auto [bit, nombre] : {std::pair{IN_ACCESS, "leído"},
+                                       {IN_MODIFY, "escrito"},
+                                       {IN_ATTRIB, "atributos"},
+                                       {IN_CLOSE_WRITE, "cerrado"},
+                                       {IN_CLOSE_NOWRITE, "cerrado"},
+                                       {IN_OPEN, "abierto"},
+                                       {IN_MOVED_FROM, "renombrado desde"},
+                                       {IN_MOVED_TO, "renombrado a"},
+                                       {IN_CREATE, "creado"},
+                                       {IN_DELETE, "borrado"}})
+                if (e->mask & bit) que += std::string(que.empty() ? "" : "+") + nombre;
+            hechos.push_back(que + " " + e->name);
+        }
+    }
+    const auto primero = std::find(hechos.begin(), hechos.end(), "renombrado a red.inp");
+    const auto segundo = std::find(hechos.begin(), hechos.end(), "renombrado a red.map");
+    ASSERT_TRUE(primero < segundo && segundo != hechos.end()) << ::testing::PrintToString(hechos);
+    const std::vector<std::string> entre(primero + 1, segundo);
+    ASSERT_EQ(entre.size(), 1u) << ::testing::PrintToString(hechos);
+    EXPECT_EQ(entre[0].rfind("renombrado desde .red.map.", 0), 0u) << entre[0];
+    EXPECT_EQ(Lee(inp).rfind("[TITLE]", 0), 0u);
+    EXPECT_EQ(Lee(map).rfind("[COORDINATES]", 0), 0u);
+    EXPECT_EQ(fs::status(inp).permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(map).permissions(), fs::perms(0604));
+}
+
 // A network too large for the open command to read again is not saved: the
 // save says why and the old file stays as it was, with nothing beside it.
 // The bound is lowered here to the network's own size less one byte; the
@@ -434,7 +495,9 @@ TEST_F(GuardadoPrograma, ANetworkTooLargeToOpenAgainIsNotSaved) {
 }
 
 // A save killed while it wrote left its hidden temporary beside the network:
-// the next save removes it; a temporary of a process that runs stays.
+// a save once it has had no change for the age given removes it (not before:
+// it may be a running writer's in another pid namespace); a temporary of a
+// process that runs stays.
 TEST_F(GuardadoPrograma, TheNextSaveRemovesADeadSavesTemporary) {
     const pid_t hijo = ::fork();
     ASSERT_GE(hijo, 0);
@@ -445,6 +508,15 @@ TEST_F(GuardadoPrograma, TheNextSaveRemovesADeadSavesTemporary) {
     const fs::path vivo = carpeta / (".ejemplo.red." + std::to_string(::getppid()) + ".0");
     std::ofstream(muerto) << "a medias";
     std::ofstream(vivo) << "escribiendo";
+    estado().RedModificada = true;
+    p.ventana->Accion("guardared")->trigger();
+    EXPECT_FALSE(estado().RedModificada) << ui.Ultimo();
+    EXPECT_TRUE(fs::exists(muerto));
+    struct Edad {
+        std::chrono::seconds vieja = EdadTemporalHuerfano;
+        ~Edad() { EdadTemporalHuerfano = vieja; }
+    } edad;
+    EdadTemporalHuerfano = std::chrono::seconds(0);
     estado().RedModificada = true;
     p.ventana->Accion("guardared")->trigger();
     EXPECT_FALSE(estado().RedModificada) << ui.Ultimo();

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <signal.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -490,9 +492,19 @@ TEST(FiltroFichero, ABareNameTakesTheChosenTypesFirstExtension) {
         EXPECT_EQ(ConExtensionFiltro(c.ruta, c.filtro), c.esperado) << c.ruta << " " << c.filtro;
 }
 
+namespace {
+// The age at which a dead writer's leftovers count as stale, for one scope.
+struct EdadHuerfanos {
+    std::chrono::seconds vieja = EdadTemporalHuerfano;
+    explicit EdadHuerfanos(std::chrono::seconds e) { EdadTemporalHuerfano = e; }
+    ~EdadHuerfanos() { EdadTemporalHuerfano = vieja; }
+};
+} // namespace
+
 // A writer killed while writing leaves its hidden temporary (and, for a
-// database, the engine's journal of it) behind: the next write to the same
-// file removes those of processes that no longer run, and nothing else.
+// database, the engine's journal of it) behind: a later write to the same
+// file removes those of processes that no longer run, once they are old
+// enough, and nothing else.
 TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
     const prueba::CarpetaEfimera carpeta("ombrex_huerfanos_");
     const fs::path& dir = carpeta.ruta;
@@ -531,7 +543,16 @@ TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
         std::ofstream(dir / n) << "ajeno";
     // A link under a temporary's name is not a temporary of this program.
     fs::create_symlink(dir / "red.mdb-journal", dir / (".red.mdb." + muerto + ".9"));
+    // Just made, each may be a running writer's in another pid namespace,
+    // whose number is free here: the write leaves them.
     ASSERT_TRUE(EscribeFicheroSeguro(dir / "red.mdb", "nuevo"));
+    for (const auto& n : van)
+        EXPECT_TRUE(fs::exists(dir / n)) << n;
+    // Once old enough (here at once), the next write removes them.
+    {
+        EdadHuerfanos cero(std::chrono::seconds(0));
+        ASSERT_TRUE(EscribeFicheroSeguro(dir / "red.mdb", "nuevo"));
+    }
     for (const auto& n : van)
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / n))) << n;
     for (const auto& n : quedan)
@@ -540,4 +561,56 @@ TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
     std::string leido;
     ASSERT_TRUE(LeeFicheroEntero(dir / "red.mdb", leido));
     EXPECT_EQ(leido, "nuevo");
+}
+
+// A dead writer's temporary goes only when it is the saver's own and its
+// status has not changed for the age given (ten minutes for every write): a
+// modification time set back does not make it old, and a file of another
+// user stays whatever its age.
+TEST(FicheroSeguro, OnlyTheSaversOwnTemporariesUnchangedForTheAgeGo) {
+    const fs::path dir = CarpetaPrueba("ombrex_huerfanos_edad");
+    struct Borra {
+        fs::path p;
+        ~Borra() {
+            std::error_code e;
+            fs::remove_all(p, e);
+        }
+    } borra{dir};
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) ::_exit(0);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    const fs::path destino = dir / "red.red", resto = dir / (".red.red." + std::to_string(hijo) + ".0");
+    EXPECT_EQ(EdadTemporalHuerfano, std::chrono::minutes(10));
+    struct Caso {
+        const char* que;
+        std::chrono::seconds edad;
+        bool ajeno;    // owned by another user
+        bool atrasado; // modification time an hour back
+        bool queda;
+    };
+    const std::chrono::seconds diez = EdadTemporalHuerfano, cero(0);
+    std::vector<Caso> casos = {
+        {"propio, sin cambios durante la edad", cero, false, false, false},
+        {"recién hecho", diez, false, false, true},
+        {"modificado hace una hora, recién cambiado", diez, false, true, true},
+    };
+    // Only the superuser can give a file to someone else.
+    if (::geteuid() == 0) casos.push_back({"de otro usuario", cero, true, false, true});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::ofstream(resto) << "resto";
+        if (c.ajeno) {
+            ASSERT_EQ(::chown(resto.c_str(), 65534, 65534), 0) << std::strerror(errno);
+        }
+        if (c.atrasado) {
+            const struct timespec antes[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, resto.c_str(), antes, 0), 0);
+        }
+        EdadHuerfanos edad(c.edad);
+        ASSERT_TRUE(EscribeFicheroSeguro(destino, "nuevo"));
+        EXPECT_EQ(fs::exists(resto), c.queda);
+        fs::remove(resto);
+    }
 }
