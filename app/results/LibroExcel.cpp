@@ -116,7 +116,14 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
     // Markers go per series.
     lxw_chart* ch = Comprueba(workbook_add_chart(wb, LXW_CHART_LINE), donde + ": " + std::strerror(ENOMEM));
     rango(g.ColumnaCategorias);
-    for (const SerieGrafico& s : g.Series) {
+    // A marker of its own shape for every series, in the order a spreadsheet
+    // gives them: an automatic marker is written as nothing at all, and its
+    // size would be lost with it.
+    static constexpr lxw_chart_marker_type formas[] = {
+        LXW_CHART_MARKER_DIAMOND, LXW_CHART_MARKER_SQUARE, LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_X,
+        LXW_CHART_MARKER_STAR,    LXW_CHART_MARKER_CIRCLE, LXW_CHART_MARKER_PLUS};
+    for (std::size_t orden = 0; orden < g.Series.size(); ++orden) {
+        const SerieGrafico& s = g.Series[orden];
         rango(s.Columna);
         lxw_chart_series* se =
             Comprueba(chart_add_series(ch, nullptr, nullptr), donde + ": " + std::strerror(ENOMEM));
@@ -129,7 +136,7 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
                                 static_cast<lxw_col_t>(s.Columna));
         if (!s.Nombre.empty()) chart_series_set_name(se, s.Nombre.c_str());
         if (g.ConMarcadores && s.TamanoMarcador > 0) {
-            chart_series_set_marker_type(se, LXW_CHART_MARKER_AUTOMATIC);
+            chart_series_set_marker_type(se, formas[orden % std::size(formas)]);
             chart_series_set_marker_size(se, static_cast<std::uint8_t>(s.TamanoMarcador));
         } else {
             chart_series_set_marker_type(se, LXW_CHART_MARKER_NONE);

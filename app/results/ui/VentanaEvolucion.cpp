@@ -11,16 +11,18 @@
 #include "Ventanas.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QChartView>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,11 +32,13 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QValueAxis>
@@ -52,6 +56,41 @@ QString Q(const std::string& s) {
 
 const QColor Navy(0, 0, 128);
 const QColor Azul(0, 0, 255);
+
+// The screen's pixels per inch, in which the chart is laid out and its
+// point sizes are measured.
+double PorPulgada() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+}
+
+// A length given in points, in the layout's pixels.
+double Puntos(double p) {
+    return p * PorPulgada() / 72.0;
+}
+
+// The picture box that shows the chart: white, the picture drawn at its
+// top-left corner at a fixed size, whatever the size of the window.
+class CajaImagen : public QWidget {
+  public:
+    explicit CajaImagen(std::function<void(QPainter&, const QRectF&)> pinta) : pinta_(std::move(pinta)) {
+        setAutoFillBackground(false);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    QSize sizeHint() const override { return VentanaGrafico::TamanoLamina(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        pinta_(p, QRectF(QPointF(0, 0), QSizeF(VentanaGrafico::TamanoLamina())));
+    }
+
+  private:
+    std::function<void(QPainter&, const QRectF&)> pinta_;
+};
 
 } // namespace
 
@@ -214,9 +253,12 @@ void VentanaTablas::AbreGrafico(std::unique_ptr<OmbrexGraph> g) {
         }
     };
     VENTANA::CentraVentana(v);
-    v->show();
     // The user goes on with the main window: it takes the focus, the graph,
-    // being its window, staying in front of it.
+    // being its window, staying in front of it. Shown without taking the
+    // focus, or the window manager would hand it to the graph once mapped,
+    // after the main window had it.
+    v->setAttribute(Qt::WA_ShowWithoutActivating);
+    v->show();
     if (QWidget* principal = v->parentWidget()) principal->activateWindow();
 }
 
@@ -252,12 +294,16 @@ bool ValoresPositivos(const OmbrexGraph& g) {
 }
 
 VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), g_(std::move(g)), chart_(new QChart), vista_(new QChartView(chart_)) {
+    : QMainWindow(parent, Qt::Window), g_(std::move(g)), escena_(new QGraphicsScene(this)),
+      chart_(new QChart), lamina_(new CajaImagen([this](QPainter& p, const QRectF& r) { Pinta(p, r); })) {
     setObjectName("GraficoEvolucion");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8("Gráfico de Evolución Temporal."));
-    vista_->setRenderHint(QPainter::Antialiasing);
-    setCentralWidget(vista_);
+    escena_->addItem(chart_);
+    // The window opens showing the whole picture, however small the screen
+    // makes its first size.
+    lamina_->setMinimumSize(TamanoLamina());
+    setCentralWidget(lamina_);
     auto item = [this](QMenu* m, const char* texto, auto f, const QKeySequence& atajo = {}) {
         QAction* a = m->addAction(QString::fromUtf8(texto));
         if (!atajo.isEmpty()) a->setShortcut(atajo);
@@ -299,9 +345,9 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
     conMarcadores = item(tipo, "Líneas con marcadores", [this] { Marcadores(true); });
     for (QAction* a : {leyenda, verDatos, normal, logaritmica, optimizar, sinMarcadores, conMarcadores})
         a->setCheckable(true);
-    vista_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vista_, &QWidget::customContextMenuRequested, this,
-            [this, grafico](const QPoint& p) { grafico->exec(vista_->mapToGlobal(p)); });
+    lamina_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lamina_, &QWidget::customContextMenuRequested, this,
+            [this, grafico](const QPoint& p) { grafico->exec(lamina_->mapToGlobal(p)); });
 
     PideFichero = [this](const QString& filtro) {
         const std::string f =
@@ -329,7 +375,7 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
 
     a_ = {};
     Dibuja();
-    resize(900, 620);
+    adjustSize();
 }
 
 VentanaGrafico::~VentanaGrafico() = default;
@@ -350,50 +396,35 @@ void VentanaGrafico::Dibuja() {
     conMarcadores->setChecked(a_.Marcadores);
 
     // A chart of its own for every drawing: no axis or series of the last one stays.
-    QChart* viejo = chart_;
+    delete chart_;
     chart_ = new QChart;
-    vista_->setChart(chart_);
-    delete viejo;
+    escena_->addItem(chart_);
     // The regional number form: decimal comma.
     chart_->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     chart_->setLocalizeNumbers(true);
-    QFont fuente("Times New Roman", 10);
+    // The fixed format, in the sizes of the printed page the chart is laid
+    // out on: every text 24 points, the title 34, the axis' title 20.
+    const QFont fuente("Times New Roman", 24);
     chart_->setTitle(Q(g_->TituloGrafico));
-    QFont ft("Times New Roman", 16);
-    chart_->setTitleFont(ft);
+    chart_->setTitleFont(QFont("Times New Roman", 34));
     chart_->setTitleBrush(Azul);
     chart_->setBackgroundBrush(Qt::white);
+    chart_->setBackgroundRoundness(0);
+    chart_->setDropShadowEnabled(false);
     chart_->setPlotAreaBackgroundVisible(true);
     chart_->setPlotAreaBackgroundBrush(Qt::white);
 
-    // Up to 48 instants every one is labelled; beyond, about 24 evenly spaced
-    // labels, so that a long run stays readable and quick to draw.
+    // The instants' labels go on once the page is laid out (EtiquetaInstantes).
     const int n = g_->NumeroDeIntervalos;
-    QAbstractAxis* categorias;
-    if (n <= 48) {
-        auto* c = new QBarCategoryAxis;
-        QStringList etiquetas;
-        for (int i = 1; i <= n; ++i)
-            etiquetas << Q(TextoDato(g_->ObtieneDato(i, 1)));
-        c->append(etiquetas);
-        categorias = c;
-    } else {
-        auto* c = new QCategoryAxis;
-        c->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        c->setRange(-0.5, n - 0.5);
-        const int paso = (n + 23) / 24;
-        for (int i = 1; i <= n; i += paso)
-            c->append(Q(TextoDato(g_->ObtieneDato(i, 1))) + QString(i / paso, QChar(0x200B)), i - 1);
-        categorias = c;
-    }
+    auto* categorias = new QCategoryAxis;
+    categorias->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    categorias->setRange(-0.5, n - 0.5);
     categorias->setTitleText(Q(g_->NotaAlPie));
-    categorias->setTitleFont(QFont("Times New Roman", 11));
+    categorias->setTitleFont(QFont("Times New Roman", 20));
     categorias->setTitleBrush(Azul);
     categorias->setLabelsBrush(Azul);
     categorias->setLabelsFont(fuente);
     categorias->setGridLineVisible(false);
-    // Many instants: their labels stand upright so that none is cut.
-    if (n > 12) categorias->setLabelsAngle(-90);
     QAbstractAxis* valores;
     if (a_.Logaritmica) {
         auto* l = new QLogValueAxis;
@@ -416,7 +447,7 @@ void VentanaGrafico::Dibuja() {
     for (int s = 2; s <= g_->NumeroDeSeries; ++s) {
         const QString nombre = Q(g_->ObtieneTitulo(s));
         QPen pluma(colores[(s - 2) % 9]);
-        pluma.setWidthF(2.5);
+        pluma.setWidthF(Puntos(2.25));
         if (nombre.contains("Alarma")) pluma.setStyle(Qt::DashLine);
         // A gap splits the line: each stretch is a series of its own, one legend entry.
         // The stretches first, each series filled at once before it joins
@@ -439,7 +470,7 @@ void VentanaGrafico::Dibuja() {
             tramo->setName(nombre);
             tramo->setPen(pluma);
             tramo->setPointsVisible(a_.Marcadores);
-            tramo->setMarkerSize(10);
+            tramo->setMarkerSize(Puntos(10));
             tramo->setPointLabelsVisible(a_.VerDatos);
             tramo->setPointLabelsColor(Azul);
             tramo->setPointLabelsFont(fuente);
@@ -470,6 +501,78 @@ void VentanaGrafico::Dibuja() {
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->legend()->setLabelColor(Azul);
     chart_->legend()->setFont(fuente);
+    // Laid out now at the page's size: the picture box shows it as it stands.
+    chart_->setGeometry(QRectF(QPointF(0, 0), TamanoPagina()));
+    Recoloca();
+    EtiquetaInstantes(categorias);
+    escena_->setSceneRect(chart_->geometry());
+    lamina_->update();
+}
+
+void VentanaGrafico::Recoloca() {
+    if (QGraphicsLayout* l = chart_->layout()) l->activate();
+}
+
+void VentanaGrafico::EtiquetaInstantes(QCategoryAxis* c) {
+    const int n = g_->NumeroDeIntervalos;
+    if (n <= 0) return;
+    // Every `paso`-th instant from the first; the labels of an axis must
+    // differ, so a repeated one (the same hour of another day) gets
+    // zero-width spaces after it.
+    const auto pon = [&](int paso, int angulo) {
+        for (const QString& l : c->categoriesLabels())
+            c->remove(l);
+        QStringList puestas;
+        for (int i = 1, j = 0; i <= n; i += paso, ++j) {
+            const QString l = Q(TextoDato(g_->ObtieneDato(i, 1))) + QString(j, QChar(0x200B));
+            c->append(l, i - 1);
+            puestas << l;
+        }
+        c->setStartValue(-0.5);
+        c->setRange(-0.5, n - 0.5);
+        c->setLabelsAngle(angulo);
+        Recoloca();
+        // Whole: every label drawn as it is, none shortened or left out.
+        int enteras = 0;
+        for (const QGraphicsItem* i : escena_->items())
+            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i))
+                if (t->isVisible() && puestas.contains(t->toPlainText())) ++enteras;
+        return enteras == puestas.size();
+    };
+    // Across when every instant's label fits so; else upright, every
+    // instant's or every second's, third's… as the page's width allows,
+    // starting from a step that leaves each label at least its line's height.
+    const QFontMetricsF medida(c->labelsFont());
+    const double ancho = std::max(1.0, chart_->plotArea().width());
+    double mayor = 0;
+    for (int i = 1; i <= n; ++i)
+        mayor = std::max(mayor, medida.horizontalAdvance(Q(TextoDato(g_->ObtieneDato(i, 1)))));
+    if (n * mayor <= ancho && pon(1, 0)) return;
+    int paso = std::max(1, static_cast<int>(std::ceil(n * medida.height() / ancho)));
+    while (paso < n && !pon(paso, -90))
+        paso = std::max(paso + 1, paso * 11 / 10);
+    if (paso >= n) pon(n, -90);
+}
+
+QSizeF VentanaGrafico::TamanoPagina() {
+    // A4 across, less the margins a chart sheet is printed with.
+    const QPageLayout hoja(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(18, 19, 18, 19),
+                           QPageLayout::Millimeter);
+    return hoja.paintRect(QPageLayout::Millimeter).size() * (PorPulgada() / 25.4);
+}
+
+QSize VentanaGrafico::TamanoLamina() {
+    // 165 mm wide on the screen, the page's ratio kept.
+    const QSizeF p = TamanoPagina();
+    const double ancho = 165.0 * PorPulgada() / 25.4;
+    return QSizeF(ancho, ancho * p.height() / p.width()).toSize();
+}
+
+void VentanaGrafico::Pinta(QPainter& p, const QRectF& destino) {
+    QSizeF t = TamanoPagina();
+    t.scale(destino.size(), Qt::KeepAspectRatio);
+    escena_->render(&p, QRectF(destino.topLeft(), t), QRectF(QPointF(0, 0), TamanoPagina()),
+                    Qt::IgnoreAspectRatio);
 }
 
 void VentanaGrafico::Leyenda() {
@@ -514,12 +617,13 @@ void VentanaGrafico::Marcadores(bool si) {
 }
 
 QImage VentanaGrafico::Imagen(const QSize& tamano) {
-    const QSize t = tamano.isValid() ? tamano : vista_->size();
+    const QSize t = tamano.isValid() ? tamano : TamanoPagina().toSize();
     QImage im(t, QImage::Format_ARGB32_Premultiplied);
     im.fill(Qt::white);
     QPainter p(&im);
     p.setRenderHint(QPainter::Antialiasing);
-    vista_->render(&p, QRectF(QPointF(0, 0), QSizeF(t)), vista_->rect());
+    p.setRenderHint(QPainter::TextAntialiasing);
+    Pinta(p, QRectF(QPointF(0, 0), QSizeF(t)));
     return im;
 }
 
@@ -530,10 +634,9 @@ void VentanaGrafico::Copiar() {
 bool VentanaGrafico::ImprimeEn(QPrinter& impresora) {
     QPainter p;
     if (!p.begin(&impresora)) return false;
-    const QRect pagina = p.viewport();
-    QSize t = vista_->size();
-    t.scale(pagina.size(), Qt::KeepAspectRatio);
-    vista_->render(&p, QRectF(QPointF(0, 0), QSizeF(t)), vista_->rect());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    Pinta(p, QRectF(p.viewport()));
     return p.end();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The time-evolution windows: the tables window "Tablas para gráficos" over
 // its controller, and the graph window "Gráfico de Evolución Temporal." that
-// draws a graph with Qt Charts and offers its legend, title, data labels,
-// scale, optimisation, markers, copy, print and exports.
+// lays a graph out with Qt Charts on the printed page, shows it as a picture
+// and offers its legend, title, data labels, scale, optimisation, markers,
+// copy, print and exports.
 #include "ExportaEvolucion.h"
 #include "GraficoEvolucion.h"
 #include "TablasEvolucion.h"
@@ -16,10 +17,12 @@
 
 class QAction;
 class QButtonGroup;
+class QCategoryAxis;
 class QChart;
-class QChartView;
+class QGraphicsScene;
 class QComboBox;
 class QLabel;
+class QPainter;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -88,7 +91,8 @@ class VentanaGrafico : public QMainWindow {
 
     OmbrexGraph& Grafico() { return *g_; }
     QChart* Chart() const { return chart_; }
-    QChartView* Vista() const { return vista_; }
+    // The picture box the chart is shown in.
+    QWidget* Lamina() const { return lamina_; }
     const AspectoGrafico& Aspecto() const { return a_; }
 
     // The commands of the menus.
@@ -104,8 +108,13 @@ class VentanaGrafico : public QMainWindow {
     void Imprimir();
     bool ExportaTexto(const std::string& ruta);
     bool ExportaExcel(const std::string& ruta);
-    // The chart drawn into an image of the view's size.
+    // The chart drawn into an image: of the printed page's size, or of
+    // `tamano` with the page's ratio kept, from its top-left corner.
     QImage Imagen(const QSize& tamano = {});
+    // The size the chart is laid out at: the printed page's, in pixels of the screen.
+    static QSizeF TamanoPagina();
+    // The size of the picture in the window: a fixed width, the page's ratio.
+    static QSize TamanoLamina();
 
     // What happens when the window closes.
     std::function<void()> AlCerrar;
@@ -123,8 +132,15 @@ class VentanaGrafico : public QMainWindow {
     void Dibuja();
     std::unique_ptr<OmbrexGraph> g_;
     AspectoGrafico a_;
+    // The chart's layout brought up to date.
+    void Recoloca();
+    // The instants' labels on the category axis: as many as are shown whole.
+    void EtiquetaInstantes(QCategoryAxis* c);
+    // Draws the chart into `destino`, the page's ratio kept, from its top-left corner.
+    void Pinta(QPainter& p, const QRectF& destino);
+    QGraphicsScene* escena_;
     QChart* chart_;
-    QChartView* vista_;
+    QWidget* lamina_;
 };
 
 // Whether every value of series 2 onward is above 0 (gaps passed over).

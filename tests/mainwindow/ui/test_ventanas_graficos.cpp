@@ -1,7 +1,8 @@
 // The time-evolution tables and their graph as the user meets them after a
 // run: where the windows come up, what they belong to (so that the window
 // system keeps them above the main window, also after a message), the focus
-// given back to the main window, and the fonts of the graph's workbook.
+// given back to the main window, the picture of the chart, and the fonts and
+// markers of the graph's workbook.
 #include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <map>
 #include <regex>
 
 using namespace ombrex;
@@ -74,6 +78,44 @@ std::string Fuente(const std::string& xml, const std::string& elemento) {
     std::string r;
     for (const char* patron : {R"x(sz="(\d+)")x", R"x( b="(\d)")x", R"x(typeface="([^"]+)")x"})
         if (std::regex_search(trozo, m, std::regex(patron))) r += std::string(" ") + m[1].str();
+    return r;
+}
+
+// The labels of a chart's time axis as drawn, by their place from the left:
+// the texts that stand upright (the value axis' numbers, the titles and the
+// legend lie flat), without the invisible marks that keep repeated ones apart.
+std::map<double, QString> EtiquetasEje(const QGraphicsScene* escena) {
+    std::map<double, QString> r;
+    for (const QGraphicsItem* i : escena->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+            t && t->isVisible() && t->rotation() != 0 && !t->toPlainText().isEmpty())
+            r[t->sceneBoundingRect().center().x()] = t->toPlainText().remove(QChar(0x200B));
+    return r;
+}
+
+// How far from the left a widget's picture reaches: one past its rightmost
+// pixel that is not white.
+int AnchoDibujado(QWidget* w) {
+    const QImage im = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int derecha = -1;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = im.width() - 1; x > derecha; --x)
+            if (im.pixel(x, y) != qRgb(255, 255, 255)) {
+                derecha = x;
+                break;
+            }
+    return derecha + 1;
+}
+
+// The marker of every series of a workbook's chart, symbol and size.
+std::vector<std::string> Marcadores(const std::string& xml) {
+    std::vector<std::string> r;
+    const std::regex marcador(R"x(<c:marker><c:symbol val="(\w+)"/>(?:<c:size val="(\d+)"/>)?)x");
+    for (auto i = xml.find("<c:ser>"); i != std::string::npos; i = xml.find("<c:ser>", i + 1)) {
+        const std::string serie = xml.substr(i, xml.find("</c:ser>", i) - i);
+        std::smatch m;
+        r.push_back(std::regex_search(serie, m, marcador) ? m[1].str() + " " + m[2].str() : "");
+    }
     return r;
 }
 
@@ -139,6 +181,121 @@ TEST(VentanasGraficos, TablesAndGraphComeUpPlacedAboveTheMainWindowWhichKeepsThe
     evolucion::CierraTablas();
     v.Accion("tb:QuitLeyCo")->trigger();
     EXPECT_FALSE(estado().EvolucionEnCurso);
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A day of hourly instants graphed from "&Ver Gráfico": the chart is laid
+// out on the printed page and shown as a picture of a fixed width, every
+// label of its time axis whole at the size the window opens with and the
+// picture the same once the window grows; the graph comes up without being
+// activated, the main window keeping the focus.
+TEST(VentanasGraficos, ADayOfInstantsIsShownAsThePagePictureWithEveryLabelWholeAndWithoutTheFocus) {
+    ProgramaPrueba prog("w_graficos_pagina");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    // A network that allows a day's run of 24 hourly intervals.
+    red().MaxIntervalos = std::max(red().MaxIntervalos, 24);
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    // The ponds kept at their level: a day's pumping would overflow them.
+    PasoFalso quieto;
+    quieto.subida = quieto.bajada = 0;
+    Intervalos(f, 24, quieto);
+    v.Accion("ResEvolucion")->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+
+    emit t->Rejilla->clicked(t->Rejilla->model()->index(0, 1));
+    t->Command1->click();
+    evolucion::VentanaGrafico* g = t->Grafico();
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g->isVisible());
+    EXPECT_TRUE(g->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(QApplication::activeWindow(), &v);
+
+    // The instants labelled on the time axis, left to right: each one whole,
+    // from the first instant on at an even step of at most two hours.
+    ASSERT_EQ(g->Grafico().NumeroDeIntervalos, 24);
+    std::vector<int> rotulados;
+    for (const auto& [x, texto] : EtiquetasEje(g->Chart()->scene())) {
+        int instante = 0;
+        for (int i = 1; i <= 24 && !instante; ++i)
+            if (texto == QString::fromStdString(evolucion::TextoDato(g->Grafico().ObtieneDato(i, 1))))
+                instante = i;
+        EXPECT_NE(instante, 0) << "etiqueta cortada: " << texto.toStdString();
+        rotulados.push_back(instante);
+    }
+    ASSERT_GE(rotulados.size(), 2u);
+    const int paso = rotulados[1] - rotulados[0];
+    EXPECT_EQ(rotulados.front(), 1);
+    EXPECT_TRUE(paso == 1 || paso == 2) << paso;
+    for (std::size_t k = 0; k < rotulados.size(); ++k)
+        EXPECT_EQ(rotulados[k], 1 + static_cast<int>(k) * paso);
+    EXPECT_GT(rotulados.back() + paso, 24);
+
+    QWidget* caja = g->centralWidget();
+    const int ancho = AnchoDibujado(caja);
+    EXPECT_GT(ancho, caja->width() / 2);
+    g->resize(g->width() + 600, g->height() + 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AnchoDibujado(caja), ancho);
+
+    g->close();
+    evolucion::CierraTablas();
+    v.Accion("tb:QuitLeyCo")->trigger();
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Two columns graphed and saved as a workbook after each line type of the
+// menu: with markers every series has a visible marker of its own shape and
+// size 10, without them none.
+TEST(VentanasGraficos, TheWorkbookChartCarriesAVisibleMarkerOfSizeTenPerSeries) {
+    ProgramaPrueba prog("w_graficos_marcadores");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    v.Accion("ResEvolucion")->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+    emit t->Rejilla->clicked(t->Rejilla->model()->index(0, 1));
+    emit t->Rejilla->clicked(t->Rejilla->model()->index(0, 2));
+    t->Command1->click();
+    evolucion::VentanaGrafico* g = t->Grafico();
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+
+    const struct {
+        QAction* tipo;
+        const char* libro;
+        std::vector<std::string> marcadores;
+    } casos[] = {
+        {g->conMarcadores, "con.xlsx", {"diamond 10", "square 10"}},
+        {g->sinMarcadores, "sin.xlsx", {"none ", "none "}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.libro);
+        c.tipo->trigger();
+        const auto libro = prog.carpeta / c.libro;
+        Cuando("QFileDialog", [&](QWidget* w) {
+            static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(libro.string()));
+            static_cast<QDialog*>(w)->accept();
+        });
+        g->fichExc->trigger();
+        ASSERT_TRUE(std::filesystem::exists(libro)) << prog.ui.Ultimo();
+        EXPECT_EQ(Marcadores(Contenido(libro.string(), "xl/charts/chart1.xml")), c.marcadores);
+    }
+
+    g->close();
+    evolucion::CierraTablas();
+    v.Accion("tb:QuitLeyCo")->trigger();
     estado().RedModificada = false;
     v.Accion("cierrared")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

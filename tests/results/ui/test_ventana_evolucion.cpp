@@ -217,7 +217,7 @@ TEST(VentanaTablasEvolucion, VerGraficoOpensTheGraphOfTheSelectedColumns) {
     vivo = guardada;
 }
 
-TEST(VentanaGraficoEvolucion, ALongRunLabelsAboutTwentyFourInstantsAndAGapSplitsTheLine) {
+TEST(VentanaGraficoEvolucion, ALongRunLabelsEvenlySpacedInstantsAndAGapSplitsTheLine) {
     AppEvolucion();
     UiGuion ui;
     auto g = std::make_unique<OmbrexGraph>();
@@ -230,10 +230,21 @@ TEST(VentanaGraficoEvolucion, ALongRunLabelsAboutTwentyFourInstantsAndAGapSplits
         if (i != 50) g->AsignaDato(i, 2, static_cast<float>(i));
     }
     VentanaGrafico v(std::move(g));
-    int etiquetas = 0;
+    // The instants labelled: the first and every so many after it, fewer
+    // than two dozen so that each is drawn whole on the page.
+    QCategoryAxis* eje = nullptr;
     for (QAbstractAxis* a : v.Chart()->axes())
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) etiquetas = c->count();
-    EXPECT_EQ(etiquetas, 20); // every 5th of 100
+        if (auto* c = qobject_cast<QCategoryAxis*>(a)) eje = c;
+    ASSERT_TRUE(eje);
+    const QStringList etiquetas = eje->categoriesLabels();
+    ASSERT_GE(etiquetas.size(), 5);
+    EXPECT_LE(etiquetas.size(), 24);
+    const double paso = eje->endValue(etiquetas[1]) - eje->endValue(etiquetas[0]);
+    for (int j = 0; j < etiquetas.size(); ++j) {
+        EXPECT_EQ(eje->endValue(etiquetas[j]), j * paso);
+        EXPECT_EQ(QString(etiquetas[j]).remove(QChar(0x200B)), QString::number(1 + j * paso));
+    }
+    EXPECT_GT((etiquetas.size()) * paso, 99);
     EXPECT_EQ(v.Chart()->series().size(), 2);
     EXPECT_EQ(Nombres(v.Chart()), (std::vector<QString>{"NU1 "}));
     EXPECT_EQ(static_cast<QLineSeries*>(v.Chart()->series()[0])->count(), 49);
