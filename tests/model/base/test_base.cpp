@@ -568,14 +568,8 @@ TEST(FicheroSeguro, TheNextWriteRemovesTheTemporariesOfDeadWritersOnly) {
 // modification time set back does not make it old, and a file of another
 // user stays whatever its age.
 TEST(FicheroSeguro, OnlyTheSaversOwnTemporariesUnchangedForTheAgeGo) {
-    const fs::path dir = CarpetaPrueba("ombrex_huerfanos_edad");
-    struct Borra {
-        fs::path p;
-        ~Borra() {
-            std::error_code e;
-            fs::remove_all(p, e);
-        }
-    } borra{dir};
+    const auto carpeta = CarpetaPrueba("ombrex_huerfanos_edad");
+    const fs::path& dir = carpeta.ruta;
     const pid_t hijo = ::fork();
     ASSERT_GE(hijo, 0);
     if (hijo == 0) ::_exit(0);
