@@ -56,6 +56,18 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A remembered window's place, read and put back in the same terms: the
+// corner of its inside, which the window keeps while hidden and which does
+// not depend on the frame the window manager draws around it (unknown while
+// the window is off the screen).
+QPoint Lugar(const QWidget* w) {
+    return w->geometry().topLeft();
+}
+
+void PonLugar(QWidget* w, int x, int y) {
+    w->setGeometry(QRect(QPoint(x, y), w->size()));
+}
+
 constexpr Qt::WindowFlags Herramienta = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                         Qt::CustomizeWindowHint;
 
@@ -243,9 +255,9 @@ void DialogoLeyenda::Carga() {
     control_.Carga();
     const auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
     if (leyenda::PosicionesGuardadas(p)) {
-        move(p.LeftLeyenda, p.TopLeyenda);
-        LeyendaNodos()->move(p.LeftLeyendaNodos, p.TopLeyendaNodos);
-        LeyendaElementos()->move(p.LeftLeyendaElementos, p.TopLeyendaElementos);
+        PonLugar(this, p.LeftLeyenda, p.TopLeyenda);
+        PonLugar(LeyendaNodos(), p.LeftLeyendaNodos, p.TopLeyendaNodos);
+        PonLugar(LeyendaElementos(), p.LeftLeyendaElementos, p.TopLeyendaElementos);
         LeyendaNodos()->setProperty("colocada", true);
         LeyendaElementos()->setProperty("colocada", true);
     } else if (parentWidget()) {
@@ -301,12 +313,13 @@ void DialogoLeyenda::MarcaErronea() {
 
 void DialogoLeyenda::Descarga() {
     auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
-    p.LeftLeyenda = x();
-    p.TopLeyenda = y();
-    p.LeftLeyendaNodos = LeyendaNodos()->x();
-    p.TopLeyendaNodos = LeyendaNodos()->y();
-    p.LeftLeyendaElementos = LeyendaElementos()->x();
-    p.TopLeyendaElementos = LeyendaElementos()->y();
+    const QPoint d = Lugar(this), n = Lugar(LeyendaNodos()), e = Lugar(LeyendaElementos());
+    p.LeftLeyenda = d.x();
+    p.TopLeyenda = d.y();
+    p.LeftLeyendaNodos = n.x();
+    p.TopLeyendaNodos = n.y();
+    p.LeftLeyendaElementos = e.x();
+    p.TopLeyendaElementos = e.y();
     if (leyenda::Leyenda().LeyendaCargada) control_.Descarga();
 }
 
@@ -394,10 +407,14 @@ void LeyendaFlotante::paintEvent(QPaintEvent*) {
 }
 
 void LeyendaFlotante::CierraPorPrograma() {
-    if (!isVisible()) return;
     (elementos_ ? leyenda::Leyenda().CierreLeyendaElementosPorPrograma
                 : leyenda::Leyenda().CierreLeyendaNodosPorPrograma) = true;
-    close();
+    if (isVisible())
+        close();
+    else
+        // Already off the screen (a redraw without results hid it): it is
+        // unloaded all the same, or its flag would show it on the next results.
+        Descarga();
 }
 
 void LeyendaFlotante::OcultaPorPrograma() {
@@ -409,11 +426,15 @@ void LeyendaFlotante::OcultaPorPrograma() {
     hide();
 }
 
-void LeyendaFlotante::closeEvent(QCloseEvent* e) {
+void LeyendaFlotante::Descarga() {
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
     // Whoever closes it, it stays closed until shown again.
     (elementos_ ? l.CierreLeyendaElementosPorPrograma : l.CierreLeyendaNodosPorPrograma) = false;
     (elementos_ ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = false;
+}
+
+void LeyendaFlotante::closeEvent(QCloseEvent* e) {
+    Descarga();
     QWidget::closeEvent(e);
 }
 
@@ -607,6 +628,8 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
                 restaura();
             else
                 KORBA::RestauraVisibilidadVentanas();
+            // The windows the redraw brought back go under the dialog the user works in.
+            LeyendaAlFrente();
         };
         auto menu = mapa->enlaces.MenuLeyenda;
         mapa->enlaces.MenuLeyenda = [menu, menuLeyenda](bool si) {
