@@ -57,15 +57,24 @@ QString Q(const std::string& s) {
 }
 
 // A remembered window's place, read and put back in the same terms: the
-// corner of its inside, which the window keeps while hidden and which does
-// not depend on the frame the window manager draws around it (unknown while
-// the window is off the screen).
+// corner of its inside, which does not depend on the frame the window
+// manager draws around it (unknown while the window is off the screen). A
+// hidden window answers with the place it had when it left the screen: the
+// window manager may move a window it lets go of.
 QPoint Lugar(const QWidget* w) {
-    return w->geometry().topLeft();
+    const QVariant guardado = w->property("lugar");
+    if (w->isVisible() || !guardado.isValid()) return w->geometry().topLeft();
+    return guardado.toPoint();
 }
 
 void PonLugar(QWidget* w, int x, int y) {
     w->setGeometry(QRect(QPoint(x, y), w->size()));
+    w->setProperty("lugar", QPoint(x, y));
+}
+
+// Called before a shown window is hidden.
+void AnotaLugar(QWidget* w) {
+    w->setProperty("lugar", w->geometry().topLeft());
 }
 
 constexpr Qt::WindowFlags Herramienta = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -248,6 +257,7 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
 
 void DialogoLeyenda::setVisible(bool visible) {
     if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    if (!visible && isVisible()) AnotaLugar(this);
     QDialog::setVisible(visible);
 }
 
@@ -368,6 +378,7 @@ LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
 
 void LeyendaFlotante::setVisible(bool visible) {
     if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    if (!visible && isVisible()) AnotaLugar(this);
     QWidget::setVisible(visible);
 }
 

@@ -411,7 +411,8 @@ TEST_F(AperturaAutomatica, TheColourCodeEndsInFrontOfTheResultsAfterEveryRedraw)
 
 // The places "Cancelar" of the colour-code dialog remembers are those its
 // next loading puts the windows back at, in the same terms (the window's
-// inside, whatever frame the window manager adds), cycle after cycle.
+// inside, whatever frame the window manager adds), cycle after cycle, a
+// closed legend's included.
 TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
     ProgramaPrueba prog("w_ventanas_lugares");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
@@ -428,6 +429,11 @@ TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
         ASSERT_TRUE(ventanas[i]->isVisible());
         ventanas[i]->setGeometry(QRect(sitios[i], ventanas[i]->size()));
     }
+    // The element legend closed by its box; a window manager letting go of a
+    // window may move it (here by a title bar): the place kept is the one it
+    // had on the screen.
+    ventanas[2]->close();
+    ventanas[2]->setGeometry(QRect(sitios[2] - QPoint(1, 20), ventanas[2]->size()));
     QPushButton* cancelar = nullptr;
     for (QPushButton* b : d->findChildren<QPushButton*>())
         if (b->text() == "Cancelar") cancelar = b;
