@@ -56,6 +56,27 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A remembered window's place, read and put back in the same terms: the
+// corner of its inside, which does not depend on the frame the window
+// manager draws around it (unknown while the window is off the screen). A
+// hidden window answers with the place it had when it left the screen: the
+// window manager may move a window it lets go of.
+QPoint Lugar(const QWidget* w) {
+    const QVariant guardado = w->property("lugar");
+    if (w->isVisible() || !guardado.isValid()) return w->geometry().topLeft();
+    return guardado.toPoint();
+}
+
+void PonLugar(QWidget* w, int x, int y) {
+    w->setGeometry(QRect(QPoint(x, y), w->size()));
+    w->setProperty("lugar", QPoint(x, y));
+}
+
+// Called before a shown window is hidden.
+void AnotaLugar(QWidget* w) {
+    w->setProperty("lugar", w->geometry().topLeft());
+}
+
 constexpr Qt::WindowFlags Herramienta = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                         Qt::CustomizeWindowHint;
 
@@ -236,6 +257,7 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
 
 void DialogoLeyenda::setVisible(bool visible) {
     if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    if (!visible && isVisible()) AnotaLugar(this);
     QDialog::setVisible(visible);
 }
 
@@ -243,9 +265,9 @@ void DialogoLeyenda::Carga() {
     control_.Carga();
     const auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
     if (leyenda::PosicionesGuardadas(p)) {
-        move(p.LeftLeyenda, p.TopLeyenda);
-        LeyendaNodos()->move(p.LeftLeyendaNodos, p.TopLeyendaNodos);
-        LeyendaElementos()->move(p.LeftLeyendaElementos, p.TopLeyendaElementos);
+        PonLugar(this, p.LeftLeyenda, p.TopLeyenda);
+        PonLugar(LeyendaNodos(), p.LeftLeyendaNodos, p.TopLeyendaNodos);
+        PonLugar(LeyendaElementos(), p.LeftLeyendaElementos, p.TopLeyendaElementos);
         LeyendaNodos()->setProperty("colocada", true);
         LeyendaElementos()->setProperty("colocada", true);
     } else if (parentWidget()) {
@@ -301,12 +323,13 @@ void DialogoLeyenda::MarcaErronea() {
 
 void DialogoLeyenda::Descarga() {
     auto& p = leyenda::Leyenda().PosicionVentanasLeyenda;
-    p.LeftLeyenda = x();
-    p.TopLeyenda = y();
-    p.LeftLeyendaNodos = LeyendaNodos()->x();
-    p.TopLeyendaNodos = LeyendaNodos()->y();
-    p.LeftLeyendaElementos = LeyendaElementos()->x();
-    p.TopLeyendaElementos = LeyendaElementos()->y();
+    const QPoint d = Lugar(this), n = Lugar(LeyendaNodos()), e = Lugar(LeyendaElementos());
+    p.LeftLeyenda = d.x();
+    p.TopLeyenda = d.y();
+    p.LeftLeyendaNodos = n.x();
+    p.TopLeyendaNodos = n.y();
+    p.LeftLeyendaElementos = e.x();
+    p.TopLeyendaElementos = e.y();
     if (leyenda::Leyenda().LeyendaCargada) control_.Descarga();
 }
 
@@ -355,6 +378,7 @@ LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
 
 void LeyendaFlotante::setVisible(bool visible) {
     if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
+    if (!visible && isVisible()) AnotaLugar(this);
     QWidget::setVisible(visible);
 }
 
@@ -394,10 +418,14 @@ void LeyendaFlotante::paintEvent(QPaintEvent*) {
 }
 
 void LeyendaFlotante::CierraPorPrograma() {
-    if (!isVisible()) return;
     (elementos_ ? leyenda::Leyenda().CierreLeyendaElementosPorPrograma
                 : leyenda::Leyenda().CierreLeyendaNodosPorPrograma) = true;
-    close();
+    if (isVisible())
+        close();
+    else
+        // Already off the screen (a redraw without results hid it): it is
+        // unloaded all the same, or its flag would show it on the next results.
+        Descarga();
 }
 
 void LeyendaFlotante::OcultaPorPrograma() {
@@ -409,11 +437,15 @@ void LeyendaFlotante::OcultaPorPrograma() {
     hide();
 }
 
-void LeyendaFlotante::closeEvent(QCloseEvent* e) {
+void LeyendaFlotante::Descarga() {
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
     // Whoever closes it, it stays closed until shown again.
     (elementos_ ? l.CierreLeyendaElementosPorPrograma : l.CierreLeyendaNodosPorPrograma) = false;
     (elementos_ ? l.LeyendaElementosVisible : l.LeyendaNodosVisible) = false;
+}
+
+void LeyendaFlotante::closeEvent(QCloseEvent* e) {
+    Descarga();
     QWidget::closeEvent(e);
 }
 
@@ -607,6 +639,8 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
                 restaura();
             else
                 KORBA::RestauraVisibilidadVentanas();
+            // The windows the redraw brought back go under the dialog the user works in.
+            LeyendaAlFrente();
         };
         auto menu = mapa->enlaces.MenuLeyenda;
         mapa->enlaces.MenuLeyenda = [menu, menuLeyenda](bool si) {

@@ -94,7 +94,7 @@ class LeyendaFlotante : public QWidget {
     const leyenda::ContenidoFlotante& Contenido() const { return c_; }
     QLabel* Titulo() const { return titulo_; }
     QLabel* Texto(int i) const { return textos_[static_cast<std::size_t>(i)]; }
-    // Closed by the program: its visible flag is cleared all the same.
+    // Closed by the program, shown or hidden: its visible flag is cleared all the same.
     void CierraPorPrograma();
     // Hidden by the program (a redraw without results): its visible flag stays.
     void OcultaPorPrograma();
@@ -107,6 +107,8 @@ class LeyendaFlotante : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
+    // The unloading's flags, whoever unloads it.
+    void Descarga();
     bool elementos_;
     leyenda::ContenidoFlotante c_;
     QLabel* titulo_;

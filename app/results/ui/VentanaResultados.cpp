@@ -2,8 +2,8 @@
 
 #include "Aislados.h"
 #include "Calculo.h"
-#include "Encima.h"
 #include "Carpetas.h"
+#include "Encima.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "FiltroFichero.h"
@@ -13,6 +13,7 @@
 #include "MarcaNodo.h"
 #include "Module3.h"
 #include "Senalar.h"
+#include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 
 #include <QAction>
@@ -588,6 +589,9 @@ void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {
         else
             LlenaTablasResultados();
         Ensena();
+        // Brought back by the program, not asked for: the colour-code dialog
+        // the user works in stays in front of it.
+        LeyendaAlFrente();
     };
     KORBA::VentanasMostradasKorba().Resultados = [] { return Resultados()->isVisible(); };
 }

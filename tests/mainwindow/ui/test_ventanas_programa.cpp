@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ombrex;
@@ -306,6 +307,149 @@ TEST(VentanasPrograma, LeycoRaisesTheColourCodeAboveTheResultWindows) {
         ASSERT_TRUE(e.orden.contains(Resuls::Resultados()));
         ASSERT_FALSE(e.orden.isEmpty());
         EXPECT_EQ(e.orden.last(), d);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Cerr&ar red" unloads both floating legends, up or hidden by "Quitar
+// colores": neither comes up unasked over the next network's results.
+TEST(VentanasPrograma, CerrarRedUnloadsTheFloatingLegendsShownOrHidden) {
+    ProgramaPrueba prog("w_ventanas_cierre_leyendas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const std::string ruta = (prog.carpeta / "ejemplo.red").string();
+    v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta; };
+    Resuls::LeyendaFlotante* ln = Resuls::LeyendaNodos();
+    Resuls::LeyendaFlotante* le = Resuls::LeyendaElementos();
+    const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    for (const bool quitarColores : {true, false}) {
+        SCOPED_TRACE(quitarColores ? "hidden by Quitar colores" : "up");
+        v.Accion("calcula")->trigger();
+        ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+        v.Accion("LeyendaNodos")->trigger();
+        v.Accion("LeyendaElementos")->trigger();
+        ASSERT_TRUE(ln->isVisible());
+        ASSERT_TRUE(le->isVisible());
+        if (quitarColores) {
+            v.Accion("tb:QuitLeyCo")->trigger();
+            ASSERT_FALSE(ln->isVisible());
+            ASSERT_FALSE(le->isVisible());
+        }
+
+        v.Accion("cierrared")->trigger();
+        ASSERT_FALSE(estado().EstaRedAbierta);
+        EXPECT_FALSE(l.LeyendaNodosVisible);
+        EXPECT_FALSE(l.LeyendaElementosVisible);
+        EXPECT_FALSE(l.CierreLeyendaNodosPorPrograma);
+        EXPECT_FALSE(l.CierreLeyendaElementosPorPrograma);
+
+        v.Accion("tb:abre")->trigger();
+        ASSERT_TRUE(estado().EstaRedAbierta) << prog.ui.Ultimo();
+        v.Accion("calcula")->trigger();
+        ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+        EXPECT_FALSE(ln->isVisible());
+        EXPECT_FALSE(le->isVisible());
+    }
+}
+
+// Every way the program redraws the map with the colour-code dialog up ends
+// with the dialog raised after the results window it brought back, so the
+// user's next click lands in the dialog: its "Aceptar" and both "Mostrar",
+// "Quitar colores" then "Calcular", and the tap's automatic recalculation.
+TEST_F(AperturaAutomatica, TheColourCodeEndsInFrontOfTheResultsAfterEveryRedraw) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    Accion("calcula");
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    Accion("tb:TabRes");
+    Accion("CodigoColores");
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_TRUE(res->isVisible());
+
+    struct Caso {
+        const char* nombre;
+        std::function<void()> orden;
+    };
+    const Caso casos[] = {
+        {"Aceptar", [d] { d->BotonAceptar()->click(); }},
+        {"Mostrar nodos", [d] { d->BotonMostrar(false)->click(); }},
+        {"Mostrar elementos", [d] { d->BotonMostrar(true)->click(); }},
+        {"Quitar colores, Calcular",
+         [this] {
+             Accion("tb:QuitLeyCo");
+             Accion("calcula");
+         }},
+        {"grifo",
+         [this, &r, h] {
+             Accion("aut");
+             Accion("tb:grifo");
+             Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+             Accion("aut");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Elevaciones e;
+        qApp->installEventFilter(&e);
+        c.orden();
+        qApp->removeEventFilter(&e);
+        ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        ASSERT_TRUE(d->isVisible());
+        ASSERT_TRUE(res->isVisible());
+        ASSERT_TRUE(e.orden.contains(res));
+        EXPECT_GT(e.orden.lastIndexOf(d), e.orden.lastIndexOf(res));
+    }
+}
+
+// The places "Cancelar" of the colour-code dialog remembers are those its
+// next loading puts the windows back at, in the same terms (the window's
+// inside, whatever frame the window manager adds), cycle after cycle, a
+// closed legend's included.
+TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
+    ProgramaPrueba prog("w_ventanas_lugares");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("CodigoColores")->trigger();
+    v.Accion("LeyendaNodos")->trigger();
+    v.Accion("LeyendaElementos")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    QWidget* ventanas[] = {d, Resuls::LeyendaNodos(), Resuls::LeyendaElementos()};
+    const QPoint sitios[] = {{311, 207}, {1502, 199}, {1401, 233}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ventanas[i]->isVisible());
+        ventanas[i]->setGeometry(QRect(sitios[i], ventanas[i]->size()));
+    }
+    // The element legend closed by its box; a window manager letting go of a
+    // window may move it (here by a title bar): the place kept is the one it
+    // had on the screen.
+    ventanas[2]->close();
+    ventanas[2]->setGeometry(QRect(sitios[2] - QPoint(1, 20), ventanas[2]->size()));
+    QPushButton* cancelar = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == "Cancelar") cancelar = b;
+    ASSERT_NE(cancelar, nullptr);
+    const leyenda::RegPosicionVentanasLeyenda& p = leyenda::Leyenda().PosicionVentanasLeyenda;
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        cancelar->click();
+        ASSERT_FALSE(d->isVisible());
+        EXPECT_EQ(QPoint(p.LeftLeyenda, p.TopLeyenda), sitios[0]);
+        EXPECT_EQ(QPoint(p.LeftLeyendaNodos, p.TopLeyendaNodos), sitios[1]);
+        EXPECT_EQ(QPoint(p.LeftLeyendaElementos, p.TopLeyendaElementos), sitios[2]);
+        v.Accion("CodigoColores")->trigger();
+        ASSERT_TRUE(d->isVisible());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ventanas[i]->geometry().topLeft(), sitios[i]) << i;
     }
 }
 
