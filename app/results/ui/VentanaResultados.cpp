@@ -506,6 +506,13 @@ void GuardaPosicionResultados() {
 }
 
 void RestauraPosicionResultados() {
+    // A window still on screen is where the user left it, which may be newer
+    // than the place remembered when it last went: it stays, and that place
+    // is remembered now.
+    if (Resultados()->isVisible()) {
+        GuardaPosicionResultados();
+        return;
+    }
     const QRect& r = Recordada();
     if (r.width() == 0 || r.height() == 0) return;
     Resultados()->setGeometry(r);

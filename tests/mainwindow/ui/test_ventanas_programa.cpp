@@ -454,3 +454,50 @@ TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
 }
 
 } // namespace
+
+namespace {
+
+// A results window the user moved stays where the user left it whatever
+// redraw brings it back: the colour-code dialog's "Aceptar" and "Mostrar",
+// and "Quitar colores" then "Calcular".
+TEST_F(AperturaAutomatica, TheResultsWindowStaysWhereTheUserMovedIt) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Accion("calcula");
+    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+    Accion("tb:TabRes");
+    Accion("CodigoColores");
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(res->isVisible());
+    // A first place remembered, as any calculation remembers it.
+    Accion("tb:QuitLeyCo");
+    Accion("calcula");
+    ASSERT_TRUE(res->isVisible());
+    struct Caso {
+        const char* nombre;
+        std::function<void()> orden;
+    };
+    const Caso casos[] = {
+        {"Aceptar", [d] { d->BotonAceptar()->click(); }},
+        {"Mostrar nodos", [d] { d->BotonMostrar(false)->click(); }},
+        {"Mostrar elementos", [d] { d->BotonMostrar(true)->click(); }},
+        {"Quitar colores, Calcular",
+         [this] {
+             Accion("tb:QuitLeyCo");
+             Accion("calcula");
+         }},
+    };
+    QPoint sitio(40, 60);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!d->isVisible()) Accion("CodigoColores");
+        sitio += QPoint(37, 23);
+        res->setGeometry(QRect(sitio, res->size()));
+        c.orden();
+        ASSERT_TRUE(res->isVisible());
+        EXPECT_EQ(res->geometry().topLeft(), sitio);
+    }
+}
+
+} // namespace
