@@ -107,6 +107,17 @@ int AnchoDibujado(QWidget* w) {
     return derecha + 1;
 }
 
+// The graph, the tables and the run's colours closed, then the network, so
+// that the next test starts from a closed program.
+void CierraTodo(VentanaPrincipal& v, evolucion::VentanaGrafico* g) {
+    g->close();
+    evolucion::CierraTablas();
+    v.Accion("tb:QuitLeyCo")->trigger();
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The marker of every series of a workbook's chart, symbol and size.
 std::vector<std::string> Marcadores(const std::string& xml) {
     std::vector<std::string> r;
@@ -244,12 +255,7 @@ TEST(VentanasGraficos, ADayOfInstantsIsShownAsThePagePictureWithEveryLabelWholeA
     QCoreApplication::processEvents();
     EXPECT_EQ(AnchoDibujado(caja), ancho);
 
-    g->close();
-    evolucion::CierraTablas();
-    v.Accion("tb:QuitLeyCo")->trigger();
-    estado().RedModificada = false;
-    v.Accion("cierrared")->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CierraTodo(v, g);
 }
 
 // Two columns graphed and saved as a workbook after each line type of the
@@ -293,12 +299,7 @@ TEST(VentanasGraficos, TheWorkbookChartCarriesAVisibleMarkerOfSizeTenPerSeries) 
         EXPECT_EQ(Marcadores(Contenido(libro.string(), "xl/charts/chart1.xml")), c.marcadores);
     }
 
-    g->close();
-    evolucion::CierraTablas();
-    v.Accion("tb:QuitLeyCo")->trigger();
-    estado().RedModificada = false;
-    v.Accion("cierrared")->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CierraTodo(v, g);
 }
 
 // "Velocidad" as the variable, one pipe graphed: the bands are those of the
@@ -361,12 +362,7 @@ TEST(VentanasGraficos, AVelocityGraphOfAPipeCarriesTheBandsOfTheIdsThatHoldItsTi
     EXPECT_EQ(hay("Alarma Velocidad Válvulas"), 2);
     EXPECT_EQ(hay("Alarma Velocidad Bombas"), 0);
 
-    g->close();
-    evolucion::CierraTablas();
-    v.Accion("tb:QuitLeyCo")->trigger();
-    estado().RedModificada = false;
-    v.Accion("cierrared")->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CierraTodo(v, g);
 }
 
 } // namespace

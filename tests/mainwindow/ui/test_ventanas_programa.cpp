@@ -359,6 +359,7 @@ TEST(VentanasPrograma, CerrarRedUnloadsTheFloatingLegendsShownOrHidden) {
 // with the dialog raised after the results window it brought back, so the
 // user's next click lands in the dialog: its "Aceptar" and both "Mostrar",
 // "Quitar colores" then "Calcular", and the tap's automatic recalculation.
+// The results window stays where the user moved it.
 TEST_F(AperturaAutomatica, TheColourCodeEndsInFrontOfTheResultsAfterEveryRedraw) {
     VentanaPrincipal* pv = AbreEjemplo();
     ASSERT_NE(pv, nullptr) << ui.Ultimo();
@@ -373,6 +374,13 @@ TEST_F(AperturaAutomatica, TheColourCodeEndsInFrontOfTheResultsAfterEveryRedraw)
     Resuls::VentanaResultados* res = Resuls::Resultados();
     ASSERT_TRUE(d->isVisible());
     ASSERT_TRUE(res->isVisible());
+    // A place remembered, as every calculation remembers it; the user then
+    // moves the results window before each redraw.
+    Accion("tb:QuitLeyCo");
+    Accion("calcula");
+    ASSERT_TRUE(res->isVisible());
+    if (!d->isVisible()) Accion("CodigoColores");
+    QPoint sitio(40, 60);
 
     struct Caso {
         const char* nombre;
@@ -397,6 +405,8 @@ TEST_F(AperturaAutomatica, TheColourCodeEndsInFrontOfTheResultsAfterEveryRedraw)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        sitio += QPoint(37, 23);
+        res->setGeometry(QRect(sitio, res->size()));
         Elevaciones e;
         qApp->installEventFilter(&e);
         c.orden();
@@ -406,6 +416,7 @@ TEST_F(AperturaAutomatica, TheColourCodeEndsInFrontOfTheResultsAfterEveryRedraw)
         ASSERT_TRUE(res->isVisible());
         ASSERT_TRUE(e.orden.contains(res));
         EXPECT_GT(e.orden.lastIndexOf(d), e.orden.lastIndexOf(res));
+        EXPECT_EQ(res->geometry().topLeft(), sitio);
     }
 }
 
@@ -455,49 +466,3 @@ TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
 
 } // namespace
 
-namespace {
-
-// A results window the user moved stays where the user left it whatever
-// redraw brings it back: the colour-code dialog's "Aceptar" and "Mostrar",
-// and "Quitar colores" then "Calcular".
-TEST_F(AperturaAutomatica, TheResultsWindowStaysWhereTheUserMovedIt) {
-    VentanaPrincipal* pv = AbreEjemplo();
-    ASSERT_NE(pv, nullptr) << ui.Ultimo();
-    Accion("calcula");
-    ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
-    Accion("tb:TabRes");
-    Accion("CodigoColores");
-    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
-    Resuls::VentanaResultados* res = Resuls::Resultados();
-    ASSERT_TRUE(res->isVisible());
-    // A first place remembered, as any calculation remembers it.
-    Accion("tb:QuitLeyCo");
-    Accion("calcula");
-    ASSERT_TRUE(res->isVisible());
-    struct Caso {
-        const char* nombre;
-        std::function<void()> orden;
-    };
-    const Caso casos[] = {
-        {"Aceptar", [d] { d->BotonAceptar()->click(); }},
-        {"Mostrar nodos", [d] { d->BotonMostrar(false)->click(); }},
-        {"Mostrar elementos", [d] { d->BotonMostrar(true)->click(); }},
-        {"Quitar colores, Calcular",
-         [this] {
-             Accion("tb:QuitLeyCo");
-             Accion("calcula");
-         }},
-    };
-    QPoint sitio(40, 60);
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        if (!d->isVisible()) Accion("CodigoColores");
-        sitio += QPoint(37, 23);
-        res->setGeometry(QRect(sitio, res->size()));
-        c.orden();
-        ASSERT_TRUE(res->isVisible());
-        EXPECT_EQ(res->geometry().topLeft(), sitio);
-    }
-}
-
-} // namespace
