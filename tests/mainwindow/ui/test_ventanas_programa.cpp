@@ -465,4 +465,3 @@ TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
 }
 
 } // namespace
-
