@@ -17,6 +17,7 @@ bool LeeNumeroMapa(const std::string& texto, float& valor) {
 bool ControlEscala::Abre(bool avisa) {
     xVisPrevio_ = vista_.XVis;
     yVisPrevio_ = vista_.YVis;
+    abierto_ = true;
     if (red_.NumNodos() < 2) {
         if (avisa) Ui().Pita();
         return false;
@@ -68,6 +69,12 @@ ControlEscala::Resultado ControlEscala::Aceptar(const std::string& tx, const std
     if (!LeeNumeroMapa(ty, y) || y <= 0) {
         MsgBox("Máximo valor de la Coordenada Y no válido");
         return Resultado::YNoValida;
+    }
+    // The preview has written its window into the view while the user typed:
+    // the undo point keeps the view the dialog was opened on.
+    if (abierto_) {
+        vista_.XVis = xVisPrevio_;
+        vista_.YVis = yVisPrevio_;
     }
     if (red_.NumNodos() > 0 && e_.GuardaEstado) e_.GuardaEstado("Cambios en Ventana Escala");
     if (EscalaInicial == 1) {

@@ -57,6 +57,7 @@ class ControlEscala {
     RedMapa red_;
     EnlacesDialogos e_;
     float xVisPrevio_ = 0, yVisPrevio_ = 0;
+    bool abierto_ = false;
 };
 
 class ControlDesplaza {

@@ -261,6 +261,21 @@ int EditorMapa::pisoelem(int& tipo, float x, float y) const {
     return 0;
 }
 
+EditorMapa::Pisada EditorMapa::Pisa(float x, float y) const {
+    Pisada p;
+    p.nodo = pisonodo(p.tipoNodo, x, y);
+    if (!p.nodo) p.elemento = pisoelem(p.tipoElemento, x, y);
+    return p;
+}
+
+EditorMapa::Pisada EditorMapa::Pisa(float x, float y, float xp, float yp) const {
+    const Pisada p = Pisa(xp, yp);
+    // A node pulled in from the border is drawn at the window's edge, out of
+    // reach of the pointer over the border's outer part.
+    if (p.nodo || p.elemento || (x == xp && y == yp)) return p;
+    return Pisa(x, y);
+}
+
 // ---------------------------------------------------------------- mouse
 
 void EditorMapa::RatonAbajo(float x, float y, float xp, float yp, int boton, int mays) {
@@ -323,10 +338,10 @@ void EditorMapa::RatonAbajo(float x, float y, float xp, float yp, int boton, int
         YInicioZoom = YFinZoom = y;
         ZoomEnCurso = true;
     }
-    int tipo = 0;
-    NodoPulsado = pisonodo(tipo, xp, yp);
-    if (NodoPulsado) r.TipoNodoActual = tipo;
-    UltimoPulsado.TipoNodo = NodoPulsado ? tipo : UltimoPulsado.TipoNodo;
+    const Pisada pisada = Pisa(x, y, xp, yp);
+    NodoPulsado = pisada.nodo;
+    if (NodoPulsado) r.TipoNodoActual = pisada.tipoNodo;
+    UltimoPulsado.TipoNodo = NodoPulsado ? pisada.tipoNodo : UltimoPulsado.TipoNodo;
     UltimoPulsado.IndNodo = NodoPulsado;
     if (modo() == modo::Emisor && NodoPulsado == 0 && e.EstaElementoIniciado) {
         MsgBox("La conducción asociada al Nodo Emisor debe finalizar en un nodo.", Icono::Ninguno);
@@ -334,11 +349,10 @@ void EditorMapa::RatonAbajo(float x, float y, float xp, float yp, int boton, int
         return;
     }
     if (NodoPulsado == 0) {
-        int te = 0;
-        ElementoPulsado = pisoelem(te, xp, yp);
-        if (ElementoPulsado) r.TipoElementoActual = te;
+        ElementoPulsado = pisada.elemento;
+        if (ElementoPulsado) r.TipoElementoActual = pisada.tipoElemento;
         UltimoPulsado.IndElemento = ElementoPulsado;
-        if (ElementoPulsado) UltimoPulsado.TipoElemento = te;
+        if (ElementoPulsado) UltimoPulsado.TipoElemento = pisada.tipoElemento;
     }
     if (boton == 2) {
         if (NodoPulsado && enlaces.MenuNodo)
@@ -413,14 +427,14 @@ void EditorMapa::RatonMovido(float x, float y, float xp, float yp, int boton, in
                                                 " Elemento Bomba ",
                                                 " Elemento Sin Característica ",
                                                 " Elemento Gotero "};
-        int t = 0;
+        const Pisada p = Pisa(x, y, xp, yp);
         std::string consejo;
-        if (const int i = pisonodo(t, xp, yp)) {
-            consejo = std::string(nodos[t]) + Id(t, i) + " ";
-        } else if (const int j = pisoelem(t, xp, yp)) {
+        if (p.nodo) {
+            consejo = std::string(nodos[p.tipoNodo]) + Id(p.tipoNodo, p.nodo) + " ";
+        } else if (p.elemento) {
             std::string id;
-            ConElemento(r, t, j, [&](const auto& el) { id = el.Id.Recortado(); });
-            consejo = std::string(elementos[t]) + id + " ";
+            ConElemento(r, p.tipoElemento, p.elemento, [&](const auto& el) { id = el.Id.Recortado(); });
+            consejo = std::string(elementos[p.tipoElemento]) + id + " ";
         }
         enlaces.Consejo(consejo);
     }
@@ -466,7 +480,7 @@ void EditorMapa::RatonMovido(float x, float y, float xp, float yp, int boton, in
         enlaces.PonPuntero(SeleccionEnCurso ? Puntero::Normal : PunteroDeModo(modo()));
 }
 
-void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
+void EditorMapa::RatonArriba(float x, float y, int boton, int mays, bool fueraDelMapa) {
     if (x < 0 || y < 0) {
         Ui().Pita();
         // The release is refused, but the button is up: every drag in progress
@@ -487,6 +501,19 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
             YFinZoom = YInicioZoom;
         }
         if (arrastre) Dibuja();
+        return;
+    }
+    // Right of the picture or above it is no point of the map either: the
+    // box is not dropped there and nothing is placed there. A zoom box or a
+    // selection rectangle, whose outline stopped at the window's edge, ends
+    // there.
+    if (fueraDelMapa && !(modo() == modo::Zoom && ZoomEnCurso) &&
+        !(modo() == modo::Seleccion && SeleccionEnCurso)) {
+        Ui().Pita();
+        if (ArrastrandoCaja) {
+            ArrastrandoCaja = false;
+            Dibuja();
+        }
         return;
     }
     xreal = Trunca3(x);
@@ -510,8 +537,15 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
         return;
     }
     if (pulsacionConsumida_ || modo() == modo::SeleccionIrregular) return;
+    // The left and bottom edges of the map (X or Y 0, where the border pulls
+    // a click in) are no place for a comment or an emitter: their dialogs
+    // would refuse the point and keep the user there.
+    const bool enBordeCero = xreal <= 0 || yreal <= 0;
     if (modo() == modo::Comentario) {
-        if (enlaces.PonComentario) enlaces.PonComentario(xreal, yreal);
+        if (enBordeCero)
+            Ui().Pita();
+        else if (enlaces.PonComentario)
+            enlaces.PonComentario(xreal, yreal);
         return;
     }
     if (NodoPulsado || ElementoPulsado || boton != 1 || (mays & 7) || modo() == modo::Ninguno) {
@@ -521,6 +555,8 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
             borraelemento(red().TipoElementoActual, ElementoPulsado);
             Dibuja();
         }
+    } else if (modo() == modo::Emisor && enBordeCero) {
+        Ui().Pita();
     } else {
         CreaNodoSegunModo(modo());
     }
@@ -532,21 +568,21 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays) {
     }
 }
 
-void EditorMapa::DobleClic(float x, float y) {
+void EditorMapa::DobleClic(float x, float y, float xp, float yp) {
     const Red& r = red();
     if (HayAlgoSeleccionado() &&
-        (EstamosDentroDeLaSeleccion(x, y) || EstaDentroDeLaSeleccionIrregular(x, y))) {
-        int tipo = 0;
-        NodoPulsado = pisonodo(tipo, x, y);
+        (EstamosDentroDeLaSeleccion(xp, yp) || EstaDentroDeLaSeleccionIrregular(xp, yp))) {
+        const Pisada p = Pisa(x, y, xp, yp);
+        NodoPulsado = p.nodo;
         if (NodoPulsado) {
-            red().TipoNodoActual = tipo;
-            if (enlaces.AbreNodo) enlaces.AbreNodo(2, tipo, NodoPulsado);
+            red().TipoNodoActual = p.tipoNodo;
+            if (enlaces.AbreNodo) enlaces.AbreNodo(2, p.tipoNodo, NodoPulsado);
             return;
         }
-        ElementoPulsado = pisoelem(tipo, x, y);
+        ElementoPulsado = p.elemento;
         if (ElementoPulsado) {
-            red().TipoElementoActual = tipo;
-            if (enlaces.AbreElemento) enlaces.AbreElemento(2, tipo, ElementoPulsado);
+            red().TipoElementoActual = p.tipoElemento;
+            if (enlaces.AbreElemento) enlaces.AbreElemento(2, p.tipoElemento, ElementoPulsado);
         }
         return;
     }

@@ -114,13 +114,18 @@ class EditorMapa {
     // 2 right; mays bit 1 Shift, 2 Ctrl, 4 Alt). A press or a move acts at
     // (x, y) and hit-tests at the point under the pointer (xp, yp): the two
     // differ in the picture's border, whose events act at the nearest point
-    // of the visible window.
+    // of the visible window. Where nothing lies under the pointer, the hit
+    // tests also try (x, y), where what the border pulled in is drawn.
     void RatonAbajo(float x, float y, int boton, int mays) { RatonAbajo(x, y, x, y, boton, mays); }
     void RatonAbajo(float x, float y, float xp, float yp, int boton, int mays);
     void RatonMovido(float x, float y, int boton, int mays) { RatonMovido(x, y, x, y, boton, mays); }
     void RatonMovido(float x, float y, float xp, float yp, int boton, int mays);
-    void RatonArriba(float x, float y, int boton, int mays);
-    void DobleClic(float x, float y);
+    // `fueraDelMapa`: released off the picture, right of it or above it, at
+    // (x, y) the nearest point of the visible window. Only a zoom box or a
+    // selection rectangle ends there; anything else is refused.
+    void RatonArriba(float x, float y, int boton, int mays, bool fueraDelMapa = false);
+    void DobleClic(float x, float y) { DobleClic(x, y, x, y); }
+    void DobleClic(float x, float y, float xp, float yp);
 
     // ---- hit tests (0: nothing)
     int pisonodo(int& tipo, float x, float y) const;
@@ -201,6 +206,14 @@ class EditorMapa {
   private:
     // The press stopped before the hit test (box, selection, polygon): its release does nothing.
     bool pulsacionConsumida_ = false;
+    // What a click hits: a node, else an element (0 for none).
+    struct Pisada {
+        int nodo = 0, tipoNodo = 0, elemento = 0, tipoElemento = 0;
+    };
+    Pisada Pisa(float x, float y) const;
+    // At the point under the pointer (xp, yp); where nothing is there and the
+    // border moved the point to (x, y), at (x, y).
+    Pisada Pisa(float x, float y, float xp, float yp) const;
     void pon_elementos(int boton);
     void CreaNodoSegunModo(int modoMapa);
     void crea_nodo_union();

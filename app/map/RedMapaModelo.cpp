@@ -273,6 +273,13 @@ void VistaDesdeModelo(VistaMapa& v, const ombrex::VistaMapa& m) {
                        -v.YVis});
 }
 
+void VistaDeInstantanea(VistaMapa& v, const ombrex::VistaMapa& m) {
+    VistaDesdeModelo(v, m);
+    if (std::isfinite(m.ScaleLeft) && std::isfinite(m.ScaleTop) && std::isfinite(m.ScaleWidth) &&
+        std::isfinite(m.ScaleHeight) && m.ScaleWidth > 0 && m.ScaleHeight < 0)
+        v.EstableceEscala({m.ScaleLeft, m.ScaleTop, m.ScaleWidth, m.ScaleHeight});
+}
+
 void VistaAModelo(const VistaMapa& v, ombrex::VistaMapa& m) {
     m.MapXMax = v.MapXMax;
     m.MapYMax = v.MapYMax;

@@ -16,6 +16,9 @@ RedMapa DesdeModelo(const Red& r = red());
 // The visible window stored with the network, to and from the map view.
 void VistaDesdeModelo(VistaMapa& v, const ombrex::VistaMapa& m);
 void VistaAModelo(const VistaMapa& v, ombrex::VistaMapa& m);
+// The view an undo or redo puts back: as from the network, then the map's
+// scale as it was stored, which the scroll values give only to their step.
+void VistaDeInstantanea(VistaMapa& v, const ombrex::VistaMapa& m);
 
 // Moves every node, pipe vertex and lateral sub-node of the model (the origin shift).
 void DesplazaModelo(float dx, float dy, Red& r = red());

@@ -637,7 +637,7 @@ void VentanaPrincipal::EnlazaEdicion() {
     auto& d = Deshacer_Rehacer::Enlaces();
     d.VistaAlModelo = [this] { mapa::VistaAModelo(mapa_->vista, red().Vista); };
     d.VistaDesdeModelo = [this] {
-        mapa::VistaDesdeModelo(mapa_->vista, red().Vista);
+        mapa::VistaDeInstantanea(mapa_->vista, red().Vista);
         mapa_->MuestraVistaActual();
     };
     d.Calcula = [this] { Calcular(); };

@@ -84,10 +84,11 @@ class LienzoMapa : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override { Raton(e, 1); }
     void mouseReleaseEvent(QMouseEvent* e) override { Raton(e, 2); }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        const QPointF m = v_->AMapa(e->position());
+        const QPointF m = v_->AMapa(v_->FueraDelBorde(e->position())), mp = v_->AMapa(e->position());
         v_->editor.tw = v_->TwipsActuales();
-        v_->editor.DobleClic(static_cast<float>(m.x()), static_cast<float>(m.y()));
-        emit v_->DobleClic(static_cast<float>(m.x()), static_cast<float>(m.y()));
+        v_->editor.DobleClic(static_cast<float>(m.x()), static_cast<float>(m.y()), static_cast<float>(mp.x()),
+                             static_cast<float>(mp.y()));
+        emit v_->DobleClic(static_cast<float>(mp.x()), static_cast<float>(mp.y()));
     }
 
   private:
@@ -100,7 +101,8 @@ class LienzoMapa : public QWidget {
     void Raton(QMouseEvent* e, int fase) {
         // The border is a drawing margin, not map: an event there acts at the
         // nearest point of the visible window, while the hit tests keep the
-        // point under the pointer.
+        // point under the pointer. So does a drag out of the picture to the
+        // right or above, whose release there places nothing.
         const QPointF m = v_->AMapa(v_->FueraDelBorde(e->position())), mp = v_->AMapa(e->position());
         const float x = static_cast<float>(m.x()), y = static_cast<float>(m.y());
         const float xp = static_cast<float>(mp.x()), yp = static_cast<float>(mp.y());
@@ -122,7 +124,7 @@ class LienzoMapa : public QWidget {
             ed.RatonMovido(x, y, xp, yp, boton, mays);
             emit v_->RatonMovido(x, y, boton, mays);
         } else {
-            ed.RatonArriba(x, y, boton, mays);
+            ed.RatonArriba(x, y, boton, mays, v_->FueraPorDerechaOArriba(e->position()));
             emit v_->RatonSoltado(x, y, boton, mays);
         }
     }
@@ -288,8 +290,14 @@ QPointF VentanaMapa::AMapa(QPointF px) const {
 
 QPointF VentanaMapa::FueraDelBorde(QPointF px) const {
     const QRectF a = AreaMapa();
-    if (!QRectF(lienzo_->rect()).contains(px)) return px;
-    return {std::clamp(px.x(), a.left(), a.right()), std::clamp(px.y(), a.top(), a.bottom())};
+    // Left of the picture or below it a point keeps its own coordinate, which
+    // at the map's edge is negative, and the release there is refused.
+    return {px.x() < 0 ? px.x() : std::clamp(px.x(), a.left(), a.right()),
+            px.y() > lienzo_->height() ? px.y() : std::clamp(px.y(), a.top(), a.bottom())};
+}
+
+bool VentanaMapa::FueraPorDerechaOArriba(QPointF px) const {
+    return px.x() >= lienzo_->width() || px.y() < 0;
 }
 
 void VentanaMapa::Coloca() {

@@ -99,9 +99,12 @@ class VentanaMapa : public QWidget {
     // whole-map zoom.
     QRectF AreaMapa() const;
     double MargenMapa() const;
-    // A pixel of the picture's border taken to the nearest pixel of the
-    // visible window; any other pixel, off the picture too, as it is.
+    // A pixel of the picture's border, or off the picture to the right of it
+    // or above it, taken to the nearest pixel of the visible window; left of
+    // the picture or below it, each coordinate as it is.
     QPointF FueraDelBorde(QPointF px) const;
+    // Off the picture to the right of it or above it.
+    bool FueraPorDerechaOArriba(QPointF px) const;
     static double MargenMapa(QSize picture);
     QWidget* Lienzo() const;
 

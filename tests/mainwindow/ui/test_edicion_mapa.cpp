@@ -8,7 +8,9 @@
 #include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "FormulariosMapa.h"
 #include "MapaPrueba.h"
+#include "Module3.h"
 #include "Prefijos.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
@@ -16,14 +18,20 @@
 #include "noveda.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -47,6 +55,44 @@ struct EdicionMapa : MapaEnPrograma {
         Accion("tb:nu");
         Clic(x, y);
         return red().NumNodosUnion;
+    }
+
+    // Everything a map tool places: nodes of every kind, comments, the drawn
+    // points of an element, a waiting emitter.
+    static int Colocado() {
+        const Red& r = red();
+        const EstadoPrograma& e = estado();
+        int n = r.NumComentarios + e.NumVerticesNuevos + e.NumSubNodosNuevos + e.EstaEmisorPendiente;
+        for (int t = 0; t <= 8; ++t)
+            n += Module3::NumNodosDeTipo(t, r);
+        return n;
+    }
+
+    // A press at pixel `pulsa` of the map picture, dragged to pixel `suelta`
+    // and released there. Answers the name of the modal window or menu the
+    // gesture opened, which is closed at once; "" when none opened.
+    std::string PulsaYSuelta(QPointF pulsa, QPointF suelta, Qt::MouseButton boton = Qt::LeftButton) {
+        std::string abierta;
+        QTimer::singleShot(0, [&abierta] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) w = QApplication::activePopupWidget();
+            if (!w) return;
+            abierta = w->objectName().toStdString();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        QWidget* l = p.ventana->Mapa()->Lienzo();
+        auto envia = [&](QEvent::Type t, QPointF q, Qt::MouseButton b, Qt::MouseButtons bs) {
+            QMouseEvent e(t, q, l->mapToGlobal(q), b, bs, Qt::NoModifier);
+            QCoreApplication::sendEvent(l, &e);
+        };
+        envia(QEvent::MouseButtonPress, pulsa, boton, boton);
+        if (suelta != pulsa) envia(QEvent::MouseMove, suelta, Qt::NoButton, boton);
+        envia(QEvent::MouseButtonRelease, suelta, boton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        return abierta;
     }
 
     // The pipe dialog the next click opens ("A&brir al crear") is accepted as proposed.
@@ -626,14 +672,14 @@ TEST_F(EdicionMapa, ClicksInThePictureBorderActAtTheEdgeOfTheVisibleWindow) {
     sobre(estado().VerticesNuevos[1].X, estado().VerticesNuevos[1].Y, cercano({w / 4, h - b}));
     m.editor.CancelaCreacion();
 
-    // A comment clicked in the left strip.
+    // A comment clicked in the top strip.
     std::vector<QPointF> comentarios;
     m.editor.enlaces.PonComentario = [&](float x, float y) { comentarios.emplace_back(x, y); };
     Accion("tb:texto");
-    ClicPx({b, h / 4});
+    ClicPx({w / 4, b});
     ASSERT_EQ(comentarios.size(), 1u);
     sobre(static_cast<float>(comentarios[0].x()), static_cast<float>(comentarios[0].y()),
-          cercano({b, h / 4}));
+          cercano({w / 4, b}));
 
     // A zoom box from the middle into the bottom-left corner's strip.
     Accion("tb:zoommas");
@@ -649,10 +695,11 @@ TEST_F(EdicionMapa, ClicksInThePictureBorderActAtTheEdgeOfTheVisibleWindow) {
     EXPECT_GE(z.Arriba + z.Alto, 0);
 }
 
-// A box dropped off the picture, left of the map, is refused with a beep,
-// and the release ends the drag all the same: the box is back where it was,
-// the selection has not moved, and a later move with no button down leaves
-// the box in its place.
+// A box dropped off the picture is refused with a beep: left of the map, on
+// the vertical scroll bar right of it, or on the title bar above it. The
+// release ends the drag all the same: the box is back where it was, the
+// selection has not moved, and a later move with no button down leaves the
+// box in its place.
 TEST_F(EdicionMapa, ARefusedDropOfTheSelectionBoxEndsTheDrag) {
     VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
     ASSERT_NE(pv, nullptr) << ui.Ultimo();
@@ -678,22 +725,26 @@ TEST_F(EdicionMapa, ARefusedDropOfTheSelectionBoxEndsTheDrag) {
         return e;
     };
 
-    const int pitidos = ui.pitidos;
-    const QPointF fuera(-20, m.Lienzo()->height() / 2.0);
-    Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
-    Raton(QEvent::MouseMove, x - d, y, Qt::LeftButton);
-    RatonPx(QEvent::MouseMove, fuera, Qt::LeftButton);
-    RatonPx(QEvent::MouseButtonRelease, fuera, Qt::NoButton);
-    EXPECT_EQ(ui.pitidos, pitidos + 1);
-    EXPECT_FALSE(ed.ArrastrandoCaja);
-    EXPECT_FLOAT_EQ(ed.caja.Left, antes.Left);
-    EXPECT_FLOAT_EQ(ed.caja.Top, antes.Top);
-    EXPECT_FLOAT_EQ(r.NodosUnion[1].X, x);
-    EXPECT_FLOAT_EQ(r.NodosUnion[1].Y, y);
-    RatonPx(QEvent::MouseMove, {m.Lienzo()->width() / 2.0, m.Lienzo()->height() / 2.0}, Qt::NoButton);
-    const QPointF e = esquina();
-    EXPECT_NEAR(e.x(), antes.Left, d * 1e-3);
-    EXPECT_NEAR(e.y(), antes.Top, d * 1e-3);
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    const QPointF fuera[] = {{-20, h / 2}, {w + 8, h / 2}, {w / 2, -10}};
+    for (const QPointF& px : fuera) {
+        SCOPED_TRACE("pixel " + std::to_string(px.x()) + ", " + std::to_string(px.y()));
+        const int pitidos = ui.pitidos;
+        Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+        Raton(QEvent::MouseMove, x - d, y, Qt::LeftButton);
+        RatonPx(QEvent::MouseMove, px, Qt::LeftButton);
+        RatonPx(QEvent::MouseButtonRelease, px, Qt::NoButton);
+        EXPECT_EQ(ui.pitidos, pitidos + 1);
+        EXPECT_FALSE(ed.ArrastrandoCaja);
+        EXPECT_FLOAT_EQ(ed.caja.Left, antes.Left);
+        EXPECT_FLOAT_EQ(ed.caja.Top, antes.Top);
+        EXPECT_FLOAT_EQ(r.NodosUnion[1].X, x);
+        EXPECT_FLOAT_EQ(r.NodosUnion[1].Y, y);
+        RatonPx(QEvent::MouseMove, {w / 2, h / 2}, Qt::NoButton);
+        const QPointF e = esquina();
+        EXPECT_NEAR(e.x(), antes.Left, d * 1e-3);
+        EXPECT_NEAR(e.y(), antes.Top, d * 1e-3);
+    }
 }
 
 // The selection rectangle and the zoom box released off the picture, left of
@@ -730,5 +781,288 @@ TEST_F(EdicionMapa, ARefusedReleaseEndsTheRectangleAndZoomDrags) {
         EXPECT_EQ(punteadas(), 0);
         EXPECT_EQ(red().NumNodosSeleccionados, 0);
         EXPECT_DOUBLE_EQ(m.vista.EscalaMapa().Ancho, escala);
+    }
+}
+
+// A release off the picture to the right (on the vertical scroll bar) or above
+// it (on the title bar) is no point of the map: every tool that places
+// something beeps and places nothing, opens no dialog, and a pipe being drawn
+// stays in progress.
+TEST_F(EdicionMapa, AReleaseRightOfOrAboveThePicturePlacesNothing) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    const Red& r = red();
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    const auto [x0, y0, paso] = Libre(m.vista.EscalaMapa());
+    const QPointF pulsa = Px(x0, y0);
+    const QPointF fuera[] = {{w + 8, h / 2}, {w / 2, -10}, {w + 8, -10}};
+    // The pipe starts at junction 1 before its releases.
+    const char* const herramientas[] = {"tb:nu", "tb:hireg", "tb:nemis", "tb:texto", "tb:etubo"};
+    for (const char* herramienta : herramientas) {
+        Accion(herramienta);
+        const bool tubo = std::string(herramienta) == "tb:etubo";
+        if (tubo) {
+            Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+            ASSERT_TRUE(estado().EstaElementoIniciado);
+        }
+        for (const QPointF& px : fuera) {
+            SCOPED_TRACE(std::string(herramienta) + " released at pixel " + std::to_string(px.x()) + ", " +
+                         std::to_string(px.y()));
+            const int antes = Colocado(), pitidos = ui.pitidos;
+            EXPECT_EQ(PulsaYSuelta(pulsa, px), "");
+            EXPECT_EQ(Colocado(), antes);
+            EXPECT_EQ(ui.pitidos, pitidos + 1);
+            EXPECT_EQ(estado().EstaElementoIniciado, tubo);
+        }
+    }
+}
+
+// The zoom box and the selection rectangle dragged off the picture to the
+// right or above stop at the edge of the visible window, while dragged and
+// when released there: the zoom gives a window inside the map's extent, the
+// rectangle selects the nodes inside it up to that edge.
+TEST_F(EdicionMapa, ZoomAndRectangleDraggedRightOfOrAboveThePictureStopAtTheWindowsEdge) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    EstadoPrograma& e = estado();
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    const QPointF pulsa(w / 3, h * 2 / 3);
+    const QPointF fuera[] = {{w + 8, h / 3}, {w * 2 / 3, -10}, {w + 8, -10}};
+    // The nodes of every kind inside a box, bounds included.
+    auto dentro = [](float x1, float y1, float x2, float y2) {
+        int n = 0;
+        for (int t = 0; t <= 8; ++t)
+            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
+                const float x = noveda::XNodo(t, i), y = noveda::YNodo(t, i);
+                n += std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
+                     y <= std::max(y1, y2);
+            }
+        return n;
+    };
+    for (const char* herramienta : {"tb:sele", "tb:zoommas"}) {
+        for (const QPointF& px : fuera) {
+            SCOPED_TRACE(std::string(herramienta) + " to pixel " + std::to_string(px.x()) + ", " +
+                         std::to_string(px.y()));
+            MapaEntero(pv);
+            const mapa::Escala s = m.vista.EscalaMapa();
+            const float xmax = s.Izquierda + s.Ancho, ymax = s.Arriba;
+            const float tol = s.Ancho * 1e-5f;
+            if (!pv->Accion(herramienta)->isChecked()) Accion(herramienta);
+            const int pitidos = ui.pitidos;
+            RatonPx(QEvent::MouseButtonPress, pulsa, Qt::LeftButton);
+            RatonPx(QEvent::MouseMove, (pulsa + px) / 2, Qt::LeftButton);
+            RatonPx(QEvent::MouseMove, px, Qt::LeftButton);
+            const QPointF fin = ed.ZoomEnCurso ? QPointF(ed.XFinZoom, ed.YFinZoom)
+                                               : QPointF(e.XFinRectangulo, e.YFinRectangulo);
+            EXPECT_LE(fin.x(), xmax + tol);
+            EXPECT_LE(fin.y(), ymax + tol);
+            RatonPx(QEvent::MouseButtonRelease, px, Qt::NoButton);
+            EXPECT_EQ(ui.pitidos, pitidos);
+            if (std::string(herramienta) == "tb:zoommas") {
+                const mapa::Escala z = m.vista.EscalaMapa();
+                EXPECT_LT(m.vista.Scr, 100);
+                EXPECT_LE(z.Izquierda + z.Ancho, m.vista.MapXMax + tol) << "right of the extent";
+                EXPECT_LE(z.Arriba, m.vista.MapYMax + tol) << "above the extent";
+            } else {
+                const QPointF p0 = m.AMapa(pulsa);
+                // The rectangle's far corner at the window's edge, where the pointer left it.
+                const float xf = px.x() > w ? xmax : static_cast<float>(m.AMapa(px).x());
+                const float yf = px.y() < 0 ? ymax : static_cast<float>(m.AMapa(px).y());
+                EXPECT_NEAR(e.XFinRectangulo, xf, tol * 100);
+                EXPECT_NEAR(e.YFinRectangulo, yf, tol * 100);
+                EXPECT_LE(ed.caja.Left + ed.caja.Width, m.vista.MapXMax + tol);
+                EXPECT_LE(ed.caja.Top, m.vista.MapYMax + tol);
+                EXPECT_EQ(red().NumNodosSeleccionados,
+                          dentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf));
+                ed.QuitaSeleccion();
+            }
+        }
+    }
+}
+
+// "Deshacer" (Ctrl+Z) after a change of the view gives back the view the user
+// had before it, and "Rehacer" the changed view: after "Escala..." with a new
+// extent, from the whole map and from a zoomed and scrolled view, and after a
+// zoom box. "Cancelar" in the scale dialog leaves the view as it was.
+TEST_F(EdicionMapa, UndoAndRedoGiveBackTheViewOfTheScaleDialogAndOfAZoom) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    mapa::VentanaMapa& m = *v.Mapa();
+    ASSERT_EQ(v.Accion("Deshacer")->shortcut(), QKeySequence("Ctrl+Z"));
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    struct Vista {
+        float xmax, ymax, xvis, yvis;
+        int scr, barraH, barraV;
+        mapa::Escala s;
+    };
+    auto vista = [&] {
+        const mapa::VistaMapa& t = m.vista;
+        return Vista{t.MapXMax, t.MapYMax, t.XVis, t.YVis, t.Scr, t.ValorH(), t.ValorV(), t.EscalaMapa()};
+    };
+    auto texto = [](const Vista& a) {
+        std::ostringstream o;
+        o << "extent " << a.xmax << " x " << a.ymax << ", visible " << a.xvis << " x " << a.yvis << " at "
+          << a.scr << " %, bars " << a.barraH << "/" << a.barraV << ", window X " << a.s.Izquierda << " to "
+          << a.s.Izquierda + a.s.Ancho << ", Y " << a.s.Arriba + a.s.Alto << " to " << a.s.Arriba;
+        return o.str();
+    };
+    auto igual = [&](const Vista& a, const Vista& b) -> ::testing::AssertionResult {
+        auto cerca = [](float p, float q) {
+            return std::fabs(p - q) <= 1e-4f * std::max(1.0f, std::fabs(q));
+        };
+        if (cerca(a.xmax, b.xmax) && cerca(a.ymax, b.ymax) && cerca(a.xvis, b.xvis) &&
+            cerca(a.yvis, b.yvis) && a.scr == b.scr && a.barraH == b.barraH && a.barraV == b.barraV &&
+            cerca(a.s.Izquierda, b.s.Izquierda) && cerca(a.s.Arriba, b.s.Arriba) &&
+            cerca(a.s.Ancho, b.s.Ancho) && cerca(a.s.Alto, b.s.Alto))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << texto(a) << "\n  expected " << texto(b);
+    };
+    // "Escala..." with 2000 typed as X and Y, closed by the button named.
+    auto escala = [&](const char* boton) {
+        Cuando("escala", [boton](QWidget* d) {
+            auto* e = static_cast<mapa::DialogoEscala*>(d);
+            Escribe(e->Text1, "2000");
+            Escribe(e->Text2, "2000");
+            for (QPushButton* b : e->findChildren<QPushButton*>())
+                if (b->text() == boton) b->click();
+            if (e->isVisible()) e->reject(); // refused: do not hang
+        });
+        Accion("Escala");
+    };
+    auto zoom = [&] {
+        if (!v.Accion("tb:zoommas")->isChecked()) Accion("tb:zoommas");
+        RatonPx(QEvent::MouseButtonPress, {w / 5, h / 5}, Qt::LeftButton);
+        RatonPx(QEvent::MouseMove, {w / 3, h / 3}, Qt::LeftButton);
+        RatonPx(QEvent::MouseMove, {w / 2, h / 2}, Qt::LeftButton);
+        RatonPx(QEvent::MouseButtonRelease, {w / 2, h / 2}, Qt::NoButton);
+    };
+    struct Caso {
+        const char* nombre;
+        bool aumentada; // from a view zoomed in once and scrolled
+        std::function<void()> cambio;
+        bool cambia;
+    } casos[] = {
+        {"Escala, whole map", false, [&] { escala("Aceptar"); }, true},
+        {"Escala, zoomed and scrolled", true, [&] { escala("Aceptar"); }, true},
+        {"Escala cancelled", false, [&] { escala("Cancelar"); }, false},
+        {"zoom box", false, zoom, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        MapaEntero(&v);
+        if (c.aumentada) {
+            Accion("ZoomIn");
+            for (QScrollBar* b : m.findChildren<QScrollBar*>())
+                b->setValue(b->orientation() == Qt::Horizontal ? 300 : 600);
+        }
+        const Vista antes = vista();
+        const std::string deshacer = v.Accion("Deshacer")->text().toStdString();
+        c.cambio();
+        const Vista despues = vista();
+        if (!c.cambia) {
+            EXPECT_TRUE(igual(despues, antes));
+            EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), deshacer);
+            continue;
+        }
+        ASSERT_FALSE(igual(despues, antes));
+        Accion("Deshacer");
+        EXPECT_TRUE(igual(vista(), antes)) << "after Deshacer";
+        Accion("Rehacer");
+        EXPECT_TRUE(igual(vista(), despues)) << "after Rehacer";
+        Accion("Deshacer"); // the example's extent for the next case
+    }
+}
+
+// A node pulled in from the outer part of the border is drawn at the edge of
+// the visible window, beyond the reach of the pointer over the border: a
+// click there acts on the node or element drawn at that edge. Three junction
+// clicks make one junction; the delete tool, the right button and a double
+// click act on it; the delete tool reaches a pipe drawn along the edge.
+TEST_F(EdicionMapa, AClickInTheOuterBorderActsOnWhatIsDrawnAtTheEdge) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    Red& r = red();
+    const double h = m.Lienzo()->height();
+    ASSERT_GE(m.MargenMapa(), 8);
+    const int uniones = r.NumNodosUnion;
+    Accion("tb:nu");
+    for (double x : {2.0, 2.0, 4.0})
+        ClicPx({x, h / 2});
+    ASSERT_EQ(r.NumNodosUnion, uniones + 1);
+    const int j = uniones + 1;
+    EXPECT_FLOAT_EQ(r.NodosUnion[j].X, 0);
+    const std::string id = r.NodosUnion[j].Id.Recortado();
+
+    // Two junctions on the left edge and a pipe between them along it.
+    ClicPx({2, h / 5});
+    ClicPx({2, h * 2 / 5});
+    ASSERT_EQ(r.NumNodosUnion, uniones + 3);
+    const int tubos = r.NumConducciones;
+    Accion("tb:etubo");
+    Clic(r.NodosUnion[j + 1].X, r.NodosUnion[j + 1].Y);
+    AceptaTuboAlAbrirse();
+    Clic(r.NodosUnion[j + 2].X, r.NodosUnion[j + 2].Y);
+    ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
+    const std::string tubo = r.Conducciones[tubos + 1].Id.Recortado();
+
+    // The delete tool, cancelled at its question.
+    Accion("tb:borra");
+    for (const auto& [px, pregunta] : {std::pair{QPointF(2, h / 2), "el nodo " + id},
+                                       std::pair{QPointF(2, h * 3 / 10), "el elemento " + tubo}}) {
+        ui.dichos.clear();
+        ui.respuestas = {Respuesta::Cancelar};
+        EXPECT_EQ(PulsaYSuelta(px, px), "");
+        EXPECT_EQ(ui.Ultimo(), "¿Realmente desea eliminar " + pregunta + "?");
+    }
+    // The right button: the node's information menu.
+    Accion("tb:nu");
+    std::string nodo;
+    QTimer::singleShot(0, [&nodo] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            if (QAction* a = menu->findChild<QAction*>("Nodo_num"))
+                nodo = a->text().simplified().toStdString();
+    });
+    EXPECT_EQ(PulsaYSuelta({2, h / 2}, {2, h / 2}, Qt::RightButton), "MenuInformacion");
+    EXPECT_EQ(nodo, "Nodo " + id);
+    // A double click: the node dialog on that junction.
+    std::string visto;
+    QTimer::singleShot(0, [&] {
+        dialogos::DialogoNodos* d = dialogos::FormNodos();
+        ASSERT_NE(d, nullptr);
+        if (d->isVisible()) visto = d->id->text().toStdString();
+        d->Command2->click();
+    });
+    ClicPx({2, h / 2});
+    QWidget* l = m.Lienzo();
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, h / 2), l->mapToGlobal(QPointF(2, h / 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(l, &doble);
+    EXPECT_EQ(visto, id);
+    EXPECT_EQ(r.NumNodosUnion, uniones + 3);
+}
+
+// The left and bottom strips pull a click in to X = 0 or Y = 0, which a
+// comment's and an emitter's own dialogs refuse: there the two tools beep
+// and place nothing, and open no dialog.
+TEST_F(EdicionMapa, CommentsAndEmittersAreNotPlacedOnTheMapsLeftOrBottomEdge) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height(), b = m.MargenMapa() / 2;
+    for (const char* herramienta : {"tb:texto", "tb:nemis"}) {
+        Accion(herramienta);
+        for (const QPointF& px : {QPointF(b, h / 4), QPointF(w / 4, h - b), QPointF(b, h - b)}) {
+            SCOPED_TRACE(std::string(herramienta) + " at pixel " + std::to_string(px.x()) + ", " +
+                         std::to_string(px.y()));
+            const int antes = Colocado(), pitidos = ui.pitidos;
+            EXPECT_EQ(PulsaYSuelta(px, px), "");
+            EXPECT_EQ(Colocado(), antes);
+            EXPECT_EQ(ui.pitidos, pitidos + 1);
+        }
     }
 }
