@@ -67,8 +67,9 @@ void Conexion::Cierra() {
     if (!habia) return;
     if (recogeIndice) {
         recogeIndice = false;
-        // The engine leaves the index of a -wal it did not take in; whoever
-        // made it, another user's index would keep the owner from writing.
+        // A read-only connection leaves the index it made beside a -wal it
+        // cannot take in; made by another user, that index would keep the
+        // owner from writing her own database.
         RecogeLadosSinEscritura(fichero, false);
     }
     if (!recogeWal) return;
