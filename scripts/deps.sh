@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need; skips what is already there.
+# Installs the Debian packages the build and the program need; with
+# --pruebas also what only the tests and the benchmarks need (GoogleTest,
+# Google Benchmark, openpyxl, and node with the EPANET engine's npm package).
+# Skips what is already there.
 set -euo pipefail
+pruebas=0
+case "${1:-}" in
+  "") ;;
+  --pruebas) pruebas=1 ;;
+  *) echo "uso: $0 [--pruebas]" >&2; exit 2 ;;
+esac
 PKGS=(cmake g++ make pkg-config
       qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-base-dev-tools
       libsqlite3-dev libsuitesparse-dev libxlsxwriter-dev
-      libgtest-dev libgmock-dev libbenchmark-dev
-      libgl-dev fonts-dejavu-core xauth python3-openpyxl
+      libgl-dev fonts-dejavu-core xauth
       qt6-translations-l10n locales)
+if [ "$pruebas" -eq 1 ]; then
+  PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -32,7 +43,7 @@ fi
 # EPANET's own engine (npm package epanet-js, pinned by its lockfile) for the
 # test that loads exported files; node and npm come from apt when missing.
 epanet="$(cd "$(dirname "$0")/.." && pwd)/tests/mainwindow/ui/epanet"
-if [ -f "$epanet/package-lock.json" ]; then
+if [ "$pruebas" -eq 1 ] && [ -f "$epanet/package-lock.json" ]; then
   if ! command -v npm >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1; then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     export DEBIAN_FRONTEND=noninteractive

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program on the example network.
+# Installs what the program needs and is missing (not what only the tests
+# need: scripts/test.sh adds that), builds, and starts the program on the
+# example network.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/deps.sh"

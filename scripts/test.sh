@@ -3,7 +3,7 @@
 # and runs every test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/scripts/deps.sh"
+bash "$here/scripts/deps.sh" --pruebas
 dir=${BUILD_DIR:-$here/build-test}
 BUILD_DIR="$dir" bash "$here/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DOMBREX_SANITIZE=ON -DOMBREX_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
@@ -18,6 +18,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # system's is: some tests drop to another user), and anything left in it once
 # every test has ended fails the run.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ombrex_pruebas.XXXXXX")
+# A relative TMPDIR names a folder below this one; the script and the tests
+# work from other folders, so the path is made absolute here.
+case $scratch in /*) ;; *) scratch=$PWD/$scratch ;; esac
 trap 'rm -rf "$scratch"' EXIT
 chmod 1777 "$scratch"
 export TMPDIR=$scratch

@@ -54,7 +54,14 @@ int Consumo(Red& r, int id, float x, float y, float cota, float probabilidad) {
     n.Cota = cota;
     n.Dotación = n.Demanda = n.DemandaAnterior = 0.008f; // 8 l/s
     n.SuperfRegada = 8.0f;                               // ha
+    n.Rendimiento = 0.75f;
+    // The fictitious continuous flow (l/s·ha) that gives this demand, area
+    // and efficiency the node's opening probability, as the node dialog works
+    // it out: degrees of freedom 1000·demand·efficiency / (area·flow) = 1/p.
+    n.CaudalFicticio = probabilidad * 1000.0f * n.Demanda * n.Rendimiento / n.SuperfRegada;
+    n.GradosLibertad = 1.0f / probabilidad;
     n.Probabilidad = probabilidad;
+    n.PresiónConsigna = -1.0f; // no set pressure: the node is not regulated
     return r.NumNodosConsumoConocido;
 }
 

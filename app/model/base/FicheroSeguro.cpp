@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -202,13 +203,17 @@ pid_t DuenoTemporal(const std::string& nombre, std::string hallado) {
 // (a container, a sandbox) shows a number that is free in this one, and a
 // user may give a file such a name. So the file must also be the saver's own
 // and have had no status change for `edad`, the time a rename or a new link
-// also sets (an old file's second name counts from its making).
+// also sets (an old file's second name counts from its making). Every age is
+// the one a name had when the clean-up began: removing one name of a file
+// sets the status time its other names show, and a stale group of names
+// would otherwise go one name per write, ten minutes apart.
 void RecogeTemporalesHuerfanos(const fs::path& destino, std::chrono::seconds edad) {
     const std::string nombre = destino.filename().string();
     if (nombre.empty()) return;
     struct timespec ahora {};
     if (::clock_gettime(CLOCK_REALTIME, &ahora) != 0) return;
     const uid_t usuario = ::geteuid();
+    std::vector<fs::path> viejos;
     std::error_code ec;
     for (fs::directory_iterator it(Carpeta(destino), ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string hallado = it->path().filename().string();
@@ -221,8 +226,10 @@ void RecogeTemporalesHuerfanos(const fs::path& destino, std::chrono::seconds eda
             (static_cast<long long>(ahora.tv_sec) - st.st_ctim.tv_sec) * 1000000000LL +
             (ahora.tv_nsec - st.st_ctim.tv_nsec);
         if (transcurrido < 0 || transcurrido < static_cast<long long>(edad.count()) * 1000000000LL) continue;
-        ::unlink(it->path().c_str());
+        viejos.push_back(it->path());
     }
+    for (const fs::path& p : viejos)
+        ::unlink(p.c_str());
 }
 
 } // namespace

@@ -41,12 +41,17 @@ struct Conexion {
     // engine made the -wal and its index for this read, and takes them away
     // again on closing where nobody else has the file open.
     bool recogeWal = false;
+    // A read that found a -wal (another program's, maybe with a commit in
+    // it) without its index: the engine made the index for this read. The
+    // index goes on closing where nobody else has the file open; the -wal
+    // stays as it was.
+    bool recogeIndice = false;
 
     ~Conexion() { Cierra(); }
     void Cierra();
 
   private:
-    static void RecogeLadosSinEscritura(const fs::path& fichero);
+    static void RecogeLadosSinEscritura(const fs::path& fichero, bool conWal);
 };
 
 static std::string UriDe(const fs::path& fichero, const char* consulta);
@@ -59,7 +64,15 @@ void Conexion::Cierra() {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     enTransaccion = false;
-    if (!habia || !recogeWal) return;
+    if (!habia) return;
+    if (recogeIndice) {
+        recogeIndice = false;
+        // A read-only connection leaves the index it made beside a -wal it
+        // cannot take in; made by another user, that index would keep the
+        // owner from writing her own database.
+        RecogeLadosSinEscritura(fichero, false);
+    }
+    if (!recogeWal) return;
     recogeWal = false;
     // Only an empty -wal: one that holds a commit is another program's.
     fs::path wal = fichero;
@@ -80,7 +93,7 @@ void Conexion::Cierra() {
         sqlite3_exec(rw, "PRAGMA query_only=1; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(rw);
-    if (!puede) RecogeLadosSinEscritura(fichero);
+    if (!puede) RecogeLadosSinEscritura(fichero, true);
 }
 
 namespace {
@@ -104,11 +117,13 @@ bool SinCerrojos(int fd) {
 // to close finds neither held by another. That test is made here from a
 // child process: its locks and the closing of its descriptors touch none of
 // this process's own connections, whose locks it sees as any other's. The
-// two files are first moved to names of this process's own and the test made
-// again: a connection that opens the database after the move finds neither
-// file and starts afresh, and one that came before it holds its lock still
-// and gets them back.
-void Conexion::RecogeLadosSinEscritura(const fs::path& fichero) {
+// files (the -wal and its index, or with `conWal` false the index alone) are
+// first moved to names of this process's own and the test made again: a
+// connection that opens the database after the move finds them gone and
+// starts afresh (from the -wal, where it stays), and one that came before it
+// holds its lock still and gets them back. Where the child cannot be started
+// or the file system has no hard links, both files stay.
+void Conexion::RecogeLadosSinEscritura(const fs::path& fichero, bool conWal) {
     static std::atomic<unsigned> contador{0};
     const std::string base = fichero.string(), wal = base + "-wal", shm = base + "-shm";
     const std::string sufijo = "." + std::to_string(::getpid()) + "." + std::to_string(contador++);
@@ -122,20 +137,22 @@ void Conexion::RecogeLadosSinEscritura(const fs::path& fichero) {
         const int db = ::open(base.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         int indice = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (db < 0 || !SinCerrojos(db) || !SinCerrojos(indice)) ::_exit(1);
-        if (::link(wal.c_str(), walAparte.c_str()) != 0) ::_exit(2);
-        ::unlink(wal.c_str());
+        if (conWal) {
+            if (::link(wal.c_str(), walAparte.c_str()) != 0) ::_exit(2);
+            ::unlink(wal.c_str());
+        }
         const bool conIndice = indice >= 0 && ::link(shm.c_str(), shmAparte.c_str()) == 0;
         if (conIndice) ::unlink(shm.c_str());
         struct stat st {};
-        const bool libre =
-            SinCerrojos(db) && SinCerrojos(indice) && ::stat(walAparte.c_str(), &st) == 0 && st.st_size == 0;
+        const bool libre = SinCerrojos(db) && SinCerrojos(indice) &&
+                           (!conWal || (::stat(walAparte.c_str(), &st) == 0 && st.st_size == 0));
         if (!libre) {
             // Back under their names, unless a newer connection made its own.
-            if (::link(walAparte.c_str(), wal.c_str()) == 0) ::unlink(walAparte.c_str());
+            if (conWal && ::link(walAparte.c_str(), wal.c_str()) == 0) ::unlink(walAparte.c_str());
             if (conIndice && ::link(shmAparte.c_str(), shm.c_str()) == 0) ::unlink(shmAparte.c_str());
             ::_exit(3);
         }
-        ::unlink(walAparte.c_str());
+        if (conWal) ::unlink(walAparte.c_str());
         if (conIndice) ::unlink(shmAparte.c_str());
         ::_exit(0);
     }
@@ -539,10 +556,12 @@ BaseDatos BaseDatos::AbreInstantanea(const fs::path& pedido) {
     fs::path wal = fichero, shm = fichero;
     wal += "-wal";
     shm += "-shm";
-    const bool sinLados = !fs::exists(wal, ec) && !fs::exists(shm, ec);
+    const bool habiaWal = fs::exists(wal, ec), habiaIndice = fs::exists(shm, ec);
+    const bool sinLados = !habiaWal && !habiaIndice;
     b.c_ = AbreLectura(fichero, SQLITE_OPEN_READONLY, false, false, rc);
     if (b.c_) {
         b.c_->recogeWal = sinLados && fs::exists(wal, ec);
+        b.c_->recogeIndice = habiaWal && !habiaIndice && fs::exists(shm, ec);
         return b;
     }
     const std::string interrumpida = "La base de datos '" + nombre +

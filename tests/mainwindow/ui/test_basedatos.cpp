@@ -380,7 +380,9 @@ std::string Nombres(const std::vector<std::pair<std::string, std::string>>& c) {
 // A database chosen through a link is the file the link points to: what lies
 // beside that file and the rights on its folder decide how it is read, never
 // those of the link's folder. The import leaves nothing beside the file that
-// was not there, also where the user may not write the file.
+// was not there, also where the user may not write the file: not even the
+// -wal's index it had to make to read another program's commit (a file of
+// the importing user that would keep the owner from writing her database).
 TEST_F(ComandosBd, TheImportReadsTheFileALinkPointsToAndLeavesNothingBesideIt) {
     ExportaA(bd);
     const std::vector<float> exportadas = Longitudes();
@@ -404,6 +406,8 @@ TEST_F(ComandosBd, TheImportReadsTheFileALinkPointsToAndLeavesNothingBesideIt) {
          true, false, false, 0644, nullptr},
         {"una base en modo WAL de sólo lectura", false, false, false, false, 0444, nullptr},
         {"un enlace a una base en modo WAL", false, true, false, false, 0666, nullptr},
+        {"una base con un commit de otro programa en el -wal, sin su índice", false, false, false, true, 0644,
+         nullptr},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -444,7 +448,9 @@ TEST_F(ComandosBd, TheImportReadsTheFileALinkPointsToAndLeavesNothingBesideIt) {
             EXPECT_EQ(ui.Ultimo(), "No se puede importar el fichero " + elegido.string() + ".\n" + c.rechazo);
         } else {
             EXPECT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
-            EXPECT_EQ(Longitudes(), exportadas);
+            // The other program's commit is part of what the database holds.
+            EXPECT_EQ(Longitudes(),
+                      c.commitEnWal ? std::vector<float>(exportadas.size(), 777.0f) : exportadas);
         }
         EXPECT_TRUE(Contenido(datos) == antesDatos) << Nombres(Contenido(datos));
         EXPECT_TRUE(Contenido(enlaces) == antesEnlaces) << Nombres(Contenido(enlaces));

@@ -1,15 +1,21 @@
 // The node dialog as a user meets it on the example network: "Buscar" with
 // "&Mostrar datos" on a hydrant opens it, the allocation and the bar are
 // changed and accepted, "Modular consumos..." scales every demand, and the
-// values survive "Guardar como..." and opening the copy again.
+// values survive "Guardar como..." and opening the copy again; every node of
+// both shipped examples takes its dialog's "Aceptar" unchanged.
 #include "Arranque.h"
 #include "Comun.h"
+#include "DialogoEmisor.h"
 #include "DialogosNodos.h"
 #include "FormulariosMapa.h"
+#include "MapaPrueba.h"
+#include "Module3.h"
+#include "Texto.h"
 #include "UiGuion.h"
 #include "noveda.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +24,7 @@
 
 using namespace ombrex;
 using namespace ombrex::prueba;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -90,4 +97,87 @@ TEST(DialogoNodosEnPrograma, BuscarEditarModularGuardarYReabrir) {
     p.ventana.reset();
 }
 
+class EjemplosEnPrograma : public MapaEnPrograma {
+  protected:
+    EjemplosEnPrograma() : MapaEnPrograma("w_ejemplos_") {}
+};
+
+// Each shipped example opened as the user opens it, and every node of it
+// double-clicked on the map: its dialog (the emitter's for an emitter) takes
+// "Aceptar" without a change, says nothing and closes. A closed hydrant of
+// the first example is the one exception its dialog makes: it is opened with
+// "Abrir/Cerrar Hidrantes", and its dialog says so.
+TEST_F(EjemplosEnPrograma, EveryNodeDialogOfBothExamplesAcceptsItsValuesUnchanged) {
+    namespace T = CodigoTipoNodo;
+    const fs::path dimensionable = carpeta / "dimensionable.red";
+    fs::copy_file(OMBREX_DIMENSIONABLE_RED, dimensionable);
+    for (bool segundo : {false, true}) {
+        SCOPED_TRACE(segundo ? "dimensionable.red" : "ejemplo.red");
+        if (!segundo) {
+            ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+        } else {
+            // "Cerr&ar red" without saving the accepted dialogs, then "&Abrir...".
+            ui.respuestas = {Respuesta::No};
+            ASSERT_TRUE(p.ventana->comandos.CierraRed());
+            p.ventana->comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) {
+                return dimensionable.string();
+            };
+            ASSERT_TRUE(p.ventana->comandos.AbreRed()) << ui.Ultimo();
+            QCoreApplication::processEvents();
+            p.ventana->Mapa()->DibujaMapa();
+        }
+        int cerrados = 0;
+        for (int tipo = T::NodoUnion; tipo <= T::Emisor; ++tipo) {
+            for (int i = 1; i <= Module3::NumNodosDeTipo(tipo); ++i) {
+                const std::string id = texto::Recorta(noveda::IdNodo(tipo, i));
+                SCOPED_TRACE("tipo " + std::to_string(tipo) + " " + id);
+                const bool cerrado = tipo == T::Hidrante && red().Hidrantes[i].Demanda == 0.0f;
+                cerrados += cerrado;
+                QWidget* abierto = nullptr;
+                std::string idMostrado;
+                bool sigue = true;
+                ui.dichos.clear();
+                QTimer::singleShot(0, [&] {
+                    abierto = QApplication::activeModalWidget();
+                    if (!abierto) return;
+                    if (auto* d = qobject_cast<dialogos::DialogoNodos*>(abierto))
+                        idMostrado = d->id->text().toStdString();
+                    for (QPushButton* b : abierto->findChildren<QPushButton*>())
+                        if (b->isVisible() && b->text().remove('&') == "Aceptar") {
+                            b->click();
+                            break;
+                        }
+                    sigue = abierto->isVisible();
+                    if (sigue) abierto->close(); // a refusal keeps it open: do not hang
+                });
+                // The first click, then the double click, on the node's symbol:
+                // the kinds drawn above their point are hit there.
+                const bool centrado = tipo == T::NodoUnion || tipo == T::NodoConsumoConocido || tipo == T::Hidrante;
+                const QPointF q = Px(noveda::XNodo(tipo, i), noveda::YNodo(tipo, i)) - QPointF(0, centrado ? 0 : 6);
+                ClicPx(q);
+                QWidget* l = p.ventana->Mapa()->Lienzo();
+                QMouseEvent e(QEvent::MouseButtonDblClick, q, l->mapToGlobal(q), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+                QCoreApplication::sendEvent(l, &e);
+                ASSERT_NE(abierto, nullptr) << "no dialog";
+                if (tipo == T::Emisor) {
+                    EXPECT_EQ(abierto, dialogos::FormEmisor()) << abierto->windowTitle().toStdString();
+                } else {
+                    EXPECT_EQ(idMostrado, id) << abierto->windowTitle().toStdString();
+                }
+                if (cerrado) {
+                    EXPECT_TRUE(sigue);
+                    EXPECT_EQ(ui.Ultimo().rfind("Demanda no válida. Los nodos de consumo se cierran con", 0), 0u)
+                        << ui.Ultimo();
+                } else {
+                    EXPECT_FALSE(sigue) << abierto->windowTitle().toStdString() << ": " << ui.Ultimo();
+                    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+                }
+            }
+        }
+        EXPECT_EQ(cerrados, segundo ? 0 : 6);
+    }
+}
+
 } // namespace
+

@@ -32,6 +32,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace ombrex;
@@ -522,4 +523,40 @@ TEST_F(GuardadoPrograma, TheNextSaveRemovesADeadSavesTemporary) {
     EXPECT_FALSE(estado().RedModificada) << ui.Ultimo();
     EXPECT_FALSE(fs::exists(muerto));
     EXPECT_TRUE(fs::exists(vivo));
+}
+
+// Two exports killed in a row can leave two second names of the one old input
+// file. Once both are old enough, the next "&Fichero Epanet..." removes both:
+// removing one name changes the status time of the file, and so of its other
+// name, which must not make that one look new.
+TEST_F(GuardadoPrograma, TheNextEpanetExportRemovesEveryStaleNameOfAnOldFile) {
+    const fs::path inp = carpeta / "red.inp", map = carpeta / "red.map";
+    std::ofstream(inp) << "viejo inp";
+    std::ofstream(map) << "viejo map";
+    std::vector<fs::path> restos;
+    for (int k = 0; k < 2; ++k) {
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) ::_exit(0);
+        int e = 0;
+        ASSERT_EQ(::waitpid(hijo, &e, 0), hijo);
+        restos.push_back(carpeta / (".red.inp.anterior." + std::to_string(hijo) + "." + std::to_string(k)));
+        fs::create_hard_link(inp, restos.back());
+    }
+    struct Edad {
+        std::chrono::seconds vieja = EdadTemporalHuerfano;
+        ~Edad() { EdadTemporalHuerfano = vieja; }
+    } edad;
+    EdadTemporalHuerfano = std::chrono::seconds(1);
+    // Both names older than the age (the clock of file times runs in ticks).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    int vistos = 0;
+    EligeFicheros({inp.string(), map.string()}, &vistos);
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_EQ(vistos, 2);
+    EXPECT_EQ(Lee(inp).rfind("[TITLE]", 0), 0u) << Lee(inp);
+    for (const fs::path& r : restos)
+        EXPECT_FALSE(fs::exists(r)) << r;
+    for (const std::string& n : Nombres(carpeta))
+        EXPECT_NE(n.front(), '.') << n;
 }

@@ -615,3 +615,53 @@ TEST_F(Dao, TheSideFilesOfAReadGoWithTheLastConnectionEvenOnAFileTheReaderMayNot
     }
     ::chmod(dir.c_str(), 0755);
 }
+
+// A read of a database whose -wal holds another program's commit, with no
+// index beside it, makes the index to read the commit. The index goes again
+// when the read closes, whoever read, but only when no other connection holds
+// the database; the -wal stays as it was: the commit is not the reader's to
+// take in.
+TEST_F(Dao, TheIndexAReadMadeBesideAnotherProgramsWalGoesWithTheLastConnection) {
+    const fs::path otro = dir / "otro.mdb";
+    {
+        BaseDatos b = BaseDatos::Crea(otro);
+        b.CreaTabla("Uno", {{"A", TipoCampo::Largo}});
+        b.Ejecuta("PRAGMA journal_mode = WAL");
+        b.Ejecuta("PRAGMA wal_autocheckpoint = 0");
+        b.Ejecuta("INSERT INTO \"Uno\" VALUES (7)");
+        // The other program's files as they lie while it runs.
+        fs::copy_file(otro, fichero);
+        fs::copy_file(otro.string() + "-wal", fichero.string() + "-wal");
+    }
+    for (const char* lado : {"", "-wal", "-shm"})
+        fs::remove(otro.string() + lado);
+    const fs::path wal = dir / "prueba.mdb-wal", indice = dir / "prueba.mdb-shm";
+    auto bytes = [](const fs::path& f) {
+        std::ifstream s(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(s), {});
+    };
+    const std::string walAntes = bytes(wal);
+    ASSERT_FALSE(walAntes.empty());
+    ASSERT_FALSE(fs::exists(indice));
+    ::chmod(fichero.c_str(), 0644);
+    ::chmod(dir.c_str(), 0777);
+    for (bool otraAbierta : {false, true}) {
+        SCOPED_TRACE(otraAbierta ? "con otra conexión abierta" : "sola");
+        ombrex::prueba::ComoOtroUsuario otroUsuario;
+        ASSERT_TRUE(otroUsuario.Listo());
+        BaseDatos lectura = BaseDatos::AbreInstantanea(fichero);
+        EXPECT_EQ(lectura.AbreConsulta("SELECT A FROM \"Uno\"").Lee(0).Entero(), 7);
+        ASSERT_TRUE(fs::exists(indice));
+        std::optional<BaseDatos> otra;
+        if (otraAbierta) otra = BaseDatos::AbreInstantanea(fichero);
+        lectura.Cierra();
+        EXPECT_EQ(fs::exists(indice), otraAbierta);
+        if (otra) {
+            EXPECT_EQ(otra->AbreConsulta("SELECT A FROM \"Uno\"").Lee(0).Entero(), 7);
+            otra->Cierra();
+        }
+        EXPECT_EQ(bytes(wal), walAntes);
+        fs::remove(indice);
+    }
+    ::chmod(dir.c_str(), 0755);
+}
