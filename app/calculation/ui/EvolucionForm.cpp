@@ -5,6 +5,7 @@
 #include "FormatoNumero.h"
 #include "ParametrosCalculo.h"
 #include "Temporal.h"
+#include "Ventanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,8 +226,8 @@ EvoluForm::~EvoluForm() {
 void EvoluForm::Muestra() {
     Escribe();
     Check1->setChecked(Opciones().Recalcular);
+    VENTANA::CentraVentana(this);
     show();
-    Centra(this);
     raise();
     activateWindow();
 }

@@ -279,8 +279,12 @@ void PatronForm::Abre(QWidget* padre) {
     f.HoraActu->clear();
     f.Forma();
     f.PintaPatron();
-    f.resize(800, 400);
+    VENTANA::CentraVentana(&f);
     f.exec();
+}
+
+QSize PatronForm::sizeHint() const {
+    return QDialog::sizeHint().expandedTo(QSize(800, 400));
 }
 
 void PatronForm::Forma() {

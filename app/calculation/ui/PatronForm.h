@@ -64,6 +64,8 @@ class PatronForm : public QDialog {
 
     // Rows and columns of the grid from the pattern's shape.
     void Forma();
+    // The opening size: room for a day's intervals across the grid.
+    QSize sizeHint() const override;
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -6,6 +6,7 @@
 #include "EstadoCalculo.h"
 #include "InterfazUsuario.h"
 #include "ParametrosCalculo.h"
+#include "Ventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,14 +36,6 @@ QString Q(const std::string& s) {
 }
 std::string S(const QString& s) {
     return s.toStdString();
-}
-
-// The window in the middle of its parent (or of the screen).
-void Centra(QWidget* w) {
-    w->adjustSize();
-    const QRect r = w->parentWidget() ? w->parentWidget()->window()->geometry()
-                                      : QApplication::primaryScreen()->availableGeometry();
-    w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
 // The frame "Tipo de sorteo": by number or by flow, homogeneous or distinct probabilities.
@@ -77,6 +70,8 @@ AlarmasForm::AlarmasForm(QWidget* padre) : QDialog(padre) {
     setWindowTitle("Alarmas");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* fuera = new QHBoxLayout(this);
+    // A fixed border: the size its contents need, with the report part or without it.
+    fuera->setSizeConstraint(QLayout::SetFixedSize);
     auto* izq = new QVBoxLayout;
     fuera->addLayout(izq);
 
@@ -214,7 +209,7 @@ void AlarmasForm::showEvent(QShowEvent* e) {
 
 void AlarmasForm::Muestra(bool modal) {
     Escribe();
-    Centra(this);
+    VENTANA::CentraVentana(this);
     if (modal) {
         exec();
     } else {
@@ -304,6 +299,8 @@ SorencaForm::SorencaForm(QWidget* padre) : QDialog(padre) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     auto* v = new QVBoxLayout(this);
+    // A fixed border, at the size its contents need.
+    v->setSizeConstraint(QLayout::SetFixedSize);
     auto* barra = new QToolBar(this);
     QAction* abrir = barra->addAction("Abrir");
     abrir->setToolTip("Abrir sorteos encadenados");
@@ -431,6 +428,8 @@ SorteoForm::SorteoForm(QWidget* padre) : QDialog(padre) {
     setWindowTitle("Sorteos aleatorios");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* g = new QGridLayout(this);
+    // A fixed border, at the size its contents need.
+    g->setSizeConstraint(QLayout::SetFixedSize);
     Label2 = new QLabel(this);
     Label3 = new QLabel(this);
     Label4 = new QLabel(this);
@@ -502,7 +501,7 @@ void SorteoForm::Escribe() {
 void SorteoForm::Abre() {
     sorteos::LlenaFormulario(red(), f_);
     Escribe();
-    Centra(this);
+    VENTANA::CentraVentana(this);
     show();
     raise();
     activateWindow();

@@ -91,6 +91,8 @@ class DialogoSubnodos : public FormaElemento {
         auto& f = c_.f;
         auto cambia = [this](kit::Caja& k, std::string t) { c_.CambiaTexto(k, std::move(t)); };
         auto* raiz = new QVBoxLayout(this);
+        // A fixed border, at the size its contents need.
+        raiz->setSizeConstraint(QLayout::SetFixedSize);
 
         auto* emisor = new QGroupBox("Propiedades del EMISOR", this);
         auto* ge = new QGridLayout(emisor);

@@ -73,6 +73,8 @@ bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizac
     d.setObjectName("digita");
     d.setWindowTitle(QString::fromUtf8("Digitalización"));
     auto* l = new QVBoxLayout(&d);
+    // A fixed border, at the size its contents need.
+    l->setSizeConstraint(QLayout::SetFixedSize);
     auto* datos = new QGroupBox(QString::fromUtf8("Datos de la digitalizacion"), &d);
     auto* ld = new QVBoxLayout(datos);
     auto* id = new QCheckBox("&Id. nodo", datos);

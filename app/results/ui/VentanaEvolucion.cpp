@@ -360,6 +360,7 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
         QDialog d(this);
         d.setWindowTitle(QString::fromUtf8("Nombre del Gráfico"));
         auto* l = new QVBoxLayout(&d);
+        l->setSizeConstraint(QLayout::SetFixedSize); // a fixed border
         l->addWidget(new QLabel(QString::fromUtf8("Escriba el nombre del gráfico...")));
         auto* t = new QLineEdit;
         l->addWidget(t);

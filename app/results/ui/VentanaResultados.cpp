@@ -331,6 +331,8 @@ DialogoFiltro::DialogoFiltro(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Filtro Para Tabla de Resultados");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* l = new QVBoxLayout(this);
+    // A fixed border, at the size its contents need.
+    l->setSizeConstraint(QLayout::SetFixedSize);
     auto* texto =
         new QLabel("Seleccione los tipos de Nodos y Elementos que desea que aparezcan en la Tabla de "
                    "Resultados:",
@@ -412,6 +414,8 @@ VentanaAislados::VentanaAislados(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Nodos Aislados");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* l = new QVBoxLayout(this);
+    // A fixed border, at the size its contents need.
+    l->setSizeConstraint(QLayout::SetFixedSize);
     l->addWidget(new QLabel("Los siguientes nodos no tienen ", this));
     l->addWidget(new QLabel("altura piezométrica de referencia:", this));
     lista_ = new QListWidget(this);
@@ -432,7 +436,6 @@ VentanaAislados::VentanaAislados(QWidget* parent) : QDialog(parent) {
     b->addWidget(acepta);
     l->addLayout(b);
     connect(acepta, &QPushButton::clicked, this, &QDialog::hide);
-    resize(230, 153); // the design's 3450 x 2295 twips
 }
 
 void VentanaAislados::LeeAislados() {

@@ -259,6 +259,10 @@ void Presentacion() {
     a->setDefault(true);
     v->addWidget(a, 0, Qt::AlignCenter);
     w->alCerrar = [] { return Paso::Sigue; };
+    // A fixed border, at the size its text needs: never cut, nor under the button.
+    w->Refresca();
+    w->adjustSize();
+    w->setFixedSize(w->size());
     Ejecuta(w);
 }
 
