@@ -26,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -178,28 +181,87 @@ TEST(EvolucionVentana, TheTablesCoverTheWholeNetworkAgainOnceTheSelectionIsClear
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// "&Configurar" of the run dialog shows the alarm window modally.
-TEST(EvolucionVentana, ConfigurarShowsTheAlarmWindowModally) {
+// "&Configurar" of the run dialog shows the alarm window modally, over the
+// run dialog, which has the focus again once the alarm window is closed by
+// "Aceptar" or by Escape: the user's next Escape closes the run dialog.
+TEST(EvolucionVentana, ConfigurarShowsTheAlarmWindowModallyAndTheFocusComesBack) {
     ProgramaPrueba prog("w_evolucion_configurar");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    struct Caso {
+        const char* nombre;
+        std::function<void(AlarmasForm*)> cierra;
+    };
+    const Caso casos[] = {
+        {"Aceptar", [](AlarmasForm* a) { a->Aceptar->click(); }},
+        {"Escape", [](AlarmasForm* a) { QTest::keyClick(a, Qt::Key_Escape); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        ASSERT_TRUE(f->Command2->isEnabled());
+        bool modal = false;
+        QWindow* dueno = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* a = qobject_cast<AlarmasForm*>(QApplication::activeModalWidget());
+            if (!a) return;
+            modal = true;
+            dueno = a->windowHandle() ? a->windowHandle()->transientParent() : nullptr;
+            c.cierra(a);
+            if (a->isVisible()) a->close(); // do not hang
+        });
+        f->Command2->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(dueno, f->windowHandle());
+        QWidget* activa = QApplication::activeWindow();
+        EXPECT_EQ(activa, f) << (activa ? activa->objectName().toStdString() : "none");
+        if (activa) QTest::keyClick(activa, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+        f->hide();
+    }
+}
+
+// Escape in the progress window of a run is its "Cancelar": pressed between
+// two instants it stops the run there, and the window, with the one button
+// that stops a run, stays up until the run has ended.
+TEST(EvolucionVentana, EscapeInTheProgressWindowStopsTheRun) {
+    ProgramaPrueba prog("w_evolucion_escape");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    // The run lets the window events through between two instants, as the program's does.
+    struct UiConEventos : UiGuion {
+        bool ProcesaEventos() override {
+            QCoreApplication::processEvents();
+            return detener;
+        }
+    } ui;
     VentanaPrincipal& v = prog.Ventana();
     v.Accion("tb:reloj")->trigger();
     auto* f = v.findChild<EvoluForm*>();
     ASSERT_TRUE(f && f->isVisible());
-    ASSERT_TRUE(f->Command2->isEnabled());
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->inherits("ombrex::AlarmasForm")) {
-            modal = true;
-            w->close();
-        }
+    bool pulsada = false, visibleTrasEscape = false;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (pulsada || Temporal::Evolucion().IntervaloActual != 3 || !f->Progreso->isVisible()) return;
+        pulsada = true;
+        QWidget* foco = f->Progreso->focusWidget();
+        QTest::keyClick(foco ? foco : f->Progreso, Qt::Key_Escape);
+        visibleTrasEscape = f->Progreso->isVisible();
     });
-    f->Command2->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(modal);
-    if (auto* a = v.findChild<AlarmasForm*>()) a->hide();
-    f->hide();
+    escape.start(0);
+    Intervalos(f, 10);
+    escape.stop();
+    ASSERT_TRUE(pulsada);
+    EXPECT_TRUE(visibleTrasEscape);
+    EXPECT_EQ(Falso().llamadas, 2);
+    EXPECT_FALSE(f->Progreso->isVisible());
+    // The run's colours go, so that the tests after this one find no run.
+    if (QAction* quitar = v.Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
