@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,13 @@ void EvoluCancelarForm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void EvoluCancelarForm::closeEvent(QCloseEvent* e) {
+    // The close box is a way out of the run too: it stops it as "Cancelar"
+    // does, and the window stays until the run has ended.
+    Temporal::PulsaCancelar();
+    e->ignore();
 }
 
 void EvoluCancelarForm::Avanza(int k, int n) {

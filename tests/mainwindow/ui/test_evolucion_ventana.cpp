@@ -224,44 +224,56 @@ TEST(EvolucionVentana, ConfigurarShowsTheAlarmWindowModallyAndTheFocusComesBack)
     }
 }
 
-// Escape in the progress window of a run is its "Cancelar": pressed between
-// two instants it stops the run there, and the window, with the one button
-// that stops a run, stays up until the run has ended.
-TEST(EvolucionVentana, EscapeInTheProgressWindowStopsTheRun) {
-    ProgramaPrueba prog("w_evolucion_escape");
-    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
-    // The run lets the window events through between two instants, as the program's does.
-    struct UiConEventos : UiGuion {
-        bool ProcesaEventos() override {
-            QCoreApplication::processEvents();
-            return detener;
-        }
-    } ui;
-    VentanaPrincipal& v = prog.Ventana();
-    v.Accion("tb:reloj")->trigger();
-    auto* f = v.findChild<EvoluForm*>();
-    ASSERT_TRUE(f && f->isVisible());
-    bool pulsada = false, visibleTrasEscape = false;
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (pulsada || Temporal::Evolucion().IntervaloActual != 3 || !f->Progreso->isVisible()) return;
-        pulsada = true;
-        QWidget* foco = f->Progreso->focusWidget();
-        QTest::keyClick(foco ? foco : f->Progreso, Qt::Key_Escape);
-        visibleTrasEscape = f->Progreso->isVisible();
-    });
-    escape.start(0);
-    Intervalos(f, 10);
-    escape.stop();
-    ASSERT_TRUE(pulsada);
-    EXPECT_TRUE(visibleTrasEscape);
-    EXPECT_EQ(Falso().llamadas, 2);
-    EXPECT_FALSE(f->Progreso->isVisible());
-    // The run's colours go, so that the tests after this one find no run.
-    if (QAction* quitar = v.Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
-    estado().RedModificada = false;
-    v.Accion("cierrared")->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// Escape and the close box of the progress window are its "Cancelar":
+// pressed between two instants they stop the run there, and the window, with
+// the one button that stops a run, stays up until the run has ended.
+TEST(EvolucionVentana, EscapeOrTheCloseBoxInTheProgressWindowStopsTheRun) {
+    const struct {
+        const char* como;
+        std::function<void(QDialog*)> salida;
+    } casos[] = {
+        {"Escape", [](QDialog* p) {
+             QWidget* foco = p->focusWidget();
+             QTest::keyClick(foco ? foco : p, Qt::Key_Escape);
+         }},
+        {"close box", [](QDialog* p) { p->close(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        ProgramaPrueba prog("w_evolucion_escape");
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        // The run lets the window events through between two instants, as the program's does.
+        struct UiConEventos : UiGuion {
+            bool ProcesaEventos() override {
+                QCoreApplication::processEvents();
+                return detener;
+            }
+        } ui;
+        VentanaPrincipal& v = prog.Ventana();
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        bool pulsada = false, visibleTrasSalida = false;
+        QTimer salida;
+        QObject::connect(&salida, &QTimer::timeout, [&] {
+            if (pulsada || Temporal::Evolucion().IntervaloActual != 3 || !f->Progreso->isVisible()) return;
+            pulsada = true;
+            c.salida(f->Progreso);
+            visibleTrasSalida = f->Progreso->isVisible();
+        });
+        salida.start(0);
+        Intervalos(f, 10);
+        salida.stop();
+        ASSERT_TRUE(pulsada);
+        EXPECT_TRUE(visibleTrasSalida);
+        EXPECT_EQ(Falso().llamadas, 2);
+        EXPECT_FALSE(f->Progreso->isVisible());
+        // The run's colours go, so that the tests after this one find no run.
+        if (QAction* quitar = v.Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+        estado().RedModificada = false;
+        v.Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
