@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -74,6 +76,23 @@ EvoluCancelarForm::EvoluCancelarForm(QWidget* padre) : QDialog(padre, Qt::Tool) 
     // The stop acts on the button's press, between two instants.
     connect(Command1, &QPushButton::pressed, this, [] { Temporal::PulsaCancelar(); });
     setMinimumWidth(320);
+}
+
+void EvoluCancelarForm::keyPressEvent(QKeyEvent* e) {
+    // Escape is the key of "Cancelar": it stops the run as the button does,
+    // and the window, with the button, stays until the run ends.
+    if (e->matches(QKeySequence::Cancel)) {
+        Temporal::PulsaCancelar();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void EvoluCancelarForm::closeEvent(QCloseEvent* e) {
+    // The close box is a way out of the run too: it stops it as "Cancelar"
+    // does, and the window stays until the run has ended.
+    Temporal::PulsaCancelar();
+    e->ignore();
 }
 
 void EvoluCancelarForm::Avanza(int k, int n) {

@@ -91,14 +91,21 @@ void CierraSorteoEncadenado() {
     if (SorencaForm* f = Formularios().sorenca) f->close();
 }
 
-void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal) {
+void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal, QWidget* dueno) {
     AlarmasForm* a = VentanaAlarmas(v);
     if (a->isVisible()) {
         a->raise();
         a->activateWindow();
         return;
     }
+    // The window manager hands the focus back to a closed window's owner.
+    QWidget* duenoActual = dueno ? dueno : &v;
+    if (a->parentWidget() != duenoActual) a->setParent(duenoActual, a->windowFlags());
     a->Muestra(modal);
+    if (modal && dueno && dueno->isVisible()) {
+        dueno->raise();
+        dueno->activateWindow();
+    }
 }
 
 void AbreDemandaAleatoria(VentanaPrincipal& v) {
@@ -165,8 +172,9 @@ void ConectaSorteos(VentanaPrincipal& v) {
     g.AnadeListadoAlarmas = [vp](const std::string& l) {
         if (vp) VentanaAlarmas(*vp)->AnadeListado(l);
     };
+    // Shown modally only by the run dialog's "&Configurar": over that dialog.
     g.MuestraAlarmas = [vp](bool modal) {
-        if (vp) MuestraVentanaAlarmas(*vp, modal);
+        if (vp) MuestraVentanaAlarmas(*vp, modal, modal ? vp->findChild<EvoluForm*>() : nullptr);
     };
     g.SorteoVisible = [] { return Formularios().sorenca && Formularios().sorenca->isVisible(); };
     // The chained-draw window's "&Recalcular" follows the menu's.

@@ -4,6 +4,8 @@
 // "Informe de Alarmas...", the four option checks) and the colour-code command.
 // The main bar's buttons "dado", "leyco" and "alarmas" call in here after their
 // common start.
+class QWidget;
+
 namespace ombrex {
 
 class VentanaPrincipal;
@@ -14,7 +16,9 @@ void ConectaSorteos(VentanaPrincipal& v);
 void CierraSorteoEncadenado();
 
 // The alarm window, centred; brought to the front when it is already shown.
-void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal);
+// Opened from `dueno` (the run dialog), it belongs to that window and gives
+// it the focus back when closed; otherwise it belongs to the main window.
+void MuestraVentanaAlarmas(VentanaPrincipal& v, bool modal, QWidget* dueno = nullptr);
 
 // "Demanda aleatoria...": the draw window, or the reason there can be no draw.
 void AbreDemandaAleatoria(VentanaPrincipal& v);

@@ -4,8 +4,14 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace ombrex {
+
+namespace {
+// When a window was last shown or raised, as a count of such events.
+constexpr const char* VezApilada = "vezApilada";
+} // namespace
 
 void PonEncima(QWidget* w, bool si) {
     Qt::WindowFlags f = w->windowFlags();
@@ -41,8 +47,19 @@ bool CesionEncima::HayAbiertas() {
 void CesionEncima::Restaura() {
     restauraPendiente_ = false;
     if (HayAbiertas()) return;
-    for (const QPointer<QWidget>& w : cedidas_)
+    // A window that takes its hint back is stacked anew by the window
+    // manager, above the others: they are raised once more in the order
+    // the program last stacked them, so that the one it put in front last
+    // (the colour-code dialog over the results) stays there.
+    QList<QPointer<QWidget>> orden = cedidas_;
+    std::stable_sort(orden.begin(), orden.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+        return (a ? a->property(VezApilada).toULongLong() : 0) <
+               (b ? b->property(VezApilada).toULongLong() : 0);
+    });
+    for (const QPointer<QWidget>& w : orden)
         if (w) PonEncima(w, true);
+    for (const QPointer<QWidget>& w : orden)
+        if (w && w->isVisible()) w->raise();
     cedidas_.clear();
 }
 
@@ -56,9 +73,13 @@ void CesionEncima::RestauraLuego() {
 
 bool CesionEncima::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type t = e->type();
-    if ((t != QEvent::Show && t != QEvent::Hide) || !o->isWidgetType()) return false;
+    if ((t != QEvent::Show && t != QEvent::Hide && t != QEvent::ZOrderChange) || !o->isWidgetType())
+        return false;
     auto* w = static_cast<QWidget*>(o);
     if (!w->isWindow() || w == principal_) return false;
+    // Shown or raised, a window is in front of those stacked before it.
+    if (t != QEvent::Hide) w->setProperty(VezApilada, ++apiladas_);
+    if (t == QEvent::ZOrderChange) return false;
     if (t == QEvent::Show) {
         if (EstaEncima(w)) {
             // Shown while the user's window is up: it waits below it.

@@ -51,6 +51,7 @@ class CesionEncima : public QObject {
     QList<QPointer<QWidget>> abiertas_; // the user's windows shown now
     QList<QPointer<QWidget>> cedidas_;  // the windows that gave their hint
     bool restauraPendiente_ = false;
+    quint64 apiladas_ = 0; // windows shown or raised so far
 };
 
 } // namespace ombrex

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -247,11 +248,7 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
         control_.Aceptar();
         Muestra();
     });
-    connect(cancelar, &QPushButton::clicked, this, [this] {
-        if (!control_.Cancelar()) return;
-        Descarga();
-        hide();
-    });
+    connect(cancelar, &QPushButton::clicked, this, [this] { Cancela(); });
     setFixedSize(sizeHint());
 }
 
@@ -331,6 +328,22 @@ void DialogoLeyenda::Descarga() {
     p.LeftLeyendaElementos = e.x();
     p.TopLeyendaElementos = e.y();
     if (leyenda::Leyenda().LeyendaCargada) control_.Descarga();
+}
+
+void DialogoLeyenda::Cancela() {
+    if (!control_.Cancelar()) return;
+    Descarga();
+    hide();
+}
+
+void DialogoLeyenda::keyPressEvent(QKeyEvent* e) {
+    // Escape is the key of "Cancelar": it does what the button does, and so
+    // nothing while there are no results (the close box still closes).
+    if (e->matches(QKeySequence::Cancel)) {
+        Cancela();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void DialogoLeyenda::closeEvent(QCloseEvent* e) {

@@ -69,10 +69,13 @@ class DialogoLeyenda : public QDialog {
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void Lee();
     void MarcaErronea();
+    // "Cancelar", by its button or by Escape.
+    void Cancela();
     leyenda::ControladorLeyenda control_;
     std::array<QComboBox*, 2> lista_{};
     std::array<std::array<QLineEdit*, 6>, 2> cajas_{};

@@ -297,6 +297,8 @@ void VentanaResultados::Filtrar() {
         Ui().Pita();
         return;
     }
+    // Shown again after the filter, it comes back where the user left it.
+    PosicionResultados::GuardaPosicionResultados();
     hide();
     DialogoFiltro d(Principal());
     d.exec();

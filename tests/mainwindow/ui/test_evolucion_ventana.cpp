@@ -26,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -178,28 +181,99 @@ TEST(EvolucionVentana, TheTablesCoverTheWholeNetworkAgainOnceTheSelectionIsClear
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// "&Configurar" of the run dialog shows the alarm window modally.
-TEST(EvolucionVentana, ConfigurarShowsTheAlarmWindowModally) {
+// "&Configurar" of the run dialog shows the alarm window modally, over the
+// run dialog, which has the focus again once the alarm window is closed by
+// "Aceptar" or by Escape: the user's next Escape closes the run dialog.
+TEST(EvolucionVentana, ConfigurarShowsTheAlarmWindowModallyAndTheFocusComesBack) {
     ProgramaPrueba prog("w_evolucion_configurar");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
-    v.Accion("tb:reloj")->trigger();
-    auto* f = v.findChild<EvoluForm*>();
-    ASSERT_TRUE(f && f->isVisible());
-    ASSERT_TRUE(f->Command2->isEnabled());
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->inherits("ombrex::AlarmasForm")) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(AlarmasForm*)> cierra;
+    };
+    const Caso casos[] = {
+        {"Aceptar", [](AlarmasForm* a) { a->Aceptar->click(); }},
+        {"Escape", [](AlarmasForm* a) { QTest::keyClick(a, Qt::Key_Escape); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        ASSERT_TRUE(f->Command2->isEnabled());
+        bool modal = false;
+        QWindow* dueno = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* a = qobject_cast<AlarmasForm*>(QApplication::activeModalWidget());
+            if (!a) return;
             modal = true;
-            w->close();
-        }
-    });
-    f->Command2->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(modal);
-    if (auto* a = v.findChild<AlarmasForm*>()) a->hide();
-    f->hide();
+            dueno = a->windowHandle() ? a->windowHandle()->transientParent() : nullptr;
+            c.cierra(a);
+            if (a->isVisible()) a->close(); // do not hang
+        });
+        f->Command2->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(dueno, f->windowHandle());
+        QWidget* activa = QApplication::activeWindow();
+        EXPECT_EQ(activa, f) << (activa ? activa->objectName().toStdString() : "none");
+        if (activa) QTest::keyClick(activa, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+        f->hide();
+    }
+}
+
+// Escape and the close box of the progress window are its "Cancelar":
+// pressed between two instants they stop the run there, and the window, with
+// the one button that stops a run, stays up until the run has ended.
+TEST(EvolucionVentana, EscapeOrTheCloseBoxInTheProgressWindowStopsTheRun) {
+    const struct {
+        const char* como;
+        std::function<void(QDialog*)> salida;
+    } casos[] = {
+        {"Escape", [](QDialog* p) {
+             QWidget* foco = p->focusWidget();
+             QTest::keyClick(foco ? foco : p, Qt::Key_Escape);
+         }},
+        {"close box", [](QDialog* p) { p->close(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        ProgramaPrueba prog("w_evolucion_escape");
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        // The run lets the window events through between two instants, as the program's does.
+        struct UiConEventos : UiGuion {
+            bool ProcesaEventos() override {
+                QCoreApplication::processEvents();
+                return detener;
+            }
+        } ui;
+        VentanaPrincipal& v = prog.Ventana();
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        bool pulsada = false, visibleTrasSalida = false;
+        QTimer salida;
+        QObject::connect(&salida, &QTimer::timeout, [&] {
+            if (pulsada || Temporal::Evolucion().IntervaloActual != 3 || !f->Progreso->isVisible()) return;
+            pulsada = true;
+            c.salida(f->Progreso);
+            visibleTrasSalida = f->Progreso->isVisible();
+        });
+        salida.start(0);
+        Intervalos(f, 10);
+        salida.stop();
+        ASSERT_TRUE(pulsada);
+        EXPECT_TRUE(visibleTrasSalida);
+        EXPECT_EQ(Falso().llamadas, 2);
+        EXPECT_FALSE(f->Progreso->isVisible());
+        // The run's colours go, so that the tests after this one find no run.
+        if (QAction* quitar = v.Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+        estado().RedModificada = false;
+        v.Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

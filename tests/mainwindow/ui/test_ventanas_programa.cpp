@@ -6,6 +6,8 @@
 #include "MapaPrueba.h"
 #include "ParametrosCalculo.h"
 #include "ProgramaPrueba.h"
+#include "Sorteos.h"
+#include "SorteosForm.h"
 #include "VentanaEvolucion.h"
 #include "VentanaLeyenda.h"
 #include "VentanaResultados.h"
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -143,6 +147,94 @@ TEST(VentanasPrograma, CancelarOfTheColourCodeDisablesTheLeyendaMenu) {
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(leyenda::Leyenda().LeyendaVisible);
     EXPECT_FALSE(v.Accion("Leyenda")->isEnabled());
+}
+
+// "Filtrar" puts the results window away while its dialog is up; either
+// button of the dialog shows it again where the user had moved it, not at
+// the place remembered before.
+TEST(VentanasPrograma, TheFilterShowsTheResultsWindowWhereTheUserLeftIt) {
+    ProgramaPrueba prog("w_ventanas_filtro");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("tb:TabRes")->trigger();
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_TRUE(res->isVisible());
+    // A place remembered: closed once and opened again.
+    res->close();
+    v.Accion("tb:TabRes")->trigger();
+    ASSERT_TRUE(res->isVisible());
+    QAction* filtrar = res->findChild<QAction*>("mnuFiltrar");
+    ASSERT_NE(filtrar, nullptr);
+    QPoint sitio = res->geometry().topLeft();
+    for (const char* boton : {"Aceptar", "Cancelar"}) {
+        SCOPED_TRACE(boton);
+        sitio += QPoint(37, 23);
+        res->setGeometry(QRect(sitio, res->size()));
+        Cuando("FiltroParaResultados", [boton](QWidget* w) {
+            if (auto* b = w->findChild<QPushButton*>(boton)) b->click();
+            if (w->isVisible()) w->close(); // do not hang
+        });
+        filtrar->trigger();
+        ASSERT_TRUE(res->isVisible());
+        EXPECT_EQ(res->geometry().topLeft(), sitio);
+    }
+}
+
+// Escape in the colour-code dialog does exactly what its "Cancelar" does:
+// with results the dialog goes, its places kept, its flag and the main
+// window's "Leyenda" entry off; without results (a pipe begun on the map
+// dropped them, the dialog still up) neither does anything.
+TEST_F(AperturaAutomatica, EscapeInTheColourCodeDoesWhatCancelarDoes) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    const leyenda::EstadoLeyenda& l = leyenda::Leyenda();
+    struct Tras {
+        bool visible, cargada, bandera, menu, lugarGuardado;
+    };
+    QPoint sitio(60, 80);
+    auto prueba = [&](bool conResultados, bool escape) {
+        Accion("calcula");
+        EXPECT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        Accion("CodigoColores");
+        Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+        EXPECT_TRUE(d->isVisible());
+        sitio += QPoint(31, 17);
+        d->setGeometry(QRect(sitio, d->size()));
+        if (!conResultados) {
+            Accion("tb:etubo");
+            Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
+            EXPECT_EQ(estado().ModoResultados, 0);
+            EXPECT_TRUE(d->isVisible());
+        }
+        if (escape) {
+            QWidget* foco = d->focusWidget();
+            QTest::keyClick(foco ? foco : d, Qt::Key_Escape);
+        } else {
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->text() == "Cancelar") b->click();
+        }
+        const auto& p = l.PosicionVentanasLeyenda;
+        const Tras t{d->isVisible(), l.LeyendaCargada, l.LeyendaVisible, pv->Accion("Leyenda")->isEnabled(),
+                     QPoint(p.LeftLeyenda, p.TopLeyenda) == sitio};
+        if (!conResultados) Accion("tb:sele"); // the pipe left undrawn
+        return t;
+    };
+    for (const bool conResultados : {true, false}) {
+        SCOPED_TRACE(conResultados ? "with results" : "without results");
+        const Tras cancelar = prueba(conResultados, false);
+        EXPECT_EQ(cancelar.visible, !conResultados);
+        const Tras escape = prueba(conResultados, true);
+        EXPECT_EQ(escape.visible, cancelar.visible);
+        EXPECT_EQ(escape.cargada, cancelar.cargada);
+        EXPECT_EQ(escape.bandera, cancelar.bandera);
+        EXPECT_EQ(escape.menu, cancelar.menu);
+        EXPECT_EQ(escape.lugarGuardado, cancelar.lugarGuardado);
+    }
 }
 
 struct VistaMapa : MapaEnPrograma {
@@ -462,6 +554,57 @@ TEST(VentanasPrograma, CancelarAndCtrlLPutTheLegendWindowsBackWhereTheyWere) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(ventanas[i]->geometry().topLeft(), sitios[i]) << i;
     }
+}
+
+// "Resultados" and "Código de colores" up, "Cerr&ar red", the network again
+// and a chained series of 2 passes at 100 %: the windows come back over the
+// series window, giving up their place above the others while it is up, and
+// take it back once it has gone, which restacks them. From then on the
+// dialog is raised after the results window, so the dialog ends in front.
+TEST(VentanasPrograma, TheColourCodeEndsInFrontOfTheResultsAfterAChainedSeries) {
+    ProgramaPrueba prog("w_ventanas_serie");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("tb:TabRes")->trigger();
+    v.Accion("CodigoColores")->trigger();
+    ASSERT_TRUE(Resuls::Resultados()->isVisible());
+    ASSERT_TRUE(Resuls::Leyenda()->isVisible());
+    estado().RedModificada = false;
+    v.Accion("cierrared")->trigger();
+    const std::string ruta = (prog.carpeta / "ejemplo.red").string();
+    v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta; };
+    v.Accion("tb:abre")->trigger();
+    ASSERT_TRUE(estado().EstaRedAbierta) << prog.ui.Ultimo();
+
+    sorteos::Series().clear();
+    sorteos::EnlacesEncadenados().Espera = [](double) {};
+    v.Accion("tb:dado")->trigger();
+    auto* sorteo = v.findChild<SorteoForm*>();
+    ASSERT_NE(sorteo, nullptr) << prog.ui.Ultimo();
+    Elevaciones e;
+    QTimer::singleShot(0, [&] {
+        auto* f = v.findChild<SorencaForm*>();
+        ASSERT_NE(f, nullptr);
+        Escribe(f->t1, "2");
+        Escribe(f->t2, "100");
+        f->anade->click();
+        f->Emp->click();
+        if (f->isVisible()) f->hide(); // do not hang
+        qApp->installEventFilter(&e);
+    });
+    sorteo->encadena->click();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&e);
+    sorteos::Series().clear();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    Resuls::VentanaResultados* res = Resuls::Resultados();
+    ASSERT_EQ(estado().ModoCalculo, 1) << prog.ui.Ultimo();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_TRUE(res->isVisible());
+    EXPECT_TRUE(e.orden.contains(d));
+    EXPECT_GT(e.orden.lastIndexOf(d), e.orden.lastIndexOf(res));
 }
 
 } // namespace
