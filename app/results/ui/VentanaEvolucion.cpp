@@ -545,7 +545,6 @@ void VentanaGrafico::Dibuja() {
     categorias->setRange(-0.5, n - 0.5);
     // Its labels and title are drawn by the window below the plot (ColocaPie).
     categorias->setLabelsVisible(false);
-    categorias->setLabelsFont(QFont("Times New Roman", 1));
     categorias->setTitleVisible(false);
     categorias->setGridLineVisible(false);
     QAbstractAxis* valores;
