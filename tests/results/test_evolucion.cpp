@@ -1,4 +1,5 @@
 // Time-evolution tables, graphs and exports.
+#include "DisenoGrafico.h"
 #include "EvolucionFixture.h"
 #include "ExportaEvolucion.h"
 #include "FicheroSeguro.h"
@@ -768,4 +769,45 @@ TEST(ExportaEvolucion, AWideTableContinuesOnNumberedSheets) {
     EXPECT_NE(r.find("Caudal (2)!max=18\n"), std::string::npos);
     EXPECT_NE(r.find("Caudal (2)!A1=str:'Instante':FF00CCFF\n"), std::string::npos);
     EXPECT_NE(r.find("Caudal (2)!B1=str:'T116384   ':FFFFFF99\n"), std::string::npos);
+}
+
+// The time axis' labels and the legend's rows, measured by a stand-in font
+// (10 units a character, lines 20 high).
+TEST(DisenoGrafico, DayLabelsBreakAfterTheirCommaAndEveryLabelClearsItsNeighbour) {
+    const struct {
+        const char* texto;
+        std::vector<std::string> lineas;
+    } casos[] = {{"01:00:00", {"01:00:00"}},
+                 {"1 día, 00:00:00", {"1 día,", "00:00:00"}},
+                 {"41 días, 16:00:00", {"41 días,", "16:00:00"}}};
+    for (const auto& c : casos)
+        EXPECT_EQ(evolucion::LineasEtiqueta(c.texto), c.lineas) << c.texto;
+
+    const auto ancho = [](const std::string& t) { return 10.0 * t.size(); };
+    // Hourly over two days on 480 units: upright, the day labels two lines
+    // wide, so every fourth instant; the labels reach as deep as their widest line.
+    std::vector<std::string> horas;
+    for (int h = 1; h <= 48; ++h) {
+        const int d = h / 24;
+        const std::string reloj = (h % 24 < 10 ? "0" : "") + std::to_string(h % 24) + ":00:00";
+        horas.push_back(d == 0 ? reloj : std::to_string(d) + (d < 2 ? " día, " : " días, ") + reloj);
+    }
+    evolucion::RotulosTiempo r = evolucion::ColocaRotulos(horas, 480, ancho, 20);
+    EXPECT_TRUE(r.Verticales);
+    EXPECT_EQ(r.Paso, 4);
+    EXPECT_EQ(r.Instantes.front(), 1);
+    EXPECT_EQ(r.Instantes.back(), 45);
+    EXPECT_EQ(r.Alto, 10.0 * std::string("00:00:00").size());
+    // Few instants lie across, each in its own share.
+    r = evolucion::ColocaRotulos({"01:00:00", "02:00:00", "03:00:00"}, 300, ancho, 20);
+    EXPECT_FALSE(r.Verticales);
+    EXPECT_EQ(r.Instantes, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(r.Alto, 20);
+
+    // The legend: rows as wide as allowed, and no more rows than allowed.
+    const std::vector<double> entradas{40, 40, 40, 90, 40};
+    const evolucion::FilasLeyenda f = evolucion::ColocaLeyenda(entradas, 100, 10, 2);
+    EXPECT_EQ(f.Filas, (std::vector<std::vector<int>>{{0, 1}, {2}}));
+    EXPECT_EQ(f.Mostradas, 3);
+    EXPECT_EQ(evolucion::ColocaLeyenda(entradas, 100, 10, 9).Mostradas, 5);
 }

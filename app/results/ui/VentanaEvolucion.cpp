@@ -1,5 +1,6 @@
 #include "VentanaEvolucion.h"
 
+#include "DisenoGrafico.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "GuardaResultados.h"
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
+#include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -41,10 +43,14 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace ombrex::evolucion {
 
@@ -55,6 +61,9 @@ QString Q(const std::string& s) {
 }
 
 const QColor Navy(0, 0, 128);
+// The margins a chart sheet is printed with, in millimetres: the chart is
+// laid out on the page less them.
+const QMarginsF MargenesHoja(18, 19, 18, 19);
 const QColor Azul(0, 0, 255);
 
 // The screen's pixels per inch, in which the chart is laid out and its
@@ -67,6 +76,117 @@ double PorPulgada() {
 // A length given in points, in the layout's pixels.
 double Puntos(double p) {
     return p * PorPulgada() / 72.0;
+}
+
+QColor Color(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// A marker `lado` across, its outline included, centred on `c`: the filled
+// shapes in the series' colour, the crosses and the star drawn in strokes.
+void PintaMarcador(QPainter& p, FormaMarcador forma, const QPointF& c, double lado, const QColor& color) {
+    const double trazo = std::max(1.0, Puntos(0.75));
+    const double m = lado / 2, d = m - trazo / 2;
+    p.save();
+    QPen pluma(color, trazo);
+    pluma.setJoinStyle(Qt::MiterJoin);
+    pluma.setCapStyle(Qt::FlatCap);
+    p.setPen(pluma);
+    p.setBrush(color);
+    const double x = c.x(), y = c.y();
+    switch (forma) {
+    case FormaMarcador::Rombo:
+        p.drawPolygon(QPolygonF{{x, y - d}, {x + d, y}, {x, y + d}, {x - d, y}});
+        break;
+    case FormaMarcador::Cuadrado:
+        p.drawRect(QRectF(x - d, y - d, 2 * d, 2 * d));
+        break;
+    case FormaMarcador::Triangulo:
+        p.drawPolygon(QPolygonF{{x, y - d}, {x + d, y + d}, {x - d, y + d}});
+        break;
+    case FormaMarcador::Circulo:
+        p.drawEllipse(c, d, d);
+        break;
+    case FormaMarcador::Aspa:
+        p.drawLine(QPointF(x - m, y - m), QPointF(x + m, y + m));
+        p.drawLine(QPointF(x - m, y + m), QPointF(x + m, y - m));
+        break;
+    case FormaMarcador::Mas:
+        p.drawLine(QPointF(x - m, y), QPointF(x + m, y));
+        p.drawLine(QPointF(x, y - m), QPointF(x, y + m));
+        break;
+    case FormaMarcador::Estrella:
+        p.drawLine(QPointF(x - m, y - m), QPointF(x + m, y + m));
+        p.drawLine(QPointF(x - m, y + m), QPointF(x + m, y - m));
+        p.drawLine(QPointF(x, y - m), QPointF(x, y + m));
+        break;
+    }
+    p.restore();
+}
+
+// The markers of every series at its points, above the lines.
+class CapaMarcadores : public QGraphicsItem {
+  public:
+    struct Serie {
+        FormaMarcador forma;
+        QColor color;
+        QList<QPointF> puntos;
+    };
+    CapaMarcadores(std::vector<Serie> series, double lado, QGraphicsItem* padre)
+        : QGraphicsItem(padre), series_(std::move(series)), lado_(lado) {
+        for (const Serie& s : series_)
+            for (const QPointF& q : s.puntos)
+                limites_ |= QRectF(q.x() - lado_, q.y() - lado_, 2 * lado_, 2 * lado_);
+    }
+    QRectF boundingRect() const override { return limites_; }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->setRenderHint(QPainter::Antialiasing);
+        for (const Serie& s : series_)
+            for (const QPointF& q : s.puntos)
+                PintaMarcador(*p, s.forma, q, lado_, s.color);
+    }
+
+  private:
+    std::vector<Serie> series_;
+    double lado_;
+    QRectF limites_;
+};
+
+// The key of a legend entry: a stretch of the series' line, with its marker
+// in the middle when the series show them.
+class ClaveLeyenda : public QGraphicsItem {
+  public:
+    ClaveLeyenda(const QPen& pluma, std::optional<FormaMarcador> forma, double largo, double alto,
+                 QGraphicsItem* padre)
+        : QGraphicsItem(padre), pluma_(pluma), forma_(forma), largo_(largo), alto_(alto) {}
+    QRectF boundingRect() const override { return QRectF(0, 0, largo_, alto_); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(pluma_);
+        p->drawLine(QPointF(0, alto_ / 2), QPointF(largo_, alto_ / 2));
+        if (forma_) PintaMarcador(*p, *forma_, QPointF(largo_ / 2, alto_ / 2), Puntos(PuntosMarcador), pluma_.color());
+    }
+
+  private:
+    QPen pluma_;
+    std::optional<FormaMarcador> forma_;
+    double largo_, alto_;
+};
+
+// A text of the chart's own drawing: blue, no margin around it, its lines
+// centred on each other (or ended on the same side when `alineacion` says).
+QGraphicsTextItem* Texto(const QString& texto, const QFont& fuente, QGraphicsItem* padre,
+                         Qt::Alignment alineacion = Qt::AlignHCenter) {
+    auto* t = new QGraphicsTextItem(padre);
+    t->setFont(fuente);
+    t->setDefaultTextColor(QColor(0, 0, 255));
+    t->document()->setDocumentMargin(0);
+    t->setPlainText(texto);
+    QTextOption o = t->document()->defaultTextOption();
+    o.setAlignment(alineacion);
+    t->document()->setDefaultTextOption(o);
+    t->setTextWidth(t->document()->idealWidth());
+    return t;
 }
 
 // The picture box that shows the chart: white, the picture drawn at its
@@ -397,6 +517,7 @@ void VentanaGrafico::Dibuja() {
     conMarcadores->setChecked(a_.Marcadores);
 
     // A chart of its own for every drawing: no axis or series of the last one stays.
+    pie_.clear();
     delete chart_;
     chart_ = new QChart;
     escena_->addItem(chart_);
@@ -414,17 +535,18 @@ void VentanaGrafico::Dibuja() {
     chart_->setDropShadowEnabled(false);
     chart_->setPlotAreaBackgroundVisible(true);
     chart_->setPlotAreaBackgroundBrush(Qt::white);
+    // Narrow margins above and below: the page's height goes to the plot,
+    // the labels and the legend.
+    chart_->setMargins(QMargins(20, 8, 20, 4));
 
     // The instants' labels go on once the page is laid out (EtiquetaInstantes).
     const int n = g_->NumeroDeIntervalos;
     auto* categorias = new QCategoryAxis;
     categorias->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     categorias->setRange(-0.5, n - 0.5);
-    categorias->setTitleText(Q(g_->NotaAlPie));
-    categorias->setTitleFont(QFont("Times New Roman", 20));
-    categorias->setTitleBrush(Azul);
-    categorias->setLabelsBrush(Azul);
-    categorias->setLabelsFont(fuente);
+    // Its labels and title are drawn by the window below the plot (ColocaPie).
+    categorias->setLabelsVisible(false);
+    categorias->setTitleVisible(false);
     categorias->setGridLineVisible(false);
     QAbstractAxis* valores;
     if (a_.Logaritmica) {
@@ -441,13 +563,14 @@ void VentanaGrafico::Dibuja() {
     chart_->addAxis(categorias, Qt::AlignBottom);
     chart_->addAxis(valores, Qt::AlignLeft);
 
-    static const QColor colores[] = {QColor(0, 0, 128),   QColor(255, 0, 255), QColor(200, 160, 0),
-                                     QColor(0, 160, 160), QColor(128, 0, 128), QColor(128, 0, 0),
-                                     QColor(0, 128, 128), QColor(0, 0, 255),   QColor(0, 160, 0)};
+    std::vector<std::string> titulos;
+    for (int s = 2; s <= g_->NumeroDeSeries; ++s)
+        titulos.push_back(g_->ObtieneTitulo(s));
+    const std::vector<int> colores = ColoresSeries(titulos);
     double minimo = HUGE_VAL, maximo = -HUGE_VAL;
     for (int s = 2; s <= g_->NumeroDeSeries; ++s) {
         const QString nombre = Q(g_->ObtieneTitulo(s));
-        QPen pluma(colores[(s - 2) % 9]);
+        QPen pluma(Color(ColorSerie(colores[static_cast<std::size_t>(s - 2)])));
         pluma.setWidthF(Puntos(2.25));
         if (nombre.contains("Alarma")) pluma.setStyle(Qt::DashLine);
         // A gap splits the line: each stretch is a series of its own, one legend entry.
@@ -470,8 +593,8 @@ void VentanaGrafico::Dibuja() {
             auto* tramo = new QLineSeries;
             tramo->setName(nombre);
             tramo->setPen(pluma);
-            tramo->setPointsVisible(a_.Marcadores);
-            tramo->setMarkerSize(Puntos(10));
+            // The markers are drawn by the window (PonMarcadores), in the workbook's shapes and size.
+            tramo->setPointsVisible(false);
             tramo->setPointLabelsVisible(a_.VerDatos);
             tramo->setPointLabelsColor(Azul);
             tramo->setPointLabelsFont(fuente);
@@ -481,6 +604,7 @@ void VentanaGrafico::Dibuja() {
             tramo->attachAxis(categorias);
             tramo->attachAxis(valores);
             tramo->setProperty("continuacion", !primero);
+            tramo->setProperty("indiceColor", colores[static_cast<std::size_t>(s - 2)]);
             if (!primero)
                 for (QLegendMarker* m : chart_->legend()->markers(tramo))
                     m->setVisible(false);
@@ -498,14 +622,13 @@ void VentanaGrafico::Dibuja() {
                         std::pow(10, std::ceil(std::log10(maximo))));
         }
     }
-    chart_->legend()->setVisible(a_.Leyenda);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->legend()->setLabelColor(Azul);
-    chart_->legend()->setFont(fuente);
+    // The legend, in as many rows as it needs, is drawn by the window (ColocaPie).
+    chart_->legend()->setVisible(false);
     // Laid out now at the page's size: the picture box shows it as it stands.
     chart_->setGeometry(QRectF(QPointF(0, 0), TamanoPagina()));
     Recoloca();
-    EtiquetaInstantes(categorias);
+    ColocaPie(categorias);
+    PonMarcadores();
     escena_->setSceneRect(chart_->geometry());
     lamina_->update();
 }
@@ -514,50 +637,171 @@ void VentanaGrafico::Recoloca() {
     if (QGraphicsLayout* l = chart_->layout()) l->activate();
 }
 
-void VentanaGrafico::EtiquetaInstantes(QCategoryAxis* c) {
+RotulosTiempo VentanaGrafico::EtiquetaInstantes(QCategoryAxis* c) {
     const int n = g_->NumeroDeIntervalos;
-    if (n <= 0) return;
-    // Every `paso`-th instant from the first; the labels of an axis must
-    // differ, so a repeated one (the same hour of another day) gets
-    // zero-width spaces after it.
-    const auto pon = [&](int paso, int angulo) {
-        for (const QString& l : c->categoriesLabels())
-            c->remove(l);
-        QStringList puestas;
-        for (int i = 1, j = 0; i <= n; i += paso, ++j) {
-            const QString l = Q(TextoDato(g_->ObtieneDato(i, 1))) + QString(j, QChar(0x200B));
-            c->append(l, i - 1);
-            puestas << l;
-        }
-        c->setStartValue(-0.5);
-        c->setRange(-0.5, n - 0.5);
-        c->setLabelsAngle(angulo);
-        Recoloca();
-        // Whole: every label drawn as it is, none shortened or left out.
-        int enteras = 0;
-        for (const QGraphicsItem* i : escena_->items())
-            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i))
-                if (t->isVisible() && puestas.contains(t->toPlainText())) ++enteras;
-        return enteras == puestas.size();
-    };
-    // Across when every instant's label fits so; else upright, every
-    // instant's or every second's, third's… as the page's width allows,
-    // starting from a step that leaves each label at least its line's height.
-    const QFontMetricsF medida(c->labelsFont());
-    const double ancho = std::max(1.0, chart_->plotArea().width());
-    double mayor = 0;
+    std::vector<std::string> textos;
     for (int i = 1; i <= n; ++i)
-        mayor = std::max(mayor, medida.horizontalAdvance(Q(TextoDato(g_->ObtieneDato(i, 1)))));
-    if (n * mayor <= ancho && pon(1, 0)) return;
-    int paso = std::max(1, static_cast<int>(std::ceil(n * medida.height() / ancho)));
-    while (paso < n && !pon(paso, -90))
-        paso = std::max(paso + 1, paso * 11 / 10);
-    if (paso >= n) pon(n, -90);
+        textos.push_back(TextoDato(g_->ObtieneDato(i, 1)));
+    const QFontMetricsF medida(FuenteTextos());
+    const RotulosTiempo r = ColocaRotulos(
+        textos, std::max(1.0, chart_->plotArea().width()),
+        [&](const std::string& t) { return medida.horizontalAdvance(Q(t)); }, medida.height());
+    // A mark on the axis at every labelled instant. The labels of an axis
+    // must differ, so a repeated one (the same hour of another day) gets
+    // zero-width spaces after it.
+    for (const QString& l : c->categoriesLabels())
+        c->remove(l);
+    int j = 0;
+    for (int i : r.Instantes)
+        c->append(Q(textos[static_cast<std::size_t>(i - 1)]) + QString(j++, QChar(0x200B)), i - 1);
+    c->setStartValue(-0.5);
+    c->setRange(-0.5, n - 0.5);
+    return r;
+}
+
+QFont VentanaGrafico::FuenteTextos() {
+    return QFont("Times New Roman", 24);
+}
+
+void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
+    for (QGraphicsItem* i : pie_)
+        delete i;
+    pie_.clear();
+    leyendaMostrada_.clear();
+    const QSizeF pagina = TamanoPagina();
+    const QFont fuente = FuenteTextos(), fuenteEje("Times New Roman", 20);
+    const QFontMetricsF medida(fuente), medidaEje(fuenteEje);
+    // The legend's rows as close as the font's own lines (the text boxes hold
+    // more than the letters).
+    const double hueco = Puntos(5), linea = medida.height(), fila = Puntos(fuente.pointSizeF()) * 1.15;
+    QMargins margenes = chart_->margins();
+    const int base = margenes.bottom();
+    Recoloca();
+    // What the axis itself takes below the plot: its line and marks.
+    const double eje = pagina.height() - base - chart_->plotArea().bottom();
+    const double arriba = chart_->plotArea().top();
+    const RotulosTiempo rotulos = EtiquetaInstantes(c);
+    const double sinLeyenda = hueco + rotulos.Alto + hueco + (g_->NotaAlPie.empty() ? 0 : medidaEje.height());
+
+    // The legend's entries: one per colour, a band's two limits sharing theirs.
+    struct Entrada {
+        QString texto;
+        QPen pluma;
+        int orden;
+    };
+    std::vector<Entrada> entradas;
+    std::vector<double> anchos;
+    const double clave = Puntos(27), junto = Puntos(4), entre = 2 * junto + medida.horizontalAdvance("  ");
+    if (a_.Leyenda) {
+        std::vector<int> vistos;
+        int orden = 0;
+        for (QAbstractSeries* s : chart_->series()) {
+            if (s->property("continuacion").toBool()) continue;
+            const auto* l = static_cast<QLineSeries*>(s);
+            const int color = l->property("indiceColor").toInt();
+            if (std::find(vistos.begin(), vistos.end(), color) == vistos.end()) {
+                vistos.push_back(color);
+                entradas.push_back({s->name(), l->pen(), orden});
+                anchos.push_back(clave + junto + medida.horizontalAdvance(s->name()));
+            }
+            ++orden;
+        }
+    }
+    // The plot keeps a third of the page; the legend takes the rows that
+    // leave it that, its entries beyond them not shown.
+    const double libre = pagina.height() - arriba - pagina.height() / 3 - eje - base - sinLeyenda - hueco;
+    const int maxFilas = std::max(0, static_cast<int>(std::floor((libre - (linea - fila)) / fila)));
+    const double anchoLeyenda = pagina.width() - margenes.left() - margenes.right();
+    const FilasLeyenda filas = ColocaLeyenda(anchos, anchoLeyenda, entre, maxFilas);
+    // The last row's text box reaches a little below its row.
+    const double alturaLeyenda = filas.Filas.empty() ? 0 : hueco + filas.Filas.size() * fila + (linea - fila);
+
+    margenes.setBottom(base + static_cast<int>(std::ceil(sinLeyenda + alturaLeyenda)));
+    chart_->setMargins(margenes);
+    Recoloca();
+    const QRectF trazado = chart_->plotArea();
+    double y = trazado.bottom() + eje + hueco;
+
+    // The instants' labels, each whole, centred on its mark; upright ones
+    // read from below and end at the axis.
+    for (int i : rotulos.Instantes) {
+        const std::vector<std::string> lineas = LineasEtiqueta(TextoDato(g_->ObtieneDato(i, 1)));
+        QStringList partes;
+        for (const std::string& l : lineas)
+            partes << Q(l);
+        QGraphicsTextItem* t = Texto(partes.join('\n'), fuente, chart_,
+                                     rotulos.Verticales ? Qt::AlignRight : Qt::AlignHCenter);
+        const QPointF marca = chart_->mapToPosition(QPointF(i - 1, 0), chart_->series().value(0));
+        const QSizeF tam = t->boundingRect().size();
+        const double x = chart_->series().isEmpty()
+                             ? trazado.left() + (i - 0.5) * trazado.width() / g_->NumeroDeIntervalos
+                             : marca.x();
+        if (rotulos.Verticales) {
+            t->setRotation(-90);
+            t->setPos(x - tam.height() / 2, y + tam.width());
+        } else {
+            t->setPos(x - tam.width() / 2, y);
+        }
+        pie_.push_back(t);
+    }
+    y += rotulos.Alto + hueco;
+    if (!g_->NotaAlPie.empty()) {
+        QGraphicsTextItem* t = Texto(Q(g_->NotaAlPie), fuenteEje, chart_);
+        t->setPos(trazado.center().x() - t->boundingRect().width() / 2, y);
+        pie_.push_back(t);
+        y += medidaEje.height();
+    }
+    // The legend's rows, each centred across the page.
+    y += hueco;
+    for (const std::vector<int>& enFila : filas.Filas) {
+        double ancho = 0;
+        for (int k : enFila)
+            ancho += anchos[static_cast<std::size_t>(k)];
+        ancho += (enFila.size() - 1) * entre;
+        double x = margenes.left() + (anchoLeyenda - ancho) / 2;
+        for (int k : enFila) {
+            const Entrada& e = entradas[static_cast<std::size_t>(k)];
+            std::optional<FormaMarcador> forma;
+            if (a_.Marcadores) forma = MarcadorSerie(e.orden);
+            auto* cl = new ClaveLeyenda(e.pluma, forma, clave, linea, chart_);
+            cl->setPos(x, y);
+            pie_.push_back(cl);
+            QGraphicsTextItem* t = Texto(e.texto, fuente, chart_);
+            t->setPos(x + clave + junto, y);
+            pie_.push_back(t);
+            leyendaMostrada_ << e.texto;
+            x += anchos[static_cast<std::size_t>(k)] + entre;
+        }
+        y += fila;
+    }
+}
+
+void VentanaGrafico::PonMarcadores() {
+    formas_.clear();
+    if (!a_.Marcadores) return;
+    std::vector<CapaMarcadores::Serie> series;
+    int orden = -1;
+    for (QAbstractSeries* s : chart_->series()) {
+        auto* l = static_cast<QLineSeries*>(s);
+        // A stretch after a gap is still its series: same marker.
+        if (!s->property("continuacion").toBool()) {
+            ++orden;
+            formas_.push_back(MarcadorSerie(orden));
+        }
+        CapaMarcadores::Serie m{MarcadorSerie(orden), l->pen().color(), {}};
+        for (const QPointF& q : l->points())
+            m.puntos << chart_->mapToPosition(q, s);
+        series.push_back(std::move(m));
+    }
+    auto* capa = new CapaMarcadores(std::move(series), Puntos(PuntosMarcador), chart_);
+    // Above the lines and their data labels.
+    capa->setZValue(1000);
+    pie_.push_back(capa);
 }
 
 QSizeF VentanaGrafico::TamanoPagina() {
     // A4 across, less the margins a chart sheet is printed with.
-    const QPageLayout hoja(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(18, 19, 18, 19),
+    const QPageLayout hoja(QPageSize(QPageSize::A4), QPageLayout::Landscape, MargenesHoja,
                            QPageLayout::Millimeter);
     return hoja.paintRect(QPageLayout::Millimeter).size() * (PorPulgada() / 25.4);
 }
@@ -637,7 +881,20 @@ bool VentanaGrafico::ImprimeEn(QPrinter& impresora) {
     if (!p.begin(&impresora)) return false;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    Pinta(p, QRectF(p.viewport()));
+    // At the size the chart is laid out for, centred on the sheet as its
+    // margins put it; only a sheet too small for it (Letter) shrinks it.
+    const int ppp = impresora.resolution();
+    const QPageLayout hoja = impresora.pageLayout();
+    const QRectF imprimible = hoja.paintRectPixels(ppp), entera = hoja.fullRectPixels(ppp);
+    const double mm = ppp / 25.4;
+    const QRectF util = entera.marginsRemoved(MargenesHoja * mm) & imprimible;
+    QSizeF t = TamanoPagina() * (ppp / PorPulgada());
+    if (t.width() > util.width() || t.height() > util.height()) t.scale(util.size(), Qt::KeepAspectRatio);
+    QRectF destino(QPointF(0, 0), t);
+    destino.moveCenter(entera.center());
+    destino.moveLeft(std::clamp(destino.left(), util.left(), util.right() - t.width()));
+    destino.moveTop(std::clamp(destino.top(), util.top(), util.bottom() - t.height()));
+    Pinta(p, destino.translated(-imprimible.topLeft()));
     return p.end();
 }
 

@@ -4,16 +4,19 @@
 // lays a graph out with Qt Charts on the printed page, shows it as a picture
 // and offers its legend, title, data labels, scale, optimisation, markers,
 // copy, print and exports.
+#include "DisenoGrafico.h"
 #include "ExportaEvolucion.h"
 #include "GraficoEvolucion.h"
 #include "TablasEvolucion.h"
 
 #include <QAbstractTableModel>
 #include <QMainWindow>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -21,6 +24,8 @@ class QCategoryAxis;
 class QChart;
 class QGraphicsScene;
 class QComboBox;
+class QFont;
+class QGraphicsItem;
 class QLabel;
 class QPainter;
 class QPrinter;
@@ -94,6 +99,10 @@ class VentanaGrafico : public QMainWindow {
     // The picture box the chart is shown in.
     QWidget* Lamina() const { return lamina_; }
     const AspectoGrafico& Aspecto() const { return a_; }
+    // The legend's entries as drawn, in order (a band's two limits are one).
+    const QStringList& EntradasLeyenda() const { return leyendaMostrada_; }
+    // The marker of every series, in order; none while lines go without them.
+    const std::vector<FormaMarcador>& FormasMarcadores() const { return formas_; }
 
     // The commands of the menus.
     void Leyenda();
@@ -134,8 +143,17 @@ class VentanaGrafico : public QMainWindow {
     AspectoGrafico a_;
     // The chart's layout brought up to date.
     void Recoloca();
-    // The instants' labels on the category axis: as many as are shown whole.
-    void EtiquetaInstantes(QCategoryAxis* c);
+    // The instants labelled on the category axis, a mark at each.
+    RotulosTiempo EtiquetaInstantes(QCategoryAxis* c);
+    // Below the plot: the instants' labels, the axis' title and the legend's
+    // rows, the plot keeping a third of the page.
+    void ColocaPie(QCategoryAxis* c);
+    // The series' markers at their points.
+    void PonMarcadores();
+    static QFont FuenteTextos();
+    std::vector<QGraphicsItem*> pie_;
+    QStringList leyendaMostrada_;
+    std::vector<FormaMarcador> formas_;
     // Draws the chart into `destino`, the page's ratio kept, from its top-left corner.
     void Pinta(QPainter& p, const QRectF& destino);
     QGraphicsScene* escena_;

@@ -4,6 +4,7 @@
 // given back to the main window, the picture of the chart, and the fonts and
 // markers of the graph's workbook.
 #include "CriticosForm.h"
+#include "DisenoGrafico.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
 #include "ProgramaPrueba.h"
@@ -19,6 +20,8 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,8 +92,37 @@ std::map<double, QString> EtiquetasEje(const QGraphicsScene* escena) {
     for (const QGraphicsItem* i : escena->items())
         if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
             t && t->isVisible() && t->rotation() != 0 && !t->toPlainText().isEmpty())
-            r[t->sceneBoundingRect().center().x()] = t->toPlainText().remove(QChar(0x200B));
+            r[t->sceneBoundingRect().center().x()] = t->toPlainText().remove(QChar(0x200B)).replace('\n', ' ');
     return r;
+}
+
+// The places of those labels on the page, left to right.
+std::vector<QRectF> CajasEje(const QGraphicsScene* escena) {
+    std::map<double, QRectF> r;
+    for (const QGraphicsItem* i : escena->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+            t && t->isVisible() && t->rotation() != 0 && !t->toPlainText().isEmpty())
+            r[t->sceneBoundingRect().center().x()] = t->sceneBoundingRect();
+    std::vector<QRectF> v;
+    for (const auto& [x, caja] : r)
+        v.push_back(caja);
+    return v;
+}
+
+// The texts lying across below the plot, on the page: the axis' title and
+// the legend's entries, as drawn.
+std::vector<QString> TextosBajoElGrafico(const QChart* chart) {
+    std::map<std::pair<int, double>, QString> r; // by row, then from the left
+    for (const QGraphicsItem* i : chart->scene()->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+            t && t->isVisible() && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
+            t->sceneBoundingRect().top() > chart->plotArea().bottom() &&
+            chart->geometry().contains(t->sceneBoundingRect()))
+            r[{static_cast<int>(t->sceneBoundingRect().top() / 4), t->sceneBoundingRect().left()}] = t->toPlainText();
+    std::vector<QString> v;
+    for (const auto& [donde, texto] : r)
+        v.push_back(texto);
+    return v;
 }
 
 // How far from the left a widget's picture reaches: one past its rightmost
@@ -195,6 +227,47 @@ TEST(VentanasGraficos, TablesAndGraphComeUpPlacedAboveTheMainWindowWhichKeepsThe
     estado().RedModificada = false;
     v.Accion("cierrared")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The tables of "Resultados en evolución" for `variable` under "Variable
+// fija", its first `columnas` items chosen, and "&Ver Gráfico".
+evolucion::VentanaGrafico* GraficoDe(VentanaPrincipal& v, const char* variable, int columnas) {
+    v.Accion("ResEvolucion")->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    if (!t || !t->isVisible()) return nullptr;
+    t->Option2->click();
+    const int i = t->Combo1->findText(QString::fromUtf8(variable));
+    if (i < 0) return nullptr;
+    t->Combo1->setCurrentIndex(i);
+    emit t->Combo1->activated(i);
+    const QAbstractItemModel* m = t->Rejilla->model();
+    if (m->columnCount() <= columnas) return nullptr;
+    for (int c = 1; c <= columnas; ++c)
+        emit t->Rejilla->clicked(m->index(0, c));
+    t->Command1->click();
+    QCoreApplication::processEvents();
+    return t->Grafico();
+}
+
+// The alarms of the kinds `tipos` switched on in the window that the run
+// dialog's "Configurar" shows, and accepted there; the run goes on past them.
+void ActivaAlarmas(EvoluForm* f, std::vector<int> tipos, const char* minimo, const char* maximo) {
+    bool aceptada = false;
+    QTimer::singleShot(0, [&] {
+        auto* a = qobject_cast<AlarmasForm*>(QApplication::activeModalWidget());
+        if (!a) return;
+        for (int k : tipos) {
+            a->Al[k]->setChecked(true);
+            a->Mini[k]->setText(minimo);
+            a->Maxi[k]->setText(maximo);
+        }
+        a->Aceptar->click();
+        aceptada = !a->isVisible();
+    });
+    f->Command2->click();
+    ASSERT_TRUE(aceptada);
+    evolu().Avis = false;
+    evolu().Igno = true;
 }
 
 // A day of hourly instants graphed from "&Ver Gráfico": the chart is laid
@@ -362,6 +435,236 @@ TEST(VentanasGraficos, AVelocityGraphOfAPipeCarriesTheBandsOfTheIdsThatHoldItsTi
     EXPECT_EQ(hay("Alarma Velocidad Válvulas"), 2);
     EXPECT_EQ(hay("Alarma Velocidad Bombas"), 0);
 
+    CierraTodo(v, g);
+}
+
+} // namespace
+
+namespace {
+
+// Runs past a day graphed from "&Ver Gráfico": the time axis carries labels
+// spread over the whole run at an even step, each drawn whole with the text
+// of the tables (a day's label on two lines), none over another, and the
+// plot keeps a third of the page.
+TEST(VentanasGraficos, RunsPastADayLabelTheWholeTimeAxisWithTheTablesTexts) {
+    const struct {
+        int intervalos;
+        const char* horas; // the interval's length
+        int ultimo;        // the instant that must carry the last label (0: any)
+    } casos[] = {{48, "1", 0}, {30, "1", 0}, {12, "2", 12}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.intervalos) + " x " + c.horas + " h");
+        ProgramaPrueba prog("w_graficos_dias_" + std::to_string(c.intervalos));
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        VentanaPrincipal& v = prog.Ventana();
+        red().MaxIntervalos = std::max(red().MaxIntervalos, c.intervalos);
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        evolu().Text1[1] = c.horas;
+        PasoFalso quieto;
+        quieto.subida = quieto.bajada = 0;
+        Intervalos(f, c.intervalos, quieto);
+        evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 1);
+        ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+        const evolucion::OmbrexGraph& d = g->Grafico();
+        ASSERT_EQ(d.NumeroDeIntervalos, c.intervalos);
+
+        std::vector<int> rotulados;
+        bool dia = false;
+        for (const auto& [x, texto] : EtiquetasEje(g->Chart()->scene())) {
+            int instante = 0;
+            for (int i = 1; i <= c.intervalos && !instante; ++i)
+                if (texto == QString::fromStdString(evolucion::TextoDato(d.ObtieneDato(i, 1)))) instante = i;
+            EXPECT_NE(instante, 0) << "etiqueta cortada: " << texto.toStdString();
+            dia = dia || texto.contains(QString::fromUtf8("día"));
+            rotulados.push_back(instante);
+        }
+        ASSERT_GE(rotulados.size(), 4u) << rotulados.size() << " labels";
+        const int paso = rotulados[1] - rotulados[0];
+        EXPECT_EQ(rotulados.front(), 1);
+        for (std::size_t k = 0; k < rotulados.size(); ++k)
+            EXPECT_EQ(rotulados[k], 1 + static_cast<int>(k) * paso);
+        EXPECT_GT(rotulados.back() + paso, c.intervalos);
+        EXPECT_TRUE(dia);
+        if (c.ultimo) {
+            EXPECT_EQ(rotulados.back(), c.ultimo);
+        }
+        const std::vector<QRectF> cajas = CajasEje(g->Chart()->scene());
+        for (std::size_t k = 0; k < cajas.size(); ++k) {
+            EXPECT_TRUE(g->Chart()->geometry().contains(cajas[k]));
+            if (k > 0) {
+                EXPECT_LE(cajas[k - 1].right(), cajas[k].left() + 0.5);
+            }
+        }
+        EXPECT_GE(g->Chart()->plotArea().height(), evolucion::VentanaGrafico::TamanoPagina().height() / 3);
+        CierraTodo(v, g);
+    }
+}
+
+// Many series graphed from "&Ver Gráfico": the legend gives every series'
+// title whole, in as many rows as it needs, each series in a colour of its
+// own (a band's two limits share theirs; the palette's colours hold for 20),
+// and the plot keeps a third of the page. Every column of the example's
+// pressures still fits.
+TEST(VentanasGraficos, ALegendOfManySeriesKeepsEveryTitleWholeAndEachSeriesItsOwnColour) {
+    const struct {
+        int columnas;
+        bool banda; // the pressure alarm's band pair
+    } casos[] = {{13, false}, {30, false}, {14, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.columnas) + (c.banda ? " + band" : ""));
+        ProgramaPrueba prog("w_graficos_leyenda_" + std::to_string(c.columnas));
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        VentanaPrincipal& v = prog.Ventana();
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        if (c.banda) ActivaAlarmas(f, {4}, "1", "200");
+        CincoIntervalos(f);
+        evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", c.columnas);
+        ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+        const evolucion::OmbrexGraph& d = g->Grafico();
+        ASSERT_EQ(d.NumeroDeSeries, 1 + c.columnas + (c.banda ? 2 : 0));
+
+        std::vector<QString> titulos;
+        for (int s = 2; s <= d.NumeroDeSeries; ++s) {
+            const QString t = QString::fromStdString(d.ObtieneTitulo(s)).trimmed();
+            if (std::find(titulos.begin(), titulos.end(), t) == titulos.end()) titulos.push_back(t);
+        }
+        std::vector<QString> vistos;
+        for (const QString& t : TextosBajoElGrafico(g->Chart())) {
+            EXPECT_FALSE(t.contains("...") || t.contains(QChar(0x2026))) << t.toStdString();
+            if (std::find(titulos.begin(), titulos.end(), t.trimmed()) != titulos.end()) vistos.push_back(t.trimmed());
+        }
+        EXPECT_EQ(vistos, titulos) << vistos.size() << " of " << titulos.size() << " titles shown";
+        EXPECT_GE(g->Chart()->plotArea().height(), evolucion::VentanaGrafico::TamanoPagina().height() / 3);
+
+        if (static_cast<int>(titulos.size()) <= evolucion::ColoresDistintos()) {
+            // Any two series of different titles are told apart by their colour.
+            std::vector<std::pair<QString, QColor>> colores;
+            for (QAbstractSeries* s : g->Chart()->series())
+                colores.emplace_back(s->name(), static_cast<QLineSeries*>(s)->pen().color());
+            double menor = 1e9;
+            for (const auto& [n1, c1] : colores)
+                for (const auto& [n2, c2] : colores)
+                    if (n1 != n2)
+                        menor = std::min(menor, evolucion::DiferenciaColor({c1.red(), c1.green(), c1.blue()},
+                                                                           {c2.red(), c2.green(), c2.blue()}));
+            EXPECT_GE(menor, 25) << "closest colours";
+        }
+        CierraTodo(v, g);
+    }
+}
+
+// "Líneas con marcadores" on a graph of one column: at every point a marker
+// 10 points across, as the workbook's, on the page picture that the window
+// shows, copies and prints; "Líneas sin marcadores" takes them away.
+TEST(VentanasGraficos, MarkersAreTenPointsAcrossOnThePagePicture) {
+    ProgramaPrueba prog("w_graficos_tam_marcador");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 1);
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    const double dpi = evolucion::VentanaGrafico::TamanoPagina().width() / (261.0 / 25.4);
+    // How tall the series' colour stands in the column through each point.
+    const auto altos = [&] {
+        const QImage im = g->Imagen().convertToFormat(QImage::Format_RGB32);
+        auto* serie = static_cast<QLineSeries*>(g->Chart()->series().at(0));
+        const QColor color = serie->pen().color();
+        const auto suyo = [&](int x, int y) {
+            // Nearer the series' colour than the white page.
+            const QColor p = QColor::fromRgb(im.pixel(x, y));
+            const auto lejos = [&](const QColor& a) {
+                return std::abs(p.red() - a.red()) + std::abs(p.green() - a.green()) + std::abs(p.blue() - a.blue());
+            };
+            return lejos(color) < lejos(Qt::white);
+        };
+        std::vector<int> r;
+        for (const QPointF& q : serie->points()) {
+            const QPoint c = g->Chart()->mapToPosition(q, serie).toPoint();
+            int arriba = c.y(), abajo = c.y();
+            while (arriba > 0 && suyo(c.x(), arriba - 1))
+                --arriba;
+            while (abajo + 1 < im.height() && suyo(c.x(), abajo + 1))
+                ++abajo;
+            r.push_back(abajo - arriba + 1);
+        }
+        return r;
+    };
+    g->conMarcadores->trigger();
+    for (int alto : altos())
+        EXPECT_NEAR(alto, 10 * dpi / 72, 2.5);
+    g->sinMarcadores->trigger();
+    for (int alto : altos())
+        EXPECT_LT(alto, 10 * dpi / 72 / 2);
+    CierraTodo(v, g);
+}
+
+// The rectangle that holds every pixel that is not white.
+QRect Dibujado(const QImage& imagen) {
+    const QImage im = imagen.convertToFormat(QImage::Format_RGB32);
+    QRect r;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (im.pixel(x, y) != qRgb(255, 255, 255)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// A graph printed: on A4 across its drawing is as large as on the page
+// picture it is laid out on, and sits within that page's margins; a Letter
+// sheet, narrower than the layout, takes it smaller and whole.
+TEST(VentanasGraficos, PrintedAtTheLaidOutSizeShrinkingOnlyToFitTheSheet) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    ProgramaPrueba prog("w_graficos_impreso");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 3);
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    const double dpi = evolucion::VentanaGrafico::TamanoPagina().width() / (261.0 / 25.4);
+    const QRect pantalla = Dibujado(g->Imagen());
+    ASSERT_FALSE(pantalla.isEmpty());
+    const double ancho = pantalla.width() / dpi * 25.4, alto = pantalla.height() / dpi * 25.4;
+    const struct {
+        QPageSize::PageSizeId hoja;
+        const char* nombre;
+    } casos[] = {{QPageSize::A4, "a4"}, {QPageSize::Letter, "carta"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pdf = prog.carpeta / (std::string(c.nombre) + ".pdf"), png = prog.carpeta / c.nombre;
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(QString::fromStdString(pdf.string()));
+        impresora.setPageSize(QPageSize(c.hoja));
+        impresora.setPageOrientation(QPageLayout::Landscape);
+        ASSERT_TRUE(g->ImprimeEn(impresora));
+        ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()), 0);
+        const QImage hoja(QString::fromStdString(png.string() + ".png"));
+        ASSERT_FALSE(hoja.isNull());
+        const QRect impreso = Dibujado(hoja);
+        const double mm = 25.4 / 96;
+        if (c.hoja == QPageSize::A4) {
+            EXPECT_NEAR(impreso.width() * mm / ancho, 1, 0.01) << impreso.width() * mm << " mm";
+            EXPECT_NEAR(impreso.height() * mm / alto, 1, 0.01) << impreso.height() * mm << " mm";
+            // Where the page's margins put it: 18 mm in, 19 mm down.
+            EXPECT_NEAR(impreso.left() * mm, 18 + pantalla.left() / dpi * 25.4, 1);
+            EXPECT_NEAR(impreso.top() * mm, 19 + pantalla.top() / dpi * 25.4, 1);
+        } else {
+            // Smaller, in the same proportions: nothing of it cut off.
+            EXPECT_LT(impreso.width() * mm, ancho);
+            EXPECT_NEAR(impreso.width() * mm / ancho, impreso.height() * mm / alto, 0.01);
+            EXPECT_GT(impreso.left(), 0);
+            EXPECT_LT(impreso.right(), hoja.width() - 1);
+        }
+    }
     CierraTodo(v, g);
 }
 

@@ -12,6 +12,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -20,6 +22,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
 
 using namespace ombrex;
 using namespace ombrex::evolucion;
@@ -96,9 +100,10 @@ TEST(VentanaGraficoEvolucion, DrawsTheNamedSeriesIntoAnImage) {
     EXPECT_TRUE(color);
     EXPECT_TRUE(v.leyenda->isChecked());
     v.Leyenda();
-    EXPECT_FALSE(v.Chart()->legend()->isVisible());
+    EXPECT_TRUE(v.EntradasLeyenda().isEmpty());
     v.Leyenda();
-    EXPECT_TRUE(v.Chart()->legend()->isVisible());
+    // A band's two limits, one title and one colour, are one entry.
+    EXPECT_EQ(v.EntradasLeyenda(), (QStringList{"NU1 ", "NU2 ", QString::fromUtf8("Alarma Presión")}));
 }
 
 TEST(VentanaGraficoEvolucion, LogarithmicRefusedOnAZeroAndOptimiseRestoresTitles) {
@@ -248,4 +253,58 @@ TEST(VentanaGraficoEvolucion, ALongRunLabelsEvenlySpacedInstantsAndAGapSplitsThe
     EXPECT_EQ(v.Chart()->series().size(), 2);
     EXPECT_EQ(Nombres(v.Chart()), (std::vector<QString>{"NU1 "}));
     EXPECT_EQ(static_cast<QLineSeries*>(v.Chart()->series()[0])->count(), 49);
+}
+
+// With markers, every series carries the marker the workbook's chart gives
+// it, in the same order of shapes.
+TEST(VentanaGraficoEvolucion, TheSeriesMarkersAreTheWorkbooksShapesInOrder) {
+    AppEvolucion();
+    UiGuion ui;
+    const fs::path d = CarpetaEvolucion();
+    VentanaGrafico v(Grafico(8));
+    EXPECT_TRUE(v.FormasMarcadores().empty());
+    v.Marcadores(true);
+    const fs::path x = d / "marcas.xlsx";
+    ASSERT_TRUE(v.ExportaExcel(x.string()));
+    const std::string chart = Unzip(x, "xl/charts/chart1.xml");
+    std::vector<std::string> libro;
+    const std::regex simbolo(R"x(<c:marker><c:symbol val="(\w+)"/><c:size val="10"/>)x");
+    for (auto i = std::sregex_iterator(chart.begin(), chart.end(), simbolo); i != std::sregex_iterator(); ++i)
+        libro.push_back((*i)[1].str());
+    std::vector<std::string> pantalla;
+    for (FormaMarcador f : v.FormasMarcadores()) {
+        static const std::map<FormaMarcador, std::string> nombres{
+            {FormaMarcador::Rombo, "diamond"}, {FormaMarcador::Cuadrado, "square"},
+            {FormaMarcador::Triangulo, "triangle"}, {FormaMarcador::Aspa, "x"},
+            {FormaMarcador::Estrella, "star"},   {FormaMarcador::Circulo, "circle"},
+            {FormaMarcador::Mas, "plus"}};
+        pantalla.push_back(nombres.at(f));
+    }
+    ASSERT_EQ(libro.size(), 8u);
+    EXPECT_EQ(pantalla, libro);
+}
+
+// More series than the page holds, each with a long title: the legend shows
+// the first ones whole, as many as fit, and the plot keeps a third of the page.
+TEST(VentanaGraficoEvolucion, MoreSeriesThanFitShowTheFirstEntriesWholeAndThePlotKeepsItsThird) {
+    AppEvolucion();
+    UiGuion ui;
+    auto g = Grafico(40);
+    for (int s = 2; s <= 41; ++s)
+        g->AsignaTitulo(s, "HIDRANTE" + std::to_string(s - 1) + " ");
+    VentanaGrafico v(std::move(g));
+    const QStringList vistas = v.EntradasLeyenda();
+    ASSERT_GE(vistas.size(), 6);
+    EXPECT_LT(vistas.size(), 40);
+    for (int k = 0; k < vistas.size(); ++k)
+        EXPECT_EQ(vistas[k], QString("HIDRANTE%1 ").arg(k + 1));
+    // Each drawn whole on the page, none shortened.
+    int enteras = 0;
+    for (const QGraphicsItem* i : v.Chart()->scene()->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i); t && vistas.contains(t->toPlainText())) {
+            EXPECT_TRUE(v.Chart()->geometry().contains(t->sceneBoundingRect())) << t->toPlainText().toStdString();
+            ++enteras;
+        }
+    EXPECT_EQ(enteras, vistas.size());
+    EXPECT_GE(v.Chart()->plotArea().height(), VentanaGrafico::TamanoPagina().height() / 3);
 }
