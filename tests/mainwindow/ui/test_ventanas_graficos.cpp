@@ -90,17 +90,15 @@ bool GraficoDesdeElMapa(VentanaPrincipal& v, float x, float y, const char* item)
     const QRectF a = m->AreaMapa();
     const QPointF q(a.left() + (x - s.Izquierda) / s.Ancho * a.width(),
                     a.top() + (y - s.Arriba) / s.Alto * a.height());
+    // The menu runs its own event loop from the press: the timer, polling
+    // that loop, lives as long as this call.
     bool elegido = false;
-    auto* t = new QTimer;
-    t->setInterval(5);
-    auto vueltas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, item, vueltas, &elegido] {
+    QTimer t;
+    t.setInterval(5);
+    QObject::connect(&t, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (++*vueltas > 2000 || (menu && menu->objectName() == "MenuInformacion")) {
-            t->stop();
-            t->deleteLater();
-        }
         if (!menu || menu->objectName() != "MenuInformacion") return;
+        t.stop();
         auto* sub = menu->findChild<QMenu*>("graevo");
         QAction* accion = sub ? sub->findChild<QAction*>(item) : nullptr;
         if (!accion || !sub->menuAction()->isVisible() || !accion->isVisible()) {
@@ -113,7 +111,7 @@ bool GraficoDesdeElMapa(VentanaPrincipal& v, float x, float y, const char* item)
         QTest::keyClick(sub, Qt::Key_Return);
         elegido = true;
     });
-    t->start();
+    t.start();
     QWidget* l = m->Lienzo();
     QMouseEvent abajo(QEvent::MouseButtonPress, q, l->mapToGlobal(q), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
