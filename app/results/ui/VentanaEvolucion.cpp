@@ -212,6 +212,19 @@ class CajaImagen : public QWidget {
     std::function<void(QPainter&, const QRectF&)> pinta_;
 };
 
+// The tables and the graph belong to the main window: a dialog's kind of
+// window, the one whose owner the X11 window system is told, so that it keeps
+// them above the main window, also once the main window takes the focus
+// back. They can be maximised and resized, not minimised on their own.
+constexpr Qt::WindowFlags DelPrincipal =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+    Qt::WindowCloseButtonHint;
+
+// A length of the forms' design, in twips, in pixels of the screen.
+int DeTwips(int t) {
+    return static_cast<int>(std::lround(t * PorPulgada() / 1440.0));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the grid
@@ -248,7 +261,7 @@ void ModeloEvolucion::Recarga() {
 }
 
 VentanaTablas::VentanaTablas(QWidget* parent)
-    : QWidget(parent, Qt::Window), c_(std::make_unique<TablasParaGraficos>()) {
+    : QWidget(parent, DelPrincipal), c_(std::make_unique<TablasParaGraficos>()) {
     setObjectName("TablasParaGraficos");
     setWindowTitle(QString::fromUtf8("Tablas para gráficos"));
     auto* datos = new QGroupBox("Datos");
@@ -299,7 +312,8 @@ VentanaTablas::VentanaTablas(QWidget* parent)
     l->addLayout(arriba);
     l->addWidget(Rejilla, 1);
     l->addLayout(botones);
-    resize(640, 460);
+    PonMinimo();
+    resize(sizeHint());
 
     connect(Option4, &QRadioButton::clicked, this, [this] {
         if (c_->AlcanceSeleccion) Haz([this] { c_->EligeAlcance(false); });
@@ -324,6 +338,17 @@ VentanaTablas::VentanaTablas(QWidget* parent)
         hide();
         Haz([this] { c_->Cancelar(); });
     });
+}
+
+void VentanaTablas::PonMinimo() {
+    // The design's floor, or what the controls need to show their texts
+    // whole; the grid takes what the window gives beyond it.
+    setMinimumSize(QSize(DeTwips(5775), DeTwips(3500)).expandedTo(layout()->totalMinimumSize()));
+}
+
+QSize VentanaTablas::sizeHint() const {
+    // The design's size: a wide table shows several columns at once.
+    return QSize(DeTwips(8355), DeTwips(6090)).expandedTo(minimumSize());
 }
 
 VentanaTablas::~VentanaTablas() {
@@ -354,6 +379,7 @@ void VentanaTablas::Muestra() {
         Combo3->addItem(Q(s));
     Combo3->setCurrentIndex(c.Combo3Indice);
     modelo_->Recarga();
+    PonMinimo();
 }
 
 void VentanaTablas::AbreGrafico(std::unique_ptr<OmbrexGraph> g) {
@@ -414,7 +440,7 @@ bool ValoresPositivos(const OmbrexGraph& g) {
 }
 
 VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), g_(std::move(g)), escena_(new QGraphicsScene(this)),
+    : QMainWindow(parent, DelPrincipal), g_(std::move(g)), escena_(new QGraphicsScene(this)),
       chart_(new QChart), lamina_(new CajaImagen([this](QPainter& p, const QRectF& r) { Pinta(p, r); })) {
     setObjectName("GraficoEvolucion");
     setAttribute(Qt::WA_DeleteOnClose);

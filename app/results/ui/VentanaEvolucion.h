@@ -60,6 +60,8 @@ class VentanaTablas : public QWidget {
   public:
     explicit VentanaTablas(QWidget* parent = nullptr);
     ~VentanaTablas() override;
+    // Opened at the size of its design.
+    QSize sizeHint() const override;
 
     TablasParaGraficos& Control() { return *c_; }
     // The controller's fields into the widgets.
@@ -79,6 +81,8 @@ class VentanaTablas : public QWidget {
 
   private:
     void AbreGrafico(std::unique_ptr<OmbrexGraph> g);
+    // The window's floor, after its lists changed.
+    void PonMinimo();
     template <class F> void Haz(F&& f) {
         f();
         Muestra();

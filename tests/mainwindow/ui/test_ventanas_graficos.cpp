@@ -10,6 +10,7 @@
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
 #include "VentanaEvolucion.h"
+#include "VentanaMapa.h"
 
 #include <QAbstractSeries>
 #include <QAction>
@@ -20,13 +21,17 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QLineSeries>
-#include <QPrinter>
+#include <QLayout>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -56,6 +61,69 @@ void ColocadaEnPantalla(const QWidget* w, const char* que) {
 // The window the window system keeps it above.
 const QWindow* Dueno(const QWidget* w) {
     return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+}
+
+// What the window system is told of a window: it belongs to the main window
+// (X11 passes the owner on only for a dialog's kind of window, so a plain
+// window is let fall behind it), a frame with the maximise and close boxes
+// but no minimise box, and a size the user can change.
+void DelPrincipalSinMinimizar(const QWidget* w, const QWidget* principal, const char* que) {
+    SCOPED_TRACE(que);
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    EXPECT_EQ(Dueno(w), principal->windowHandle());
+    const Qt::WindowFlags f = w->windowFlags();
+    EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(f.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(f.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_LT(w->minimumWidth(), w->maximumWidth());
+    EXPECT_LT(w->minimumHeight(), w->maximumHeight());
+}
+
+// Twips of a design in pixels of the screen.
+int Px(int twips) {
+    return static_cast<int>(std::lround(twips * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 1440.0));
+}
+
+// A right click on the map at (x, y) and, in its menu, "Gráfico de
+// evolución" and then `item`, chosen with the keys as the user would.
+bool GraficoDesdeElMapa(VentanaPrincipal& v, float x, float y, const char* item) {
+    mapa::VentanaMapa* m = v.Mapa();
+    const mapa::Escala& s = m->vista.EscalaMapa();
+    const QRectF a = m->AreaMapa();
+    const QPointF q(a.left() + (x - s.Izquierda) / s.Ancho * a.width(),
+                    a.top() + (y - s.Arriba) / s.Alto * a.height());
+    // The menu runs its own event loop from the press: the timer, polling
+    // that loop, lives as long as this call.
+    bool elegido = false;
+    QTimer t;
+    t.setInterval(5);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->objectName() != "MenuInformacion") return;
+        t.stop();
+        auto* sub = menu->findChild<QMenu*>("graevo");
+        QAction* accion = sub ? sub->findChild<QAction*>(item) : nullptr;
+        if (!accion || !sub->menuAction()->isVisible() || !accion->isVisible()) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(sub->menuAction());
+        QTest::keyClick(menu, Qt::Key_Right);
+        sub->setActiveAction(accion);
+        QTest::keyClick(sub, Qt::Key_Return);
+        elegido = true;
+    });
+    t.start();
+    QWidget* l = m->Lienzo();
+    QMouseEvent abajo(QEvent::MouseButtonPress, q, l->mapToGlobal(q), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(l, &abajo);
+    QMouseEvent arriba(QEvent::MouseButtonRelease, q, l->mapToGlobal(q), Qt::RightButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(l, &arriba);
+    QCoreApplication::processEvents();
+    return elegido;
 }
 
 std::string Contenido(const std::string& libro, const char* parte) {
@@ -268,6 +336,75 @@ void ActivaAlarmas(EvoluForm* f, std::vector<int> tipos, const char* minimo, con
     ASSERT_TRUE(aceptada);
     evolu().Avis = false;
     evolu().Igno = true;
+}
+
+// Every way to the time-evolution windows gives a window of the main
+// window's, above it with a maximise box and no minimise box: the tables
+// from "Resultados en evolución" at their design size, the graph from
+// "&Ver Gráfico" and from the map's menu, a second time while one is open.
+// The graph comes up in front, the main window keeping the focus, and Escape
+// leaves it open, as its menus offer no such key.
+TEST(VentanasGraficos, TablesAndEveryGraphBelongToTheMainWindowWithoutAMinimiseBox) {
+    ProgramaPrueba prog("w_graficos_dueno");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+
+    v.Accion("ResEvolucion")->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+    DelPrincipalSinMinimizar(t, &v, "Resultados en evolución");
+    // Opened at the design's 8355 x 6090 twips (Qt opens a window at most two
+    // thirds of the screen wide and high: the offscreen screen is small); no
+    // smaller than 5775 x 3500, nor than its controls need.
+    const auto medidas = [](QSize s) { return std::pair(s.width(), s.height()); };
+    EXPECT_EQ(medidas(t->size()), medidas(QSize(Px(8355), Px(6090)).boundedTo(t->screen()->size() * 2 / 3)));
+    EXPECT_EQ(medidas(t->minimumSize()),
+              medidas(QSize(Px(5775), Px(3500)).expandedTo(t->layout()->totalMinimumSize())));
+
+    // The first junction's pressure, from the map; each time a graph of its own.
+    const RegNodoUnion& n = red().NodosUnion[1];
+    const std::string rapido = "Nodos de Unión : " + texto::Recorta(n.Id.str());
+    const struct {
+        const char* camino;
+        std::function<void()> abre;
+        std::string titulo;
+    } caminos[] = {
+        {"&Ver Gráfico",
+         [&] {
+             emit t->Rejilla->clicked(t->Rejilla->model()->index(0, 1));
+             t->Command1->click();
+         },
+         ""},
+        {"Gráfico de evolución → Presión", [&] { EXPECT_TRUE(GraficoDesdeElMapa(v, n.X, n.Y, "graevo_presion")); },
+         rapido},
+        {"otra vez, con el gráfico abierto",
+         [&] {
+             t->Grafico()->Titulo("");
+             EXPECT_TRUE(GraficoDesdeElMapa(v, n.X, n.Y, "graevo_presion"));
+         },
+         rapido},
+    };
+    for (const auto& c : caminos) {
+        SCOPED_TRACE(c.camino);
+        c.abre();
+        QCoreApplication::processEvents();
+        evolucion::VentanaGrafico* g = t->Grafico();
+        ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+        if (!c.titulo.empty()) {
+            EXPECT_EQ(g->Grafico().TituloGrafico, c.titulo);
+        }
+        EXPECT_TRUE(g->isVisible());
+        DelPrincipalSinMinimizar(g, &v, "grafico");
+        EXPECT_EQ(QApplication::activeWindow(), &v);
+        QTest::keyClick(g, Qt::Key_Escape);
+        EXPECT_TRUE(g->isVisible());
+    }
+
+    CierraTodo(v, t->Grafico());
 }
 
 // A day of hourly instants graphed from "&Ver Gráfico": the chart is laid
