@@ -28,12 +28,13 @@ cd "$dir"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
 
 # ctest runs one test per process; the window test programs also run once whole
-# (side by side, each in its work folder, a hang cut at 20 minutes), so a test
+# (side by side, each in its work folder, a hang cut at an hour: the largest
+# takes 18 minutes on a machine busy with other builds), so a test
 # that passes only alone (state left behind by another, a crash at exit) fails here.
 entero() {
     local n
     n=$(basename "$1")
-    if (cd "$dir/testwork/$n" && timeout 1200 "$1" >entero.log 2>&1); then
+    if (cd "$dir/testwork/$n" && timeout 3600 "$1" >entero.log 2>&1); then
         echo "$n whole: ok"
     else
         tail -n 60 "$dir/testwork/$n/entero.log"

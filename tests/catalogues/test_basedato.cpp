@@ -10,13 +10,13 @@
 #include "ficheros_red.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <mutex>
 #include <random>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -852,35 +852,60 @@ TEST_F(BaseDatosRed, AnImportReadsOneCommittedStateWhileAnotherProgramWrites) {
     Red r = Vacia(200);
     ejemplo::ConstruyeRedEjemplo(r);
     const fs::path p = Exporta(r);
-    std::atomic<bool> fin{false};
-    std::atomic<int> commits{0};
+    // The writer and the reads take turns by what has happened, not by the
+    // clock: after each commit the writer waits for the end of a read, and
+    // commits again while the next one starts; so every read meets a commit
+    // at its start or in its midst, and neither side starves the other
+    // however busy the machine is.
+    std::mutex cerrojo;
+    std::condition_variable cambio;
+    bool fin = false, parado = false;
+    int commits = 0, lecturas = 0;
     std::thread escritor([&] {
         sqlite3* db = nullptr;
-        if (sqlite3_open(p.c_str(), &db) != SQLITE_OK) return;
-        sqlite3_busy_timeout(db, 20000);
-        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-        for (int k = 0; !fin; k = (k + 1) % 100) {
-            const std::string v = std::to_string(100 + k);
-            if (sqlite3_exec(db,
-                             ("BEGIN IMMEDIATE; UPDATE \"Nodos de unión\" SET \"Cota\" = " + v +
-                              "; UPDATE \"Conducciones\" SET \"Longitud\" = " + v + "; COMMIT")
-                                 .c_str(),
-                             nullptr, nullptr, nullptr) == SQLITE_OK)
-                ++commits;
-            else
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (sqlite3_open(p.c_str(), &db) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 20000);
+            sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+            for (int k = 0;; k = (k + 1) % 100) {
+                const std::string v = std::to_string(100 + k);
+                const bool hecho =
+                    sqlite3_exec(db,
+                                 ("BEGIN IMMEDIATE; UPDATE \"Nodos de unión\" SET \"Cota\" = " + v +
+                                  "; UPDATE \"Conducciones\" SET \"Longitud\" = " + v + "; COMMIT")
+                                     .c_str(),
+                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (!hecho) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                std::unique_lock<std::mutex> l(cerrojo);
+                if (hecho) ++commits;
+                cambio.notify_all();
+                const int vistas = lecturas;
+                cambio.wait(l, [&] { return fin || lecturas != vistas; });
+                if (fin) break;
+            }
         }
         sqlite3_close(db);
+        std::lock_guard<std::mutex> l(cerrojo);
+        parado = true;
+        cambio.notify_all();
     });
+    auto termina = [&] {
+        {
+            std::lock_guard<std::mutex> l(cerrojo);
+            fin = true;
+            cambio.notify_all();
+        }
+        escritor.join();
+    };
     // The example's own heights and lengths differ from one another: the
     // reads start once every one of them has been written over.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (commits == 0 && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (commits == 0) {
-        fin = true;
-        escritor.join();
+    bool escrita = false;
+    {
+        std::unique_lock<std::mutex> l(cerrojo);
+        cambio.wait(l, [&] { return commits > 0 || parado; });
+        escrita = commits > 0;
+    }
+    if (!escrita) {
+        termina();
         FAIL() << "the writer never committed";
     }
     int mezcladas = 0, fallidas = 0;
@@ -888,20 +913,28 @@ TEST_F(BaseDatosRed, AnImportReadsOneCommittedStateWhileAnotherProgramWrites) {
     for (int i = 0; i < 30; ++i) {
         Red b = Vacia(200);
         std::string m;
-        if (Importa(p, b, &m) != Importacion::Correcta) {
+        const Importacion importada = Importa(p, b, &m);
+        {
+            std::lock_guard<std::mutex> l(cerrojo);
+            ++lecturas;
+            cambio.notify_all();
+        }
+        if (importada != Importacion::Correcta) {
             ++fallidas;
             motivo = m;
             continue;
         }
         std::vector<float> v = Longitudes(b);
-        ASSERT_FALSE(v.empty());
+        if (v.empty()) {
+            termina();
+            FAIL() << "no pipe read";
+        }
         for (int n = 1; n <= b.NumNodosUnion; ++n)
             v.push_back(b.NodosUnion[n].Cota);
         if (std::any_of(v.begin(), v.end(), [&](float x) { return x != v.front(); })) ++mezcladas;
     }
-    fin = true;
-    escritor.join();
-    EXPECT_GT(commits.load(), 1);
+    termina();
+    EXPECT_GT(commits, 1);
     EXPECT_EQ(fallidas, 0) << motivo;
     EXPECT_EQ(mezcladas, 0);
 }

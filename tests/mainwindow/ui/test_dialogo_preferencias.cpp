@@ -24,6 +24,10 @@ using namespace ombrex::prueba;
 
 namespace {
 
+// How long a test waits for what the event loop is to bring: only a guard
+// against a hang, far beyond what the busiest run takes.
+constexpr int kEsperaMaximaMs = 120000;
+
 // Runs `f` on the modal window the next trigger opens.
 void EnModal(std::function<void()> f) {
     QTimer::singleShot(0, [f] { f(); });
@@ -169,7 +173,13 @@ TEST_F(DialogoPreferenciasEnPrograma, CtrlTabStepsTheTabsWhereverTheFocusIs) {
             vistas.push_back(d->tbsOptions->currentIndex());
         };
         d->activateWindow(); // the user's window is the active one
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        // The activation comes through the event loop, as late as a busy
+        // machine brings it; the bound only keeps a window that never
+        // becomes active from holding the suite.
+        if (!QTest::qWaitForWindowActive(d, kEsperaMaximaMs)) {
+            d->cmdCancel->click();
+            FAIL() << "the window never became active";
+        }
         EXPECT_EQ(QApplication::focusWidget(), d->cmdOK);
         pulsa(d->cmdOK); // from "Visualización" to "Nodos"
         pulsa(d->cmdOK);

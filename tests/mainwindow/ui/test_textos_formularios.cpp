@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -96,6 +97,10 @@ struct Revision {
 // and say so (true), or leave it (false), and the window is closed.
 using Mueve = std::function<bool(QWidget*, int, int)>;
 
+// How long the windows a form left up may take to go: only a guard against
+// a hang, far beyond what the busiest run takes.
+constexpr int kEsperaMaximaMs = 120000;
+
 // Opens a form with `abre` as the program does, reads every window it brings
 // up, walks on with `mueve`, and closes what is left.
 Revision Revisa(const std::function<void()>& abre, const Mueve& mueve) {
@@ -153,8 +158,10 @@ Revision Revisa(const std::function<void()>& abre, const Mueve& mueve) {
     });
     t.start();
     abre();
-    // The modeless windows it left up, and what they open.
-    for (int i = 0; i < 2000; ++i) {
+    // The modeless windows it left up, and what they open, until none is
+    // left: the timer takes one window a turn, however slowly its turns come.
+    const QDeadlineTimer limite(kEsperaMaximaMs);
+    for (int i = 0; !limite.hasExpired(); ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         ocupadas.removeAll(nullptr);
         bool quedan = !ocupadas.isEmpty();

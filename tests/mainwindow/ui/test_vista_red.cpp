@@ -180,7 +180,7 @@ TEST(VistaRed, ResultsListingFollowsTheKsChoiceOfTheElementWithoutCharacteristic
 }
 
 TEST(VistaRed, ResultWindowsStayOnTopOnlyWhenNoEditingWindowIsShownAtTheirFirstShowing) {
-    ProgramaPrueba prog("w_encima");
+    ProgramaPrueba prog("w_encima_edicion");
     ASSERT_TRUE(prog.iniciado);
     VentanaPrincipal& v = prog.Ventana();
     EXPECT_TRUE(KORBA::NingunaVentanaEdicionAbierta());

@@ -3,6 +3,7 @@
 #include "VentanaMapa.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPaintEngine>
 #include <QPrinter>
@@ -325,8 +326,12 @@ TEST(VentanaMapa, VisorSueltaElTextoAnteriorFueraDelHiloDeLaVentana) {
             s.hecho = true;
         });
     };
+    // Until the document is gone, however long a busy machine keeps its
+    // thread waiting; the bound only keeps a thread that never ends from
+    // holding the suite.
     auto espera = [](const Suelta& s) {
-        for (int i = 0; i < 5000 && !s.hecho; ++i) {
+        const QDeadlineTimer limite(120000);
+        while (!s.hecho && !limite.hasExpired()) {
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }
