@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -75,10 +76,13 @@ inline void Cuando(
     std::function<bool(QWidget*)> listo = [](QWidget*) { return true; }) {
     auto* t = new QTimer;
     t->setInterval(5);
-    auto vueltas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, nombre, f, listo, vueltas] {
+    // The window comes when the program gets to it, which on a loaded
+    // machine can take long: the limit only keeps a missing window from
+    // hanging the suite.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    QObject::connect(t, &QTimer::timeout, [t, nombre, f, listo, limite] {
         QWidget* w = QApplication::activeModalWidget();
-        if (++*vueltas > 2000) {
+        if (std::chrono::steady_clock::now() > limite) {
             // Never hang the suite: close whatever is open.
             t->deleteLater();
             t->stop();
