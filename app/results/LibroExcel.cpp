@@ -1,5 +1,6 @@
 #include "LibroExcel.h"
 
+#include "DisenoGrafico.h"
 #include "FicheroSeguro.h"
 
 #include <xlsxwriter.h>
@@ -117,11 +118,20 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
     lxw_chart* ch = Comprueba(workbook_add_chart(wb, LXW_CHART_LINE), donde + ": " + std::strerror(ENOMEM));
     rango(g.ColumnaCategorias);
     // A marker of its own shape for every series, in the order a spreadsheet
-    // gives them: an automatic marker is written as nothing at all, and its
-    // size would be lost with it.
-    static constexpr lxw_chart_marker_type formas[] = {
-        LXW_CHART_MARKER_DIAMOND, LXW_CHART_MARKER_SQUARE, LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_X,
-        LXW_CHART_MARKER_STAR,    LXW_CHART_MARKER_CIRCLE, LXW_CHART_MARKER_PLUS};
+    // gives them and the graph window draws them: an automatic marker is
+    // written as nothing at all, and its size would be lost with it.
+    const auto forma = [](std::size_t orden) {
+        switch (evolucion::MarcadorSerie(static_cast<int>(orden))) {
+        case evolucion::FormaMarcador::Rombo: return LXW_CHART_MARKER_DIAMOND;
+        case evolucion::FormaMarcador::Cuadrado: return LXW_CHART_MARKER_SQUARE;
+        case evolucion::FormaMarcador::Triangulo: return LXW_CHART_MARKER_TRIANGLE;
+        case evolucion::FormaMarcador::Aspa: return LXW_CHART_MARKER_X;
+        case evolucion::FormaMarcador::Estrella: return LXW_CHART_MARKER_STAR;
+        case evolucion::FormaMarcador::Circulo: return LXW_CHART_MARKER_CIRCLE;
+        case evolucion::FormaMarcador::Mas: break;
+        }
+        return LXW_CHART_MARKER_PLUS;
+    };
     for (std::size_t orden = 0; orden < g.Series.size(); ++orden) {
         const SerieGrafico& s = g.Series[orden];
         rango(s.Columna);
@@ -136,7 +146,7 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
                                 static_cast<lxw_col_t>(s.Columna));
         if (!s.Nombre.empty()) chart_series_set_name(se, s.Nombre.c_str());
         if (g.ConMarcadores && s.TamanoMarcador > 0) {
-            chart_series_set_marker_type(se, formas[orden % std::size(formas)]);
+            chart_series_set_marker_type(se, forma(orden));
             chart_series_set_marker_size(se, static_cast<std::uint8_t>(s.TamanoMarcador));
         } else {
             chart_series_set_marker_type(se, LXW_CHART_MARKER_NONE);

@@ -9,9 +9,9 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
-class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
