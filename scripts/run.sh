@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/deps.sh"
-BUILD_DIR="$here/build" bash "$here/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREX_TESTS=OFF
+BUILD_DIR="$here/build" bash "$here/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREX_TESTS=OFF -DOMBREX_BENCH=OFF
 prog="$here/build/bin/ombrex"
 if [ ! -x "$prog" ]; then
   echo "Construido. El programa principal aún no existe en esta versión."
