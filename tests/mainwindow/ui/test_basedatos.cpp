@@ -3,6 +3,7 @@
 #include "Arranque.h"
 #include "BaseDatos.h"
 #include "BasesCatalogo.h"
+#include "CarpetaOtroUsuario.h"
 #include "Comun.h"
 #include "Module3.h"
 #include "OtroUsuario.h"
@@ -387,6 +388,11 @@ TEST_F(ComandosBd, TheImportReadsTheFileALinkPointsToAndLeavesNothingBesideIt) {
     ExportaA(bd);
     const std::vector<float> exportadas = Longitudes();
     ASSERT_FALSE(exportadas.empty());
+    // The import runs as another user, who must reach the databases, the
+    // links, the program's files and its work folder wherever the checkout lies.
+    const CarpetaOtroUsuario abierta;
+    ASSERT_TRUE(abierta.Alcanzable()) << "another user cannot reach " << abierta.ruta()
+                                      << ": the temporary folder (TMPDIR) lies in a closed folder";
     struct Caso {
         const char* nombre;
         bool datosSoloLectura; // the database's folder
@@ -412,7 +418,7 @@ TEST_F(ComandosBd, TheImportReadsTheFileALinkPointsToAndLeavesNothingBesideIt) {
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const fs::path caso = carpeta / ("caso" + std::to_string(++n));
+        const fs::path caso = abierta.ruta() / ("caso" + std::to_string(++n));
         const fs::path datos = caso / "datos", enlaces = caso / "enlaces", f = datos / "red.mdb";
         fs::create_directories(datos);
         fs::create_directories(enlaces);
