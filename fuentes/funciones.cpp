@@ -185,9 +185,27 @@ double DG2N1DVN() {
 
 // ---- Integration constant ----------------------------------------------------------------
 
+namespace {
+
+// The constant at which H first touches 0 on [VG, 1]: below it the profile
+// has no pressure somewhere along the stretch. On a stretch that runs
+// downhill far enough the slope term outweighs friction and this lies above
+// the usual start of 1.
+float PisoCG() {
+    const float lo = std::fmin(VG, 1.0f);
+    float v = SG < 0.0f ? Potencia(-SG, 1.0f / M) : lo; // where SG + v^M = 0
+    v = std::fmin(std::fmax(v, lo), 1.0f);
+    return -(Y + 1.0f) * (SG * v + Potencia(v, M + 1.0f) / (M + 1.0f));
+}
+
+} // namespace
+
 void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
     CARGA_SUBELEMENTO(I_);
-    float c = 1.0f;
+    const float piso = PisoCG();
+    // Newton starts from 1 unless that leaves the profile without pressure;
+    // then from as far above the floor as the floor lies above 0.
+    float c = std::fmax(1.0f, 2.0f * piso);
     std::int32_t contador = 0;
     do {
         contador += 1;
@@ -200,6 +218,8 @@ void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
         const float i1 = INTEGRALES::INTEGRAL(VG, 1.0f, G1INT, INTEGRAL_OK);
         const float i3 = INTEGRALES::INTEGRAL(VG, 1.0f, G3INT, INTEGRAL_OK);
         c = CG + (L / X0 - i1) / i3;
+        // A step past the floor goes half way to it instead.
+        if (std::isfinite(c) && c <= piso) c = piso + 0.5f * (CG - piso);
         // A state the laws do not hold for (no flow at the inlet, H not
         // positive over the stretch) gives no constant.
         if (!INTEGRAL_OK || !std::isfinite(c)) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -379,6 +380,27 @@ TEST(Laterales, FlatDeadEndInTheBlasiusRegimeLosesJLOverMPlusOne) {
     // 40 emitters at about 8 l/h·sqrt(15/10) each.
     EXPECT_NEAR(lat.Q(1), 40 * 8.0 / 3.6e6 * std::sqrt(15.0 / 10.0), 0.03 * lat.Q(1));
     EXPECT_EQ(lat.Q(2), 0.0f);
+}
+
+TEST(Laterales, ALongDescentMatchesAFineStepIntegration) {
+    // "Gotero 2 l/h" every 0.5 m on a 40 mm lateral of 185 m, running down
+    // 5 m and 20 m to a dead end: downhill the slope outweighs friction, so
+    // the pressure rises towards the end and the profile's constant lies far
+    // above the usual start of the search for it.
+    const Tramo t{1.76e-7f, 0.5f, 0.5f, 0.04f, 185.0f};
+    for (const float caida : {5.0f, 20.0f}) {
+        Lateral lat(2, {t}, {90.0f, 90.0f - caida}, 130.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0) << caida;
+        const auto leyes = Leyes(lat);
+        const double p0 = lat.P(1);
+        const double q0 = Dispara(1e-6, 1e-2, [&](double q) { return Integra(lat, leyes, p0, q).q; });
+        const Extremo fin = Integra(lat, leyes, p0, q0);
+        std::printf("drop %g m: inlet %.6g l/s (integration %.6g), end pressure %.6g m (integration %.6g)\n",
+                    caida, lat.Q(1) * 1000.0, q0 * 1000.0, lat.P(2), fin.p);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0) << caida;
+        EXPECT_NEAR(lat.P(2), fin.p, 0.01 * fin.p) << caida;
+        EXPECT_GT(lat.P(2), lat.P(1)) << caida;
+    }
 }
 
 TEST(Laterales, BetweenTwoHeadsOverSeveralStretches) {
