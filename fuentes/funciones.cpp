@@ -185,24 +185,19 @@ double DG2N1DVN() {
 
 // ---- Integration constant ----------------------------------------------------------------
 
-namespace {
-
-// The constant at which H first touches 0 on [VG, 1]: below it the profile
-// has no pressure somewhere along the stretch. On a stretch that runs
-// downhill far enough the slope term outweighs friction and this lies above
-// the usual start of 1.
-float PisoCG() {
+// On a stretch that runs downhill far enough the slope term outweighs
+// friction and this lies above the usual start of 1; with flow through the
+// stretch's end it lies below 0.
+float PISO_CG() {
     const float lo = std::fmin(VG, 1.0f);
     float v = SG < 0.0f ? Potencia(-SG, 1.0f / M) : lo; // where SG + v^M = 0
     v = std::fmin(std::fmax(v, lo), 1.0f);
     return -(Y + 1.0f) * (SG * v + Potencia(v, M + 1.0f) / (M + 1.0f));
 }
 
-} // namespace
-
 void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
     CARGA_SUBELEMENTO(I_);
-    const float piso = PisoCG();
+    const float piso = PISO_CG();
     // Newton starts from 1 unless that leaves the profile without pressure;
     // then from as far above the floor as the floor lies above 0.
     float c = std::fmax(1.0f, 2.0f * piso);

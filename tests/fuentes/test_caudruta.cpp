@@ -479,3 +479,43 @@ TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
         EXPECT_EQ(lat.Resuelve(), -26);
     }
 }
+
+TEST(Laterales, SteepLongAndThroughFlowLateralsMatchAFineStepIntegration) {
+    // "Gotero 2 l/h" and a 4 l/h emitter every 0.5 m on 40 and 23.5 mm
+    // laterals. Steep descents raise the pressure far downstream, so the
+    // profile's constant lies far above where the search for it starts; long
+    // laterals between two heads carry flow through their end, so the
+    // constant is below 0. Neither ends in a stalled or circling Newton step.
+    const float kd2 = 1.76e-7f, kd4 = 3.52e-7f;
+    const struct {
+        const char* nombre;
+        int clase;
+        Tramo t;
+        float cotaIni, cotaFin, h1, h2;
+    } casos[] = {
+        {"dead end down 40 m", 2, {kd2, 0.5f, 0.5f, 0.04f, 185.0f}, 90, 50, 130, 0},
+        {"dead end down 90 m", 2, {kd2, 0.5f, 0.5f, 0.04f, 195.0f}, 90, 0, 120, 0},
+        {"dead end flat, 23.5 mm", 2, {kd4, 0.5f, 0.5f, 0.0235f, 200.0f}, 90, 90, 120, 0},
+        {"two heads 47 and 22 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 0, 0, 47, 22},
+        {"two heads 40 and 20 m, 150 m", 1, {kd2, 0.5f, 0.5f, 0.04f, 150.0f}, 0, 0, 40, 20},
+    };
+    for (const auto& c : casos) {
+        Lateral lat(c.clase, {c.t}, {c.cotaIni, c.cotaFin}, c.h1, c.h2, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0) << c.nombre;
+        const auto leyes = Leyes(lat);
+        const double p0 = lat.P(1);
+        const double pFin = lat.P(2);
+        const double q0 =
+            c.clase == 2 ? Dispara(1e-6, 1e-1, [&](double q) { return Integra(lat, leyes, p0, q).q; })
+                         : Dispara(1e-6, 1e-1, [&](double q) { return Integra(lat, leyes, p0, q).p - pFin; });
+        const Extremo fin = Integra(lat, leyes, p0, q0);
+        std::printf("%s: inlet %.6g l/s (integration %.6g), end pressure %.6g m (integration %.6g), end flow "
+                    "%.6g l/s (integration %.6g)\n",
+                    c.nombre, lat.Q(1) * 1000.0, q0 * 1000.0, lat.P(2), fin.p, lat.Q(2) * 1000.0, fin.q * 1000.0);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0) << c.nombre;
+        EXPECT_NEAR(lat.P(2), fin.p, 0.01 * fin.p) << c.nombre;
+        if (c.clase == 1) {
+            EXPECT_NEAR(lat.Q(2), fin.q, 0.01 * q0) << c.nombre;
+        }
+    }
+}
