@@ -191,14 +191,12 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
             }
         }
         if (presionFinal) {
-            float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
-            float re2 = Reynolds(ultimo, v2);
-            if (v2 < 0.0f) {
-                v2 = 0.0f;
-                re2 = 0.0f;
-            }
+            // Between two heads the end may take water in as well: a lateral
+            // fed from both ends has its outlet velocity below 0, its
+            // Reynolds number that of the velocity's size.
+            const float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
             G2::ASIGNA_VEL2CR(ultimo, v2);
-            G2::ASIGNA_REY2CR(ultimo, re2);
+            G2::ASIGNA_REY2CR(ultimo, Reynolds(ultimo, std::fabs(v2)));
             G2::ASIGNA_CAUDCR_NF(ultimo, G2::AREA_CR(ultimo) * v2);
         }
 

@@ -167,7 +167,7 @@ class Lateral {
 };
 
 // Fine-step integration of the continuous-outflow lateral from its inlet:
-// dQ/dx = -K·p^Y, dp/dx = -FI0·u^M/(2gD) + slope, stretch by stretch, with each
+// dQ/dx = -K·p^Y, dp/dx = -FI0·|u|^M·sign(u)/(2gD) + slope, stretch by stretch, with each
 // stretch's friction law. Returns the pressure and the flow at the outlet.
 struct Extremo {
     double p, q;
@@ -184,8 +184,9 @@ Extremo Integra(const Lateral& lat, const std::vector<std::pair<double, double>>
         const auto [fi0, m] = leyes[static_cast<std::size_t>(j - 1)];
         const auto deriv = [&](double pp, double qq, double& dp, double& dq) {
             dq = -k * std::pow(std::max(pp, 0.0), static_cast<double>(t.x));
-            const double u = std::max(qq, 0.0) / a;
-            dp = -fi0 * std::pow(u, m) / (2.0 * g * t.d) + pend;
+            // Friction against the flow, also where it runs back to the start.
+            const double u = qq / a;
+            dp = -std::copysign(fi0 * std::pow(std::fabs(u), m), u) / (2.0 * g * t.d) + pend;
         };
         const int pasos = 4000;
         const double h = t.l / pasos;
@@ -485,7 +486,9 @@ TEST(Laterales, SteepLongAndThroughFlowLateralsMatchAFineStepIntegration) {
     // laterals. Steep descents raise the pressure far downstream, so the
     // profile's constant lies far above where the search for it starts; long
     // laterals between two heads carry flow through their end, so the
-    // constant is below 0. Neither ends in a stalled or circling Newton step.
+    // constant is below 0; between close heads the water enters at both ends
+    // and the end's flow is below 0. None ends in a stalled or circling
+    // Newton step.
     const float kd2 = 1.76e-7f, kd4 = 3.52e-7f;
     const struct {
         const char* nombre;
@@ -498,6 +501,9 @@ TEST(Laterales, SteepLongAndThroughFlowLateralsMatchAFineStepIntegration) {
         {"dead end flat, 23.5 mm", 2, {kd4, 0.5f, 0.5f, 0.0235f, 200.0f}, 90, 90, 120, 0},
         {"two heads 47 and 22 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 0, 0, 47, 22},
         {"two heads 40 and 20 m, 150 m", 1, {kd2, 0.5f, 0.5f, 0.04f, 150.0f}, 0, 0, 40, 20},
+        // Heads too close for the water to reach the end: it is fed from both.
+        {"two heads 30 and 29 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 0, 0, 30, 29},
+        {"two heads 141.5 and 140 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 93, 88, 141.455f, 139.988f},
     };
     for (const auto& c : casos) {
         Lateral lat(c.clase, {c.t}, {c.cotaIni, c.cotaFin}, c.h1, c.h2, 0.0f);
@@ -516,6 +522,9 @@ TEST(Laterales, SteepLongAndThroughFlowLateralsMatchAFineStepIntegration) {
         EXPECT_NEAR(lat.P(2), fin.p, 0.01 * fin.p) << c.nombre;
         if (c.clase == 1) {
             EXPECT_NEAR(lat.Q(2), fin.q, 0.01 * q0) << c.nombre;
+        }
+        if (c.h1 - c.h2 < 2.0f) {
+            EXPECT_LT(lat.Q(2), 0.0f) << c.nombre;
         }
     }
 }
