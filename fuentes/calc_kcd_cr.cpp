@@ -25,8 +25,13 @@ float SalidaPorMetro(std::int32_t i, float p) {
 // friction law and its constant.
 void CierraTramo(std::int32_t i, float q, float qEntrada, std::int32_t& MS) {
     const float a = G2::AREA_CR(i);
+    // A stretch without inflow has no profile to estimate.
+    if (!(qEntrada > 0.0f)) {
+        MS = -26;
+        return;
+    }
     G2::ASIGNA_VEL2CR(i, q / a);
-    G2::ASIGNA_REY2CR(i, Reynolds(i, G2::VEL2CR(i)));
+    G2::ASIGNA_REY2CR(i, Reynolds(i, std::fabs(G2::VEL2CR(i))));
     G2::ASIGNA_VEL1CR(i, qEntrada / a);
     G2::ASIGNA_CAUDCR_NI(i, qEntrada);
     G2::ASIGNA_REY1CR(i, Reynolds(i, G2::VEL1CR(i)));
@@ -40,7 +45,12 @@ void CierraTramo(std::int32_t i, float q, float qEntrada, std::int32_t& MS) {
 void ESTIMA_SALIDA_UNIFORME(std::int32_t& MS) {
     const std::int32_t primero = G2::PRIMER_SUBECR();
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();
-    const float q = SalidaPorMetro(primero, G2::PNI());
+    // Down a slope the pressure rises along the lateral: the outflow is taken
+    // at the pressure half the fall adds to the inlet's, so that a lateral
+    // running steeply downhill, or one fed at no pressure, starts its
+    // solution from a flow of the right size. Level or rising, the inlet's.
+    const float caida = G2::CR_N1(G2::PRIMER_SUBNCR(), 3) - G2::CR_N1(G2::ULTIMO_SUBNCR(), 3);
+    const float q = SalidaPorMetro(primero, G2::PNI() + 0.5f * std::fmax(caida, 0.0f));
     float caudal = G2::CAUDCR_NF(ultimo);
     for (std::int32_t i = ultimo; i >= primero; --i) {
         const float salida = caudal;
@@ -76,18 +86,18 @@ void ESTIMA_BALANCE_ENERGIA(std::int32_t& MS) {
         x += li;
     }
     const double disc = c1 * c1 - 4.0 * c2 * c0;
-    // No real root, no quadratic at all, or a flow against the lateral: no
-    // estimate (and a NaN anywhere fails the same tests).
-    if (!(disc >= 0.0) || c2 == 0.0 || !std::isfinite(c2)) {
+    // No quadratic at all (and a NaN anywhere fails the same test): no
+    // estimate.
+    if (c2 == 0.0 || !std::isfinite(c2) || !std::isfinite(c1) || !std::isfinite(c0)) {
         MS = -26;
         return;
     }
-    const double qFin =
-        c2 > 0.0 ? (-c1 + std::sqrt(disc)) / (2.0 * c2) : (-c1 - std::sqrt(disc)) / (2.0 * c2);
-    if (!(qFin >= 0.0)) {
-        MS = -26;
-        return;
-    }
+    double qFin = disc >= 0.0 ? (c2 > 0.0 ? (-c1 + std::sqrt(disc)) / (2.0 * c2) : (-c1 - std::sqrt(disc)) / (2.0 * c2))
+                              : -1.0;
+    // The balance assumes the water runs from the start to the end. With no
+    // such root the heads are too close for that: the lateral is fed from
+    // both ends, and the estimate turns the flow half way along it.
+    if (!(qFin >= 0.0)) qFin = -0.5 * static_cast<double>(qm) * lt;
     x = 0.0;
     double caudal = qFin;
     for (std::int32_t i = ultimo; i >= primero; --i) {

@@ -143,7 +143,13 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
     // The lateral's work arrays live while it is being solved.
     std::vector<std::int32_t> irn(static_cast<std::size_t>(nz)), icn(static_cast<std::size_t>(nz));
     std::vector<double> a(static_cast<std::size_t>(nz)), d(static_cast<std::size_t>(nIncog));
-    const auto D = [&](std::int32_t k) { return d[static_cast<std::size_t>(k - 1)]; };
+    // Fraction of the Newton correction taken: halved after a step whose
+    // largest correction did not fall, doubled back towards the whole step
+    // after one that did. On a steep lateral the whole step can circle the
+    // answer for ever; a shorter one walks into it.
+    double fraccion = 1.0;
+    const auto D = [&](std::int32_t k) { return fraccion * d[static_cast<std::size_t>(k - 1)]; };
+    const auto DEntera = [&](std::int32_t k) { return d[static_cast<std::size_t>(k - 1)]; };
 
     float errant = -1.0f;
     for (std::int32_t paso = 1;; ++paso) {
@@ -173,9 +179,8 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
             const std::int32_t i = primero + j - 1;
             const float q = G2::AREA_CR(i) * static_cast<float>(G2::VEL1CR(i) + D(2 * j - 1));
             G2::ASIGNA_CAUDCR_NI(i, q);
-            float cg = static_cast<float>(G2::CGCR(i) + D(2 * j));
-            if (cg < 0.0f) cg = 1.0f;
-            G2::ASIGNA_CGCR(i, cg);
+            const float cgAnt = G2::CGCR(i);
+            G2::ASIGNA_CGCR(i, static_cast<float>(cgAnt + D(2 * j)));
             if (q >= 0.0f) {
                 G2::ASIGNA_VEL1CR(i, static_cast<float>(G2::VEL1CR(i) + D(2 * j - 1)));
                 G2::ASIGNA_REY1CR(i, Reynolds(i, G2::VEL1CR(i)));
@@ -186,20 +191,18 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
             }
         }
         if (presionFinal) {
-            float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
-            float re2 = Reynolds(ultimo, v2);
-            if (v2 < 0.0f) {
-                v2 = 0.0f;
-                re2 = 0.0f;
-            }
+            // Between two heads the end may take water in as well: a lateral
+            // fed from both ends has its outlet velocity below 0, its
+            // Reynolds number that of the velocity's size.
+            const float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
             G2::ASIGNA_VEL2CR(ultimo, v2);
-            G2::ASIGNA_REY2CR(ultimo, re2);
+            G2::ASIGNA_REY2CR(ultimo, Reynolds(ultimo, std::fabs(v2)));
             G2::ASIGNA_CAUDCR_NF(ultimo, G2::AREA_CR(ultimo) * v2);
         }
 
         // Outlet velocities from the flows at the joins, friction laws, and
         // the largest correction.
-        float err = static_cast<float>(std::fabs(D(1)));
+        float err = static_cast<float>(std::fabs(DEntera(1)));
         bool cambio = false;
         for (std::int32_t j = 2; j <= n; ++j) {
             const std::int32_t i = primero + j - 2;
@@ -210,7 +213,21 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
                 F::CALCULO_CINI(i, MS);
                 if (MS < 0) return;
             }
-            err = std::max(err, static_cast<float>(std::fabs(D(j))));
+            err = std::max(err, static_cast<float>(std::fabs(DEntera(j))));
+        }
+        // A constant pushed to or below the one at which its stretch's profile
+        // loses all pressure goes half way back to that bound instead. With
+        // flow through the stretch's end the bound lies below 0, so a
+        // negative constant can be the answer and is kept.
+        for (std::int32_t j = 1; j <= n; ++j) {
+            const std::int32_t i = primero + j - 1;
+            if (!(G2::VEL1CR(i) > 0.0f)) continue;
+            F::CARGA_SUBELEMENTO(i);
+            const float piso = F::PISO_CG();
+            if (std::isfinite(piso) && G2::CGCR(i) <= piso) {
+                const float previo = static_cast<float>(G2::CGCR(i) - D(2 * j));
+                G2::ASIGNA_CGCR(i, previo > piso ? piso + 0.5f * (previo - piso) : piso + 0.01f * (1.0f + std::fabs(piso)));
+            }
         }
         CALC_F0_M(ultimo, cambio);
         if (cambio) {
@@ -218,7 +235,7 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
             if (MS < 0) return;
         }
         for (std::int32_t j = n + 1; j <= nIncog; ++j)
-            err = std::max(err, static_cast<float>(std::fabs(D(j))));
+            err = std::max(err, static_cast<float>(std::fabs(DEntera(j))));
 
         const RESULTADO_PASO r = DECIDE_PASO(err, errant, cambio);
         if (r == PASO_CONVERGIDO) return;
@@ -226,6 +243,7 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
             MS = -25;
             return;
         }
+        fraccion = errant >= 0.0f && err >= errant ? std::max(fraccion * 0.5, FRACCION_MIN_CR) : std::min(1.0, fraccion * 2.0);
         errant = err;
     }
 }

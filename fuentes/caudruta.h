@@ -10,6 +10,8 @@ inline constexpr float NU_CR = 1.01e-6f;
 
 // Most Newton steps of one lateral before it is given up with -25.
 inline constexpr std::int32_t MAX_ITER_CR = 100;
+// The shortest fraction of a Newton correction the inner solution takes.
+inline constexpr double FRACCION_MIN_CR = 1.0 / 64.0;
 
 // FI0 and M of stretch I from its mean Reynolds number; CAMBIO says whether
 // the law changed. A law seen to alternate is frozen at the regime of the mean

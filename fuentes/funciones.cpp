@@ -15,6 +15,13 @@ float Potencia(float base, float exponente) {
     return std::pow(base, exponente);
 }
 
+// |v|^m with the sign of v: friction acts against the flow, so where the
+// flow turns at the end of a lateral fed from both ends (a velocity ratio
+// below 0) the friction term keeps its magnitude and changes its sign.
+float PotenciaSigno(float v, float m) {
+    return std::copysign(Potencia(std::fabs(v), m), v);
+}
+
 } // namespace
 
 void CARGA_SUBELEMENTO(std::int32_t I_) {
@@ -60,11 +67,11 @@ void ACTUALIZAR_SUBELEMENTO() {
 }
 
 float H(float v) {
-    return (Y + 1.0f) * (SG * v + Potencia(v, M + 1.0f) / (M + 1.0f)) + CG;
+    return (Y + 1.0f) * (SG * v + Potencia(std::fabs(v), M + 1.0f) / (M + 1.0f)) + CG;
 }
 
 float HANT(float v) {
-    return (YANT + 1.0f) * (SGANT * v + Potencia(v, MANT + 1.0f) / (MANT + 1.0f)) + CGANT;
+    return (YANT + 1.0f) * (SGANT * v + Potencia(std::fabs(v), MANT + 1.0f) / (MANT + 1.0f)) + CGANT;
 }
 
 float PRESION(float v) {
@@ -85,7 +92,7 @@ double G1INT(float& v) {
 
 double G2INT(float& v) {
     const float a = Y / (Y + 1.0f);
-    return (SG * (M + 1.0f) + Potencia(v, M)) * (Y / V) * v / Potencia(H(v), a + 1.0f);
+    return (SG * (M + 1.0f) + PotenciaSigno(v, M)) * (Y / V) * v / Potencia(H(v), a + 1.0f);
 }
 
 double G3INT(float& v) {
@@ -142,7 +149,7 @@ double DGI1DVI1() {
     const float hp = HANT(VGANT);
     const float inv = 1.0f / YANT;
     return ((MANT - inv) / (1.0f + inv) + 1.0f -
-            (SGANT * (MANT + 1.0f) + Potencia(VGANT, MANT)) * YANT * VGANT / hp) *
+            (SGANT * (MANT + 1.0f) + PotenciaSigno(VGANT, MANT)) * YANT * VGANT / hp) *
            PRESIONANT(VGANT) / (YANT * VANT);
 }
 
@@ -154,7 +161,7 @@ double DGI1DVI() {
     const float hp = HANT(VGANT);
     const float h1 = H(1.0f);
     const float inv = 1.0f / Y;
-    return (Potencia(VGANT, MANT) + SGANT) * PRESIONANT(VGANT) / (hp * VANT) * AREA / AREAANT -
+    return (PotenciaSigno(VGANT, MANT) + SGANT) * PRESIONANT(VGANT) / (hp * VANT) * AREA / AREAANT -
            (1.0f + (M - inv) / (inv + 1.0f) - SG * M * Y / h1) * PRESION(1.0f) / (Y * V);
 }
 
@@ -169,7 +176,7 @@ double DG2NDVN() {
 double DG2N1DVN1() {
     const float hg = H(VG);
     const float inv = 1.0f / Y;
-    return ((M - inv) / (1.0f + inv) + 1.0f - (SG * (M + 1.0f) + Potencia(VG, M)) * Y * VG / hg) *
+    return ((M - inv) / (1.0f + inv) + 1.0f - (SG * (M + 1.0f) + PotenciaSigno(VG, M)) * Y * VG / hg) *
            Potencia(hg, Y / (Y + 1.0f)) * AREA / X0;
 }
 
@@ -180,14 +187,34 @@ double DG2N1DCN1() {
 
 double DG2N1DVN() {
     const float hg = H(VG);
-    return (Potencia(VG, M) + SG) * AREA * Y * Potencia(hg, Y / (Y + 1.0f)) / (X0 * hg);
+    return (PotenciaSigno(VG, M) + SG) * AREA * Y * Potencia(hg, Y / (Y + 1.0f)) / (X0 * hg);
 }
 
 // ---- Integration constant ----------------------------------------------------------------
 
+// On a stretch that runs downhill far enough the slope term outweighs
+// friction and this lies above the usual start of 1; with flow through the
+// stretch's end it lies below 0.
+float PISO_CG() {
+    // The least of SG·v + |v|^(M+1)/(M+1) on [VG, 1]: at an end, or where its
+    // slope SG + |v|^M·sign(v) is 0 (one point above 0 when SG < 0, one
+    // below 0 when SG > 0).
+    const float lo = std::fmin(VG, 1.0f);
+    const auto f = [](float v) { return SG * v + Potencia(std::fabs(v), M + 1.0f) / (M + 1.0f); };
+    float menor = std::fmin(f(lo), f(1.0f));
+    if (SG != 0.0f) {
+        const float v = std::copysign(Potencia(std::fabs(SG), 1.0f / M), -SG);
+        if (v > lo && v < 1.0f) menor = std::fmin(menor, f(v));
+    }
+    return -(Y + 1.0f) * menor;
+}
+
 void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
     CARGA_SUBELEMENTO(I_);
-    float c = 1.0f;
+    const float piso = PISO_CG();
+    // Newton starts from 1 unless that leaves the profile without pressure;
+    // then from as far above the floor as the floor lies above 0.
+    float c = std::fmax(1.0f, 2.0f * piso);
     std::int32_t contador = 0;
     do {
         contador += 1;
@@ -200,6 +227,8 @@ void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
         const float i1 = INTEGRALES::INTEGRAL(VG, 1.0f, G1INT, INTEGRAL_OK);
         const float i3 = INTEGRALES::INTEGRAL(VG, 1.0f, G3INT, INTEGRAL_OK);
         c = CG + (L / X0 - i1) / i3;
+        // A step past the floor goes half way to it instead.
+        if (std::isfinite(c) && c <= piso) c = piso + 0.5f * (CG - piso);
         // A state the laws do not hold for (no flow at the inlet, H not
         // positive over the stretch) gives no constant.
         if (!INTEGRAL_OK || !std::isfinite(c)) {

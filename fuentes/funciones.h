@@ -27,6 +27,11 @@ inline bool INTEGRAL_OK = true;
 // Loads the state from stretch I_ (its solver row and its ELEM_CR row).
 void CARGA_SUBELEMENTO(std::int32_t I_);
 
+// The constant below which the current stretch's H(v) reaches 0 somewhere on
+// [VG, 1], so that part of the stretch has no pressure: a constant must lie
+// above it.
+float PISO_CG();
+
 // First stretch of the current lateral (PELEMT_ACTUAL), with PRI and PRF.
 void TRATAR_PRIMER_SUBELEMCR();
 // Next stretch; the current state becomes the previous one.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -166,7 +167,7 @@ class Lateral {
 };
 
 // Fine-step integration of the continuous-outflow lateral from its inlet:
-// dQ/dx = -K·p^Y, dp/dx = -FI0·u^M/(2gD) + slope, stretch by stretch, with each
+// dQ/dx = -K·p^Y, dp/dx = -FI0·|u|^M·sign(u)/(2gD) + slope, stretch by stretch, with each
 // stretch's friction law. Returns the pressure and the flow at the outlet.
 struct Extremo {
     double p, q;
@@ -183,8 +184,9 @@ Extremo Integra(const Lateral& lat, const std::vector<std::pair<double, double>>
         const auto [fi0, m] = leyes[static_cast<std::size_t>(j - 1)];
         const auto deriv = [&](double pp, double qq, double& dp, double& dq) {
             dq = -k * std::pow(std::max(pp, 0.0), static_cast<double>(t.x));
-            const double u = std::max(qq, 0.0) / a;
-            dp = -fi0 * std::pow(u, m) / (2.0 * g * t.d) + pend;
+            // Friction against the flow, also where it runs back to the start.
+            const double u = qq / a;
+            dp = -std::copysign(fi0 * std::pow(std::fabs(u), m), u) / (2.0 * g * t.d) + pend;
         };
         const int pasos = 4000;
         const double h = t.l / pasos;
@@ -381,6 +383,27 @@ TEST(Laterales, FlatDeadEndInTheBlasiusRegimeLosesJLOverMPlusOne) {
     EXPECT_EQ(lat.Q(2), 0.0f);
 }
 
+TEST(Laterales, ALongDescentMatchesAFineStepIntegration) {
+    // "Gotero 2 l/h" every 0.5 m on a 40 mm lateral of 185 m, running down
+    // 5 m and 20 m to a dead end: downhill the slope outweighs friction, so
+    // the pressure rises towards the end and the profile's constant lies far
+    // above the usual start of the search for it.
+    const Tramo t{1.76e-7f, 0.5f, 0.5f, 0.04f, 185.0f};
+    for (const float caida : {5.0f, 20.0f}) {
+        Lateral lat(2, {t}, {90.0f, 90.0f - caida}, 130.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0) << caida;
+        const auto leyes = Leyes(lat);
+        const double p0 = lat.P(1);
+        const double q0 = Dispara(1e-6, 1e-2, [&](double q) { return Integra(lat, leyes, p0, q).q; });
+        const Extremo fin = Integra(lat, leyes, p0, q0);
+        std::printf("drop %g m: inlet %.6g l/s (integration %.6g), end pressure %.6g m (integration %.6g)\n",
+                    caida, lat.Q(1) * 1000.0, q0 * 1000.0, lat.P(2), fin.p);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0) << caida;
+        EXPECT_NEAR(lat.P(2), fin.p, 0.01 * fin.p) << caida;
+        EXPECT_GT(lat.P(2), lat.P(1)) << caida;
+    }
+}
+
 TEST(Laterales, BetweenTwoHeadsOverSeveralStretches) {
     // Three stretches of two diameters between heads 16 m and 14.8 m.
     Tramo ancho = kGotero;
@@ -455,5 +478,53 @@ TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
     {
         Lateral lat(1, {kGotero}, {0.0f, 0.0f}, 10.0f, 30.0f, 0.0f);
         EXPECT_EQ(lat.Resuelve(), -26);
+    }
+}
+
+TEST(Laterales, SteepLongAndThroughFlowLateralsMatchAFineStepIntegration) {
+    // "Gotero 2 l/h" and a 4 l/h emitter every 0.5 m on 40 and 23.5 mm
+    // laterals. Steep descents raise the pressure far downstream, so the
+    // profile's constant lies far above where the search for it starts; long
+    // laterals between two heads carry flow through their end, so the
+    // constant is below 0; between close heads the water enters at both ends
+    // and the end's flow is below 0. None ends in a stalled or circling
+    // Newton step.
+    const float kd2 = 1.76e-7f, kd4 = 3.52e-7f;
+    const struct {
+        const char* nombre;
+        int clase;
+        Tramo t;
+        float cotaIni, cotaFin, h1, h2;
+    } casos[] = {
+        {"dead end down 40 m", 2, {kd2, 0.5f, 0.5f, 0.04f, 185.0f}, 90, 50, 130, 0},
+        {"dead end down 90 m", 2, {kd2, 0.5f, 0.5f, 0.04f, 195.0f}, 90, 0, 120, 0},
+        {"dead end flat, 23.5 mm", 2, {kd4, 0.5f, 0.5f, 0.0235f, 200.0f}, 90, 90, 120, 0},
+        {"two heads 47 and 22 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 0, 0, 47, 22},
+        {"two heads 40 and 20 m, 150 m", 1, {kd2, 0.5f, 0.5f, 0.04f, 150.0f}, 0, 0, 40, 20},
+        // Heads too close for the water to reach the end: it is fed from both.
+        {"two heads 30 and 29 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 0, 0, 30, 29},
+        {"two heads 141.5 and 140 m, 500 m", 1, {kd4, 0.5f, 0.5f, 0.04f, 500.0f}, 93, 88, 141.455f, 139.988f},
+    };
+    for (const auto& c : casos) {
+        Lateral lat(c.clase, {c.t}, {c.cotaIni, c.cotaFin}, c.h1, c.h2, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0) << c.nombre;
+        const auto leyes = Leyes(lat);
+        const double p0 = lat.P(1);
+        const double pFin = lat.P(2);
+        const double q0 =
+            c.clase == 2 ? Dispara(1e-6, 1e-1, [&](double q) { return Integra(lat, leyes, p0, q).q; })
+                         : Dispara(1e-6, 1e-1, [&](double q) { return Integra(lat, leyes, p0, q).p - pFin; });
+        const Extremo fin = Integra(lat, leyes, p0, q0);
+        std::printf("%s: inlet %.6g l/s (integration %.6g), end pressure %.6g m (integration %.6g), end flow "
+                    "%.6g l/s (integration %.6g)\n",
+                    c.nombre, lat.Q(1) * 1000.0, q0 * 1000.0, lat.P(2), fin.p, lat.Q(2) * 1000.0, fin.q * 1000.0);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0) << c.nombre;
+        EXPECT_NEAR(lat.P(2), fin.p, 0.01 * fin.p) << c.nombre;
+        if (c.clase == 1) {
+            EXPECT_NEAR(lat.Q(2), fin.q, 0.01 * q0) << c.nombre;
+        }
+        if (c.h1 - c.h2 < 2.0f) {
+            EXPECT_LT(lat.Q(2), 0.0f) << c.nombre;
+        }
     }
 }

@@ -18,9 +18,11 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace ombrex::dialogos {
@@ -119,6 +121,15 @@ class DialogoSubnodos : public FormaElemento {
         auto* n = Caja(emisor, f.Text7, cambia, 110);
         ks->setReadOnly(true);
         n->setReadOnly(true);
+        // A fitted Ks runs to many digits before its two decimals: the box
+        // grows to show the whole number, never less than its usual width.
+        AlCargar([ks] {
+            QStyleOptionFrame o;
+            o.initFrom(ks);
+            const int texto = ks->fontMetrics().horizontalAdvance(ks->text()) + 2 * 2 + 2; // the box's text margins
+            const QSize s = ks->style()->sizeFromContents(QStyle::CT_LineEdit, &o, QSize(texto, 0), ks);
+            ks->setFixedWidth(std::max(110, s.width()));
+        });
         auto* kd = Caja(emisor, f.Text9, cambia, 110);
         auto* x = Caja(emisor, f.Text6, cambia, 110);
         ge->addWidget(Etiqueta("Ks", emisor, ks), 4, 0);

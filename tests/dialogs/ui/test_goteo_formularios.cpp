@@ -103,4 +103,48 @@ TEST(FormulariosGoteo, TheGridTheStretchEditorAndAceptar) {
     red() = Red{};
 }
 
+// A fitted Ks runs to many digits: its box shows the whole number, in its
+// "#.00" form, however long it is.
+TEST(FormulariosGoteo, TheKsBoxShowsTheWholeFittedNumber) {
+    App();
+    const CarpetaTrabajoPropia trabajo("ombrex_fgotks_");
+    ZZtRAVEN::RestauraBasesDatos(true);
+    UiGuion ui;
+    red() = prueba::RedCompleta();
+    {
+        QWidget padre;
+        ConectaDialogosGoteo(&padre);
+        auto* sub = padre.findChild<FormaElemento*>("SubNodos");
+        ASSERT_NE(sub, nullptr);
+        VentanaSubnodos().LlenaListas();
+        sub->Carga();
+        auto* fab = sub->findChild<QComboBox*>("FabriEmisor");
+        auto* tipo = sub->findChild<QComboBox*>("TipoEmisor");
+        ASSERT_NE(fab, nullptr);
+        ASSERT_NE(tipo, nullptr);
+        const int f = fab->findText("Fabricante A");
+        ASSERT_GE(f, 0);
+        fab->setCurrentIndex(f);
+        emit fab->activated(f);
+        const int t = tipo->findText("Gotero 2 l/h");
+        ASSERT_GE(t, 0);
+        tipo->setCurrentIndex(t);
+        emit tipo->activated(t);
+        auto* ks = sub->findChild<QLineEdit*>("Text3");
+        ASSERT_NE(ks, nullptr);
+        const QString texto = ks->text();
+        ASSERT_GT(texto.size(), 12) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(",00")) << texto.toStdString();
+        // The text fits the box: nothing of it scrolls out of sight.
+        sub->show();
+        QApplication::processEvents();
+        const QRect dentro = ks->contentsRect().marginsRemoved(ks->textMargins());
+        EXPECT_LE(ks->fontMetrics().horizontalAdvance(texto) + 4, dentro.width())
+            << texto.toStdString() << " in " << dentro.width() << " px";
+        sub->hide();
+        VentanaSubnodos().Muestra = nullptr;
+    }
+    red() = Red{};
+}
+
 } // namespace
