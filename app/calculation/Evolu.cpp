@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace ombrex {
 
@@ -27,6 +28,14 @@ void DialogoEvolucion::Carga() {
     Unids = {3, 3};
     NumIntMax = std::max(red().MaxIntervalos, 1);
     NumInt = std::clamp(NumInt, 1, NumIntMax);
+}
+
+void DialogoEvolucion::Reinicia() {
+    DialogoEvolucion nuevo;
+    nuevo.NivBa = NivBa;
+    nuevo.Ejecutando = std::move(Ejecutando);
+    *this = std::move(nuevo);
+    Carga();
 }
 
 bool DialogoEvolucion::PonInterEvo() {

@@ -38,6 +38,10 @@ class DialogoEvolucion {
 
     // The form's load: units "Horas", slider 1 … MaxIntervalos.
     void Carga();
+    // Back to the values of the first opening, as the window unloaded with
+    // the network that was open (the alarm setting it mirrors and the hook
+    // of the form stay).
+    void Reinicia();
     // Interval length and number of intervals from the texts; false after a
     // message (or silently with neither option selected).
     bool PonInterEvo();

@@ -3,6 +3,7 @@
 #include "Consignas.h"
 #include "Epanet.h"
 #include "EstadoCalculo.h"
+#include "Evolu.h"
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
@@ -10,6 +11,7 @@
 #include "PatronApertura.h"
 #include "RangosRed.h"
 #include "Red.h"
+#include "Sorteos.h"
 #include "Temporal.h"
 #include "Texto.h"
 #include "TextoVista.h"
@@ -116,6 +118,12 @@ void ComandosRed::Activa() {
     const EstadoPrograma& e = estado();
     menus::Activa(menus, e.EstaRedAbierta, EstadoCalc().TablaEvolucionDisponible,
                   EstadoCalc().TablaResultadosDisponible, e.ModoResultados);
+    Menus();
+}
+
+void ComandosRed::SigueResultados() {
+    const EstadoPrograma& e = estado();
+    menus::BotonesResultados(menus, e.EstaRedAbierta, e.ModoResultados);
     Menus();
 }
 
@@ -289,6 +297,9 @@ bool ComandosRed::GuardaRedVersionAnterior() {
 
 bool ComandosRed::CierraRed() {
     EstadoPrograma& e = estado();
+    // The map window's close puts the bare caption up before its save
+    // question; the network that stays open keeps its own.
+    const std::string tituloAbierta = titulo;
     Ui().Progreso(0, 0);
     menus.habilitado[menus::clave::Fondo] = false;
     Ui().TextoEstado("");
@@ -303,16 +314,20 @@ bool ComandosRed::CierraRed() {
     e.XFinRectangulo = e.XInicioRectangulo;
     e.YFinRectangulo = e.YInicioRectangulo;
     if (cerrada) {
-        // The set-point rules and the opening pattern belong to the network
-        // closed; a cancelled close keeps them.
+        // The set-point rules, the opening pattern, the chained-draw series
+        // and the run dialog's values belong to the network closed; a
+        // cancelled close keeps them.
         BorraConsignasRed();
         patrones() = Patrones{};
+        sorteos::Series().clear();
+        evolu().Reinicia();
         e.EstaRedAbierta = false;
         e.ModoResultados = 0;
         menus::MenusRedCerrada(menus);
         Titulo("OMBREX");
     } else {
         e.EstaRedAbierta = true;
+        Titulo(tituloAbierta);
     }
     Activa();
     return cerrada;

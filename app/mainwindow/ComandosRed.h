@@ -129,7 +129,12 @@ class ComandosRed {
     // after a successful write. Used by the save question of the map window.
     bool GuardaRedEn(const std::string& ruta);
 
+    // The main window's activation: the menus and buttons that follow
+    // whether a network is open and whether results are shown.
     void Activa();
+    // Only the result buttons ("Quitar colores", "Leyenda de colores",
+    // "Resultados"), after a calculation or a drawing of the map.
+    void SigueResultados();
 
   private:
     void Titulo(const std::string& t);

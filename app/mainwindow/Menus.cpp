@@ -40,15 +40,18 @@ void Activa(EstadoMenus& m, bool redAbierta, bool tablaEvolucion, bool tablaResu
     if (redAbierta) {
         m.habilitado[TabResEvolucion] = tablaEvolucion;
         m.habilitado[TabRes] = tablaResultados;
-        const bool r = modoResultados != 0;
-        m.Pon({QuitLeyCo, Leyco, TabRes}, r);
     } else {
-        m.Pon({TabRes, TabResEvolucion, Leyco, QuitLeyCo}, false);
+        m.habilitado[TabResEvolucion] = false;
     }
+    BotonesResultados(m, redAbierta, modoResultados);
+}
+
+void BotonesResultados(EstadoMenus& m, bool redAbierta, int modoResultados) {
+    m.Pon({QuitLeyCo, Leyco, TabRes}, redAbierta && modoResultados != 0);
 }
 
 void TrasCalculo(EstadoMenus& m, int modoResultados) {
-    if (modoResultados != 0) m.Pon({TabRes, Leyco, QuitLeyCo}, true);
+    BotonesResultados(m, true, modoResultados);
 }
 
 void VaciaEdicion(EstadoMenus& m) {

@@ -71,6 +71,12 @@ void MenusRedCerrada(EstadoMenus& m);
 // The main window's Activate: the menus that follow whether a network is
 // open, and the result buttons.
 void Activa(EstadoMenus& m, bool redAbierta, bool tablaEvolucion, bool tablaResultados, int modoResultados);
+// "Quitar colores", "Leyenda de colores" and "Resultados" on exactly while
+// results are shown on an open network. The activation above applies it,
+// and so do the end of every calculation and every drawing of the map, so
+// that no path leaves results on the map with these buttons off, or the
+// buttons on over a plain map.
+void BotonesResultados(EstadoMenus& m, bool redAbierta, int modoResultados);
 // After a calculation.
 void TrasCalculo(EstadoMenus& m, int modoResultados);
 // "Cerr&ar red": undo, redo and the clipboard are emptied.

@@ -121,10 +121,9 @@ void ConectaEvolucion(VentanaPrincipal& v) {
     w.CierraEstados = [] { CierraNavegador(); };
     w.BotonesResultados = [vp](bool si) {
         if (!vp) return;
-        vp->comandos.menus.Pon({menus::clave::TabResEvolucion, menus::clave::TabRes}, si);
-        // The colour buttons follow whether results are shown.
-        vp->comandos.menus.Pon({menus::clave::Leyco, menus::clave::QuitLeyCo}, estado().ModoResultados != 0);
-        vp->AplicaMenus();
+        vp->comandos.menus.Pon({menus::clave::TabResEvolucion}, si);
+        // The result buttons follow whether results are shown.
+        vp->comandos.SigueResultados();
     };
     // The browser is one of the result windows a new calculation or an edit closes.
     Ganchos().CierraVentanasResultados = [] { CierraNavegador(); };

@@ -136,6 +136,8 @@ void AbreDemandaAleatoria(VentanaPrincipal& v) {
                 };
             }
             f.sorenca->La->setText(" ");
+            // The list shows the series held now: none after a network was closed.
+            f.sorenca->Rellena();
             sorteos::Enlaces().CierraResultados();
             estado().ModoResultados = 0;
             LlamaGancho(Ganchos().DibujaMapa);
@@ -199,6 +201,9 @@ void ConectaSorteos(VentanaPrincipal& v) {
     v.comandos.enlaces.CierraVentanasRed = [previas = v.comandos.enlaces.CierraVentanasRed, cierraFlotante] {
         if (previas) previas();
         cierraFlotante();
+        // "Sorteos aleatorios" counts the points of the network it was opened
+        // on: it goes with that network, and the next one opens it afresh.
+        if (SorteoForm* f = Formularios().sorteo) f->close();
     };
     // The statistics view hides the hideable node symbols: "Mostrar nodos"
     // is unticked and locked meanwhile, and given back after it.

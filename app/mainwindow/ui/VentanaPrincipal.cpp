@@ -162,6 +162,12 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
         comandos.menus.Pon({menus::clave::MenuLeyenda}, si);
         AplicaMenus();
     });
+    // Every drawing of the map ends by telling whether it shows results: the
+    // result buttons follow, whichever command drew or dropped them.
+    mapa_->enlaces.MenuLeyenda = [previo = mapa_->enlaces.MenuLeyenda, this](bool si) {
+        if (previo) previo(si);
+        comandos.SigueResultados();
+    };
     QObject::connect(Accion("LeyendaNodos"), &QAction::triggered, this, [] {
         if (KORBA::VentanasKorba().MuestraLeyendaNodos) KORBA::VentanasKorba().MuestraLeyendaNodos();
     });
@@ -297,8 +303,7 @@ void VentanaPrincipal::CreaBarras() {
         LlamaGancho(Ganchos().CierraVentanasResultados);
         estado().ModoResultados = 0;
         Redibuja();
-        comandos.menus.Pon({menus::clave::TabRes, menus::clave::Leyco, menus::clave::QuitLeyCo}, false);
-        AplicaMenus();
+        comandos.SigueResultados();
     });
     barra1_->addSeparator();
     pb("TabRes", "Resultados", [this] {
@@ -988,7 +993,13 @@ void VentanaPrincipal::Enlaza() {
         comandos.menus.Pon({menus::clave::MenuResultados, menus::clave::MenuLeyenda}, si);
         AplicaMenus();
     };
-    g.MuestraIconoCalculo = [this] { MuestraFoto(6); };
+    // The calculate command's end, whatever started it (the command, a draw,
+    // a hydrant opened on the map, a dialog's refresh): its picture, and the
+    // result buttons follow its outcome.
+    g.MuestraIconoCalculo = [this] {
+        MuestraFoto(6);
+        comandos.SigueResultados();
+    };
     g.RecalcularCambiado = [this](bool si) { Accion("recalcula")->setChecked(si); };
     g.AutomaticoCambiado = [this](bool si) { Accion("aut")->setChecked(si); };
 
@@ -1100,7 +1111,8 @@ void VentanaPrincipal::AplicaMenus() {
         {menus::clave::Guarda, {"tb:guarda"}},
         {menus::clave::Imprime, {"tb:impr"}},
         {menus::clave::TabRes, {"tb:TabRes"}},
-        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion", "ResEvolucion"}},
+        // "Resultados en evolución..." goes with its menu; only the button waits for a run.
+        {menus::clave::TabResEvolucion, {"tb:TabResEvolucion"}},
         {menus::clave::Leyco, {"tb:leyco"}},
         {menus::clave::QuitLeyCo, {"tb:QuitLeyCo"}},
         {menus::clave::Deshacer, {"Deshacer", "tb:Deshacer"}},
@@ -1131,8 +1143,8 @@ void VentanaPrincipal::Redibuja() {
 }
 
 void VentanaPrincipal::Calcular(bool desdeBarra) {
+    // The end of the calculation sets the result buttons.
     MDIMain::calcula_Click(desdeBarra);
-    menus::TrasCalculo(comandos.menus, estado().ModoResultados);
     AplicaMenus();
 }
 
@@ -1141,6 +1153,13 @@ bool VentanaPrincipal::Salir() {
     saliendo_ = true;
     if (AlSalir) AlSalir();
     return true;
+}
+
+void VentanaPrincipal::changeEvent(QEvent* e) {
+    // Back in the main window, its menus and buttons follow the state the
+    // other windows left.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) comandos.Activa();
+    QMainWindow::changeEvent(e);
 }
 
 void VentanaPrincipal::closeEvent(QCloseEvent* e) {

@@ -65,6 +65,7 @@ class VentanaPrincipal : public QMainWindow {
     bool Salir();
 
   protected:
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -6,6 +6,7 @@
 #include "GuardaResultados.h"
 #include "InterfazUsuario.h"
 #include "MenusInformacion.h"
+#include "Module3.h"
 #include "Red.h"
 #include "Temporal.h"
 #include "Texto.h"
@@ -983,8 +984,11 @@ void CierraTablas() {
 }
 
 void MuestraTablasEvolucion() {
-    // Without saved instants there is nothing to tabulate, and the command says nothing.
-    if (!HayEstados()) return;
+    // Without saved instants there is nothing to tabulate, and the command
+    // says nothing; nor while other results are shown (a steady calculation's,
+    // a draw's), whatever run was saved before them.
+    const EstadoPrograma& e = estado();
+    if (!HayEstados() || Module3::NumNodos() == 0 || e.ModoResultados == 0 || e.TipoResultados != 2) return;
     const bool nueva = !Unica();
     VentanaTablas* v = Tablas();
     TablasParaGraficos& c = v->Control();

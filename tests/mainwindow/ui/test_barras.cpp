@@ -169,10 +169,15 @@ TEST_F(Barras, EveryMainBarButtonFirstReleasesTheOthersCancelsADrawingAndDropsTh
         v->AplicaMenus();
         ASSERT_TRUE(v->Accion(clave)->isEnabled());
 
-        // The zoom button down and a selection.
+        // The zoom button down and a selection. The rectangle drops the
+        // results, and the result buttons with them: put back, so that every
+        // button can be pressed.
         Accion("tb:zoommas");
         SeleccionaUnion1();
+        estado().ModoResultados = 1;
+        v->comandos.SigueResultados();
         ASSERT_TRUE(Pulsado("tb:zoommas"));
+        ASSERT_TRUE(v->Accion(clave)->isEnabled());
         ASSERT_GT(red().NumNodosSeleccionados, 0);
         if (c.responde) c.responde();
         v->Accion(clave)->trigger();

@@ -78,7 +78,6 @@ TEST(ComandosPrograma, EveryItemIsEnabledOrOffForAReasonOfTheStateAfterCalculati
         {"tb:copia", sinSeleccion},
         {"Pegar", sinCopia},
         {"tb:pega", sinCopia},
-        {"ResEvolucion", sinEvolucion},
         {"tb:TabResEvolucion", sinEvolucion},
     };
     const QStringList nombres = v.NombresAcciones();

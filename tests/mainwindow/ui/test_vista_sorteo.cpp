@@ -447,7 +447,7 @@ TEST_F(VistaSorteo, BackFromTheCriticalCasesTheMapIsColouredWithTheStatisticsBou
     EXPECT_EQ(distintos, 0) << "of " << mostrada.width() << "x" << mostrada.height();
 }
 
-// The draw window stays open when the network closes; its commands then
+// The draw window goes with the network; its commands, reached without one,
 // draw nothing, calculate nothing, ask nothing and open nothing, and say once
 // that there is no network.
 struct CasoSinRed {
@@ -460,13 +460,15 @@ class SorteoSinRed : public VistaSorteo, public ::testing::WithParamInterface<Ca
 TEST_P(SorteoSinRed, TheDrawCommandsSayOnceThatThereIsNoNetwork) {
     VentanaPrincipal& v = V();
     Alarmas(VelocidadLimite, true);
-    sorteos::Series() = {{5, 50.0f}};
     v.Accion("tb:dado")->trigger();
     auto* sorteo = v.findChild<SorteoForm*>();
     ASSERT_TRUE(sorteo && sorteo->isVisible()) << prog->ui.Ultimo();
     estado().RedModificada = false;
     v.Accion("cierrared")->trigger();
     ASSERT_FALSE(estado().EstaRedAbierta);
+    EXPECT_FALSE(sorteo->isVisible());
+    // The close empties the series: one put back for the chained commands.
+    sorteos::Series() = {{5, 50.0f}};
     const int pasesAntes = EstadoCalc().PasTot;
     const std::size_t dichosAntes = prog->ui.dichos.size();
 
