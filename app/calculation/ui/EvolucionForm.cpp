@@ -79,9 +79,10 @@ EvoluCancelarForm::EvoluCancelarForm(QWidget* padre) : QDialog(padre, Qt::Tool) 
 }
 
 void EvoluCancelarForm::keyPressEvent(QKeyEvent* e) {
-    // Escape is the key of "Cancelar": it stops the run as the button does,
-    // and the window, with the button, stays until the run ends.
-    if (e->matches(QKeySequence::Cancel)) {
+    // Escape is the key of "Cancelar", and so is Return, the button being the
+    // default one: each stops the run as the button does, and the window,
+    // with the button, stays until the run ends.
+    if (e->matches(QKeySequence::Cancel) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         Temporal::PulsaCancelar();
         return;
     }
@@ -316,6 +317,12 @@ void EvoluForm::Ejecutando(bool si) {
         Progreso->show();
         Centra(Progreso);
         if (BloqueaPrincipal) BloqueaPrincipal(true);
+        // The one window the user can act on during the run: it takes the
+        // keyboard, which a window manager does not give a tool window on
+        // its own, so that Escape and Return stop the run with no click.
+        Progreso->Command1->setFocus();
+        Progreso->raise();
+        Progreso->activateWindow();
     } else {
         if (BloqueaPrincipal) BloqueaPrincipal(false);
         Progreso->hide();

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -38,6 +39,13 @@ QPixmap Dibujo() {
     g.drawRect(QRectF(10, 18, 22, 24));
     return p;
 }
+
+// The text box of a text window, at the size the window opens with.
+class CajaTexto : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return {540, 360}; }
+};
 
 QLabel* Rotulo(QWidget* padre, const char* texto, int puntos = 0, bool negrita = false) {
     auto* l = new QLabel(QString::fromUtf8(texto), padre);
@@ -132,6 +140,31 @@ void Creditos(QWidget* padre) {
     CentraVentana(d);
     d->show();
     d->raise();
+}
+
+QDialog* VentanaTexto(QWidget* padre, const char* nombre, const QString& titulo, const QString& texto,
+                      const char* boton) {
+    auto* d = padre->findChild<QDialog*>(nombre, Qt::FindDirectChildrenOnly);
+    if (!d) {
+        d = new QDialog(padre);
+        d->setObjectName(nombre);
+        auto* l = new QVBoxLayout(d);
+        auto* t = new CajaTexto(d);
+        t->setObjectName("Text1");
+        t->setReadOnly(true);
+        l->addWidget(t);
+        auto* b = new QDialogButtonBox(d);
+        b->addButton(QString::fromUtf8(boton), QDialogButtonBox::AcceptRole)->setDefault(true);
+        QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::hide);
+        l->addWidget(b);
+    }
+    d->setWindowTitle(titulo);
+    d->findChild<QPlainTextEdit*>("Text1")->setPlainText(texto);
+    if (!d->isVisible()) CentraVentana(d);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    return d;
 }
 
 } // namespace ombrex::dialogos

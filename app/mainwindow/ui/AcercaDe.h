@@ -28,6 +28,12 @@ class AcercaForm : public QDialog {
 void AcercaDesdeMenu(QWidget* principal);
 // "Creditos", modeless; "Aceptar" hides it.
 void Creditos(QWidget* padre);
+// A read-only text window of the Help menu ("infor", "notas"): modeless, made
+// once (by its object name `nombre`) and only hidden by its one button after.
+// Shown again, it takes the new text and comes forward as the window the
+// user works in; a hidden one is centred first.
+QDialog* VentanaTexto(QWidget* padre, const char* nombre, const QString& titulo, const QString& texto,
+                      const char* boton = "Aceptar");
 
 // Places a window a little above the centre of its screen.
 using VENTANA::CentraVentana;

@@ -232,16 +232,4 @@ void InformacionInicio(QWidget* padre, std::function<void()> alContinuar) {
     d->show();
 }
 
-void Texto(QWidget* padre, const QString& titulo, const QString& texto, const char* boton) {
-    QDialog d(padre);
-    d.setWindowTitle(titulo);
-    d.resize(560, 420);
-    auto* l = new QVBoxLayout(&d);
-    auto* t = new QPlainTextEdit(texto, &d);
-    t->setReadOnly(true);
-    l->addWidget(t);
-    l->addWidget(Botones(d, boton, "", false));
-    d.exec();
-}
-
 } // namespace ombrex::dialogos

@@ -35,7 +35,5 @@ void PrefijoPegar(QWidget* padre, EstadoPrograma& e = estado());
 void InformacionInicio(QWidget* padre, std::function<void()> alContinuar = {});
 // "MostrarAbout2" is "si".
 bool MostrarInformacionInicio();
-// A read-only text window closed by its one button.
-void Texto(QWidget* padre, const QString& titulo, const QString& texto, const char* boton = "Aceptar");
 
 } // namespace ombrex::dialogos

@@ -159,6 +159,7 @@ void CodigoColoresDelUsuario() {
     // While a run's states are browsed the user's command shows the dialog too.
     if (estado().EvolucionEnCurso) l.LeyendaVisibleCaso = true;
     if (KORBA::VentanasKorba().CodigoColores) KORBA::VentanasKorba().CodigoColores();
+    Resuls::ActivaLeyenda();
 }
 
 void ConectaSorteos(VentanaPrincipal& v) {

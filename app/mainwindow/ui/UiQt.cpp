@@ -30,6 +30,22 @@ QMessageBox::Icon IconoQt(Icono i) {
     }
 }
 
+// The window the user is working in: the program's active window, or else
+// its modal one. A window already hidden (the one that closed just before
+// its message) is no one's.
+QWidget* VentanaDelUsuario() {
+    for (QWidget* w : {QApplication::activeWindow(), QApplication::activeModalWidget()})
+        if (w && w->isVisible()) return w->window();
+    return nullptr;
+}
+
+// After its message the window is active again: the window manager would
+// otherwise hand the focus to whichever window it likes, and the user's next
+// keys (the text after a refused one, Escape) would go there.
+void Reactiva(const QPointer<QWidget>& w) {
+    if (w && w->isVisible()) w->activateWindow();
+}
+
 // Message texts break lines with LF CR or CR LF pairs; a dialog wants one LF.
 QString Lineas(const std::string& t) {
     QString s = Q(t);
@@ -39,8 +55,10 @@ QString Lineas(const std::string& t) {
 } // namespace
 
 void UiQt::Mensaje(const std::string& texto, const std::string& titulo, Icono icono) {
-    QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), QMessageBox::Ok, padre);
+    const QPointer<QWidget> dueno = Dueno();
+    QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), QMessageBox::Ok, dueno);
     b.exec();
+    Reactiva(dueno);
 }
 
 Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Botones botones, Icono icono,
@@ -60,7 +78,8 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
         bs = QMessageBox::Ok | QMessageBox::Cancel;
         break;
     }
-    QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), bs, padre);
+    const QPointer<QWidget> dueno = Dueno();
+    QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), bs, dueno);
     if (predeterminada) {
         switch (*predeterminada) {
         case Respuesta::Si:
@@ -77,7 +96,9 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
             break;
         }
     }
-    switch (b.exec()) {
+    const int r = b.exec();
+    Reactiva(dueno);
+    switch (r) {
     case QMessageBox::Yes:
         return Respuesta::Si;
     case QMessageBox::No:
@@ -87,6 +108,11 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
     default:
         return Respuesta::Cancelar;
     }
+}
+
+QWidget* UiQt::Dueno() const {
+    if (QWidget* w = VentanaDelUsuario()) return w;
+    return padre;
 }
 
 void UiQt::Pita() {

@@ -294,8 +294,9 @@ void VentanaPrincipal::CreaBarras() {
         if (Module3::NumNodos() == 0) return Ui().Pita();
         CodigoColoresDelUsuario();
         Redibuja();
-        // The redraw brings the result windows up again; the dialog asked for goes above them.
-        Resuls::LeyendaAlFrente();
+        // The redraw brings the result windows up again; the dialog asked for
+        // goes above them, as the window the user works in.
+        Resuls::ActivaLeyenda();
     });
     pb("QuitLeyCo", "Quitar colores", [this] {
         if (estado().ModoResultados != 1 || Module3::NumNodos() == 0) return;
@@ -1180,9 +1181,7 @@ void VentanaPrincipal::Buscar() {
         e.MuestraDatosElemento = [](int tipo, int indice) { dialogos::MuestraDatosElemento(tipo, indice); };
         busqueda_ = new mapa::DialogoBusqueda(*mapa_, std::move(e), this);
     }
-    busqueda_->cualo->clear();
-    busqueda_->show();
-    busqueda_->raise();
+    busqueda_->Abre();
 }
 
 QPrinter& VentanaPrincipal::Impresora() {
@@ -1212,7 +1211,7 @@ void VentanaPrincipal::Informacion() {
     QFile f(Q((carpetas::Programa() / "info.txt").string()));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return; // silently, as a missing file
     const QString t = QString::fromUtf8(f.readAll());
-    dialogos::Texto(this, QString::fromUtf8("Información"), t);
+    dialogos::VentanaTexto(this, "infor", QString::fromUtf8("Información"), t);
 }
 
 void VentanaPrincipal::AcercaDe() {
@@ -1220,8 +1219,8 @@ void VentanaPrincipal::AcercaDe() {
 }
 
 void VentanaPrincipal::Novedades() {
-    dialogos::Texto(
-        this, "Novedades de Ombrex 1.2",
+    dialogos::VentanaTexto(
+        this, "notas", "Novedades de Ombrex 1.2",
         QString::fromUtf8("Novedades de OMBREX 1.2:\n\n"
                           "Incorporación de Elementos con Consumo en Ruta.\n"
                           "Elemento Bomba: Cálculo de las curvas de NPSHR, rendimiento y potencia.\n"

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -91,6 +92,13 @@ DialogoComentarios::DialogoComentarios(ControlComentarios& c, QWidget* padre) : 
     });
     connect(elim, &QPushButton::clicked, this, [this] { Eliminar(); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DialogoComentarios::keyPressEvent(QKeyEvent* e) {
+    // Escape is the key of "Cancelar": while a new comment is placed that
+    // button is off, and so is the key (the close box still closes).
+    if (e->matches(QKeySequence::Cancel) && !cancelar->isEnabled()) return;
+    QDialog::keyPressEvent(e);
 }
 
 void DialogoComentarios::Rellena() {

@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QCheckBox;
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -29,6 +30,9 @@ class DialogoComentarios : public QDialog {
     void Muestra(const CamposComentario& c);
     bool Aceptar(); // true when the window closes
     void Eliminar();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void Rellena();

@@ -202,15 +202,23 @@ DialogoBusqueda::DialogoBusqueda(VentanaMapa& mapa, EnlacesDialogos enlaces, QWi
     senalar->setChecked(true);
     for (auto* r : {nodo, elemento, senalar, mostrar})
         l->addWidget(r);
-    auto* buscar = new QPushButton("&Buscar", this);
+    cmdBuscar = new QPushButton("&Buscar", this);
     auto* cancelar = new QPushButton("Cancelar", this);
-    buscar->setDefault(true);
+    cmdBuscar->setDefault(true);
     auto* b = new QHBoxLayout;
-    b->addWidget(buscar);
+    b->addWidget(cmdBuscar);
     b->addWidget(cancelar);
     l->addLayout(b);
-    connect(buscar, &QPushButton::clicked, this, [this] { Buscar(); });
+    connect(cmdBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void DialogoBusqueda::Abre() {
+    cualo->clear();
+    cmdBuscar->setFocus();
+    show();
+    raise();
+    activateWindow();
 }
 
 void DialogoBusqueda::Buscar() {

@@ -71,7 +71,11 @@ class DialogoBusqueda : public QDialog {
     QRadioButton* elemento;
     QRadioButton* senalar;
     QRadioButton* mostrar;
+    QPushButton* cmdBuscar; // "&Buscar"
     void Buscar();
+    // Every command that shows it: the Id box emptied, the dialog in front
+    // as the window the user works in, the focus on "&Buscar".
+    void Abre();
 
   private:
     VentanaMapa& mapa_;

@@ -10,6 +10,7 @@
 #include "TablasResultados.h"
 #include "VentanaMapa.h"
 #include "VentanaResultados.h"
+#include "Ventanas.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -267,8 +268,9 @@ void DialogoLeyenda::Carga() {
         PonLugar(LeyendaElementos(), p.LeftLeyendaElementos, p.TopLeyendaElementos);
         LeyendaNodos()->setProperty("colocada", true);
         LeyendaElementos()->setProperty("colocada", true);
-    } else if (parentWidget()) {
-        move(parentWidget()->geometry().center() - QPoint(width() / 2, height() / 2));
+    } else {
+        // No remembered place: on the screen, as every secondary window.
+        VENTANA::CentraVentana(this);
     }
     Muestra();
 }
@@ -522,6 +524,15 @@ void CierraLeyendasPorPrograma() {
 
 void LeyendaAlFrente() {
     if (DialogoLeyenda* d = DialogoActual(); d && d->isVisible()) d->raise();
+}
+
+void ActivaLeyenda() {
+    DialogoLeyenda* d = DialogoActual();
+    if (!d || !d->isVisible()) return;
+    // A tool window is not given the keyboard when it is mapped: asked for
+    // here, its default and cancel buttons answer Return and Escape at once.
+    d->raise();
+    d->activateWindow();
 }
 
 namespace {

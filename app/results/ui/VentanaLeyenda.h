@@ -127,6 +127,10 @@ LeyendaFlotante* LeyendaElementos();
 void CierraLeyendasPorPrograma();
 // The colour-code dialog, when shown, raised above the result windows.
 void LeyendaAlFrente();
+// The user's own command ("Código de colores", Ctrl+L, the legend button):
+// the dialog, when it is up, is brought forward as the window the user works
+// in. The program's own showings leave the focus where it is.
+void ActivaLeyenda();
 
 // Wires them: the window routines of the legend, the map's links and the
 // result windows the program closes. `menuLeyenda` enables the main window's

@@ -120,20 +120,54 @@ TEST(Ayuda, TheInformationWindowNamesTheTeamAfterBothSentences) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(Ayuda, NewsHasTheButtonCancelar) {
+// "Información..." and "Novedades..." show their window modeless, the main
+// window staying usable, each with its one button; the command chosen again
+// brings the same window forward, with no second copy, and the button hides it.
+TEST(Ayuda, InformationAndNewsAreModelessAndTheCommandBringsTheSameWindowForward) {
     ProgramaPrueba prog("w_novedades");
     ASSERT_TRUE(prog.iniciado);
-    std::vector<std::string> botones;
-    std::string titulo;
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        titulo = w->windowTitle().toStdString();
-        for (QPushButton* b : w->findChildren<QPushButton*>())
+    VentanaPrincipal& v = prog.Ventana();
+    const struct {
+        const char* orden;
+        const char* nombre;
+        QString titulo;
+        std::vector<std::string> botones;
+    } casos[] = {
+        {"Info", "infor", QString::fromUtf8("Información"), {"Aceptar"}},
+        {"notast", "notas", "Novedades de Ombrex 1.2", {"Cancelar"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.orden);
+        // A window shown modally is closed at once: the test goes on.
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modal = true;
+                m->done(0);
+            }
+        });
+        v.Accion(c.orden)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(modal);
+        QDialog* d = Ventana(v, c.nombre);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->isModal());
+        EXPECT_EQ(d->windowTitle(), c.titulo);
+        std::vector<std::string> botones;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
             botones.push_back(b->text().toStdString());
-        static_cast<QDialog*>(w)->done(0);
-    });
-    prog.Ventana().Accion("notast")->trigger();
-    EXPECT_EQ(titulo, "Novedades de Ombrex 1.2");
-    EXPECT_EQ(botones, (std::vector<std::string>{"Cancelar"}));
+        EXPECT_EQ(botones, c.botones);
+
+        // The user goes back to the main window, then chooses the command again.
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &v);
+        v.Accion(c.orden)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.findChildren<QDialog*>(c.nombre).size(), 1);
+        EXPECT_EQ(QApplication::activeWindow(), d);
+        d->findChild<QPushButton*>()->click();
+        EXPECT_FALSE(d->isVisible());
+    }
 }

@@ -8,6 +8,7 @@
 #include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "MapaPrueba.h"
 #include "Module3.h"
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -1065,4 +1067,50 @@ TEST_F(EdicionMapa, CommentsAndEmittersAreNotPlacedOnTheMapsLeftOrBottomEdge) {
             EXPECT_EQ(ui.pitidos, pitidos + 1);
         }
     }
+}
+
+// Escape is the key of the comment window's "Cancelar": while a new comment
+// is placed that button is off and Escape leaves the window as it is, the
+// close box still closing it; while the comments are edited Escape cancels.
+TEST_F(EdicionMapa, EscapeInTheCommentWindowDoesWhatItsCancelarDoes) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    struct Visto {
+        bool cancelar = false, trasEscape = false, trasCierre = true;
+    };
+    auto mira = [](Visto& v) {
+        return [&v](QWidget* w) {
+            auto* d = qobject_cast<mapa::DialogoComentarios*>(w);
+            ASSERT_NE(d, nullptr);
+            v.cancelar = d->cancelar->isEnabled();
+            QWidget* f = d->focusWidget();
+            QTest::keyClick(f ? f : d, Qt::Key_Escape);
+            v.trasEscape = d->isVisible();
+            d->close(); // the close box
+            v.trasCierre = d->isVisible();
+            if (d->isVisible()) d->reject(); // do not hang
+        };
+    };
+    Visto nuevo;
+    Cuando("Coments", mira(nuevo));
+    Accion("tb:texto");
+    const mapa::Escala e = m.vista.EscalaMapa();
+    Clic(e.Izquierda + e.Ancho / 2, e.Arriba + e.Alto / 2);
+    EXPECT_FALSE(nuevo.cancelar);
+    EXPECT_TRUE(nuevo.trasEscape);
+    EXPECT_FALSE(nuevo.trasCierre);
+
+    // One comment to edit.
+    Red& r = red();
+    mapa::ControlComentarios c(r, m.vista.MapXMax, m.vista.MapYMax);
+    ASSERT_TRUE(c.Nuevo(m.vista.MapXMax / 3, m.vista.MapYMax / 3));
+    mapa::CamposComentario campos = c.Campos();
+    campos.Texto = "Sector norte";
+    ASSERT_EQ(c.Aceptar(campos, r), mapa::ControlComentarios::Resultado::Aceptado);
+    Visto edicion;
+    Cuando("Coments", mira(edicion));
+    Accion("Comentarios");
+    EXPECT_TRUE(edicion.cancelar);
+    EXPECT_FALSE(edicion.trasEscape);
 }

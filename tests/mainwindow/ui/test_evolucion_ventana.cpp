@@ -276,4 +276,58 @@ TEST(EvolucionVentana, EscapeOrTheCloseBoxInTheProgressWindowStopsTheRun) {
     }
 }
 
+// The progress window is the window the user works in while the run goes
+// on: Escape, typed with no click, reaches it and stops the run. A
+// window shown offscreen is made active by the platform itself, which a
+// window manager does not do for a tool window: here the window is up before
+// the run and the main window has the keyboard, so that only the program's
+// own request makes the progress window active.
+TEST(EvolucionVentana, EscapeTypedWithNoClickStopsTheRun) {
+    {
+        const Qt::Key tecla = Qt::Key_Escape;
+        ProgramaPrueba prog("w_evolucion_teclas");
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        struct UiConEventos : UiGuion {
+            bool ProcesaEventos() override {
+                QCoreApplication::processEvents();
+                return detener;
+            }
+        } ui;
+        VentanaPrincipal& v = prog.Ventana();
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        f->Progreso->show();
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &v);
+        QWidget* activa = nullptr;
+        bool pulsada = false;
+        QTimer teclado;
+        QObject::connect(&teclado, &QTimer::timeout, [&] {
+            if (pulsada || Temporal::Evolucion().IntervaloActual != 3) return;
+            pulsada = true;
+            // A moment after the window came up: what the window system
+            // had pending is through.
+            QCoreApplication::processEvents();
+            activa = QApplication::activeWindow();
+            // Where the keyboard sends a key: the focus, else the active window.
+            QWidget* w = QApplication::focusWidget();
+            if (!w) w = activa;
+            if (w) QTest::keyClick(w, tecla);
+        });
+        teclado.start(0);
+        Intervalos(f, 10);
+        teclado.stop();
+        ASSERT_TRUE(pulsada);
+        EXPECT_EQ(activa, f->Progreso) << (activa ? activa->objectName().toStdString() : "none");
+        EXPECT_EQ(Falso().llamadas, 2);
+        EXPECT_FALSE(f->Progreso->isVisible());
+        if (QAction* quitar = v.Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+        estado().RedModificada = false;
+        v.Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

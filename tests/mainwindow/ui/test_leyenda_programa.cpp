@@ -1,6 +1,7 @@
 // The colour-code legend as the user meets it on the example network:
 // "Calcular", Ctrl+L, manual bounds, F11, the status bar over the node
 // legend and a legend closed by its box.
+#include "EstadoLeyenda.h"
 #include "ProgramaPrueba.h"
 #include "Sorteos.h"
 #include "VentanaLeyenda.h"
@@ -14,6 +15,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -136,6 +140,78 @@ TEST(LeyendaPrograma, TheStatisticsViewLeavesTheDialogAsTheUserLeftIt) {
     vista();
     EXPECT_TRUE(d->isVisible());
     estado().ModoCalculo = 0;
+}
+
+} // namespace
+
+namespace {
+
+// "Código de colores" given by the user (Ctrl+L, the menu item, the legend
+// button) brings the dialog forward as the active window, so that Return
+// and Escape reach its "Aceptar" and "Cancelar"; shown again by the program
+// after a redraw it leaves the keyboard where it was. A window shown
+// offscreen is made active by the platform itself, which a window manager
+// does not do for a tool window: here the dialog is up and the main window
+// has the keyboard, so that only the program's own request moves it.
+TEST(LeyendaPrograma, TheUsersCommandMakesTheDialogActiveAndTheProgramsShowingDoesNot) {
+    ProgramaPrueba prog("w_leyenda_activa");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    const struct {
+        const char* camino;
+        std::function<void()> orden;
+        QWidget* activa;
+    } casos[] = {
+        {"Ctrl+L", [&] { QTest::keyClick(&v, Qt::Key_L, Qt::ControlModifier); }, d},
+        {"menu item", [&] { v.Accion("CodigoColores")->trigger(); }, d},
+        {"legend button", [&] { v.Accion("tb:leyco")->trigger(); }, d},
+        {"redraw after Calcular", [&] { v.Accion("calcula")->trigger(); }, &v},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camino);
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &v);
+        c.orden();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), c.activa);
+    }
+    // Escape, typed into the active dialog, is its "Cancelar".
+    v.Accion("CodigoColores")->trigger();
+    QCoreApplication::processEvents();
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+}
+
+// At its first showing, with no remembered place, the dialog is placed by
+// the common routine: centred across the screen and a little above its
+// middle, wherever the main window stands.
+TEST(LeyendaPrograma, TheFirstShowingIsCentredOnTheScreen) {
+    ProgramaPrueba prog("w_leyenda_centrada");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.showNormal();
+    v.setGeometry(10, 10, 420, 330);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(leyenda::PosicionesGuardadas(leyenda::Leyenda().PosicionVentanasLeyenda));
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    QCoreApplication::processEvents();
+    const QRect pantalla = d->screen()->geometry(), marco = d->frameGeometry();
+    const int x = pantalla.left() + (pantalla.width() - marco.width()) / 2;
+    const int y = pantalla.top() + static_cast<int>(pantalla.height() * 0.85 / 2) - marco.height() / 2;
+    EXPECT_NEAR(marco.left(), x, 2);
+    EXPECT_NEAR(marco.top(), std::max(y, d->screen()->availableGeometry().top()), 2);
 }
 
 } // namespace

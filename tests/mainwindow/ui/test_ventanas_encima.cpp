@@ -9,6 +9,7 @@
 #include "VentanaPrincipal.h"
 
 #include <QAction>
+#include <utility>
 #include <QDialog>
 #include <QFileDialog>
 #include <QWindow>
@@ -79,7 +80,6 @@ TEST(VentanasEncima, WhatTheUserOpensComesAboveTheResultWindows) {
         {"AjustarPagina", "QPageSetupDialog", "", false},
         {"Configuracion", "QDialog", "", false},
         {"InformeAlarmas", "QDialog", "", false},
-        {"notast", "QDialog", "", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.item);
@@ -120,16 +120,19 @@ TEST(VentanasEncima, WhatTheUserOpensComesAboveTheResultWindows) {
         }
     }
 
-    // The information window, modeless, also comes up active above them.
-    v.Accion("acerca")->trigger();
-    QWidget* acerca = v.findChild<QWidget*>("about");
-    ASSERT_NE(acerca, nullptr);
-    ASSERT_TRUE(acerca->isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), acerca);
-    EXPECT_TRUE(Encima().isEmpty());
-    acerca->close();
-    QCoreApplication::processEvents();
-    for (QWidget* r : resultados)
-        EXPECT_TRUE(EncimaDelTodo(r)) << r->objectName().toStdString();
+    // The about and news windows, modeless, also come up active above them.
+    for (const auto& [item, nombre] : {std::pair{"acerca", "about"}, std::pair{"notast", "notas"}}) {
+        SCOPED_TRACE(item);
+        v.Accion(item)->trigger();
+        QWidget* w = v.findChild<QWidget*>(nombre);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        EXPECT_TRUE(Encima().isEmpty());
+        w->close();
+        QCoreApplication::processEvents();
+        for (QWidget* r : resultados)
+            EXPECT_TRUE(EncimaDelTodo(r)) << r->objectName().toStdString();
+    }
 }
