@@ -147,6 +147,15 @@ struct Ventana {
         raiz->addWidget(rejilla, 1);
         raiz->addLayout(botones);
     }
+    // The lists laid above the grid come before it when Tab goes round.
+    void ListasAntes(std::initializer_list<QWidget*> listas) {
+        QWidget* antes = nullptr;
+        for (QWidget* l : listas) {
+            if (antes) QWidget::setTabOrder(antes, l);
+            antes = l;
+        }
+        if (antes) QWidget::setTabOrder(antes, rejilla);
+    }
     // The grid follows the table chosen in `lista`, read-only, under `prefijo` and its name.
     void MuestraElegida(QComboBox* lista, dao::BaseDatos& bd, const QString& prefijo) {
         auto muestra = [this, lista, &bd, prefijo] {
@@ -263,6 +272,7 @@ void ExaminaGoteros(QWidget* padre) {
     arriba->addWidget(Etiqueta(U("&Fabricantes Existentes"), Fabri));
     arriba->addWidget(Fabri, 1);
     v.raiz->insertLayout(0, arriba);
+    v.ListasAntes({Fabri});
     v.MuestraElegida(Fabri, *bd, "Tabla: ");
     Boton(v.d, v.botones, "&Modificar Tabla", 1);
     Boton(v.d, v.botones, "Aña&dir Tabla", 2);
@@ -294,6 +304,7 @@ void ExaminaMaestra(QWidget* padre, int tipo) {
     arriba->addWidget(Etiqueta(U(valvulas ? "&Tablas Existentes" : "Tablas &Existentes"), lista));
     arriba->addWidget(lista, 1);
     v.raiz->insertLayout(0, arriba);
+    v.ListasAntes({lista});
     Boton(v.d, v.botones, valvulas ? "&Ver/Modificar    Tabla" : "&Ver/Modificar Tabla", 1);
     Boton(v.d, v.botones,
           valvulas ? "Añadir/&Modificar      Válvulas" : "Aña&dir/Modificar  Acc", 2);
@@ -323,6 +334,7 @@ void ExaminaEmisores(QWidget* padre) {
     arriba->addWidget(Etiqueta(U("Tablas de &Datos"), TablaDelEmisor), 1, 0);
     arriba->addWidget(TablaDelEmisor, 1, 1);
     v.raiz->insertLayout(0, arriba);
+    v.ListasAntes({FabriEmisor, TablaDelEmisor});
     v.MuestraElegida(FabriEmisor, *bd, "Fabricante: ");
     Boton(v.d, v.botones, "&Modificar Tabla Fabricante", 1);
     Boton(v.d, v.botones, "&Nueva Tabla Fabricante", 2);
