@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,7 +36,11 @@ constexpr int kEsperaMaximaMs = 120000;
 // window manager's choice; false when it never becomes so.
 bool Activa(QWidget* w) {
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w, kEsperaMaximaMs);
+    // A tool window counts as active while its owner is: wait for the window itself.
+    QDeadlineTimer limite(kEsperaMaximaMs);
+    while (QApplication::activeWindow() != w->window() && !limite.hasExpired())
+        QTest::qWait(5);
+    return QApplication::activeWindow() == w->window();
 }
 
 // A key typed where the focus is in the active window.
@@ -94,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Letras{"m", "&Fichero", "I&mportar"}, Letras{"mm", "&Fichero", "Di&mensionar Red"},
         Letras{"mmm", "&Fichero", "I&mportar"},
         // Two plain items, "G&uardar red" and "&Unir Redes", as Qt already had them.
-        Letras{"uu", "&Fichero", "&Unir Redes"},
+        Letras{"uu", "&Fichero", "&Unir Redes..."},
         // A letter of one submenu alone opens it.
         Letras{"x", "E&xportar", "&Base de datos Access..."}),
     [](const auto& i) { return std::string(i.param.teclas); });
@@ -156,6 +161,7 @@ TEST(LetrasPropias, OnlyTheToolWindowsOwnLettersAct) {
     }
     // A letter only the main window has ("&Ver", "&Opciones") opens nothing.
     for (Qt::Key k : {Qt::Key_V, Qt::Key_O, Qt::Key_C}) {
+        ASSERT_TRUE(Activa(r));
         Teclea(k, Qt::AltModifier);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << Titulo(QApplication::activePopupWidget()).toStdString();
         CierraMenus();
@@ -278,13 +284,16 @@ TEST(Tabulacion, ConsignasTheActionFrameTopToBottomThenTheCondition) {
     v.Accion("tb:reloj")->trigger();
     auto* evolu = v.findChild<EvoluForm*>();
     ASSERT_TRUE(evolu && evolu->isVisible());
-    std::vector<QWidget*> visto, esperado;
+    std::vector<QString> visto, esperado;
     Cuando("ombrex::PatronForm", [&](QWidget* patron) {
         Cuando("ConsignasEvolucion", [&](QWidget* w) {
             auto* c = static_cast<ConsignasForm*>(w);
-            esperado = {c->Combo[2], c->Combo[0], c->Combo[1], c->Combo[3], c->Combo[4],
-                        c->Combo[5], c->Combo[6], c->Text1};
-            visto = Tabula(c, c->Combo[2], 7);
+            for (int k = 0; k < 7; ++k)
+                c->Combo[static_cast<std::size_t>(k)]->setObjectName(QString("Combo%1").arg(k + 1));
+            c->Text1->setObjectName("Text1");
+            esperado = Nombres({c->Combo[2], c->Combo[0], c->Combo[1], c->Combo[3], c->Combo[4], c->Combo[5],
+                                c->Combo[6], c->Text1});
+            visto = Nombres(Tabula(c, c->Combo[2], 7));
             // After the frames: what lies below them, down to "Cancelar" and round.
             const auto abajo = Tabula(c, c->Text1, 8);
             const std::vector<QWidget*> abajoEsperado = {c->Text1,    c->Text2,    c->Command1,
@@ -299,7 +308,7 @@ TEST(Tabulacion, ConsignasTheActionFrameTopToBottomThenTheCondition) {
     });
     evolu->Command1->click();
     evolu->hide();
-    EXPECT_EQ(Nombres(visto), Nombres(esperado));
+    EXPECT_EQ(visto, esperado);
 }
 
 // The four browse windows: the lists above the grid come before it.
