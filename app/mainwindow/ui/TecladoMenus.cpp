@@ -6,7 +6,6 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace ombrex {
 
@@ -20,7 +19,7 @@ int Letra(const QAction* a) {
 
 } // namespace
 
-TecladoMenus::TecladoMenus(QMainWindow* principal) : QObject(principal), principal_(principal) {
+TecladoMenus::TecladoMenus(QMainWindow* principal) : QObject(principal) {
     qApp->installEventFilter(this);
 }
 
@@ -47,52 +46,10 @@ bool TecladoMenus::LetraCompartida(QMenu* m, QKeyEvent* e) {
 }
 
 bool TecladoMenus::eventFilter(QObject* o, QEvent* e) {
-    switch (e->type()) {
-    case QEvent::ShortcutOverride:
-        ApagaLetrasPrincipal(static_cast<QKeyEvent*>(e));
-        break;
-    case QEvent::Shortcut:
-        EnciendeLetrasPrincipal();
-        break;
-    case QEvent::KeyPress:
-        EnciendeLetrasPrincipal();
+    if (e->type() == QEvent::KeyPress)
         if (auto* m = qobject_cast<QMenu*>(o))
             if (LetraCompartida(m, static_cast<QKeyEvent*>(e))) return true;
-        break;
-    default:
-        break;
-    }
     return QObject::eventFilter(o, e);
-}
-
-// Qt lets a tool window's parent keep its window shortcuts while the tool
-// window is active, the menu bar's letters among them; where both windows
-// use a letter, the two would take turns. The main window's bar is taken out
-// of the match for this one key press only (its look is not touched), and
-// put back as soon as the press has found its shortcut or its widget.
-void TecladoMenus::ApagaLetrasPrincipal(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mod = e->modifiers();
-    if (!(mod & Qt::AltModifier) || (mod & (Qt::ControlModifier | Qt::MetaModifier))) return;
-    QWidget* activa = QApplication::activeWindow();
-    if (!activa || activa == principal_ || QApplication::activePopupWidget()) return;
-    QMenuBar* barra = principal_->menuBar();
-    if (!barra || !barra->isEnabled()) return;
-    bool suya = false;
-    for (const QAction* a : barra->actions())
-        suya = suya || (a->isVisible() && Letra(a) == e->key());
-    if (!suya) return;
-    EnciendeLetrasPrincipal();
-    barra->setAttribute(Qt::WA_Disabled, true);
-    apagada_ = barra;
-    // Should neither a shortcut nor the key press follow, the bar comes back
-    // with the next turn of the event loop.
-    QMetaObject::invokeMethod(this, [this] { EnciendeLetrasPrincipal(); }, Qt::QueuedConnection);
-}
-
-void TecladoMenus::EnciendeLetrasPrincipal() {
-    if (!apagada_) return;
-    apagada_->setAttribute(Qt::WA_Disabled, false);
-    apagada_ = nullptr;
 }
 
 } // namespace ombrex

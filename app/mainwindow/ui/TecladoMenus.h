@@ -1,25 +1,19 @@
 #pragma once
-// The program's menu letters, as a user of the keyboard expects them:
-// - in any menu, a letter that two or more of its items share only moves the
-//   highlight from one to the next (a submenu among them opens on Return or
-//   the right arrow, not at once); Return then runs the highlighted item;
-// - while one of the main window's tool windows is active (the results, the
-//   colour code, the legends, the state browser...), the main window's menu
-//   bar letters (Alt+letter) do not act there: only the window's own letters
-//   do. The main window's function-key and Ctrl shortcuts keep working.
+// The program's menu letters, as a user of the keyboard expects them: in any
+// menu, a letter that two or more of its items share only moves the
+// highlight from one to the next (a submenu among them opens on Return or
+// the right arrow, not at once); Return then runs the highlighted item.
 #include <QObject>
-#include <QPointer>
 
 class QKeyEvent;
 class QMainWindow;
 class QMenu;
-class QMenuBar;
 
 namespace ombrex {
 
 class TecladoMenus : public QObject {
   public:
-    // Watches every window of the application for the life of `principal`.
+    // Watches every menu of the application for the life of `principal`.
     explicit TecladoMenus(QMainWindow* principal);
 
     // A letter typed in `m` that two or more of its items share: moves the
@@ -28,13 +22,6 @@ class TecladoMenus : public QObject {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-
-  private:
-    void ApagaLetrasPrincipal(QKeyEvent* e);
-    void EnciendeLetrasPrincipal();
-
-    QMainWindow* principal_;
-    QPointer<QMenuBar> apagada_;
 };
 
 } // namespace ombrex
