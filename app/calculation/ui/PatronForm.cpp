@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace ombrex {
 
 namespace {
@@ -140,6 +142,12 @@ ConsignasForm::ConsignasForm(QWidget* padre) : QDialog(padre) {
     fin->addWidget(Command4);
     fin->addWidget(Command5);
     v->addLayout(fin);
+    // Tab goes as the window reads: the frame "Acción" top to bottom, then
+    // "Condición", then what lies below them.
+    QWidget* orden[] = {Combo[2], Combo[0], Combo[1], Combo[3], Combo[4], Combo[5], Combo[6], Text1,
+                        Text2,    Command1, List1,    Command2, Command3, Command4, Command5};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
 
     c_.Abre();
     Muestra();

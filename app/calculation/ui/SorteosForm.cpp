@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace ombrex {
 
 namespace {
@@ -443,6 +445,8 @@ SorteoForm::SorteoForm(QWidget* padre) : QDialog(padre) {
     cant = new QScrollBar(Qt::Vertical, this);
     cant->setRange(-100, 0);
     cant->setMinimumHeight(110);
+    // Reached with Tab and moved with the arrow keys, as with the mouse.
+    cant->setFocusPolicy(Qt::StrongFocus);
     Label5 = new QLabel(this);
     auto* fila = new QHBoxLayout;
     fila->addWidget(cant);
@@ -463,6 +467,10 @@ SorteoForm::SorteoForm(QWidget* padre) : QDialog(padre) {
     b->addWidget(Command2);
     b->addWidget(Command1);
     g->addLayout(b, 6, 0, 1, 2);
+    // Tab goes as the window reads: the bar, the frame, then the buttons left to right.
+    QWidget* orden[] = {cant, NumCau, ProHo, ProDi, encadena, Command3, Command2, Command1};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
 
     connect(NumCau, &QComboBox::currentIndexChanged, this, [this] { NoEnCaudal(NumCau, false); });
     connect(cant, &QScrollBar::valueChanged, this, [this](int v) {

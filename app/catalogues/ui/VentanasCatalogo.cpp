@@ -147,6 +147,16 @@ struct Ventana {
         raiz->addWidget(rejilla, 1);
         raiz->addLayout(botones);
     }
+    // The lists laid above the grid come before it when Tab goes round. A
+    // widget that takes its parent goes last in the window's round: the grid,
+    // given its place again after the lists (and before the buttons), follows them.
+    void RejillaTrasListas() {
+        const int i = raiz->indexOf(rejilla);
+        raiz->removeWidget(rejilla);
+        rejilla->setParent(nullptr);
+        rejilla->setParent(&d);
+        raiz->insertWidget(i, rejilla, 1);
+    }
     // The grid follows the table chosen in `lista`, read-only, under `prefijo` and its name.
     void MuestraElegida(QComboBox* lista, dao::BaseDatos& bd, const QString& prefijo) {
         auto muestra = [this, lista, &bd, prefijo] {
@@ -263,6 +273,7 @@ void ExaminaGoteros(QWidget* padre) {
     arriba->addWidget(Etiqueta(U("&Fabricantes Existentes"), Fabri));
     arriba->addWidget(Fabri, 1);
     v.raiz->insertLayout(0, arriba);
+    v.RejillaTrasListas();
     v.MuestraElegida(Fabri, *bd, "Tabla: ");
     Boton(v.d, v.botones, "&Modificar Tabla", 1);
     Boton(v.d, v.botones, "Aña&dir Tabla", 2);
@@ -294,6 +305,7 @@ void ExaminaMaestra(QWidget* padre, int tipo) {
     arriba->addWidget(Etiqueta(U(valvulas ? "&Tablas Existentes" : "Tablas &Existentes"), lista));
     arriba->addWidget(lista, 1);
     v.raiz->insertLayout(0, arriba);
+    v.RejillaTrasListas();
     Boton(v.d, v.botones, valvulas ? "&Ver/Modificar    Tabla" : "&Ver/Modificar Tabla", 1);
     Boton(v.d, v.botones,
           valvulas ? "Añadir/&Modificar      Válvulas" : "Aña&dir/Modificar  Acc", 2);
@@ -323,6 +335,7 @@ void ExaminaEmisores(QWidget* padre) {
     arriba->addWidget(Etiqueta(U("Tablas de &Datos"), TablaDelEmisor), 1, 0);
     arriba->addWidget(TablaDelEmisor, 1, 1);
     v.raiz->insertLayout(0, arriba);
+    v.RejillaTrasListas();
     v.MuestraElegida(FabriEmisor, *bd, "Fabricante: ");
     Boton(v.d, v.botones, "&Modificar Tabla Fabricante", 1);
     Boton(v.d, v.botones, "&Nueva Tabla Fabricante", 2);

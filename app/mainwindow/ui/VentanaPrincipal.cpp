@@ -35,6 +35,7 @@
 #include "RangosRed.h"
 #include "RedMapaModelo.h"
 #include "SorteosForm.h"
+#include "TecladoMenus.h"
 #include "UiQt.h"
 #include "UnirredForm.h"
 #include "VentanaConduccion.h"
@@ -154,6 +155,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
 
     CreaBarras();
     CreaMenus();
+    new TecladoMenus(this);
     Enlaza();
     ConectaEvolucion(*this);
     ConectaSorteos(*this);
