@@ -47,20 +47,17 @@ std::optional<ControlEscala::Previa> ControlEscala::VistaPrevia(const std::strin
 }
 
 bool ControlEscala::HayNodosFuera(float x, float y) const {
+    return HayNodosFuera(x, y, 0, 0);
+}
+
+bool ControlEscala::HayNodosFuera(float x, float y, float dx, float dy) const {
     for (const auto& tipo : red_.Nodos)
         for (const auto& n : tipo)
-            if (n.X > x || n.Y > y) return true;
+            if (n.X - dx > x || n.Y - dy > y) return true;
     return false;
 }
 
 ControlEscala::Resultado ControlEscala::Aceptar(const std::string& tx, const std::string& ty, int p) {
-    if (DesplazamientoPendiente == -1) {
-        DesplazamientoPendiente = 0;
-        if (e_.DesplazaRed) e_.DesplazaRed(DesplazamientoX, DesplazamientoY);
-        DesplazaRedMapa(red_, DesplazamientoX, DesplazamientoY);
-        vista_.MapXMax -= DesplazamientoX;
-        vista_.MapYMax -= DesplazamientoY;
-    }
     float x = 0, y = 0;
     if (!LeeNumeroMapa(tx, x) || x <= 0) {
         MsgBox("Máximo valor de la Coordenada X no válido");
@@ -69,6 +66,23 @@ ControlEscala::Resultado ControlEscala::Aceptar(const std::string& tx, const std
     if (!LeeNumeroMapa(ty, y) || y <= 0) {
         MsgBox("Máximo valor de la Coordenada Y no válido");
         return Resultado::YNoValida;
+    }
+    // A refusal leaves everything as it was: the network unshifted (a
+    // "Cancelar" after it must not find it moved) and the user's last undo
+    // point in place. So a pending shift is only counted in the check, and
+    // applied, with the undo point, once the new extent stands.
+    const bool desplaza = DesplazamientoPendiente == -1;
+    if (EscalaInicial != 1 &&
+        HayNodosFuera(x, y, desplaza ? DesplazamientoX : 0, desplaza ? DesplazamientoY : 0)) {
+        MsgBox("Existen nodos en la zona recortada");
+        return Resultado::NodosFuera;
+    }
+    if (desplaza) {
+        DesplazamientoPendiente = 0;
+        if (e_.DesplazaRed) e_.DesplazaRed(DesplazamientoX, DesplazamientoY);
+        DesplazaRedMapa(red_, DesplazamientoX, DesplazamientoY);
+        vista_.MapXMax -= DesplazamientoX;
+        vista_.MapYMax -= DesplazamientoY;
     }
     // The preview has written its window into the view while the user typed:
     // the undo point keeps the view the dialog was opened on.
@@ -80,9 +94,6 @@ ControlEscala::Resultado ControlEscala::Aceptar(const std::string& tx, const std
     if (EscalaInicial == 1) {
         vista_.ExtensionInicial(x, y);
         EscalaInicial = 0;
-    } else if (HayNodosFuera(x, y)) {
-        MsgBox("Existen nodos en la zona recortada");
-        return Resultado::NodosFuera;
     } else {
         if (e_.MarcaModificada) e_.MarcaModificada();
         vista_.MapXMax = x;

@@ -48,11 +48,14 @@ class ControlEscala {
     bool HayNodosFuera(float x, float y) const;
 
     enum class Resultado { Aceptado, XNoValida, YNoValida, NodosFuera };
-    // "Aceptar": applies a pending shift, then the extent and the view.
+    // "Aceptar": applies a pending shift, then the extent and the view; a
+    // refusal changes nothing (the shift stays pending).
     Resultado Aceptar(const std::string& x, const std::string& y, int p);
     void Cancelar();
 
   private:
+    // With the nodes shifted back by (dx, dy), as a pending shift will move them.
+    bool HayNodosFuera(float x, float y, float dx, float dy) const;
     VistaMapa& vista_;
     RedMapa red_;
     EnlacesDialogos e_;

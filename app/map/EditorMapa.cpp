@@ -480,8 +480,11 @@ void EditorMapa::RatonMovido(float x, float y, float xp, float yp, int boton, in
         enlaces.PonPuntero(SeleccionEnCurso ? Puntero::Normal : PunteroDeModo(modo()));
 }
 
-void EditorMapa::RatonArriba(float x, float y, int boton, int mays, bool fueraDelMapa) {
-    if (x < 0 || y < 0) {
+void EditorMapa::RatonArriba(float x, float y, int boton, int mays, Suelta donde) {
+    // Left of the picture or below it: at the whole map a negative point, at
+    // a zoomed view a point of the map out of sight. Neither is a place to
+    // drop or to put anything.
+    if (donde == Suelta::IzquierdaOAbajo || x < 0 || y < 0) {
         Ui().Pita();
         // The release is refused, but the button is up: every drag in progress
         // ends as if it had not begun (the box back where it was, no rectangle,
@@ -507,7 +510,7 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays, bool fueraDe
     // box is not dropped there and nothing is placed there. A zoom box or a
     // selection rectangle, whose outline stopped at the window's edge, ends
     // there.
-    if (fueraDelMapa && !(modo() == modo::Zoom && ZoomEnCurso) &&
+    if (donde == Suelta::DerechaOArriba && !(modo() == modo::Zoom && ZoomEnCurso) &&
         !(modo() == modo::Seleccion && SeleccionEnCurso)) {
         Ui().Pita();
         if (ArrastrandoCaja) {
@@ -1151,6 +1154,13 @@ void EditorMapa::SueltaCaja(float x, float y) {
     const float left = x - DesfaseXSeleccion, top = y - DesfaseYSeleccion;
     const float dx = left - e.XOrigenSeleccion, dy = top - e.YOrigenSeleccion;
     const bool mueve = dx != 0 || dy != 0;
+    // A node inside the map is not carried out of it, where it would be lost
+    // from sight and the extent could no longer be kept: the box goes back.
+    if (mueve && SacaNodosDelMapa(dx, dy)) {
+        Ui().Pita();
+        Dibuja();
+        return;
+    }
     // Without its own undo point, "Deshacer" would take back the edit before
     // the move as well, and the move with it.
     if (mueve && enlaces.GuardaEstado) enlaces.GuardaEstado("Mover Selección");
@@ -1167,6 +1177,24 @@ void EditorMapa::SueltaCaja(float x, float y) {
     }
     RedibujaExtremos = true;
     Dibuja();
+}
+
+// Whether moving the selected nodes by (dx, dy) puts one that lies inside the
+// map's extent outside it. A node already outside (a network read that way)
+// does not count.
+bool EditorMapa::SacaNodosDelMapa(float dx, float dy) const {
+    if (!enlaces.ExtensionMapa) return false;
+    float xmax = 0, ymax = 0;
+    enlaces.ExtensionMapa(xmax, ymax);
+    auto dentro = [&](float x, float y) { return x >= 0 && x <= xmax && y >= 0 && y <= ymax; };
+    const Red& r = red();
+    const int n = std::min<int>(r.NumNodosSeleccionados, static_cast<int>(r.NodosSeleccionados.size() / 2));
+    for (int i = 1; i <= n; ++i) {
+        const int t = TipoPar(r.NodosSeleccionados, i), k = IndicePar(r.NodosSeleccionados, i);
+        const float x = noveda::XNodo(t, k, r), y = noveda::YNodo(t, k, r);
+        if (dentro(x, y) && !dentro(x + dx, y + dy)) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- commands

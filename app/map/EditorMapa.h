@@ -70,6 +70,8 @@ struct EnlacesEditor {
     // The zoom box.
     std::function<void(float xi, float yi, float& xf, float& yf)> AjustaCaja;
     std::function<void(float x1, float y1, float x2, float y2)> RealizaZoom;
+    // The map's extent (largest X, largest Y): a moved selection stays inside it.
+    std::function<void(float& xmax, float& ymax)> ExtensionMapa;
     // The label-prefix dialog of a paste (after the Yes to its question).
     std::function<void()> PidePrefijoPegar;
     // Comments: a new one at a map point (mode 15).
@@ -120,10 +122,17 @@ class EditorMapa {
     void RatonAbajo(float x, float y, float xp, float yp, int boton, int mays);
     void RatonMovido(float x, float y, int boton, int mays) { RatonMovido(x, y, x, y, boton, mays); }
     void RatonMovido(float x, float y, float xp, float yp, int boton, int mays);
-    // `fueraDelMapa`: released off the picture, right of it or above it, at
-    // (x, y) the nearest point of the visible window. Only a zoom box or a
-    // selection rectangle ends there; anything else is refused.
-    void RatonArriba(float x, float y, int boton, int mays, bool fueraDelMapa = false);
+    // Where a release lies against the map picture.
+    enum class Suelta {
+        EnMapa,
+        // Right of the picture or above it, at (x, y) the nearest point of
+        // the visible window: only a zoom box or a selection rectangle ends
+        // there; anything else is refused.
+        DerechaOArriba,
+        // Left of the picture or below it: everything is refused, at any view.
+        IzquierdaOAbajo,
+    };
+    void RatonArriba(float x, float y, int boton, int mays, Suelta donde = Suelta::EnMapa);
     void DobleClic(float x, float y) { DobleClic(x, y, x, y); }
     void DobleClic(float x, float y, float xp, float yp);
 
@@ -228,6 +237,7 @@ class EditorMapa {
     void AnadeVerticePoligono(float x, float y);
     void CierraPoligono();
     void SueltaCaja(float x, float y);
+    bool SacaNodosDelMapa(float dx, float dy) const;
     void FinDibujo();
     void Dibuja() const;
     void Refresca() const;

@@ -91,10 +91,7 @@ DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget
     });
     connect(sca, &QSlider::valueChanged, this, [this] { Previa(); });
     connect(aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-    connect(can, &QPushButton::clicked, this, [this] {
-        c_.Cancelar();
-        reject();
-    });
+    connect(can, &QPushButton::clicked, this, &DialogoEscala::reject);
     connect(despla, &QPushButton::clicked, this, [this] {
         c_.DesplazamientoPendiente = 0;
         ControlDesplaza control(c_, c_.Red(), enlaces_);
@@ -109,6 +106,15 @@ void DialogoEscala::Previa() {
     porcentaje_->setText(QString("Porcentaje en ventana: %1 %").arg(sca->value()));
     previa_ = c_.VistaPrevia(Text1->text().toStdString(), Text2->text().toStdString(), sca->value());
     update();
+}
+
+void DialogoEscala::reject() {
+    // The preview has written its window into the view: leaving the dialog
+    // any way but "Aceptar" puts the view back. While the file commands keep
+    // "Cancelar" disabled, the proposed extent stands instead, which they
+    // apply themselves.
+    if (can->isEnabled()) c_.Cancelar();
+    QDialog::reject();
 }
 
 void DialogoEscala::paintEvent(QPaintEvent* e) {

@@ -36,6 +36,8 @@ class DialogoEscala : public QDialog {
     QPushButton* can;
     void Previa();
     bool Aceptar(); // true when the dialog closes
+    // Escape and the close box: what "Cancelar" does, while it is enabled.
+    void reject() override;
 
   protected:
     void paintEvent(QPaintEvent*) override;

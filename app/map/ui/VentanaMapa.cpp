@@ -124,7 +124,7 @@ class LienzoMapa : public QWidget {
             ed.RatonMovido(x, y, xp, yp, boton, mays);
             emit v_->RatonMovido(x, y, boton, mays);
         } else {
-            ed.RatonArriba(x, y, boton, mays, v_->FueraPorDerechaOArriba(e->position()));
+            ed.RatonArriba(x, y, boton, mays, v_->LadoDeSuelta(e->position()));
             emit v_->RatonSoltado(x, y, boton, mays);
         }
     }
@@ -265,6 +265,10 @@ void VentanaMapa::EnlazaEditor() {
     l.PonPuntero = [this](Puntero p) { lienzo_->setCursor(CursorDe(p)); };
     l.Consejo = [this](const std::string& t) { lienzo_->setToolTip(QString::fromStdString(t)); };
     l.VerValoresElementos = [this] { return ajustes.VerValoresElementos; };
+    l.ExtensionMapa = [this](float& xmax, float& ymax) {
+        xmax = vista.MapXMax;
+        ymax = vista.MapYMax;
+    };
     l.AjustaCaja = [this](float xi, float yi, float& xf, float& yf) { vista.AjustaCaja(xi, yi, xf, yf); };
     l.RealizaZoom = [this](float x1, float y1, float x2, float y2) {
         if (vista.realizazoom(x1, y1, x2, y2) == VistaMapa::Zoom::Pequeno) Ui().Pita();
@@ -290,14 +294,16 @@ QPointF VentanaMapa::AMapa(QPointF px) const {
 
 QPointF VentanaMapa::FueraDelBorde(QPointF px) const {
     const QRectF a = AreaMapa();
-    // Left of the picture or below it a point keeps its own coordinate, which
-    // at the map's edge is negative, and the release there is refused.
+    // Left of the picture or below it a point keeps its own coordinate (at the
+    // map's edge a negative one); a release there is refused at any view.
     return {px.x() < 0 ? px.x() : std::clamp(px.x(), a.left(), a.right()),
             px.y() > lienzo_->height() ? px.y() : std::clamp(px.y(), a.top(), a.bottom())};
 }
 
-bool VentanaMapa::FueraPorDerechaOArriba(QPointF px) const {
-    return px.x() >= lienzo_->width() || px.y() < 0;
+EditorMapa::Suelta VentanaMapa::LadoDeSuelta(QPointF px) const {
+    if (px.x() < 0 || px.y() >= lienzo_->height()) return EditorMapa::Suelta::IzquierdaOAbajo;
+    if (px.x() >= lienzo_->width() || px.y() < 0) return EditorMapa::Suelta::DerechaOArriba;
+    return EditorMapa::Suelta::EnMapa;
 }
 
 void VentanaMapa::Coloca() {

@@ -103,8 +103,9 @@ class VentanaMapa : public QWidget {
     // or above it, taken to the nearest pixel of the visible window; left of
     // the picture or below it, each coordinate as it is.
     QPointF FueraDelBorde(QPointF px) const;
-    // Off the picture to the right of it or above it.
-    bool FueraPorDerechaOArriba(QPointF px) const;
+    // Where a release at a pixel lies: on the picture, off it to the right
+    // or above, or off it to the left or below.
+    EditorMapa::Suelta LadoDeSuelta(QPointF px) const;
     static double MargenMapa(QSize picture);
     QWidget* Lienzo() const;
 

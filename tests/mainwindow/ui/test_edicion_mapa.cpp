@@ -34,6 +34,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -95,6 +96,56 @@ struct EdicionMapa : MapaEnPrograma {
         envia(QEvent::MouseButtonRelease, suelta, boton, Qt::NoButton);
         QCoreApplication::processEvents();
         return abierta;
+    }
+
+    // A view zoomed in once and scrolled into the map: none of its edges is
+    // an edge of the map, so that a point off the picture is a point of the
+    // map out of sight on every side.
+    void VistaAumentada() {
+        mapa::VentanaMapa& m = *p.ventana->Mapa();
+        m.vista.VistaCompleta();
+        m.MuestraVistaActual();
+        Accion("ZoomIn");
+        for (QScrollBar* b : m.findChildren<QScrollBar*>())
+            b->setValue(500);
+        QCoreApplication::processEvents();
+        const mapa::Escala s = m.vista.EscalaMapa();
+        ASSERT_LT(m.vista.Scr, 100);
+        ASSERT_GT(s.Izquierda, 0);
+        ASSERT_GT(s.Arriba + s.Alto, 0);
+        ASSERT_LT(s.Izquierda + s.Ancho, m.vista.MapXMax);
+        ASSERT_LT(s.Arriba, m.vista.MapYMax);
+    }
+
+    // A pixel well inside the picture with no node or element near it.
+    QPointF PixelLibre() {
+        mapa::VentanaMapa& m = *p.ventana->Mapa();
+        const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+        RatonPx(QEvent::MouseMove, {w / 2, h / 2}, Qt::NoButton); // the hit tests' reach at this view
+        for (double fy = 0.3; fy <= 0.71; fy += 0.05)
+            for (double fx = 0.3; fx <= 0.71; fx += 0.05) {
+                bool libre = true;
+                for (QPointF d : {QPointF(0, 0), QPointF(-40, 0), QPointF(40, 0), QPointF(0, -40), QPointF(0, 40)}) {
+                    const QPointF q = m.AMapa(QPointF(w * fx, h * fy) + d);
+                    int t = 0;
+                    const float x = static_cast<float>(q.x()), y = static_cast<float>(q.y());
+                    libre = libre && m.editor.pisonodo(t, x, y) == 0 && m.editor.pisoelem(t, x, y) == 0;
+                }
+                if (libre) return {w * fx, h * fy};
+            }
+        ADD_FAILURE() << "no free spot in the view";
+        return {w / 2, h / 2};
+    }
+
+    // The position of every node of every kind, in order.
+    static std::vector<float> Nodos() {
+        std::vector<float> v;
+        for (int t = 0; t <= 8; ++t)
+            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
+                v.push_back(noveda::XNodo(t, i));
+                v.push_back(noveda::YNodo(t, i));
+            }
+        return v;
     }
 
     // The pipe dialog the next click opens ("A&brir al crear") is accepted as proposed.
@@ -1113,4 +1164,279 @@ TEST_F(EdicionMapa, EscapeInTheCommentWindowDoesWhatItsCancelarDoes) {
     Accion("Comentarios");
     EXPECT_TRUE(edicion.cancelar);
     EXPECT_FALSE(edicion.trasEscape);
+}
+
+// At a view zoomed in and scrolled, the map goes on beyond the picture on
+// every side. A selection box dropped off the picture, on any side, goes back
+// with a beep and nothing moves; a tool that places something, released off
+// the picture, beeps and places nothing, and a pipe being drawn stays in
+// progress.
+TEST_F(EdicionMapa, AtAZoomedViewAReleaseOffThePictureOnAnySideMovesAndPlacesNothing) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    Red& r = red();
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    // Left (as on the desktop beside the window), below (on the status bar),
+    // the corner between them, right (the scroll bar), above (the title bar).
+    const QPointF fuera[] = {{-20, h / 2}, {w / 2, h + 8}, {-20, h + 8}, {w + 8, h / 2}, {w / 2, -10}};
+
+    // A junction on a free spot of the view: the start of the pipe below and
+    // the selection further down.
+    Accion("tb:nu");
+    ClicPx(PixelLibre());
+    const int j = r.NumNodosUnion;
+    const float x = r.NodosUnion[j].X, y = r.NodosUnion[j].Y;
+    ASSERT_TRUE(m.vista.puntoVisible(x, y));
+
+    const QPointF pulsa = PixelLibre();
+    const char* const herramientas[] = {"tb:nu", "tb:hireg", "tb:nemis", "tb:texto", "tb:etubo"};
+    for (const char* herramienta : herramientas) {
+        Accion(herramienta);
+        const bool tubo = std::string(herramienta) == "tb:etubo";
+        if (tubo) {
+            Clic(x, y);
+            ASSERT_TRUE(estado().EstaElementoIniciado);
+        }
+        for (const QPointF& px : fuera) {
+            SCOPED_TRACE(std::string(herramienta) + " released at pixel " + std::to_string(px.x()) + ", " +
+                         std::to_string(px.y()));
+            const int antes = Colocado(), pitidos = ui.pitidos;
+            EXPECT_EQ(PulsaYSuelta(pulsa, px), "");
+            EXPECT_EQ(Colocado(), antes);
+            EXPECT_EQ(ui.pitidos, pitidos + 1);
+            EXPECT_EQ(estado().EstaElementoIniciado, tubo);
+        }
+        if (tubo) ed.CancelaCreacion();
+    }
+
+    // The junction alone in a rectangle, its box dragged off the picture.
+    const float d = m.vista.EscalaMapa().Ancho * 0.02f;
+    Accion("tb:sele");
+    Arrastra(x - d, y - d, x + d, y + d);
+    ASSERT_EQ(r.NumNodosSeleccionados, 1);
+    Clic(x, y); // a press inside the selection shows its box
+    ASSERT_TRUE(ed.CajaVisible);
+    const MarcoSeleccion antes = ed.caja;
+    const std::vector<float> nodos = Nodos();
+    const std::string deshacer = pv->Accion("Deshacer")->text().toStdString();
+    for (const QPointF& px : fuera) {
+        SCOPED_TRACE("box dropped at pixel " + std::to_string(px.x()) + ", " + std::to_string(px.y()));
+        const int pitidos = ui.pitidos;
+        Raton(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+        Raton(QEvent::MouseMove, x - d, y, Qt::LeftButton);
+        RatonPx(QEvent::MouseMove, px, Qt::LeftButton);
+        RatonPx(QEvent::MouseButtonRelease, px, Qt::NoButton);
+        EXPECT_EQ(ui.pitidos, pitidos + 1);
+        EXPECT_FALSE(ed.ArrastrandoCaja);
+        EXPECT_FLOAT_EQ(ed.caja.Left, antes.Left);
+        EXPECT_FLOAT_EQ(ed.caja.Top, antes.Top);
+        EXPECT_EQ(Nodos(), nodos);
+        EXPECT_EQ(pv->Accion("Deshacer")->text().toStdString(), deshacer);
+    }
+}
+
+// The border strip pulls a drop in to the edge of the visible window, and at
+// the whole map that is the map's edge: a box grabbed at one node and dropped
+// there would carry the other node past the extent (right, above) or to a
+// negative coordinate (left, below). It goes back with a beep and nothing
+// moves. A node already outside the extent does not hold back a move.
+TEST_F(EdicionMapa, ABoxDropThatWouldCarryANodeOutOfTheMapGoesBack) {
+    VentanaPrincipal* pv = MapaEntero(AbreEjemplo());
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    Red& r = red();
+    const auto [x0, y0, paso] = Libre(m.vista.EscalaMapa());
+    // b east of a and below it.
+    const int a = NuevaUnion(x0, y0);
+    Clic(x0 + paso, y0 - paso);
+    const int b = r.NumNodosUnion;
+    ASSERT_EQ(b, a + 1);
+    const float xa = r.NodosUnion[a].X, ya = r.NodosUnion[a].Y;
+    const float xb = r.NodosUnion[b].X, yb = r.NodosUnion[b].Y;
+    Accion("tb:sele");
+    Arrastra(xa - paso / 2, yb - paso / 2, xb + paso / 2, ya + paso / 2);
+    ASSERT_EQ(r.NumNodosSeleccionados, 2);
+    Clic(xa, ya);
+    ASSERT_TRUE(ed.CajaVisible);
+    const MarcoSeleccion antes = ed.caja;
+    const std::vector<float> nodos = Nodos();
+    const std::string deshacer = pv->Accion("Deshacer")->text().toStdString();
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height(), borde = m.MargenMapa() / 2;
+    struct Caso {
+        const char* nombre;
+        QPointF agarre; // the node the box is grabbed at
+        QPointF suelta; // the pixel it is dropped at
+    } casos[] = {
+        {"right strip", {xa, ya}, {w - borde, h / 2}},
+        {"top strip", {xb, yb}, {w / 2, borde}},
+        {"left strip", {xb, yb}, {borde, h / 2}},
+        {"bottom strip", {xa, ya}, {w / 2, h - borde}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int pitidos = ui.pitidos;
+        const float gx = static_cast<float>(c.agarre.x()), gy = static_cast<float>(c.agarre.y());
+        Raton(QEvent::MouseButtonPress, gx, gy, Qt::LeftButton);
+        Raton(QEvent::MouseMove, gx + paso / 4, gy, Qt::LeftButton);
+        RatonPx(QEvent::MouseMove, c.suelta, Qt::LeftButton);
+        RatonPx(QEvent::MouseButtonRelease, c.suelta, Qt::NoButton);
+        EXPECT_EQ(ui.pitidos, pitidos + 1);
+        EXPECT_FALSE(ed.ArrastrandoCaja);
+        EXPECT_FLOAT_EQ(ed.caja.Left, antes.Left);
+        EXPECT_FLOAT_EQ(ed.caja.Top, antes.Top);
+        EXPECT_EQ(Nodos(), nodos);
+        EXPECT_EQ(pv->Accion("Deshacer")->text().toStdString(), deshacer);
+    }
+
+    // As read from a file, junction b lies past the extent; the box moved
+    // east carries it further out and a with it, inside.
+    const float xmax = m.vista.MapXMax;
+    m.vista.MapXMax = (xa + xb) / 2;
+    const int pitidos = ui.pitidos;
+    Arrastra(xa, ya, xa + paso / 4, ya);
+    EXPECT_EQ(ui.pitidos, pitidos);
+    EXPECT_NEAR(r.NodosUnion[a].X, xa + paso / 4, paso * 0.05f);
+    EXPECT_NEAR(r.NodosUnion[b].X, xb + paso / 4, paso * 0.05f);
+    m.vista.MapXMax = xmax;
+}
+
+// Escape and the dialog's close box do what "Cancelar" does: the window the
+// preview wrote while the user typed is not left in the view. The same next
+// step ("Zoom In" at the whole map, a page of the horizontal scroll bar at a
+// zoomed view) then gives the same window.
+TEST_F(EdicionMapa, EscapeAndTheCloseBoxOfTheScaleDialogDoWhatCancelarDoes) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    auto vista = [&] {
+        const mapa::Escala s = m.vista.EscalaMapa();
+        return std::vector<float>{m.vista.MapXMax, m.vista.MapYMax, m.vista.XVis, m.vista.YVis,
+                                  static_cast<float>(m.vista.Scr), s.Izquierda, s.Arriba, s.Ancho, s.Alto};
+    };
+    auto texto = [](const std::vector<float>& v) {
+        std::ostringstream o;
+        for (float f : v)
+            o << f << " ";
+        return o.str();
+    };
+    const char* const cierres[] = {"Cancelar", "Escape", "close box"};
+    for (bool aumentada : {false, true}) {
+        std::vector<float> siguiente; // after "Cancelar" and the next step
+        for (const char* cierre : cierres) {
+            SCOPED_TRACE(std::string(cierre) + (aumentada ? ", zoomed view" : ", whole map"));
+            MapaEntero(pv);
+            if (aumentada) ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+            const std::vector<float> antes = vista();
+            Cuando("escala", [cierre](QWidget* d) {
+                auto* e = static_cast<mapa::DialogoEscala*>(d);
+                Escribe(e->Text1, "2000");
+                Escribe(e->Text2, "2000");
+                if (std::string(cierre) == "Cancelar")
+                    e->can->click();
+                else if (std::string(cierre) == "Escape")
+                    QTest::keyClick(e, Qt::Key_Escape);
+                else
+                    e->close();
+                if (e->isVisible()) e->reject(); // do not hang
+            });
+            Accion("Escala");
+            EXPECT_EQ(texto(vista()), texto(antes)) << "as the dialog closed";
+            if (aumentada) {
+                for (QScrollBar* b : m.findChildren<QScrollBar*>())
+                    if (b->orientation() == Qt::Horizontal) b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            } else {
+                Accion("ZoomIn");
+            }
+            if (std::string(cierre) == "Cancelar") {
+                siguiente = vista();
+            } else {
+                EXPECT_EQ(texto(vista()), texto(siguiente)) << "after the next step";
+            }
+        }
+    }
+}
+
+// A refused "Aceptar" in "Escala..." ("Existen nodos en la zona recortada")
+// then "Cancelar" leaves the nodes, the view and the last undo as they were:
+// after a move, "Deshacer" still takes back the move. With an origin shift
+// accepted before it, the network is not left shifted.
+TEST_F(EdicionMapa, ARefusedScaleLeavesTheNodesTheViewAndTheUndoAsTheyWere) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    Red& r = red();
+
+    // A junction on a free spot of the view, moved east with its box.
+    Accion("tb:nu");
+    ClicPx(PixelLibre());
+    const int j = r.NumNodosUnion;
+    const float x = r.NodosUnion[j].X, y = r.NodosUnion[j].Y;
+    const float d = m.vista.EscalaMapa().Ancho * 0.02f;
+    Accion("tb:sele");
+    Arrastra(x - d, y - d, x + d, y + d);
+    ASSERT_EQ(r.NumNodosSeleccionados, 1);
+    Clic(x, y);
+    ASSERT_TRUE(ed.CajaVisible);
+    Arrastra(x, y, x + d, y);
+    ASSERT_NEAR(r.NodosUnion[j].X, x + d, d * 0.05f);
+    ASSERT_EQ(pv->Accion("Deshacer")->text().toStdString(), "Deshacer Mover Selección");
+    ed.QuitaSeleccion();
+
+    auto vista = [&] {
+        const mapa::Escala s = m.vista.EscalaMapa();
+        std::ostringstream o;
+        o << m.vista.MapXMax << " x " << m.vista.MapYMax << ", visible " << m.vista.XVis << " x " << m.vista.YVis
+          << " at " << m.vista.Scr << " %, window " << s.Izquierda << " " << s.Arriba << " " << s.Ancho << " "
+          << s.Alto;
+        return o.str();
+    };
+    for (bool desplaza : {false, true}) {
+        SCOPED_TRACE(desplaza ? "after an origin shift" : "no shift");
+        const std::vector<float> nodos = Nodos();
+        const std::string antes = vista();
+        const std::string deshacer = pv->Accion("Deshacer")->text().toStdString();
+        ui.dichos.clear();
+        bool rechazado = false, desplazado = false;
+        Cuando("escala", [&](QWidget* w) {
+            auto* e = static_cast<mapa::DialogoEscala*>(w);
+            if (desplaza) {
+                Cuando("ombrex::mapa::DialogoDesplaza", [](QWidget* s) {
+                    const auto cajas = s->findChildren<QLineEdit*>();
+                    for (QLineEdit* c : cajas)
+                        Escribe(c, "1");
+                    for (QPushButton* b : s->findChildren<QPushButton*>())
+                        if (b->text() == "Aceptar") b->click();
+                    if (s->isVisible()) static_cast<QDialog*>(s)->reject(); // refused: do not hang
+                });
+                e->despla->click();
+                desplazado = e->Control().DesplazamientoPendiente == -1;
+            }
+            Escribe(e->Text1, "10");
+            Escribe(e->Text2, "10");
+            for (QPushButton* b : e->findChildren<QPushButton*>())
+                if (b->text() == "Aceptar") b->click();
+            rechazado = e->isVisible();
+            e->can->click();
+            if (e->isVisible()) e->reject(); // do not hang
+        });
+        Accion("Escala");
+        EXPECT_TRUE(rechazado);
+        EXPECT_EQ(desplazado, desplaza) << ui.Ultimo();
+        EXPECT_EQ(ui.Ultimo(), "Existen nodos en la zona recortada");
+        EXPECT_EQ(Nodos(), nodos);
+        EXPECT_EQ(vista(), antes);
+        if (!desplaza) {
+            // The shift dialog's own "Aceptar" takes its undo point.
+            EXPECT_EQ(pv->Accion("Deshacer")->text().toStdString(), deshacer);
+            Accion("Deshacer");
+            EXPECT_EQ(r.NodosUnion[j].X, x);
+            EXPECT_EQ(r.NodosUnion[j].Y, y);
+        }
+    }
 }
