@@ -62,7 +62,7 @@ RotulosTiempo ColocaRotulos(const std::vector<std::string>& etiquetas, double an
 }
 
 FilasLeyenda ColocaLeyenda(const std::vector<double>& anchos, double anchoDisponible, double separacion,
-                           int maxFilas) {
+                           int maxFilas, const std::function<double(int)>& anchoCuenta) {
     FilasLeyenda r;
     double ocupado = 0;
     for (std::size_t i = 0; i < anchos.size(); ++i) {
@@ -77,6 +77,72 @@ FilasLeyenda ColocaLeyenda(const std::vector<double>& anchos, double anchoDispon
         r.Filas.back().push_back(static_cast<int>(i));
         ++r.Mostradas;
     }
+    r.SinMostrar = static_cast<int>(anchos.size()) - r.Mostradas;
+    if (r.SinMostrar == 0 || !anchoCuenta) return r;
+    // The count closes the last row, or a row of its own where one is left;
+    // else the last entries shown give it their place.
+    const auto anchoFila = [&](const std::vector<int>& f) {
+        double a = 0;
+        for (int k : f)
+            a += anchos[static_cast<std::size_t>(k)];
+        return a + (f.empty() ? 0 : (f.size() - 1) * separacion);
+    };
+    while (r.Mostradas > 0) {
+        const double cuenta = anchoCuenta(r.SinMostrar);
+        if (anchoFila(r.Filas.back()) + separacion + cuenta <= anchoDisponible) break;
+        if (static_cast<int>(r.Filas.size()) < maxFilas && cuenta <= anchoDisponible) {
+            r.Filas.emplace_back();
+            break;
+        }
+        r.Filas.back().pop_back();
+        if (r.Filas.back().empty()) r.Filas.pop_back();
+        --r.Mostradas;
+        ++r.SinMostrar;
+        if (r.Filas.empty()) return r;
+    }
+    if (r.Mostradas == 0) return r;
+    r.Filas.back().push_back(FilasLeyenda::Cuenta);
+    return r;
+}
+
+std::string TextoSinNombrar(int k) {
+    return "y " + std::to_string(k) + (k == 1 ? " serie más sin nombrar" : " series más sin nombrar");
+}
+
+EscalaValores MarcasValores(double minimo, double maximo, double alto, double altoRotulo, int maxMarcas) {
+    EscalaValores r;
+    if (!(minimo <= maximo) || !std::isfinite(minimo) || !std::isfinite(maximo)) return r;
+    // The gridlines at the first step below the values and the first above;
+    // a single value gets room on either side.
+    const double margen = maximo > minimo ? 0 : std::max(1.0, std::fabs(maximo) * 0.1);
+    const double bajo = minimo - margen, tope = maximo + margen;
+    // Each number as high as its gridline's share of the plot: Qt Charts
+    // shortens a number to "..." in less.
+    const int caben =
+        std::max(2, std::min(maxMarcas, altoRotulo > 0 ? static_cast<int>(std::floor(alto / altoRotulo)) : maxMarcas));
+    double paso = std::pow(10.0, std::floor(std::log10((tope - bajo) / (caben - 1))) - 1);
+    for (int intento = 0; intento < 64; ++intento) {
+        for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+            const double p = m * paso;
+            const double desde = std::floor(bajo / p + 1e-9) * p, hasta = std::ceil(tope / p - 1e-9) * p;
+            const int marcas = static_cast<int>(std::lround((hasta - desde) / p)) + 1;
+            if (marcas <= caben) {
+                r.Desde = desde;
+                r.Hasta = hasta;
+                r.Marcas = std::max(2, marcas);
+                if (marcas < 2) r.Hasta = desde + p;
+                // As many decimals as the step has.
+                r.Decimales = 0;
+                while (r.Decimales < 12 && std::fabs(p * std::pow(10.0, r.Decimales) -
+                                                     std::round(p * std::pow(10.0, r.Decimales))) > 1e-6)
+                    ++r.Decimales;
+                return r;
+            }
+        }
+        paso *= 10;
+    }
+    r.Desde = bajo;
+    r.Hasta = tope;
     return r;
 }
 
@@ -94,13 +160,14 @@ std::vector<int> ColoresSeries(const std::vector<std::string>& titulos) {
 
 namespace {
 
-// Strong hues and dark shades first, the lighter ones after; any two at
-// least 30 apart in L*a*b*, none so light that it fades on the white page.
-constexpr std::array<Rgb, 20> Paleta{{{0, 0, 200},     {220, 0, 0},     {0, 150, 0},     {255, 128, 0},
-                                      {150, 0, 200},   {0, 180, 200},   {130, 70, 0},    {255, 60, 200},
-                                      {128, 128, 0},   {0, 0, 0},       {100, 150, 255}, {140, 220, 0},
-                                      {128, 0, 64},    {128, 128, 128}, {230, 190, 0},   {0, 90, 90},
-                                      {0, 0, 96},      {128, 192, 128}, {224, 128, 128}, {224, 160, 224}}};
+// Colours told apart on a white page: strong hues first. Black is the one
+// colour darker than L* 30, none lighter than L* 72 (it would fade on the
+// page), and any two at least 20 apart in CIEDE2000.
+constexpr std::array<Rgb, 20> Paleta{{{0, 0, 255},     {220, 0, 0},     {0, 150, 0},     {0, 0, 0},
+                                      {15, 180, 255},  {240, 135, 225}, {225, 165, 15},  {0, 105, 105},
+                                      {120, 90, 30},   {120, 90, 105},  {165, 180, 165}, {240, 150, 135},
+                                      {105, 120, 225}, {240, 15, 120},  {0, 90, 30},     {195, 30, 255},
+                                      {165, 180, 60},  {165, 165, 195}, {0, 165, 165},   {135, 0, 120}}};
 
 } // namespace
 
@@ -113,21 +180,65 @@ int ColoresDistintos() {
     return static_cast<int>(Paleta.size());
 }
 
-double DiferenciaColor(const Rgb& a, const Rgb& b) {
-    const auto lab = [](const Rgb& c) {
-        const auto lineal = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        const double r = lineal(c.r), g = lineal(c.g), b = lineal(c.b);
-        const double X = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
-        const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-        const double Z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-        const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
-        return std::array<double, 3>{116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+Lab ALab(const Rgb& c) {
+    const auto lineal = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
     };
-    const auto p = lab(a), q = lab(b);
-    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+    const double r = lineal(c.r), g = lineal(c.g), b = lineal(c.b);
+    const double X = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double Z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+}
+
+double DiferenciaColor(const Rgb& a, const Rgb& b) {
+    const Lab p = ALab(a), q = ALab(b);
+    return std::hypot(p.L - q.L, p.a - q.a, p.b - q.b);
+}
+
+double Diferencia2000(const Lab& p, const Lab& q) {
+    constexpr double pi = 3.14159265358979323846;
+    const auto rad = [](double g) { return g * pi / 180; };
+    const auto grados = [](double r) { return r * 180 / pi; };
+    const double c1 = std::hypot(p.a, p.b), c2 = std::hypot(q.a, q.b), cm = (c1 + c2) / 2;
+    const double c7 = std::pow(cm, 7), g = 0.5 * (1 - std::sqrt(c7 / (c7 + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
+    const double c1p = std::hypot(a1, p.b), c2p = std::hypot(a2, q.b);
+    const auto tono = [&](double b, double a) {
+        if (a == 0 && b == 0) return 0.0;
+        const double h = grados(std::atan2(b, a));
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = tono(p.b, a1), h2 = tono(q.b, a2);
+    const double dL = q.L - p.L, dC = c2p - c1p;
+    double dh = 0;
+    if (c1p * c2p != 0) {
+        dh = h2 - h1;
+        if (dh > 180) dh -= 360;
+        else if (dh < -180) dh += 360;
+    }
+    const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2));
+    const double lm = (p.L + q.L) / 2, cmp = (c1p + c2p) / 2;
+    double hm = h1 + h2;
+    if (c1p * c2p != 0) {
+        if (std::fabs(h1 - h2) <= 180) hm = (h1 + h2) / 2;
+        else if (h1 + h2 < 360) hm = (h1 + h2 + 360) / 2;
+        else hm = (h1 + h2 - 360) / 2;
+    }
+    const double t = 1 - 0.17 * std::cos(rad(hm - 30)) + 0.24 * std::cos(rad(2 * hm)) +
+                     0.32 * std::cos(rad(3 * hm + 6)) - 0.20 * std::cos(rad(4 * hm - 63));
+    const double giro = 30 * std::exp(-std::pow((hm - 275) / 25, 2));
+    const double cmp7 = std::pow(cmp, 7), rc = 2 * std::sqrt(cmp7 / (cmp7 + std::pow(25.0, 7)));
+    const double sl = 1 + 0.015 * (lm - 50) * (lm - 50) / std::sqrt(20 + (lm - 50) * (lm - 50));
+    const double sc = 1 + 0.045 * cmp, sh = 1 + 0.015 * cmp * t;
+    const double rt = -std::sin(rad(2 * giro)) * rc;
+    return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) + rt * (dC / sc) * (dH / sh));
+}
+
+double Diferencia2000(const Rgb& a, const Rgb& b) {
+    return Diferencia2000(ALab(a), ALab(b));
 }
 
 FormaMarcador MarcadorSerie(int orden) {

@@ -30,13 +30,34 @@ RotulosTiempo ColocaRotulos(const std::vector<std::string>& etiquetas, double an
 
 // The legend's rows: the entries of widths `anchos`, in order, `separacion`
 // apart, as many to a row as fit in `anchoDisponible`, in at most `maxFilas`
-// rows. The entries beyond the last row are not shown.
+// rows. The entries beyond the last row are not shown; given `anchoCuenta`
+// (the width of the closing entry that counts `k` entries not shown), that
+// entry ends the last row, in place of as many shown entries as it needs.
 struct FilasLeyenda {
-    std::vector<std::vector<int>> Filas; // the entries of each row, 0-based
+    // The entries of each row, 0-based; `Cuenta` stands for the closing entry.
+    std::vector<std::vector<int>> Filas;
     int Mostradas = 0;
+    int SinMostrar = 0;
+    static constexpr int Cuenta = -1;
 };
 FilasLeyenda ColocaLeyenda(const std::vector<double>& anchos, double anchoDisponible, double separacion,
-                           int maxFilas);
+                           int maxFilas, const std::function<double(int)>& anchoCuenta = {});
+// The closing entry's text for `k` series drawn and not named.
+std::string TextoSinNombrar(int k);
+
+// The value axis: the range [`Desde`, `Hasta`] in `Marcas` evenly spaced
+// gridlines, each number with `Decimales` decimals.
+struct EscalaValores {
+    double Desde = 0, Hasta = 1;
+    int Marcas = 2;
+    int Decimales = 0;
+};
+// The scale for values from `minimo` to `maximo` on a plot `alto` high whose
+// gridlines each need `altoRotulo` for their number: a step of 1, 2, 2.5 or
+// 5 times a power of ten, as small as lets every number fit, no more than
+// `maxMarcas` gridlines, the range from the step at or below the least value
+// to the step at or above the greatest.
+EscalaValores MarcasValores(double minimo, double maximo, double alto, double altoRotulo, int maxMarcas = 7);
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -47,12 +68,21 @@ struct Rgb {
 // which share their title and one colour. The result numbers the colours
 // from 0, in the order they are first used.
 std::vector<int> ColoresSeries(const std::vector<std::string>& titulos);
-// Colour `k` of the series' palette: dark or strong enough on white, every
-// one told apart from the others; after the last the palette starts again.
+// Colour `k` of the series' palette, told apart on a white page: at most one
+// darker than L* 30, none lighter than L* 72, any two at least 20 apart in
+// CIEDE2000; after the last the palette starts again.
 Rgb ColorSerie(int k);
 int ColoresDistintos();
 // How far apart two colours look (CIE 1976 difference in L*a*b*).
 double DiferenciaColor(const Rgb& a, const Rgb& b);
+// A colour in CIE L*a*b* (D65 white).
+struct Lab {
+    double L = 0, a = 0, b = 0;
+};
+Lab ALab(const Rgb& c);
+// How far apart two colours look to the eye (CIEDE2000).
+double Diferencia2000(const Lab& p, const Lab& q);
+double Diferencia2000(const Rgb& a, const Rgb& b);
 
 // The marker of every series, by its place among the chart's series (0 the
 // first), in the workbook chart's order; its size in points, across.

@@ -1,5 +1,7 @@
 #include "ExportaEvolucion.h"
 
+#include "DisenoGrafico.h"
+
 #include "FicheroSeguro.h"
 #include "GuardaResultados.h"
 #include "InterfazUsuario.h"
@@ -171,8 +173,16 @@ bool GuardaLibroGrafico(const OmbrexGraph& g, const AspectoGrafico& a, const std
     c.FuenteTextos = excel::FuenteGrafico{"Times New Roman", 24, false, 0x0000FF};
     c.FuenteTitulo = excel::FuenteGrafico{"Times New Roman", 34, false, 0x0000FF};
     c.FuenteTituloCategorias = excel::FuenteGrafico{"Times New Roman", 20, false, 0x0000FF};
+    // The graph window's colours: a band's two limits share one.
+    std::vector<std::string> titulos;
+    for (int s = 2; s <= g.NumeroDeSeries; ++s)
+        titulos.push_back(g.ObtieneTitulo(s));
+    const std::vector<int> colores = ColoresSeries(titulos);
     for (int s = 2; s <= g.NumeroDeSeries; ++s) {
         excel::SerieGrafico x;
+        const Rgb color = ColorSerie(colores[static_cast<std::size_t>(s - 2)]);
+        x.Color = static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 |
+                  static_cast<std::uint32_t>(color.b);
         x.Nombre = g.ObtieneTitulo(s);
         x.Columna = s - 1;
         x.TamanoMarcador = a.Marcadores ? 10 : 0;

@@ -132,6 +132,8 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
         }
         return LXW_CHART_MARKER_PLUS;
     };
+    // The library takes a colour of 0 for none given: black has its own value.
+    const auto colorLibro = [](std::uint32_t c) { return c == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(c); };
     for (std::size_t orden = 0; orden < g.Series.size(); ++orden) {
         const SerieGrafico& s = g.Series[orden];
         rango(s.Columna);
@@ -148,13 +150,22 @@ void PonGrafico(lxw_workbook* wb, const Grafico& g) {
         if (g.ConMarcadores && s.TamanoMarcador > 0) {
             chart_series_set_marker_type(se, forma(orden));
             chart_series_set_marker_size(se, static_cast<std::uint8_t>(s.TamanoMarcador));
+            if (s.Color) {
+                lxw_chart_line borde{};
+                borde.color = colorLibro(*s.Color);
+                lxw_chart_fill relleno{};
+                relleno.color = colorLibro(*s.Color);
+                chart_series_set_marker_line(se, &borde);
+                chart_series_set_marker_fill(se, &relleno);
+            }
         } else {
             chart_series_set_marker_type(se, LXW_CHART_MARKER_NONE);
         }
         lxw_chart_line linea{};
         linea.width = s.Grosor;
         linea.dash_type = s.Discontinua ? LXW_CHART_LINE_DASH_DASH : LXW_CHART_LINE_DASH_SOLID;
-        if (s.Grosor > 0 || s.Discontinua) chart_series_set_line(se, &linea);
+        if (s.Color) linea.color = colorLibro(*s.Color);
+        if (s.Grosor > 0 || s.Discontinua || s.Color) chart_series_set_line(se, &linea);
         if (s.Etiquetas) {
             chart_series_set_labels(se);
             if (g.FuenteTextos) {

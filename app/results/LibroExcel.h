@@ -23,6 +23,7 @@ struct SerieGrafico {
     float Grosor = 0;       // line weight in points; 0: the default
     bool Discontinua = false;
     bool Etiquetas = false; // data labels
+    std::optional<std::uint32_t> Color; // RGB of the line and markers; else the workbook's own
 };
 
 // A font of the chart's texts.

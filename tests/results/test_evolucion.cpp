@@ -811,3 +811,84 @@ TEST(DisenoGrafico, DayLabelsBreakAfterTheirCommaAndEveryLabelClearsItsNeighbour
     EXPECT_EQ(f.Mostradas, 3);
     EXPECT_EQ(evolucion::ColocaLeyenda(entradas, 100, 10, 9).Mostradas, 5);
 }
+
+// Entries beyond the legend's rows: the last row ends with the count of the
+// series left unnamed, in place of as many entries as it needs.
+TEST(DisenoGrafico, TheLegendsLastEntryCountsTheSeriesItLeavesUnnamed) {
+    const std::vector<double> entradas{40, 40, 40, 90, 40};
+    const int cuenta = evolucion::FilasLeyenda::Cuenta;
+    const struct {
+        double ancho; // of the count's entry
+        std::vector<std::vector<int>> filas;
+        int mostradas, sin;
+    } casos[] = {{30, {{0, 1}, {2, cuenta}}, 3, 2}, {60, {{0, 1}, {cuenta}}, 2, 3}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ancho);
+        const evolucion::FilasLeyenda f =
+            evolucion::ColocaLeyenda(entradas, 100, 10, 2, [&](int) { return c.ancho; });
+        EXPECT_EQ(f.Filas, c.filas);
+        EXPECT_EQ(f.Mostradas, c.mostradas);
+        EXPECT_EQ(f.SinMostrar, c.sin);
+    }
+    // Room for all: no count.
+    EXPECT_EQ(evolucion::ColocaLeyenda(entradas, 100, 10, 9, [](int) { return 30.0; }).Filas.size(), 4u);
+    EXPECT_EQ(evolucion::TextoSinNombrar(1), "y 1 serie más sin nombrar");
+    EXPECT_EQ(evolucion::TextoSinNombrar(12), "y 12 series más sin nombrar");
+}
+
+// The value axis: steps of 1, 2, 2.5 or 5 times a power of ten, as many gridlines
+// as the plot's height has room for, each number with the step's decimals.
+TEST(DisenoGrafico, ValueGridlinesAreAsManyAsTheirNumbersHaveRoomFor) {
+    const struct {
+        double minimo, maximo, alto;
+        double desde, hasta;
+        int marcas, decimales;
+    } casos[] = {
+        {45.45, 46.55, 217, 45, 47, 3, 0},    // a plot at its floor
+        {45.45, 46.55, 650, 45.4, 46.6, 7, 1}, // a tall plot: no more than 7
+        {0, 100, 217, 0, 100, 3, 0},
+        {0, 2.9, 300, 0, 3, 4, 0},
+        {5, 5, 217, 4, 6, 3, 0},              // one value: room either side
+        {-0.3, 0.25, 500, -0.3, 0.3, 7, 1},
+        {0, 43, 217, 0, 50, 3, 0},            // 0, 25, 50: three where 1-2-5 gives two
+        {0, 0.45, 217, 0, 0.5, 3, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.minimo) + ".." + std::to_string(c.maximo) + " in " + std::to_string(c.alto));
+        const evolucion::EscalaValores e = evolucion::MarcasValores(c.minimo, c.maximo, c.alto, 57);
+        EXPECT_NEAR(e.Desde, c.desde, 1e-9);
+        EXPECT_NEAR(e.Hasta, c.hasta, 1e-9);
+        EXPECT_EQ(e.Marcas, c.marcas);
+        EXPECT_EQ(e.Decimales, c.decimales);
+        EXPECT_GE(c.alto / e.Marcas, 57);
+    }
+}
+
+// The series' palette on a white page: black the one colour darker than
+// L* 30, none lighter than L* 72, any two at least 20 apart in CIEDE2000;
+// 20 colours, then the palette starts again.
+TEST(DisenoGrafico, ThePalettesColoursAreToldApartOnAWhitePage) {
+    // The measure itself, on published CIEDE2000 test pairs.
+    const struct {
+        evolucion::Lab p, q;
+        double d;
+    } pares[] = {{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+                 {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+                 {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644}};
+    for (const auto& p : pares)
+        EXPECT_NEAR(evolucion::Diferencia2000(p.p, p.q), p.d, 1e-4);
+
+    const int n = evolucion::ColoresDistintos();
+    EXPECT_EQ(n, 20);
+    int oscuros = 0;
+    for (int i = 0; i < n; ++i) {
+        const evolucion::Rgb c = evolucion::ColorSerie(i);
+        const double l = evolucion::ALab(c).L;
+        if (l < 30) ++oscuros;
+        EXPECT_LE(l, 72) << i;
+        for (int j = i + 1; j < n; ++j)
+            EXPECT_GE(evolucion::Diferencia2000(c, evolucion::ColorSerie(j)), 20) << i << " " << j;
+    }
+    EXPECT_LE(oscuros, 1);
+    EXPECT_EQ(evolucion::DiferenciaColor(evolucion::ColorSerie(n), evolucion::ColorSerie(0)), 0);
+}

@@ -66,6 +66,8 @@ const QColor Navy(0, 0, 128);
 // laid out on the page less them.
 const QMarginsF MargenesHoja(18, 19, 18, 19);
 const QColor Azul(0, 0, 255);
+// The chart's margins on its page, before the title and the rows below the plot.
+const QMargins MargenesGrafico(20, 8, 20, 4);
 
 // The screen's pixels per inch, in which the chart is laid out and its
 // point sizes are measured.
@@ -554,9 +556,6 @@ void VentanaGrafico::Dibuja() {
     // The fixed format, in the sizes of the printed page the chart is laid
     // out on: every text 24 points, the title 34, the axis' title 20.
     const QFont fuente("Times New Roman", 24);
-    chart_->setTitle(Q(g_->TituloGrafico));
-    chart_->setTitleFont(QFont("Times New Roman", 34));
-    chart_->setTitleBrush(Azul);
     chart_->setBackgroundBrush(Qt::white);
     chart_->setBackgroundRoundness(0);
     chart_->setDropShadowEnabled(false);
@@ -564,7 +563,29 @@ void VentanaGrafico::Dibuja() {
     chart_->setPlotAreaBackgroundBrush(Qt::white);
     // Narrow margins above and below: the page's height goes to the plot,
     // the labels and the legend.
-    chart_->setMargins(QMargins(20, 8, 20, 4));
+    const QMargins margenes = MargenesGrafico;
+    // The title, drawn by the window so that a long one goes on as many
+    // lines as it needs, whole, centred above the plot.
+    int altoTitulo = 0;
+    if (!g_->TituloGrafico.empty()) {
+        const QSizeF pagina = TamanoPagina();
+        QGraphicsTextItem* t = Texto(Q(g_->TituloGrafico), QFont("Times New Roman", 34), chart_);
+        QTextOption o = t->document()->defaultTextOption();
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        t->document()->setDefaultTextOption(o);
+        t->setTextWidth(std::min(t->document()->idealWidth(), pagina.width() - margenes.left() - margenes.right()));
+        t->setPos((pagina.width() - t->boundingRect().width()) / 2, margenes.top());
+        // The value axis' top number keeps the plot clear of it.
+        altoTitulo = static_cast<int>(std::ceil(t->boundingRect().height()));
+    }
+    chart_->setMargins(margenes + QMargins(0, altoTitulo, 0, 0));
+    // The page's height to the plot, the labels and the legend: nothing
+    // more above or below than the chart's own margins.
+    if (QGraphicsLayout* l = chart_->layout()) {
+        qreal izquierda, arriba, derecha, abajo;
+        l->getContentsMargins(&izquierda, &arriba, &derecha, &abajo);
+        l->setContentsMargins(izquierda, 0, derecha, 0);
+    }
 
     // The instants' labels go on once the page is laid out (EtiquetaInstantes).
     const int n = g_->NumeroDeIntervalos;
@@ -639,12 +660,7 @@ void VentanaGrafico::Dibuja() {
         }
     }
     if (minimo <= maximo) {
-        if (auto* v = qobject_cast<QValueAxis*>(valores)) {
-            const double margen =
-                maximo > minimo ? (maximo - minimo) * 0.05 : std::max(1.0, std::fabs(maximo) * 0.1);
-            v->setRange(minimo - margen, maximo + margen);
-            v->applyNiceNumbers();
-        } else if (auto* l = qobject_cast<QLogValueAxis*>(valores)) {
+        if (auto* l = qobject_cast<QLogValueAxis*>(valores)) {
             l->setRange(std::pow(10, std::floor(std::log10(minimo))),
                         std::pow(10, std::ceil(std::log10(maximo))));
         }
@@ -654,7 +670,35 @@ void VentanaGrafico::Dibuja() {
     // Laid out now at the page's size: the picture box shows it as it stands.
     chart_->setGeometry(QRectF(QPointF(0, 0), TamanoPagina()));
     Recoloca();
+    // The value axis: as many gridlines as the plot's height gives each
+    // number room for (Qt Charts shortens a number to "..." in less room,
+    // and hides one that would touch the next). The numbers' width moves the
+    // plot's left edge, and so the time labels and the rows below: the
+    // gridlines are counted again until they stand, never more than before.
+    auto* lineal = qobject_cast<QValueAxis*>(valores);
+    QGraphicsTextItem muestra;
+    muestra.setFont(fuente);
+    muestra.setPlainText("-0123456789,");
+    // Qt Charts keeps a padding above and below every number.
+    const double altoRotulo = muestra.boundingRect().height() + 2 * 5 + 2;
+    int maxMarcas = 7;
+    const auto ajustaValores = [&] {
+        if (!lineal || !(minimo <= maximo)) return false;
+        const EscalaValores e = MarcasValores(minimo, maximo, chart_->plotArea().height(), altoRotulo, maxMarcas);
+        maxMarcas = e.Marcas;
+        if (lineal->tickCount() == e.Marcas && lineal->min() == e.Desde && lineal->max() == e.Hasta) return false;
+        lineal->setTickType(QValueAxis::TicksFixed);
+        lineal->setRange(e.Desde, e.Hasta);
+        lineal->setTickCount(e.Marcas);
+        lineal->setLabelFormat(QString("%.%1f").arg(e.Decimales));
+        return true;
+    };
+    if (ajustaValores()) Recoloca();
     ColocaPie(categorias);
+    for (int vuelta = 0; vuelta < 8 && ajustaValores(); ++vuelta) {
+        Recoloca();
+        ColocaPie(categorias);
+    }
     PonMarcadores();
     escena_->setSceneRect(chart_->geometry());
     lamina_->update();
@@ -697,15 +741,14 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
     leyendaMostrada_.clear();
     const QSizeF pagina = TamanoPagina();
     const QFont fuente = FuenteTextos(), fuenteEje("Times New Roman", 20);
-    const QFontMetricsF medida(fuente), medidaEje(fuenteEje);
-    // The legend's rows as close as the font's own lines (the text boxes hold
-    // more than the letters).
-    const double hueco = Puntos(5), linea = medida.height(), fila = Puntos(fuente.pointSizeF()) * 1.15;
+    const QFontMetricsF medidaEje(fuenteEje);
+    const double hueco = Puntos(5);
     QMargins margenes = chart_->margins();
-    const int base = margenes.bottom();
+    // Laid out again from the chart's own margin below.
+    const int base = MargenesGrafico.bottom();
     Recoloca();
     // What the axis itself takes below the plot: its line and marks.
-    const double eje = pagina.height() - base - chart_->plotArea().bottom();
+    const double eje = pagina.height() - margenes.bottom() - chart_->plotArea().bottom();
     const double arriba = chart_->plotArea().top();
     const RotulosTiempo rotulos = EtiquetaInstantes(c);
     const double sinLeyenda = hueco + rotulos.Alto + hueco + (g_->NotaAlPie.empty() ? 0 : medidaEje.height());
@@ -717,8 +760,6 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
         int orden;
     };
     std::vector<Entrada> entradas;
-    std::vector<double> anchos;
-    const double clave = Puntos(27), junto = Puntos(4), entre = 2 * junto + medida.horizontalAdvance("  ");
     if (a_.Leyenda) {
         std::vector<int> vistos;
         int orden = 0;
@@ -729,19 +770,47 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
             if (std::find(vistos.begin(), vistos.end(), color) == vistos.end()) {
                 vistos.push_back(color);
                 entradas.push_back({s->name(), l->pen(), orden});
-                anchos.push_back(clave + junto + medida.horizontalAdvance(s->name()));
             }
             ++orden;
         }
     }
     // The plot keeps a third of the page; the legend takes the rows that
-    // leave it that, its entries beyond them not shown.
+    // leave it that. Where its 24 points cannot name every series there, its
+    // text alone is set a point smaller at a time, down to 12; past that the
+    // last entry counts the series it leaves unnamed.
     const double libre = pagina.height() - arriba - pagina.height() / 3 - eje - base - sinLeyenda - hueco;
-    const int maxFilas = std::max(0, static_cast<int>(std::floor((libre - (linea - fila)) / fila)));
     const double anchoLeyenda = pagina.width() - margenes.left() - margenes.right();
-    const FilasLeyenda filas = ColocaLeyenda(anchos, anchoLeyenda, entre, maxFilas);
+    QFont fuenteLeyenda = fuente;
+    std::vector<double> anchos;
+    FilasLeyenda filas;
+    double clave = 0, junto = 0, entre = 0, linea = 0, fila = 0;
+    for (int puntos = 24; puntos >= 12; --puntos) {
+        fuenteLeyenda.setPointSize(puntos);
+        const QFontMetricsF m(fuenteLeyenda);
+        // The key and the gaps shrink with the text.
+        clave = Puntos(27) * puntos / 24;
+        junto = Puntos(4) * puntos / 24;
+        entre = 2 * junto + m.horizontalAdvance("  ");
+        // The rows as close as the font's own lines (the text boxes hold
+        // more than the letters).
+        linea = m.height();
+        fila = Puntos(puntos) * 1.15;
+        anchos.clear();
+        for (const Entrada& e : entradas)
+            anchos.push_back(clave + junto + m.horizontalAdvance(e.texto));
+        const int maxFilas = std::max(0, static_cast<int>(std::floor((libre - (linea - fila)) / fila)));
+        filas = ColocaLeyenda(anchos, anchoLeyenda, entre, maxFilas,
+                              puntos > 12 ? std::function<double(int)>()
+                                          : [&](int k) { return m.horizontalAdvance(Q(TextoSinNombrar(k))); });
+        if (filas.SinMostrar == 0) break;
+    }
     // The last row's text box reaches a little below its row.
     const double alturaLeyenda = filas.Filas.empty() ? 0 : hueco + filas.Filas.size() * fila + (linea - fila);
+    const QFontMetricsF medidaLeyenda(fuenteLeyenda);
+    const auto anchoEntrada = [&](int k) {
+        return k == FilasLeyenda::Cuenta ? medidaLeyenda.horizontalAdvance(Q(TextoSinNombrar(filas.SinMostrar)))
+                                         : anchos[static_cast<std::size_t>(k)];
+    };
 
     margenes.setBottom(base + static_cast<int>(std::ceil(sinLeyenda + alturaLeyenda)));
     chart_->setMargins(margenes);
@@ -783,21 +852,29 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
     for (const std::vector<int>& enFila : filas.Filas) {
         double ancho = 0;
         for (int k : enFila)
-            ancho += anchos[static_cast<std::size_t>(k)];
+            ancho += anchoEntrada(k);
         ancho += (enFila.size() - 1) * entre;
         double x = margenes.left() + (anchoLeyenda - ancho) / 2;
         for (int k : enFila) {
+            if (k == FilasLeyenda::Cuenta) {
+                const QString cuenta = Q(TextoSinNombrar(filas.SinMostrar));
+                QGraphicsTextItem* t = Texto(cuenta, fuenteLeyenda, chart_);
+                t->setPos(x, y);
+                pie_.push_back(t);
+                leyendaMostrada_ << cuenta;
+                continue;
+            }
             const Entrada& e = entradas[static_cast<std::size_t>(k)];
             std::optional<FormaMarcador> forma;
             if (a_.Marcadores) forma = MarcadorSerie(e.orden);
             auto* cl = new ClaveLeyenda(e.pluma, forma, clave, linea, chart_);
             cl->setPos(x, y);
             pie_.push_back(cl);
-            QGraphicsTextItem* t = Texto(e.texto, fuente, chart_);
+            QGraphicsTextItem* t = Texto(e.texto, fuenteLeyenda, chart_);
             t->setPos(x + clave + junto, y);
             pie_.push_back(t);
             leyendaMostrada_ << e.texto;
-            x += anchos[static_cast<std::size_t>(k)] + entre;
+            x += anchoEntrada(k) + entre;
         }
         y += fila;
     }

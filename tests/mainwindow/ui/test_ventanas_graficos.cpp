@@ -24,6 +24,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 #include <QWindow>
 #include <cstdio>
 #include <map>
@@ -686,10 +688,70 @@ TEST(VentanasGraficos, ALegendOfManySeriesKeepsEveryTitleWholeAndEachSeriesItsOw
             for (const auto& [n1, c1] : colores)
                 for (const auto& [n2, c2] : colores)
                     if (n1 != n2)
-                        menor = std::min(menor, evolucion::DiferenciaColor({c1.red(), c1.green(), c1.blue()},
-                                                                           {c2.red(), c2.green(), c2.blue()}));
-            EXPECT_GE(menor, 25) << "closest colours";
+                        menor = std::min(menor, evolucion::Diferencia2000(evolucion::Rgb{c1.red(), c1.green(), c1.blue()},
+                                                                          evolucion::Rgb{c2.red(), c2.green(), c2.blue()}));
+            EXPECT_GE(menor, 20) << "closest colours (CIEDE2000)";
         }
+        CierraTodo(v, g);
+    }
+}
+
+// Graphs from "&Ver Gráfico" after runs of a day and of two: every gridline
+// of the value axis carries its number whole (none shortened to "...", none
+// hidden), every series is named in the legend, and the plot keeps a third
+// of the page.
+TEST(VentanasGraficos, EveryGridlineCarriesItsNumberAndEverySeriesItsName) {
+    const struct {
+        const char* variable;
+        int columnas, horas;
+    } casos[] = {{"Velocidad", 26, 48}, {"Presión", 30, 24}, {"Presión", 30, 48}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.variable) + " " + std::to_string(c.columnas) + " x " + std::to_string(c.horas) + " h");
+        ProgramaPrueba prog("w_graficos_ejes_" + std::to_string(c.columnas) + "_" + std::to_string(c.horas));
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        VentanaPrincipal& v = prog.Ventana();
+        red().MaxIntervalos = std::max(red().MaxIntervalos, c.horas);
+        v.Accion("tb:reloj")->trigger();
+        auto* f = v.findChild<EvoluForm*>();
+        ASSERT_TRUE(f && f->isVisible());
+        evolu().Text1[1] = "1";
+        Intervalos(f, c.horas);
+        evolucion::VentanaGrafico* g = GraficoDe(v, c.variable, c.columnas);
+        ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+        const QChart* chart = g->Chart();
+        const QRectF trazado = chart->plotArea();
+
+        QValueAxis* eje = nullptr;
+        for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+            eje = qobject_cast<QValueAxis*>(a);
+        ASSERT_TRUE(eje);
+        std::vector<QString> numeros;
+        int ocultos = 0;
+        for (const QGraphicsItem* i : chart->scene()->items())
+            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+                t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
+                t->sceneBoundingRect().right() <= trazado.left() + 1 &&
+                t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
+                t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
+                if (!t->isVisible()) {
+                    ++ocultos;
+                    continue;
+                }
+                bool numero = false;
+                QLocale(QLocale::Spanish, QLocale::Spain).toDouble(t->toPlainText(), &numero);
+                EXPECT_TRUE(numero) << "«" << t->toPlainText().toStdString() << "»";
+                numeros.push_back(t->toPlainText());
+            }
+        EXPECT_EQ(ocultos, 0);
+        EXPECT_EQ(static_cast<int>(numeros.size()), eje->tickCount());
+
+        const evolucion::OmbrexGraph& d = g->Grafico();
+        QStringList titulos;
+        for (int s = 2; s <= d.NumeroDeSeries; ++s)
+            if (!titulos.contains(QString::fromStdString(d.ObtieneTitulo(s))))
+                titulos << QString::fromStdString(d.ObtieneTitulo(s));
+        EXPECT_EQ(g->EntradasLeyenda(), titulos) << g->EntradasLeyenda().size() << " of " << titulos.size();
+        EXPECT_GE(trazado.height(), evolucion::VentanaGrafico::TamanoPagina().height() / 3);
         CierraTodo(v, g);
     }
 }

@@ -18,10 +18,14 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QTableView>
+#include <QTextDocument>
+#include <QValueAxis>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -284,27 +288,234 @@ TEST(VentanaGraficoEvolucion, TheSeriesMarkersAreTheWorkbooksShapesInOrder) {
     EXPECT_EQ(pantalla, libro);
 }
 
-// More series than the page holds, each with a long title: the legend shows
-// the first ones whole, as many as fit, and the plot keeps a third of the page.
-TEST(VentanaGraficoEvolucion, MoreSeriesThanFitShowTheFirstEntriesWholeAndThePlotKeepsItsThird) {
+// The workbook's chart draws every series in the colour the window gives
+// it, a band's two limits in their shared one.
+TEST(VentanaGraficoEvolucion, TheWorkbooksChartSharesTheWindowsColours) {
     AppEvolucion();
     UiGuion ui;
-    auto g = Grafico(40);
-    for (int s = 2; s <= 41; ++s)
-        g->AsignaTitulo(s, "HIDRANTE" + std::to_string(s - 1) + " ");
-    VentanaGrafico v(std::move(g));
-    const QStringList vistas = v.EntradasLeyenda();
-    ASSERT_GE(vistas.size(), 6);
-    EXPECT_LT(vistas.size(), 40);
-    for (int k = 0; k < vistas.size(); ++k)
-        EXPECT_EQ(vistas[k], QString("HIDRANTE%1 ").arg(k + 1));
-    // Each drawn whole on the page, none shortened.
-    int enteras = 0;
+    const fs::path d = CarpetaEvolucion();
+    VentanaGrafico v(Grafico(12, false, true));
+    v.Marcadores(true);
+    const fs::path x = d / "colores.xlsx";
+    ASSERT_TRUE(v.ExportaExcel(x.string()));
+    const std::string chart = Unzip(x, "xl/charts/chart1.xml");
+    std::vector<QString> libro;
+    const std::regex linea(R"x(<c:ser>.*?<c:spPr><a:ln[^>]*><a:solidFill><a:srgbClr val="([0-9A-F]{6})"/>)x");
+    for (auto i = std::sregex_iterator(chart.begin(), chart.end(), linea); i != std::sregex_iterator(); ++i)
+        libro.push_back(QString::fromStdString((*i)[1].str()));
+    std::vector<QString> pantalla;
+    for (QAbstractSeries* s : v.Chart()->series())
+        pantalla.push_back(static_cast<QLineSeries*>(s)->pen().color().name().mid(1).toUpper());
+    ASSERT_EQ(pantalla.size(), 14u);
+    EXPECT_EQ(libro, pantalla);
+    EXPECT_EQ(pantalla[12], pantalla[13]);
+}
+
+namespace {
+
+// A run of `horas` hourly instants labelled as the tables label them, one
+// series for each of `ids` with values from `valor(serie, instante)`.
+std::unique_ptr<OmbrexGraph> Horas(int horas, const std::vector<std::string>& ids,
+                                   const std::function<float(int, int)>& valor) {
+    auto g = std::make_unique<OmbrexGraph>();
+    g->NumeroDeIntervalos = horas;
+    g->NumeroDeSeries = 1 + static_cast<int>(ids.size());
+    g->Dimensiona();
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        g->AsignaTitulo(static_cast<int>(k) + 2, ids[k]);
+    for (int i = 1; i <= horas; ++i) {
+        const int d = i / 24, h = i % 24;
+        const std::string reloj = (h < 10 ? "0" : "") + std::to_string(h) + ":00:00";
+        g->AsignaDato(i, 1, d == 0 ? reloj : std::to_string(d) + (d == 1 ? " día, " : " días, ") + reloj);
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            g->AsignaDato(i, static_cast<int>(k) + 2, valor(static_cast<int>(k), i));
+    }
+    g->TituloGrafico = "Presión (m)";
+    g->NotaAlPie = "El tiempo entre dos intervalos consecutivos es de 1 Hora/s.";
+    return g;
+}
+
+// `n` Ids of 10 characters, the longest a node or element has, as the
+// tables give them (a blank after).
+std::vector<std::string> IdsLargos(int n, const char* raiz = "HIDRANTE") {
+    std::vector<std::string> r;
+    for (int k = 1; k <= n; ++k) {
+        std::string id = raiz + std::to_string(k);
+        while (id.size() < 10)
+            id.insert(std::string(raiz).size(), "0");
+        r.push_back(id + " ");
+    }
+    return r;
+}
+
+// The value axis' labels as laid out: the texts left of the plot.
+QStringList RotulosValores(VentanaGrafico& v, int* ocultos = nullptr) {
+    std::map<double, QString> r;
+    if (ocultos) *ocultos = 0;
+    const QRectF trazado = v.Chart()->plotArea();
     for (const QGraphicsItem* i : v.Chart()->scene()->items())
-        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i); t && vistas.contains(t->toPlainText())) {
-            EXPECT_TRUE(v.Chart()->geometry().contains(t->sceneBoundingRect())) << t->toPlainText().toStdString();
-            ++enteras;
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+            t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
+            t->sceneBoundingRect().right() <= trazado.left() + 1 &&
+            t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
+            t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
+            if (t->isVisible())
+                r[-t->sceneBoundingRect().center().y()] = t->toPlainText();
+            else if (ocultos)
+                ++*ocultos;
         }
-    EXPECT_EQ(enteras, vistas.size());
+    QStringList l;
+    for (const auto& [y, texto] : r)
+        l << texto;
+    return l;
+}
+
+} // namespace
+
+// Every gridline of the value axis carries its number whole, also where the
+// legend and the upright time labels bring the plot down to its floor of a
+// third of the page: fewer gridlines where the numbers would not fit.
+TEST(VentanaGraficoEvolucion, EveryValueGridlineCarriesItsWholeNumber) {
+    AppEvolucion();
+    UiGuion ui;
+    const struct {
+        const char* que;
+        int horas;
+        std::vector<std::string> ids;
+        std::function<float(int, int)> valor;
+    } casos[] = {
+        {"48 h, 26 velocidades", 48, IdsLargos(26, "P"),
+         [](int k, int i) { return 0.1f * static_cast<float>((k * 7 + i) % 29); }},
+        {"16 series de Id de 10", 24, IdsLargos(16),
+         [](int k, int i) { return 20.0f + static_cast<float>(k) + 0.5f * static_cast<float>(i % 5); }},
+        {"48 h, 12 nudos y dos bandas, 45,4 a 46,6", 48,
+         [] {
+             std::vector<std::string> v = IdsLargos(12, "NU");
+             for (const char* b : {"Alarma Presión", "Alarma Presión", "Alarma Presión Hidrantes",
+                                   "Alarma Presión Hidrantes"})
+                 v.push_back(b);
+             return v;
+         }(),
+         [](int k, int i) {
+             if (k >= 12) return k % 2 ? 45.5f : 46.5f;
+             return 45.46f + 0.09f * static_cast<float>((k + i) % 12);
+         }},
+        {"48 h, 30 series", 48, IdsLargos(30),
+         [](int k, int i) { return 10.0f + 4.0f * static_cast<float>(k) + static_cast<float>(i % 3); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        VentanaGrafico v(Horas(c.horas, c.ids, c.valor));
+        QValueAxis* eje = nullptr;
+        for (QAbstractAxis* a : v.Chart()->axes(Qt::Vertical))
+            eje = qobject_cast<QValueAxis*>(a);
+        ASSERT_TRUE(eje);
+        int ocultos = 0;
+        const QStringList rotulos = RotulosValores(v, &ocultos);
+        EXPECT_EQ(ocultos, 0);
+        ASSERT_EQ(rotulos.size(), eje->tickCount()) << rotulos.join(" | ").toStdString();
+        const double paso = (eje->max() - eje->min()) / (eje->tickCount() - 1);
+        const QLocale es(QLocale::Spanish, QLocale::Spain);
+        for (int k = 0; k < rotulos.size(); ++k) {
+            bool numero = false;
+            const double x = es.toDouble(rotulos[k], &numero);
+            EXPECT_TRUE(numero) << "«" << rotulos[k].toStdString() << "»";
+            EXPECT_NEAR(x, eje->min() + k * paso, paso * 1e-6) << rotulos[k].toStdString();
+        }
+        EXPECT_GE(rotulos.size(), 2);
+        EXPECT_GE(v.Chart()->plotArea().height(), VentanaGrafico::TamanoPagina().height() / 3);
+        // The axis' numbers keep the chart's 24 points.
+        EXPECT_EQ(eje->labelsFont().pointSizeF(), 24);
+    }
+}
+
+// Many series of 10-character Ids over a day and over two: every one named
+// whole in the legend at the bottom, its text set smaller (no less than 12
+// points) where 24 cannot hold them all; where even 12 cannot, the last entry
+// says how many series go unnamed. The plot keeps a third of the page.
+TEST(VentanaGraficoEvolucion, EverySeriesIsNamedInTheLegendOrCounted) {
+    AppEvolucion();
+    UiGuion ui;
+    for (int horas : {24, 48})
+        for (int n : {30, 40, 100}) {
+            SCOPED_TRACE(std::to_string(n) + " series, " + std::to_string(horas) + " h");
+            VentanaGrafico v(Horas(horas, IdsLargos(n), [](int k, int i) {
+                return static_cast<float>(k + i % 4);
+            }));
+            const QStringList vistas = v.EntradasLeyenda();
+            ASSERT_FALSE(vistas.isEmpty());
+            int nombradas = static_cast<int>(vistas.size());
+            if (vistas.back().startsWith("y ")) {
+                --nombradas;
+                EXPECT_EQ(vistas.back(), QString("y %1 series más sin nombrar").arg(n - nombradas));
+            }
+            if (n <= 40) {
+                EXPECT_EQ(nombradas, n);
+            }
+            EXPECT_GE(nombradas, 30);
+            for (int k = 0; k < nombradas; ++k)
+                EXPECT_EQ(vistas[k], QString::fromStdString(IdsLargos(n)[static_cast<std::size_t>(k)]));
+            // Each drawn whole below the plot, on the page, at 12 points or more.
+            int enteras = 0;
+            double puntos = 0;
+            for (const QGraphicsItem* i : v.Chart()->scene()->items())
+                if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+                    t && t->isVisible() && vistas.contains(t->toPlainText())) {
+                    EXPECT_TRUE(v.Chart()->geometry().contains(t->sceneBoundingRect()))
+                        << t->toPlainText().toStdString();
+                    EXPECT_GE(t->sceneBoundingRect().top(), v.Chart()->plotArea().bottom());
+                    EXPECT_GE(t->font().pointSizeF(), 12);
+                    EXPECT_LE(t->font().pointSizeF(), 24);
+                    puntos = t->font().pointSizeF();
+                    ++enteras;
+                }
+            EXPECT_EQ(enteras, vistas.size());
+            if (n == 30) {
+                EXPECT_GT(puntos, 12) << "30 series need not the smallest size";
+            }
+            EXPECT_GE(v.Chart()->plotArea().height(), VentanaGrafico::TamanoPagina().height() / 3);
+        }
+}
+
+// A long title from "&Título..." goes on a second line, whole, above the
+// plot; the plot keeps its third, the value axis its numbers, the legend its
+// entries; the copy draws the same page.
+TEST(VentanaGraficoEvolucion, ALongTitleWrapsOntoASecondLine) {
+    AppEvolucion();
+    UiGuion ui;
+    const std::string titulo =
+        "Presiones en los hidrantes del sector norte durante la campaña de riego de julio";
+    ASSERT_EQ(QString::fromStdString(titulo).size(), 80);
+    VentanaGrafico v(Horas(48, IdsLargos(30), [](int k, int i) { return static_cast<float>(k + i % 4); }));
+    v.PideTitulo = [&] { return std::optional<std::string>(titulo); };
+    v.titulo->trigger();
+    ASSERT_EQ(v.Grafico().TituloGrafico, titulo);
+    const QGraphicsTextItem* t = nullptr;
+    for (const QGraphicsItem* i : v.Chart()->scene()->items())
+        if (const auto* x = dynamic_cast<const QGraphicsTextItem*>(i); x && x->isVisible() && x->font().pointSizeF() == 34)
+            t = x;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->toPlainText(), QString::fromStdString(titulo));
+    const QFontMetricsF m(t->font());
+    EXPECT_GT(t->boundingRect().height(), 1.5 * m.height()) << "one line";
+    EXPECT_LT(t->boundingRect().height(), 2.5 * m.height());
+    EXPECT_TRUE(v.Chart()->geometry().contains(t->sceneBoundingRect()));
+    EXPECT_LE(t->sceneBoundingRect().bottom(), v.Chart()->plotArea().top());
     EXPECT_GE(v.Chart()->plotArea().height(), VentanaGrafico::TamanoPagina().height() / 3);
+    // The legend as without the title, or, where the second line leaves too
+    // few rows for them even at 12 points, the first ones and the count of the rest.
+    const QStringList vistas = v.EntradasLeyenda();
+    ASSERT_FALSE(vistas.isEmpty());
+    const qsizetype nombradas = vistas.back().startsWith("y ") ? vistas.size() - 1 : vistas.size();
+    EXPECT_GE(nombradas, 25);
+    if (nombradas < 30) {
+        EXPECT_EQ(vistas.back(), QString("y %1 series más sin nombrar").arg(30 - nombradas));
+    }
+    QValueAxis* eje = nullptr;
+    for (QAbstractAxis* a : v.Chart()->axes(Qt::Vertical))
+        eje = qobject_cast<QValueAxis*>(a);
+    ASSERT_TRUE(eje);
+    EXPECT_EQ(RotulosValores(v).size(), eje->tickCount());
+    for (const QString& r : RotulosValores(v))
+        EXPECT_FALSE(r.contains(QChar(0x2026)));
 }
