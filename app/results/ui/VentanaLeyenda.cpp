@@ -526,6 +526,19 @@ void LeyendaAlFrente() {
 
 namespace {
 
+QPointer<QWidget>& SobreLeyendas() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+} // namespace
+
+void PonVentanaSobreLeyendas(QWidget* w) {
+    SobreLeyendas() = w;
+}
+
+namespace {
+
 void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     if (estado().ModoResultados != 1) return;
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
@@ -537,8 +550,14 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
         w->move(m.right() - (elementos ? 2 : 1) * (w->width() + 24), m.top() + 140);
     }
     w->setProperty("colocada", true);
+    // Every redraw of the map shows the legends again: raised each time, they
+    // would climb over the window the user steps through the states with.
+    const bool nueva = !w->isVisible();
+    QWidget* encima = SobreLeyendas();
+    if (encima && !encima->isVisible()) encima = nullptr;
     w->show();
-    w->raise();
+    if (nueva || !encima) w->raise();
+    if (nueva && encima) encima->raise();
 }
 
 } // namespace
