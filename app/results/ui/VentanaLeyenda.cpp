@@ -520,10 +520,6 @@ void CierraLeyendasPorPrograma() {
         if (LeyendaFlotante* w = FlotanteActual(elementos)) w->CierraPorPrograma();
 }
 
-void LeyendaAlFrente() {
-    if (DialogoLeyenda* d = DialogoActual(); d && d->isVisible()) d->raise();
-}
-
 namespace {
 
 QPointer<QWidget>& SobreLeyendas() {
@@ -537,7 +533,26 @@ void PonVentanaSobreLeyendas(QWidget* w) {
     SobreLeyendas() = w;
 }
 
+void LeyendaAlFrente() {
+    DialogoLeyenda* d = DialogoActual();
+    if (!d || !d->isVisible()) return;
+    d->raise();
+    // Over the result windows, but not over the window the user steps with.
+    if (QWidget* encima = SobreLeyendas(); encima && encima->isVisible()) encima->raise();
+}
+
 namespace {
+
+// Shown, and raised unless the window above the legends is up: a window
+// already shown stays where it is in the stack, one shown anew goes below it.
+void MuestraBajoNavegador(QWidget* w) {
+    const bool nueva = !w->isVisible();
+    QWidget* encima = SobreLeyendas();
+    if (encima && !encima->isVisible()) encima = nullptr;
+    w->show();
+    if (nueva || !encima) w->raise();
+    if (nueva && encima) encima->raise();
+}
 
 void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     if (estado().ModoResultados != 1) return;
@@ -552,12 +567,7 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     w->setProperty("colocada", true);
     // Every redraw of the map shows the legends again: raised each time, they
     // would climb over the window the user steps through the states with.
-    const bool nueva = !w->isVisible();
-    QWidget* encima = SobreLeyendas();
-    if (encima && !encima->isVisible()) encima = nullptr;
-    w->show();
-    if (nueva || !encima) w->raise();
-    if (nueva && encima) encima->raise();
+    MuestraBajoNavegador(w);
 }
 
 } // namespace
@@ -576,8 +586,7 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         else
             d->Muestra();
         leyenda::Leyenda().LeyendaVisible = true;
-        d->show();
-        d->raise();
+        MuestraBajoNavegador(d);
     };
     v.OcultaLeyenda = [] { Leyenda()->hide(); };
     v.LeyendaVisible = [] { return Leyenda()->isVisible(); };

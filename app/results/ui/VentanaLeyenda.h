@@ -127,9 +127,9 @@ LeyendaFlotante* LeyendaElementos();
 void CierraLeyendasPorPrograma();
 // The colour-code dialog, when shown, raised above the result windows.
 void LeyendaAlFrente();
-// The window the floating legends never cover while it is shown (the state
-// browser, whose buttons the user steps with): a legend already shown is not
-// raised again, and one shown anew is put below it.
+// The window the floating legends and the colour-code dialog never cover
+// while it is shown (the state browser, whose buttons the user steps with):
+// one already shown is not raised again, and one shown anew is put below it.
 void PonVentanaSobreLeyendas(QWidget* w);
 
 // Wires them: the window routines of the legend, the map's links and the

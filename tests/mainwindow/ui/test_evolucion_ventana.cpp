@@ -313,6 +313,7 @@ TEST(EvolucionVentana, TheFloatingLegendsNeverClimbOverTheStateBrowser) {
         EXPECT_TRUE(ln->isVisible() && le->isVisible());
         EXPECT_GT(vez(c), vez(ln)) << "node legend raised over the browser";
         EXPECT_GT(vez(c), vez(le)) << "element legend raised over the browser";
+        EXPECT_GT(vez(c), vez(d)) << "colour-code dialog raised over the browser";
         EXPECT_EQ(ln->pos(), lugarN);
         EXPECT_EQ(le->pos(), lugarE);
         EXPECT_TRUE(ln->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

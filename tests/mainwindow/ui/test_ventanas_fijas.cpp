@@ -120,7 +120,9 @@ void DondeLaRutina(const QWidget* w, const char* que) {
     y = std::max(libre.top(), std::min(y, libre.top() + libre.height() - marco.height()));
     EXPECT_NEAR(marco.x(), x, 1) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
     EXPECT_NEAR(marco.y(), y, 1) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
-    if (marco.width() <= libre.width() && marco.height() <= libre.height()) EXPECT_TRUE(libre.contains(marco));
+    if (marco.width() <= libre.width() && marco.height() <= libre.height()) {
+        EXPECT_TRUE(libre.contains(marco));
+    }
 }
 
 struct VentanasFijas : MapaEnPrograma {
