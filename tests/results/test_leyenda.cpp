@@ -1,4 +1,5 @@
 #include "ClasesColor.h"
+#include "FormularioLeyenda.h"
 #include "EstadoLeyenda.h"
 #include "FlechaSentido.h"
 #include "Mascaras.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using namespace ombrex::leyenda;
 namespace mascara = ombrex::mascara;
@@ -61,6 +63,45 @@ TEST(ClasesColor, NodoEnLimitesYFuera) {
     EXPECT_EQ(ColorNodo(e, 25, Fondo), c[2]);
     EXPECT_EQ(ColorNodo(e, -0.001f, Fondo), Fondo);
     EXPECT_EQ(ColorNodo(e, 50.001f, Fondo), Fondo);
+}
+
+// Automatic bounds are stored as their boxes show them, rounded: a node a
+// hair past an end bound, by less than the text's rounding lost, keeps the
+// end class; past that, or with bounds the user typed, it is outside.
+TEST(ClasesColor, NodoJustoFueraDeLimitesAutomaticosRedondeados) {
+    const auto& c = ColoresPorDefecto;
+    struct Caso {
+        const char* que;
+        std::array<float, 6> limites;
+        float valor;
+        bool automatico;
+        std::optional<ColorRGB> color;
+    };
+    const Caso casos[] = {
+        // "0.0###": half a unit of the fourth decimal, 0,00005.
+        {"top, rounded down by 0,00004", {1.5f, 10, 20, 30, 40, 52.1234f}, 52.12344f, true, c[4]},
+        {"bottom, rounded up by 0,00004", {1.5f, 10, 20, 30, 40, 52.1234f}, 1.49996f, true, c[0]},
+        {"top, past the rounding", {1.5f, 10, 20, 30, 40, 52.1234f}, 52.1236f, true, Fondo},
+        {"bottom, past the rounding", {1.5f, 10, 20, 30, 40, 52.1234f}, 1.4998f, true, Fondo},
+        {"typed bounds stay strict", {1.5f, 10, 20, 30, 40, 52.1234f}, 52.12344f, false, Fondo},
+        {"typed bounds stay strict below", {1.5f, 10, 20, 30, 40, 52.1234f}, 1.49996f, false, Fondo},
+        // "0,00E+00" (texts of 9 characters or more): half a unit of the
+        // mantissa's second decimal, 0,005E+06 = 5000.
+        {"large top, 1,23E+06", {0, 1, 2, 3, 4, 1230000}, 1234000, true, c[4]},
+        {"large top, past 0,005E+06", {0, 1, 2, 3, 4, 1230000}, 1236000, true, Fondo},
+        // A bound of 0 shown "0,0": the same 0,00005 below it.
+        {"bottom 0, a hair below", {0, 1, 2, 3, 4, 5}, -0.00004f, true, c[0]},
+        {"bottom 0, past the rounding", {0, 1, 2, 3, 4, 5}, -0.0001f, true, Fondo},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        auto e = ConLimites(k.limites);
+        e.RangosNodos[FilaAutomatico][e.VariableLeyendaNodos] = k.automatico ? 1.0f : 0.0f;
+        EXPECT_EQ(ColorNodo(e, k.valor, Fondo), k.color);
+    }
+    EXPECT_EQ(TextoLimite(1230000), "1,23E+06");
+    EXPECT_EQ(TextoLimite(1234000), "1,23E+06");
+    EXPECT_EQ(TextoLimite(52.12344f), "52,1234");
 }
 
 // A legend colour a file gave as NaN, huge or negative is still a colour.

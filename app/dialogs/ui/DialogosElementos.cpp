@@ -191,11 +191,11 @@ void CargaRejillas(const Rejillas& r, const ListasSingulares& l, int filaAcc, in
     });
 }
 
-void MuestraModal(FormaElemento* d) {
+void MuestraModal(FormaElemento* d, void (*coloca)(QWidget*)) {
     if (!d) return;
     d->Carga();
     d->adjustSize();
-    Centra(d);
+    coloca(d);
     // Above the dialog that opened it, whichever was shown first.
     d->show();
     d->raise();

@@ -3,6 +3,7 @@
 #include "DialogosElementos.h"
 #include "PiezasFormas.h"
 #include "VentanaGoteo.h"
+#include "Ventanas.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -335,7 +336,8 @@ QPointer<DialogoSubnodos> formSubnodos;
 void ConectaDialogosGoteo(QWidget* padre) {
     if (!formSubnodos) formSubnodos = new DialogoSubnodos(VentanaSubnodos(), padre);
     if (!formGoteo) formGoteo = new DialogoGoteo(VentanaGoteo(), padre);
-    VentanaSubnodos().Muestra = [] { MuestraModal(formSubnodos.data()); };
+    // Taller than most: placed on the screen, whole in its free area, not on its owner.
+    VentanaSubnodos().Muestra = [] { MuestraModal(formSubnodos.data(), VENTANA::CentraVentana); };
     VentanaGoteo().Muestra = [] {
         // Opened by the stretch editor's store (mode 2): the editor makes way.
         if (formSubnodos && formSubnodos->isVisible()) formSubnodos->hide();

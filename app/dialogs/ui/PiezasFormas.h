@@ -26,7 +26,7 @@ void Centra(QWidget* w);
 void AbreAyuda(int tema);
 // A push button that is not the default on Enter unless made so.
 QPushButton* Boton(const QString& t, QWidget* padre, const char* nombre);
-// The form loaded, sized, centred and shown modally.
-void MuestraModal(FormaElemento* d);
+// The form loaded, sized, placed (by default centred on its owner) and shown modally.
+void MuestraModal(FormaElemento* d, void (*coloca)(QWidget*) = Centra);
 
 } // namespace ombrex::dialogos::piezas

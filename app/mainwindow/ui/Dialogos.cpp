@@ -8,6 +8,7 @@
 #include "UiQt.h"
 #include "VarMdb.h"
 #include "VentanaMapa.h"
+#include "Ventanas.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -105,6 +106,7 @@ bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizac
     mapa::PonTextoVista(t, std::move(texto));
     l->addWidget(t);
     l->addWidget(Botones(d));
+    VENTANA::CentraVentana(&d);
     if (d.exec() != QDialog::Accepted) return false;
     op.IdNodo = id->isChecked();
     op.CotaZ = cz->isChecked();
@@ -229,6 +231,7 @@ void InformacionInicio(QWidget* padre, std::function<void()> alContinuar) {
         if (alContinuar) alContinuar();
     });
     l->addWidget(b);
+    VENTANA::CentraVentana(d);
     d->show();
 }
 

@@ -8,6 +8,7 @@
 #include "Module3.h"
 #include "PatronForm.h"
 #include "Temporal.h"
+#include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
@@ -46,6 +47,7 @@ CriticosForm* NuevoNavegador(QPointer<VentanaPrincipal> vp) {
     CierraNavegador();
     auto* c = new CriticosForm(vp);
     Abiertas().criticos = c;
+    Resuls::PonVentanaSobreLeyendas(c);
     const QPoint esquina = vp->mapToGlobal(QPoint(vp->width() - c->width() - 30, 90));
     c->move(esquina);
     c->AlCerrar = [vp] {

@@ -4,9 +4,19 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
+
+#ifdef OMBREX_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#endif
 
 namespace ombrex::VENTANA {
 
@@ -19,9 +29,69 @@ QMargins Marco(const QWidget* w) {
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
+#ifdef OMBREX_XCB
+xcb_atom_t Atomo(xcb_connection_t* c, const char* nombre) {
+    const xcb_intern_atom_cookie_t ck = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nombre)), nombre);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, ck, nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    std::free(r);
+    return a;
+}
+
+// The frame the window manager will draw around `w`, asked of it before the
+// window is first shown (the desktop's "request frame extents"): the window
+// manager answers on the window, from its kind, its hints and its fixed or
+// free size, without showing it. Nothing where no window manager answers.
+std::optional<QMargins> MarcoPedido(QWidget* w) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    // The window's hints as they will be shown: its kind and its size limits.
+    if (QLayout* l = w->layout()) l->activate();
+    const auto ventana = static_cast<xcb_window_t>(w->winId());
+    const xcb_atom_t pide = Atomo(c, "_NET_REQUEST_FRAME_EXTENTS"), marco = Atomo(c, "_NET_FRAME_EXTENTS");
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_t* pantalla = setup ? xcb_setup_roots_iterator(setup).data : nullptr;
+    if (pide == XCB_ATOM_NONE || marco == XCB_ATOM_NONE || !pantalla) return std::nullopt;
+    xcb_delete_property(c, ventana, marco);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = ventana;
+    ev.type = pide;
+    xcb_send_event(c, 0, pantalla->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    // The answer comes within a few milliseconds; a window manager that does
+    // not know the request never answers, and the frame is guessed.
+    for (int vez = 0; vez < 40; ++vez) {
+        const xcb_get_property_cookie_t ck = xcb_get_property(c, 0, ventana, marco, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, nullptr);
+        std::optional<QMargins> m;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            // Left, right, top, bottom.
+            m = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                         static_cast<int>(v[3]));
+        }
+        std::free(r);
+        if (m) return m;
+        QThread::msleep(5);
+    }
+    return std::nullopt;
+}
+#else
+std::optional<QMargins> MarcoPedido(QWidget*) {
+    return std::nullopt;
+}
+#endif
+
 } // namespace
 
 void CentraVentana(QWidget* w) {
+    // A maximised window keeps the whole screen the user gave it.
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     w->adjustSize();
     const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
@@ -33,6 +103,9 @@ void CentraVentana(QWidget* w) {
     // the window it belongs to.
     const auto fija = [](const QWidget* v) { return v->minimumSize() == v->maximumSize(); };
     QMargins marco = Marco(w);
+    // Never framed yet: the window manager says what frame it will draw.
+    if (marco.isNull())
+        if (const auto pedido = MarcoPedido(w)) marco = *pedido;
     for (const QWidget* otra : QApplication::topLevelWidgets())
         if (marco.isNull() && otra != w && otra->windowType() == w->windowType() && fija(otra) == fija(w) &&
             !(otra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))

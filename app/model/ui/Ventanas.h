@@ -10,7 +10,7 @@ namespace ombrex::VENTANA {
 // Places a window before it is shown: centred across the screen and a little
 // above its middle (at 0,85 of its height), then moved, and if need be made
 // smaller, so that the whole frame lies in the screen's available area (task
-// bars and panels left uncovered).
+// bars and panels left uncovered). A maximised window is left as it is.
 void CentraVentana(QWidget* w);
 
 // The save dialog of every command that writes a file: `filtros` in Qt's

@@ -519,6 +519,7 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
         l->addWidget(b);
         connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
         connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        VENTANA::CentraVentana(&d);
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         return t->text().toStdString();
     };

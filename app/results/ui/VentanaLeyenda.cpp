@@ -522,8 +522,25 @@ void CierraLeyendasPorPrograma() {
         if (LeyendaFlotante* w = FlotanteActual(elementos)) w->CierraPorPrograma();
 }
 
+namespace {
+
+QPointer<QWidget>& SobreLeyendas() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+} // namespace
+
+void PonVentanaSobreLeyendas(QWidget* w) {
+    SobreLeyendas() = w;
+}
+
 void LeyendaAlFrente() {
-    if (DialogoLeyenda* d = DialogoActual(); d && d->isVisible()) d->raise();
+    DialogoLeyenda* d = DialogoActual();
+    if (!d || !d->isVisible()) return;
+    d->raise();
+    // Over the result windows, but not over the window the user steps with.
+    if (QWidget* encima = SobreLeyendas(); encima && encima->isVisible()) encima->raise();
 }
 
 void ActivaLeyenda() {
@@ -537,6 +554,17 @@ void ActivaLeyenda() {
 
 namespace {
 
+// Shown, and raised unless the window above the legends is up: a window
+// already shown stays where it is in the stack, one shown anew goes below it.
+void MuestraBajoNavegador(QWidget* w) {
+    const bool nueva = !w->isVisible();
+    QWidget* encima = SobreLeyendas();
+    if (encima && !encima->isVisible()) encima = nullptr;
+    w->show();
+    if (nueva || !encima) w->raise();
+    if (nueva && encima) encima->raise();
+}
+
 void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     if (estado().ModoResultados != 1) return;
     leyenda::EstadoLeyenda& l = leyenda::Leyenda();
@@ -548,8 +576,9 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
         w->move(m.right() - (elementos ? 2 : 1) * (w->width() + 24), m.top() + 140);
     }
     w->setProperty("colocada", true);
-    w->show();
-    w->raise();
+    // Every redraw of the map shows the legends again: raised each time, they
+    // would climb over the window the user steps through the states with.
+    MuestraBajoNavegador(w);
 }
 
 } // namespace
@@ -568,8 +597,7 @@ void ConectaLeyenda(QWidget* principal, mapa::VentanaMapa* mapa, std::function<v
         else
             d->Muestra();
         leyenda::Leyenda().LeyendaVisible = true;
-        d->show();
-        d->raise();
+        MuestraBajoNavegador(d);
     };
     v.OcultaLeyenda = [] { Leyenda()->hide(); };
     v.LeyendaVisible = [] { return Leyenda()->isVisible(); };

@@ -131,6 +131,10 @@ void LeyendaAlFrente();
 // the dialog, when it is up, is brought forward as the window the user works
 // in. The program's own showings leave the focus where it is.
 void ActivaLeyenda();
+// The window the floating legends and the colour-code dialog never cover
+// while it is shown (the state browser, whose buttons the user steps with):
+// one already shown is not raised again, and one shown anew is put below it.
+void PonVentanaSobreLeyendas(QWidget* w);
 
 // Wires them: the window routines of the legend, the map's links and the
 // result windows the program closes. `menuLeyenda` enables the main window's

@@ -15,6 +15,7 @@
 #include "Senalar.h"
 #include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
+#include "Ventanas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -593,6 +594,7 @@ void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {
         VentanaAislados* a = NodosAislados();
         a->LeeAislados();
         Ui().Ocupado(false);
+        VENTANA::CentraVentana(a);
         MostrarModal()(*a);
     };
     KORBA::VentanasKorba().MuestraResultados = [] {

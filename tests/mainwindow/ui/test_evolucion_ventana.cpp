@@ -331,3 +331,63 @@ TEST(EvolucionVentana, EscapeTypedWithNoClickStopsTheRun) {
 }
 
 } // namespace
+
+// Ctrl+E, Ctrl+L, both "Mostrar", then an extended-period run: at every step
+// of the state browser the legends, redrawn with the map, are not raised over
+// it (the last window raised is in front), and keep their places on top of
+// the main window; a legend shown anew while it is up goes below it.
+TEST(EvolucionVentana, TheFloatingLegendsNeverClimbOverTheStateBrowser) {
+    ProgramaPrueba prog("w_evolucion_leyendas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    d->BotonMostrar(false)->click();
+    d->BotonMostrar(true)->click();
+    Resuls::LeyendaFlotante* ln = Resuls::LeyendaNodos();
+    Resuls::LeyendaFlotante* le = Resuls::LeyendaElementos();
+    ASSERT_TRUE(ln->isVisible() && le->isVisible());
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    CincoIntervalos(f);
+    auto* c = v.findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    ASSERT_TRUE(ln->isVisible() && le->isVisible());
+    const QPoint lugarN = ln->pos(), lugarE = le->pos();
+
+    // The window raised or shown last is in front: the program's stacking order.
+    const auto vez = [](const QWidget* w) { return w->property("vezApilada").toULongLong(); };
+    const auto mira = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ln->isVisible() && le->isVisible());
+        EXPECT_GT(vez(c), vez(ln)) << "node legend raised over the browser";
+        EXPECT_GT(vez(c), vez(le)) << "element legend raised over the browser";
+        EXPECT_GT(vez(c), vez(d)) << "colour-code dialog raised over the browser";
+        EXPECT_EQ(ln->pos(), lugarN);
+        EXPECT_EQ(le->pos(), lugarE);
+        EXPECT_TRUE(ln->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(le->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    };
+    mira("opened");
+    c->Mas->click();
+    mira("next");
+    c->Command2->click();
+    mira("last");
+    c->Menos->click();
+    mira("previous");
+    c->raise(); // a click on its title
+    c->Command1->click();
+    mira("first after a click on the title");
+    // The node legend closed by its box and shown again with F11.
+    ln->close();
+    v.Accion("LeyendaNodos")->trigger();
+    ASSERT_TRUE(ln->isVisible());
+    EXPECT_EQ(ln->pos(), lugarN);
+    c->Mas->click();
+    mira("next after F11");
+}

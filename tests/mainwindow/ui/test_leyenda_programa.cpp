@@ -2,6 +2,8 @@
 // "Calcular", Ctrl+L, manual bounds, F11, the status bar over the node
 // legend and a legend closed by its box.
 #include "EstadoLeyenda.h"
+#include "ClasesColor.h"
+#include "FormularioLeyenda.h"
 #include "ProgramaPrueba.h"
 #include "Sorteos.h"
 #include "VentanaLeyenda.h"
@@ -89,6 +91,43 @@ TEST(LeyendaPrograma, ManualBoundsRecolourTheNodesAndTheFloatingLegendFollows) {
     EXPECT_FALSE(ln->isVisible());
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->Limite(false, 1)->text(), "60,0"); // the manual bounds outlive the calculation
+}
+
+// Ctrl+E, Ctrl+L and the nodes' "Mostrar": "Aceptar" stores the automatic
+// bounds as their boxes show them; the node with the highest pressure, a hair
+// above the rounded top bound, keeps the top class on the map.
+TEST(LeyendaPrograma, TheHighestPressureNodeKeepsItsColourWhenTheLegendIsShown) {
+    ProgramaPrueba prog("w_leyenda_nv");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.resize(1280, 900);
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    const int var = leyenda::Presion;
+    const float alta = leyenda::Leyenda().RangosNodos[5][var], baja = leyenda::Leyenda().RangosNodos[0][var];
+    const QRgb rojo = qRgb(255, 0, 0);
+    const leyenda::ColorRGB fondo = 0xFFFFFF;
+    const QImage antes = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    const auto arriba = leyenda::ColorNodo(leyenda::Leyenda(), alta, fondo);
+    ASSERT_NE(arriba, fondo);
+
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_EQ(d->ListaNodos()->currentText(), "Presión");
+    ASSERT_TRUE(d->Auto(false)->isChecked());
+    d->BotonMostrar(false)->click();
+    ASSERT_TRUE(Resuls::LeyendaNodos()->isVisible());
+    const auto& r = leyenda::Leyenda().RangosNodos;
+    // The bounds stored are those shown, rounded.
+    EXPECT_EQ(leyenda::TextoLimite(r[5][var]), leyenda::TextoLimite(alta));
+    EXPECT_EQ(r[leyenda::FilaAutomatico][var], 1.0f);
+    EXPECT_EQ(leyenda::ColorNodo(leyenda::Leyenda(), alta, fondo), arriba)
+        << alta << " against the stored " << r[5][var];
+    EXPECT_EQ(leyenda::ColorNodo(leyenda::Leyenda(), baja, fondo), leyenda::ColorNodo(leyenda::Leyenda(), r[0][var], fondo))
+        << baja << " against the stored " << r[0][var];
+    const QImage despues = v.Mapa()->RenderizaImagen(QSize(1000, 800));
+    EXPECT_EQ(PixelesDeColor(despues, rojo), PixelesDeColor(antes, rojo));
 }
 
 } // namespace

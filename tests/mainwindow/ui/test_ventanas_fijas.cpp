@@ -15,15 +15,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace ombrex;
@@ -102,6 +105,24 @@ void EnSuSitio(const QWidget* w, const char* que) {
     EXPECT_NEAR(marco.x(), p.x() + (p.width() - marco.width()) / 2, 1) << marco.x() << "," << marco.y();
     EXPECT_NEAR(marco.y(), p.y() + static_cast<int>(p.height() * 0.85 / 2) - marco.height() / 2, 1)
         << marco.x() << "," << marco.y();
+}
+
+// Where the program's routine puts a window: centred as above, then moved
+// into the screen's free area; and whole in it where its frame fits there.
+void DondeLaRutina(const QWidget* w, const char* que) {
+    SCOPED_TRACE(que);
+    const QScreen* s = w->screen();
+    ASSERT_NE(s, nullptr);
+    const QRect marco = w->frameGeometry(), p = s->geometry(), libre = s->availableGeometry();
+    int x = p.x() + (p.width() - marco.width()) / 2;
+    int y = p.y() + static_cast<int>(p.height() * 0.85 / 2) - marco.height() / 2;
+    x = std::max(libre.left(), std::min(x, libre.left() + libre.width() - marco.width()));
+    y = std::max(libre.top(), std::min(y, libre.top() + libre.height() - marco.height()));
+    EXPECT_NEAR(marco.x(), x, 1) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    EXPECT_NEAR(marco.y(), y, 1) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    if (marco.width() <= libre.width() && marco.height() <= libre.height()) {
+        EXPECT_TRUE(libre.contains(marco));
+    }
 }
 
 struct VentanasFijas : MapaEnPrograma {
@@ -308,6 +329,135 @@ TEST_F(VentanasFijas, RunAndPatternWindowsLandAtTheSamePlaceAtEveryOpening) {
         EXPECT_EQ(evolu[i].topLeft(), evolu[0].topLeft()) << evolu[i].x() << "," << evolu[i].y();
         EXPECT_EQ(patron[i].topLeft(), patron[0].topLeft()) << patron[i].x() << "," << patron[i].y();
     }
+}
+
+// The windows the program centres, opened as the user opens them with the
+// main window off the screen's centre: each comes up at the routine's place,
+// not on the window it belongs to, and whole in the screen's free area.
+TEST_F(VentanasFijas, CentredWindowsComeUpAtTheRoutinesPlaceNotOnTheirOwner) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    ApartaPrincipal();
+    std::set<std::string> vistas;
+    auto mira = [&](const char* que, bool cierra = true) {
+        return [&vistas, que, cierra](QWidget* w) {
+            QCoreApplication::processEvents();
+            DondeLaRutina(w, que);
+            vistas.insert(que);
+            if (cierra) w->hide();
+        };
+    };
+
+    // "Ayuda → Acerca de... → Continuar": the information window.
+    Accion("acerca");
+    auto* about = v.findChild<QDialog*>("about");
+    ASSERT_TRUE(about && about->isVisible());
+    Pulsa(about, "Continuar");
+    auto* about2 = v.findChild<QDialog*>("about2");
+    ASSERT_TRUE(about2 && about2->isVisible());
+    mira("informacion")(about2);
+
+    // The graph's "Título...".
+    Accion("tb:reloj");
+    auto* evolu = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(evolu && evolu->isVisible());
+    CincoIntervalos(evolu);
+    Accion("ResEvolucion");
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+    emit t->Rejilla->clicked(t->Rejilla->model()->index(0, 1));
+    t->Command1->click();
+    evolucion::VentanaGrafico* g = t->Grafico();
+    ASSERT_NE(g, nullptr) << ui.Ultimo();
+    AlAparecer(QString::fromUtf8("Nombre del Gráfico"), mira("Nombre del Gráfico"));
+    g->titulo->trigger();
+    g->close();
+    evolucion::CierraTablas();
+    Accion("tb:QuitLeyCo");
+
+    // "Calcular" on a network with two junctions fed by nothing.
+    {
+        namespace T = CodigoTipoNodo;
+        const int a = Union("AISL1", 100), b = Union("AISL2", 100);
+        red().NodosUnion[a].X = red().NodosUnion[b].X = 10;
+        red().NodosUnion[a].Y = 10;
+        red().NodosUnion[b].Y = 20;
+        Tubo("TAISL", T::NodoUnion, a, T::NodoUnion, b);
+        AlAparecer("Nodos Aislados", mira("Nodos Aislados"));
+        Accion("calcula");
+    }
+
+    // The drip-lateral tool: the stretch editor on its first point.
+    {
+        Red& r = red();
+        int a = 0, b = 0;
+        for (int i = 1; i <= r.NumHidrantes && !b; ++i)
+            for (int j = i + 1; j <= r.NumHidrantes && !b; ++j)
+                if (NETS::CuentaElementosEntreNodos(5, i, 5, j, r) == 0) a = i, b = j;
+        ASSERT_GT(b, 0);
+        Accion("tb:egoteo");
+        const float xa = r.Hidrantes[a].X, ya = r.Hidrantes[a].Y, xb = r.Hidrantes[b].X, yb = r.Hidrantes[b].Y;
+        Clic(xa, ya);
+        const float d = v.Mapa()->vista.EscalaMapa().Ancho * 0.03f;
+        AlAparecer("SubNodos", mira("tramo de ramal"));
+        Clic(xa + (xb - xa) / 3 + d, ya + (yb - ya) / 3 + d);
+    }
+
+    // "Abrir &Digitalización..." after the network is closed.
+    {
+        ui.respuestas = {Respuesta::No};
+        estado().RedModificada = false;
+        ASSERT_TRUE(v.comandos.CierraRed());
+        ui.respuestas.clear();
+        const auto puntos = carpeta / "puntos.dig";
+        std::ofstream(puntos) << "N1,100,200,10\nN2,500,150,12\n";
+        Cuando("QFileDialog", [puntos](QWidget* w) {
+            auto* d = static_cast<QFileDialog*>(w);
+            d->selectFile(QString::fromStdString(puntos.string()));
+            static_cast<QDialog*>(d)->accept();
+        });
+        Cuando("digita", [&](QWidget* w) {
+            mira("Digitalización", false)(w);
+            AceptaConBoton(w);
+        });
+        Cuando("escala", AceptaConBoton);
+        Accion("M1OpenInput");
+    }
+
+    for (const char* que :
+         {"informacion", "Nombre del Gráfico", "Nodos Aislados", "tramo de ramal", "Digitalización"})
+        EXPECT_TRUE(vistas.count(que)) << "not seen: " << que;
+}
+
+// A maximised "Tablas para gráficos" asked for again from the menu stays
+// maximised: the routine places only a window that is not.
+TEST_F(VentanasFijas, MaximisedTablesStayMaximisedWhenAskedForAgain) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    Accion("tb:reloj");
+    auto* evolu = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(evolu && evolu->isVisible());
+    CincoIntervalos(evolu);
+    Accion("ResEvolucion");
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    ASSERT_TRUE(t && t->isVisible());
+    t->showMaximized();
+    QCoreApplication::processEvents();
+    const QSize maximo = t->size();
+    ASSERT_TRUE(t->isMaximized());
+    Accion("ResEvolucion");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_TRUE(t->isMaximized());
+    EXPECT_EQ(t->size(), maximo) << t->width() << "x" << t->height();
+    // Put back to its normal state, it is centred again at its next asking.
+    t->showNormal();
+    QCoreApplication::processEvents();
+    Accion("ResEvolucion");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t->isMaximized());
+    DondeLaRutina(t, "Tablas para gráficos");
+    evolucion::CierraTablas();
 }
 
 } // namespace
