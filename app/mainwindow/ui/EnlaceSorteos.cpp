@@ -297,7 +297,11 @@ void ConectaSorteos(VentanaPrincipal& v) {
         // The map classes the statistics against the dialog's bounds while it
         // is loaded: the draw legends of the chosen statistic go into its boxes
         // (those of a critical case may still be there) before the map is drawn.
+        // The view loads it, shown or not: a dialog the user had put away would
+        // leave the map on the class tables, whose pressure range does not reach
+        // the 0 of emitters, ponds and reservoirs.
         Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+        if (!l.LeyendaCargada) d->Carga();
         d->Control().PonInterEncadenaSorteo();
         d->Control().PonInterEncadenaSorteoEles();
         LlamaGancho(Ganchos().DibujaMapa);

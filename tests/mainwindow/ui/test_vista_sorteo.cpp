@@ -422,6 +422,45 @@ TEST_F(VistaSorteo, ManualBoundsOfTheColourCodeDialogColourTheStatistics) {
     EXPECT_GT(pixeles(despues, 0), pixeles(antes, 0));
 }
 
+// An emitter's pressure is 0 and the draw legend's pressure bounds reach down
+// to 0 on a network with emitters: at the end of a series, as after "Resultados
+// sorteo", every emitter takes the colour of the lowest class, never the
+// background's.
+TEST_F(VistaSorteo, AtTheEndOfASeriesTheEmittersTakeTheColourOfPressureZero) {
+    VentanaPrincipal& v = V();
+    ASSERT_GT(red().NumEmisores, 0);
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog->ui.Ultimo();
+    // The series ends on the statistics view, with valid and critical passes.
+    VistaConCriticos();
+    ASSERT_EQ(leyenda::Leyenda().VariableLeyendaNodos, 2); // "Presión"
+    const auto& cajas = leyenda::FormularioColores().LimitesNodos;
+    ASSERT_LE(cajas[0].Valor, 0.0f);
+    const leyenda::ColorRGB c0 = leyenda::FormularioColores().ColoresNodos[0];
+    const QRgb clase0 = qRgb(static_cast<int>(c0 & 0xFF), static_cast<int>((c0 >> 8) & 0xFF),
+                             static_cast<int>((c0 >> 16) & 0xFF));
+    // The centre of each emitter's circle on the map's picture.
+    auto emisores = [&] {
+        const mapa::VentanaMapa& m = *v.Mapa();
+        const QImage& img = m.Imagen();
+        const mapa::Escala& s = m.vista.EscalaMapa();
+        const QRectF a = m.AreaMapa();
+        std::vector<QRgb> c;
+        for (int i = 1; i <= red().NumEmisores; ++i) {
+            const auto& e = red().Emisores[i];
+            const QPoint p(qRound(a.left() + (e.X - s.Izquierda) / s.Ancho * a.width()),
+                           qRound(a.top() + (e.Y - s.Arriba) / s.Alto * a.height()));
+            c.push_back(img.valid(p) ? img.pixel(p) | 0xFF000000u : 0u);
+        }
+        return c;
+    };
+    const std::vector<QRgb> todos(static_cast<std::size_t>(red().NumEmisores), clase0);
+    EXPECT_EQ(emisores(), todos) << "at the end of the series";
+    Pulsa("critico");
+    Pulsa("correcto");
+    EXPECT_EQ(emisores(), todos) << "after \"Resultados sorteo\"";
+}
+
 // What the map shows after a switch of view is what a fresh redraw gives:
 // the statistics are classed against the bounds the colour-code dialog holds
 // for them, not against those the critical case left in its boxes.
