@@ -1,0 +1,316 @@
+// Every kind of node and element a map tool creates, drawn on the example as
+// a user draws it and joined to its network, each dialog's controller
+// accepting as it shows it (or with what a user types where the opening
+// values are refused),
+// and calculated with the calculate button: the results are shown and
+// nothing is said; a double-condition node needs a partner that takes its
+// extra condition, and alone it is refused with the solver's message.
+#include "DisInversForm.h"
+#include "Kit.h"
+#include "MapaPrueba.h"
+#include "Module3.h"
+#include "VentanaBomba.h"
+#include "VentanaConduccion.h"
+#include "VentanaElesk.h"
+#include "VentanaEmisor.h"
+#include "VentanaGoteo.h"
+#include "VentanaNodos.h"
+#include "VentanaValvulas.h"
+#include "noveda.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+namespace T = CodigoTipoNodo;
+
+struct Nodo {
+    int tipo = -1, indice = 0;
+};
+
+struct TiposMapa : MapaEnPrograma {
+    TiposMapa() : MapaEnPrograma("w_tipos_") {}
+    using MapaEnPrograma::Accion;
+    using MapaEnPrograma::Clic;
+    void TearDown() override {
+        MapaEnPrograma::TearDown();
+        dialogos::VentanaNodos().Muestra = nullptr;
+        dialogos::VentanaConduccion().Muestra = nullptr;
+        dialogos::VentanaBomba().Muestra = nullptr;
+        dialogos::VentanaValvulas().Muestra = nullptr;
+        dialogos::VentanaElesk().Muestra = nullptr;
+        dialogos::VentanaEmisor().Muestra = nullptr;
+        dialogos::VentanaGoteo().Muestra = nullptr;
+        dialogos::VentanaSubnodos().Muestra = nullptr;
+    }
+
+    // The example opened, every dialog a tool opens accepted as it opens
+    // (after `antes`, which types what the case needs); a refusal is noted
+    // and the dialog cancelled, so nothing hangs.
+    bool Abre() {
+        if (!AbreEjemplo()) return false;
+        rechazos.clear();
+        auto acepta = [this](auto& c, const char* nombre, auto aceptar) {
+            return [this, &c, nombre, aceptar] {
+                if (antes) antes();
+                aceptar();
+                if (c.f.Visible) {
+                    rechazos.push_back(std::string(nombre) + ": " + ui.Ultimo());
+                    c.Cancelar();
+                }
+            };
+        };
+        auto& n = dialogos::VentanaNodos();
+        n.Muestra = acepta(n, "nodo", [&n] { n.Aceptar(); });
+        auto& t = dialogos::VentanaConduccion();
+        t.Muestra = acepta(t, "conducción", [&t] { t.Aceptar(); });
+        auto& b = dialogos::VentanaBomba();
+        b.Muestra = acepta(b, "bomba", [&b] { b.Aceptar(); });
+        auto& v = dialogos::VentanaValvulas();
+        v.Muestra = [f = acepta(v, "válvula", [&v] { v.Aceptar(); })](bool) { f(); };
+        auto& k = dialogos::VentanaElesk();
+        k.Muestra = acepta(k, "elesk", [&k] { k.Aceptar(); });
+        auto& e = dialogos::VentanaEmisor();
+        e.Muestra = acepta(e, "emisor", [&e] { e.Aceptar(); });
+        auto& s = dialogos::VentanaSubnodos();
+        s.Muestra = acepta(s, "tramo", [&s] { s.Aceptar(); });
+        auto& g = dialogos::VentanaGoteo();
+        g.Muestra = acepta(g, "goteo", [&g] { g.Aceptar(); });
+        return true;
+    }
+
+    Nodo PorId(const char* id) {
+        const int i = noveda::BuscaNodoPorId(id);
+        return {red().TipoNodoActual, i};
+    }
+    // Where a user clicks a node: on its symbol, which for the larger kinds
+    // stands above the node's point.
+    float X(Nodo n) const { return noveda::XNodo(n.tipo, n.indice); }
+    float Y(Nodo n) const {
+        const float y = noveda::YNodo(n.tipo, n.indice);
+        const bool encima = n.tipo == T::Embalse || n.tipo == T::Balsa || n.tipo == T::NodoPresionRegulada ||
+                            n.tipo == T::NodoSinCondicion || n.tipo == T::NodoDobleCondicion ||
+                            n.tipo == T::Emisor;
+        if (!encima) return y;
+        const auto& m = *p.ventana->Mapa();
+        return y + std::fabs(m.vista.EscalaMapa().Alto / static_cast<float>(m.AreaMapa().height())) * 10;
+    }
+    // A step on the map: a few hundredths of its width.
+    float Paso() const { return p.ventana->Mapa()->vista.EscalaMapa().Ancho * 0.03f; }
+
+    // A node of the kind the tool places, `dx`, `dy` steps from N3; its index
+    // 0 when none was placed.
+    Nodo Coloca(const char* herramienta, int tipo, float dx, float dy) {
+        const Nodo n3 = PorId("N3");
+        const int antes_ = Module3::NumNodosDeTipo(tipo, red());
+        if (tipo == T::NodoDobleCondicion)
+            // Below the example's reservoir, with a pressure and a dotation
+            // a designer asks for.
+            antes = [] {
+                auto& c = dialogos::VentanaNodos();
+                c.CambiaTexto(c.f.Text3[2], "-50");
+                c.CambiaTexto(c.f.Text4, "20");
+                c.CambiaTexto(c.f.cons[0], "0,005");
+            };
+        // A consumption node opens with no demand, which its dialog refuses:
+        // the user types a dotation and a demand.
+        if (tipo == T::NodoConsumoConocido || tipo == T::Hidrante)
+            antes = [] {
+                auto& c = dialogos::VentanaNodos();
+                for (kit::Caja* k : {&c.f.cons[0], &c.f.cons[1]})
+                    c.CambiaTexto(*k, "0,01");
+            };
+        Accion(herramienta);
+        Clic(X(n3) + dx * Paso(), Y(n3) + dy * Paso());
+        antes = nullptr;
+        const int ahora = Module3::NumNodosDeTipo(tipo, red());
+        return {tipo, ahora == antes_ + 1 ? ahora : 0};
+    }
+    // An element drawn straight from `a` to `b` with the tool.
+    void Une(const char* herramienta, Nodo a, Nodo b) {
+        Accion(herramienta);
+        Clic(X(a), Y(a));
+        Clic(X(b), Y(b));
+    }
+    // A node placed and joined to N3 by a pipe.
+    Nodo ColocaYUne(const char* herramienta, int tipo, float dx, float dy) {
+        const Nodo n = Coloca(herramienta, tipo, dx, dy);
+        if (n.indice) Une("tb:etubo", PorId("N3"), n);
+        return n;
+    }
+    // The node's dialog, opened with a double click, gets what `escribe` types.
+    void Edita(Nodo n, std::function<void(dialogos::ControlNodos&)> escribe) {
+        Accion("tb:SeleccionIndividual");
+        antes = [&] { escribe(dialogos::VentanaNodos()); };
+        Clic(X(n), Y(n));
+        p.ventana->Mapa()->editor.DobleClic(X(n), Y(n));
+        antes = nullptr;
+    }
+    // The last pipe put into a diameter group through "Grupos de diseño
+    // inverso", its dialog driven as a user drives it.
+    void AGrupoDiametro() {
+        bool hecho = false;
+        Cuando("ombrex::DisInversForm", [&](QWidget* w) {
+            auto* d = static_cast<DisInversForm*>(w);
+            QListWidget* l = d->Conduc;
+            l->clearSelection();
+            if (l->count() > 0) l->item(l->count() - 1)->setSelected(true);
+            QFocusEvent foco(QEvent::FocusIn);
+            QCoreApplication::sendEvent(l, &foco);
+            d->CDiam->click();
+            hecho = d->CalcDiam->count() == 1;
+            d->Fale->click();
+            if (d->isVisible()) d->reject();
+        });
+        Accion("tb:GrupDisInv");
+        EXPECT_TRUE(hecho);
+    }
+
+    // "Calcular" on the tool bar: whether results are shown.
+    bool Calcula() {
+        ui.dichos.clear();
+        Accion("tb:calcu");
+        return estado().ModoResultados != 0;
+    }
+
+    std::function<void()> antes;
+    std::vector<std::string> rechazos;
+};
+
+struct Caso {
+    const char* nombre;
+    // Draws the kind; false when a tool placed nothing.
+    std::function<bool(TiposMapa&)> dibuja;
+    // What the calculation says; nullptr: nothing, and results shown.
+    const char* dicho = nullptr;
+    // A row that waits for a mend elsewhere.
+    bool desactivado = false;
+};
+
+bool Nodo_(TiposMapa& t, const char* herramienta, int tipo, float dx = 1, float dy = 1) {
+    return t.ColocaYUne(herramienta, tipo, dx, dy).indice > 0;
+}
+
+TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
+    const Caso casos[] = {
+        {"junction", [](TiposMapa& t) { return Nodo_(t, "tb:nu", T::NodoUnion); }},
+        {"known-consumption node", [](TiposMapa& t) { return Nodo_(t, "tb:ncc", T::NodoConsumoConocido); }},
+        {"hydrant", [](TiposMapa& t) { return Nodo_(t, "tb:hireg", T::Hidrante); }},
+        {"reservoir", [](TiposMapa& t) { return Nodo_(t, "tb:embalse", T::Embalse); }},
+        {"pond", [](TiposMapa& t) { return Nodo_(t, "tb:balsa", T::Balsa); }},
+        {"regulated-pressure node",
+         [](TiposMapa& t) { return Nodo_(t, "tb:npres", T::NodoPresionRegulada); }},
+        {"emitter",
+         [](TiposMapa& t) {
+             const int antes = red().NumEmisores;
+             const Nodo n3 = t.PorId("N3");
+             t.Accion("tb:nemis");
+             t.Clic(t.X(n3) + t.Paso(), t.Y(n3) + t.Paso());
+             t.Clic(t.X(n3), t.Y(n3));
+             return red().NumEmisores == antes + 1;
+         }},
+        {"pipe",
+         [](TiposMapa& t) {
+             const int antes = red().NumConducciones;
+             return Nodo_(t, "tb:nu", T::NodoUnion) && red().NumConducciones == antes + 1;
+         }},
+        {"pump",
+         [](TiposMapa& t) {
+             const Nodo u = t.Coloca("tb:hireg", T::Hidrante, 1, 1);
+             const int antes = red().NumBombas;
+             t.Une("tb:ebomba", t.PorId("N3"), u);
+             return u.indice && red().NumBombas == antes + 1;
+         }},
+        {"valve",
+         [](TiposMapa& t) {
+             const Nodo u = t.Coloca("tb:hireg", T::Hidrante, 1, 1);
+             const int antes = red().NumValvulasRegulacion;
+             t.Une("tb:evalv", t.PorId("N3"), u);
+             return u.indice && red().NumValvulasRegulacion == antes + 1;
+         }},
+        {"drip lateral",
+         [](TiposMapa& t) {
+             // "Gotero 2 l/h" every 0,5 m on a 40 mm pipe, to a junction at
+             // N3's elevation.
+             const Nodo n3 = t.PorId("N3");
+             const Nodo u = t.Coloca("tb:nu", T::NodoUnion, 3, 0);
+             if (!u.indice) return false;
+             const std::string cota = kit::Texto(noveda::CotaNodo(n3.tipo, n3.indice));
+             t.Edita(u, [cota](dialogos::ControlNodos& c) { c.CambiaTexto(c.f.Text3[2], cota); });
+             const int antes = red().NumConsumosEnRuta;
+             t.antes = [] {
+                 auto& s = dialogos::VentanaSubnodos();
+                 if (!s.f.Visible) return;
+                 s.CambiaTexto(s.f.Text9, "1,76E-7");
+                 s.CambiaTexto(s.f.Text6, "0,5");
+                 s.CambiaTexto(s.f.Text2, "0,5");
+                 s.CambiaTexto(s.f.Text4, "40");
+             };
+             t.Une("tb:egoteo", n3, u);
+             t.antes = nullptr;
+             return red().NumConsumosEnRuta == antes + 1;
+         },
+         nullptr, true}, // waits for the solver to calculate laterals drawn on the map
+        {"double-condition node with a no-condition node",
+         [](TiposMapa& t) {
+             // The reservoir feeds the no-condition node, which feeds the
+             // double-condition one.
+             const int antes = red().NumConducciones;
+             const Nodo s = t.Coloca("tb:nsc", T::NodoSinCondicion, 1, 1);
+             t.Une("tb:etubo", t.PorId("ABREV"), s);
+             const Nodo d = t.Coloca("tb:ndc", T::NodoDobleCondicion, 2, 2);
+             t.Une("tb:etubo", s, d);
+             return s.indice && d.indice && red().NumConducciones == antes + 2;
+         }},
+        {"double-condition node behind an element without characteristic",
+         [](TiposMapa& t) {
+             const Nodo d = t.Coloca("tb:ndc", T::NodoDobleCondicion, 1, 1);
+             const int antes = red().NumElesks;
+             t.Une("tb:esk", t.PorId("N3"), d);
+             return d.indice && red().NumElesks == antes + 1;
+         }},
+        {"double-condition node behind a diameter group",
+         [](TiposMapa& t) {
+             const Nodo d = t.Coloca("tb:ndc", T::NodoDobleCondicion, 1, 1);
+             if (!d.indice) return false;
+             t.Une("tb:etubo", t.PorId("ABREV"), d);
+             t.AGrupoDiametro();
+             return red().NumGruposDiametro == 1 &&
+                    red().Conducciones[red().NumConducciones].GrupoDiseñoInverso == 1;
+         }},
+        {"lone double-condition node", [](TiposMapa& t) { return Nodo_(t, "tb:ndc", T::NodoDobleCondicion); },
+         "Número de nodos mal asignado para el análisis inverso"},
+    };
+    for (const Caso& c : casos) {
+        if (c.desactivado) continue;
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(Abre()) << ui.Ultimo();
+        ui.dichos.clear();
+        EXPECT_TRUE(c.dibuja(*this)) << ui.Ultimo();
+        EXPECT_EQ(rechazos, std::vector<std::string>{});
+        EXPECT_EQ(ui.Ultimo(), "");
+        if (c.dicho) {
+            EXPECT_FALSE(Calcula());
+            EXPECT_EQ(ui.Ultimo(), c.dicho);
+        } else {
+            EXPECT_TRUE(Calcula()) << ui.Ultimo();
+            EXPECT_EQ(ui.Ultimo(), "");
+        }
+        p.ventana.reset();
+    }
+}
+
+} // namespace
