@@ -190,7 +190,14 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     G::INICIO_BUCLE_HIDCERR();
     while (G::HAY_OTRO_HIDCERR())
         if (G::ALTPIEZ_HR() > 0.0f) return false;
-    if (G::CALCULO_INICIAL && ITERACION <= 3 && G::NELCAES != 0) return false;
+    // A cold start gives pumps and valves three passes to find their states.
+    // It gives them to group values too: a group starts far from its value
+    // (a diameter of 1 m, a roughness of 1 mm) and its first correction is
+    // often put back to the floor, from which the early, halved steps are
+    // so small that its change passes the head tolerance long before it has
+    // moved.
+    if (G::CALCULO_INICIAL && ITERACION <= 3 && (G::NELCAES != 0 || G::NGELESD != 0 || G::NGELESR != 0))
+        return false;
     const bool R = INCOGNITAS_SIN_CAMBIO || (NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL);
     if (G::TIPOERROR == 1) return R && ERRH < G::TOLH && !VALVREG::CAMBIO_VALV;
     const bool F = NO_ERRCADIM ? ERRCAUD < 0.01f * G::TOLCAUD : ERRCADIM < G::TOLCAUD;
