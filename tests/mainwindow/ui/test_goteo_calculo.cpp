@@ -227,6 +227,12 @@ TEST_F(GoteoCalculo, ALateralOfEachClassCalculatesAsAFineStepIntegrationOfIt) {
              return std::pair{b, t.ColocaUnion(b, 150, "120")};
          },
          Tramo{"1,76E-7", "0,5", "0,5", "40", "150"}},
+        {"class 2: the pond BALSA to a new dead-end junction 40 m below it, its length the map's", 2,
+         [](GoteoCalculo& t) {
+             const Nodo b = t.PorId("BALSA");
+             return std::pair{b, t.ColocaUnion(b, 150, "100")};
+         },
+         kDos},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
