@@ -107,7 +107,7 @@ double G1() {
 }
 
 double GNI() {
-    return INTEGRALES::INTEGRAL(VG, 1.0f, G1INT, INTEGRAL_OK) - L / X0;
+    return INTEGRALES::INTEGRAL_AJUSTADA(VG, 1.0f, G1INT, INTEGRAL_OK) - L / X0;
 }
 
 double GI1() {
@@ -224,7 +224,7 @@ void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
         }
         CG = c;
         INTEGRAL_OK = true;
-        const float i1 = INTEGRALES::INTEGRAL(VG, 1.0f, G1INT, INTEGRAL_OK);
+        const float i1 = INTEGRALES::INTEGRAL_AJUSTADA(VG, 1.0f, G1INT, INTEGRAL_OK);
         const float i3 = INTEGRALES::INTEGRAL(VG, 1.0f, G3INT, INTEGRAL_OK);
         c = CG + (L / X0 - i1) / i3;
         // A step past the floor goes half way to it instead.

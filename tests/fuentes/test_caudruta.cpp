@@ -307,6 +307,29 @@ TEST(Integrales, SimpsonIsExactForCubicsAndRefinesUntilSettled) {
     EXPECT_FALSE(ok);
 }
 
+TEST(Integrales, TheLengthIntegralHoldsToAShareOfItsSizeWhereItsIntegrandPeaks) {
+    // H^(-1/3) and H^(-4/3) of a profile that nearly loses its pressure at
+    // one end: small integrals with a steep peak, which equal panels settle
+    // to 0.01 long before they are right.
+    struct Caso {
+        solver::INTEGRALES::INTEGRANDO f;
+        double exacto;
+    };
+    const double e = 1e-4;
+    const Caso casos[] = {
+        {[](float& x) -> double { return 0.01 * std::pow(1.0001 - x, -1.0 / 3.0); },
+         0.01 * 1.5 * (std::pow(1.0001, 2.0 / 3.0) - std::pow(e, 2.0 / 3.0))},
+        {[](float& x) -> double { return 1e-5 * std::pow(1.0001 - x, -4.0 / 3.0); },
+         1e-5 * 3.0 * (std::pow(e, -1.0 / 3.0) - std::pow(1.0001, -1.0 / 3.0))},
+    };
+    for (const Caso& c : casos) {
+        bool ok = true;
+        const double r = solver::INTEGRALES::INTEGRAL_AJUSTADA(0.0f, 1.0f, c.f, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(r, c.exacto, 1e-3 * c.exacto);
+    }
+}
+
 TEST(Laterales, SystemPatternsOfBothShapes) {
     struct Caso {
         int clase, n;

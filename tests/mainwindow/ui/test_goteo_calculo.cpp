@@ -6,6 +6,7 @@
 #include "Module3.h"
 #include "NETS.h"
 #include "VentanaGoteo.h"
+#include "VentanaNodos.h"
 #include "noveda.h"
 
 #include <QAction>
@@ -40,6 +41,39 @@ struct GoteoCalculo : MapaEnPrograma {
         MapaEnPrograma::TearDown();
         dialogos::VentanaGoteo().Muestra = nullptr;
         dialogos::VentanaSubnodos().Muestra = nullptr;
+        dialogos::VentanaNodos().Muestra = nullptr;
+    }
+
+    // A pond placed with its tool at `dx` map units right of `junto`, its
+    // dialog given an elevation and an initial level.
+    Nodo ColocaBalsa(Nodo junto, float dx, const char* cota, const char* nivel) {
+        auto& d = dialogos::VentanaNodos();
+        d.Muestra = [&] {
+            d.CambiaTexto(d.f.Text3[2], cota);
+            d.CambiaTexto(d.f.ba[4], nivel);
+            d.Aceptar();
+            if (d.f.Visible) d.Cancelar();
+        };
+        Accion("tb:balsa");
+        Clic(noveda::XNodo(junto.tipo, junto.indice) + dx, noveda::YNodo(junto.tipo, junto.indice));
+        d.Muestra = nullptr;
+        return {T::Balsa, Module3::NumNodosDeTipo(T::Balsa, red())};
+    }
+    // A junction placed with its tool at `dx` right of `junto`, its
+    // elevation then typed into its dialog.
+    Nodo ColocaUnion(Nodo junto, float dx, const char* cota) {
+        Accion("tb:nu");
+        Clic(noveda::XNodo(junto.tipo, junto.indice) + dx, noveda::YNodo(junto.tipo, junto.indice));
+        const Nodo n{T::NodoUnion, Module3::NumNodosDeTipo(T::NodoUnion, red())};
+        auto& d = dialogos::VentanaNodos();
+        d.Muestra = [&] {
+            d.CambiaTexto(d.f.Text3[2], cota);
+            d.Aceptar();
+            if (d.f.Visible) d.Cancelar();
+        };
+        Nodos::AbreDesdeMapa(1, n.tipo, n.indice);
+        d.Muestra = nullptr;
+        return n;
     }
 
     // A node of the kind a tool places, at (x, y).
@@ -181,6 +215,24 @@ TEST_F(GoteoCalculo, ALateralOfEachClassCalculatesAsAFineStepIntegrationOfIt) {
          Tramo{"3,52E-7", "0,5", "0,5", "23,5", "200"}},
         {"class 4: between the trunk junctions N2 and N4", 4,
          [](GoteoCalculo& t) { return std::pair{t.PorId("N2"), t.PorId("N4")}; }, kCuatro},
+        {"class 1: the pond BALSA to a new pond 8 m below its head", 1,
+         [](GoteoCalculo& t) {
+             const Nodo b = t.PorId("BALSA");
+             return std::pair{b, t.ColocaBalsa(b, 150, "133", "2")};
+         },
+         Tramo{"1,76E-7", "0,5", "0,5", "40", "150"}},
+        {"class 2: the pond BALSA to a new dead-end junction 20 m below it", 2,
+         [](GoteoCalculo& t) {
+             const Nodo b = t.PorId("BALSA");
+             return std::pair{b, t.ColocaUnion(b, 150, "120")};
+         },
+         Tramo{"1,76E-7", "0,5", "0,5", "40", "150"}},
+        {"class 2: the pond BALSA to a new dead-end junction 40 m below it, its length the map's", 2,
+         [](GoteoCalculo& t) {
+             const Nodo b = t.PorId("BALSA");
+             return std::pair{b, t.ColocaUnion(b, 150, "100")};
+         },
+         kDos},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
