@@ -6,6 +6,9 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QShortcutEvent>
+#include <QWidget>
 
 namespace ombrex {
 
@@ -19,7 +22,7 @@ int Letra(const QAction* a) {
 
 } // namespace
 
-TecladoMenus::TecladoMenus(QMainWindow* principal) : QObject(principal) {
+TecladoMenus::TecladoMenus(QMainWindow* principal) : QObject(principal), principal_(principal) {
     qApp->installEventFilter(this);
 }
 
@@ -46,10 +49,57 @@ bool TecladoMenus::LetraCompartida(QMenu* m, QKeyEvent* e) {
 }
 
 bool TecladoMenus::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress)
+    switch (e->type()) {
+    case QEvent::Shortcut:
+        if (LetraPrincipalFuera(o, static_cast<QShortcutEvent*>(e))) return true;
+        break;
+    case QEvent::WindowActivate:
+        if (o == principal_) DevuelveLetras();
+        break;
+    case QEvent::KeyPress:
         if (auto* m = qobject_cast<QMenu*>(o))
             if (LetraCompartida(m, static_cast<QKeyEvent*>(e))) return true;
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(o, e);
+}
+
+// Qt keeps a window's shortcuts working while a tool window of it is active,
+// the menu bar's letters among them; where both windows use a letter, the
+// two take turns at each press. A letter of the main bar that reaches it
+// while another window is active is switched off until the main window is
+// active again, and the key goes once more to the window the user is in, so
+// that its own letter (if it has one) acts at this very press.
+bool TecladoMenus::LetraPrincipalFuera(QObject* o, QShortcutEvent* e) {
+    QMenuBar* barra = principal_->menuBar();
+    if (o != barra) return false;
+    QWidget* activa = QApplication::activeWindow();
+    if (!activa || activa == principal_ || QApplication::activePopupWidget()) return false;
+    if (barra_ != barra) DevuelveLetras();
+    barra_ = barra;
+    const int id = e->shortcutId();
+    if (apagadas_.contains(id)) return true;
+    barra->setShortcutEnabled(id, false);
+    apagadas_.append(id);
+    if (e->key().isEmpty()) return true;
+    const QKeyCombination tecla = e->key()[0];
+    QWidget* destino = QApplication::focusWidget();
+    if (!destino || destino->window() != activa) destino = activa;
+    // Sent, not posted: the letter acts before this press is over, as the
+    // user's key would. Qt's shortcut map allows this re-entry.
+    QKeyEvent otra(QEvent::KeyPress, tecla.key(), tecla.keyboardModifiers(),
+                   QString(QChar(tecla.key())).toLower());
+    QCoreApplication::sendEvent(destino, &otra);
+    return true;
+}
+
+void TecladoMenus::DevuelveLetras() {
+    if (barra_)
+        for (int id : apagadas_)
+            barra_->setShortcutEnabled(id, true);
+    apagadas_.clear();
 }
 
 } // namespace ombrex

@@ -1,11 +1,14 @@
 // The keyboard in the program's menus and windows, with keys as the user
-// presses them: menu letters two items share, and the way Tab goes round a window.
+// presses them: menu letters two items share, the main window's menu-bar
+// letters in its tool windows, and the way Tab goes round a window.
 #include "Asistente.h"
 #include "EvolucionForm.h"
 #include "Module3.h"
 #include "PatronForm.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
+#include "VentanaLeyenda.h"
+#include "VentanaResultados.h"
 #include "VentanasCatalogo.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -123,6 +127,96 @@ TEST(LetraCompartidaIntro, ReturnRunsTheHighlightedItem) {
     EXPECT_EQ(ficheros, 0);
     EXPECT_TRUE(estado().EstaRedAbierta);
     EXPECT_GT(Module3::NumNodos(), 0);
+}
+
+// ---- The main window's letters in its tool windows -------------------------------
+
+// Any of the main window's menus open.
+bool MenuPrincipalAbierto(VentanaPrincipal& v) {
+    QWidget* p = QApplication::activePopupWidget();
+    for (QAction* a : v.menuBar()->actions())
+        if (p && a->menu() == p) return true;
+    return false;
+}
+
+TEST(LetrasPropias, OnlyTheToolWindowsOwnLettersAct) {
+    ProgramaPrueba prog("w_letras_propias");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    QAction* nodos = v.Accion("MostrarNodos");
+
+    // "Resultados": its "&Archivo" at every Alt+A, never the main "&Alarmas".
+    v.Accion("Listado")->trigger();
+    QWidget* r = Resuls::Resultados();
+    ASSERT_TRUE(r->isVisible());
+    ASSERT_TRUE(Activa(r));
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Teclea(Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(Titulo(QApplication::activePopupWidget()), "&Archivo");
+        CierraMenus();
+        ASSERT_TRUE(Activa(r));
+    }
+    // A letter only the main window has ("&Ver", "&Opciones") opens nothing.
+    for (Qt::Key k : {Qt::Key_V, Qt::Key_O, Qt::Key_C}) {
+        ASSERT_TRUE(Activa(r));
+        Teclea(k, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << Titulo(QApplication::activePopupWidget()).toStdString();
+        CierraMenus();
+    }
+    // Its own second menu.
+    Teclea(Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(Titulo(QApplication::activePopupWidget()), "&Mapa");
+    CierraMenus();
+    // The main window's function keys go on working here.
+    ASSERT_TRUE(Activa(r));
+    const bool antes = nodos->isChecked();
+    Teclea(Qt::Key_F5);
+    EXPECT_NE(nodos->isChecked(), antes);
+    Teclea(Qt::Key_F5);
+    EXPECT_EQ(nodos->isChecked(), antes);
+    r->close();
+
+    // "Código de colores": Alt+O presses its "M&ostrar"; Alt+E, Alt+V open nothing.
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_TRUE(Activa(d));
+    for (Qt::Key k : {Qt::Key_V, Qt::Key_F, Qt::Key_Y}) {
+        Teclea(k, Qt::AltModifier);
+        EXPECT_FALSE(MenuPrincipalAbierto(v)) << Titulo(QApplication::activePopupWidget()).toStdString();
+        CierraMenus();
+    }
+    int mostrar = 0;
+    QObject::connect(d->BotonMostrar(false), &QPushButton::clicked, d, [&] { ++mostrar; });
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(Activa(d));
+        Teclea(Qt::Key_O, Qt::AltModifier);
+        EXPECT_FALSE(MenuPrincipalAbierto(v)) << Titulo(QApplication::activePopupWidget()).toStdString();
+        CierraMenus();
+        // The button's press shows as pressed for a moment before it acts.
+        for (int i = 0; i < 200 && mostrar < vez; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(mostrar, vez);
+    }
+
+    // The floating legend has no letters: the main window's stay out.
+    QWidget* ln = Resuls::LeyendaNodos();
+    ASSERT_TRUE(ln->isVisible());
+    ASSERT_TRUE(Activa(ln));
+    for (Qt::Key k : {Qt::Key_F, Qt::Key_A, Qt::Key_E}) {
+        Teclea(k, Qt::AltModifier);
+        EXPECT_FALSE(MenuPrincipalAbierto(v)) << Titulo(QApplication::activePopupWidget()).toStdString();
+        CierraMenus();
+    }
+    // In the main window itself its letters still act.
+    ASSERT_TRUE(Activa(&v));
+    Teclea(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(Titulo(QApplication::activePopupWidget()), "&Alarmas");
+    CierraMenus();
 }
 
 // ---- Tab goes as the window reads --------------------------------------------------
