@@ -50,7 +50,13 @@ void ESTIMA_SALIDA_UNIFORME(std::int32_t& MS) {
     // running steeply downhill, or one fed at no pressure, starts its
     // solution from a flow of the right size. Level or rising, the inlet's.
     const float caida = G2::CR_N1(G2::PRIMER_SUBNCR(), 3) - G2::CR_N1(G2::ULTIMO_SUBNCR(), 3);
-    const float q = SalidaPorMetro(primero, G2::PNI() + 0.5f * std::fmax(caida, 0.0f));
+    // Before the first heads are known the inlet may stand at no pressure at
+    // all: the estimate then takes a metre, so that the lateral starts with
+    // some flow for its solution to correct. A pressure below 0 has no
+    // emitter law and gives no estimate.
+    float p = G2::PNI() + 0.5f * std::fmax(caida, 0.0f);
+    if (G2::PNI() >= 0.0f) p = std::fmax(p, PRESION_MIN_ESTIMACION_CR);
+    const float q = SalidaPorMetro(primero, p);
     float caudal = G2::CAUDCR_NF(ultimo);
     for (std::int32_t i = ultimo; i >= primero; --i) {
         const float salida = caudal;

@@ -8,6 +8,8 @@ namespace solver::CALC_KCD {
 
 // Friction factor of the energy-balance estimate.
 inline constexpr float F_ESTIMACION_CR = 0.0338f;
+// The least inlet pressure (m) the uniform-outflow estimate takes.
+inline constexpr float PRESION_MIN_ESTIMACION_CR = 1.0f;
 
 // Every class, once per calculation. Sets MS to 0 first; -26 on failure.
 void INICIALIZA_CONSUMO_EN_RUTA(std::int32_t& MS);

@@ -248,6 +248,22 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
     }
 }
 
+namespace {
+
+// A lateral whose ends follow the heads (fed from a junction) is solved again
+// in every global iteration. While the heads are still the first guesses its
+// inlet may stand at no pressure, where it has no solution of its own: it then
+// carries nothing for that iteration, and the next heads give it its flow.
+void ResuelveSegunAlturas(bool presionFinal, std::int32_t& MS) {
+    RESUELVE_UN_ELEMCR(presionFinal, MS);
+    if (MS >= 0 || G2::PNI() > 0.0f) return;
+    MS = 0;
+    for (std::int32_t k = G2::PRIMER_SUBNCR(); k <= G2::ULTIMO_SUBNCR(); ++k)
+        if (presionFinal || k < G2::ULTIMO_SUBNCR()) G2::ASIGNA_CAUDCR(k, 0.0f);
+}
+
+} // namespace
+
 void RESUELVE_ELEMCR1(std::int32_t& MS) {
     G2::INICIO_BUCLE_CRHV();
     while (G2::HAY_ELEMT_CRHV()) {
@@ -257,7 +273,7 @@ void RESUELVE_ELEMCR1(std::int32_t& MS) {
     G2::INICIO_BUCLE_CRHINCOGV();
     while (G2::HAY_ELEMT_CRHINCOGV()) {
         if (G2::DH_ELEM() == 0.0f) continue;
-        RESUELVE_UN_ELEMCR(false, MS);
+        ResuelveSegunAlturas(false, MS);
         if (MS < 0) return;
     }
     G2::INICIO_BUCLE_CRHH();
@@ -269,7 +285,7 @@ void RESUELVE_ELEMCR1(std::int32_t& MS) {
     G2::INICIO_BUCLE_CROTROS();
     while (G2::HAY_ELEMT_CROTROS()) {
         if (G2::DH_ELEM() == 0.0f) continue;
-        RESUELVE_UN_ELEMCR(true, MS);
+        ResuelveSegunAlturas(true, MS);
         if (MS < 0) return;
     }
 }
@@ -278,13 +294,13 @@ void RESUELVE_ELEMCR2(std::int32_t& MS) {
     G2::INICIO_BUCLE_CRHINCOGV();
     while (G2::HAY_ELEMT_CRHINCOGV()) {
         if (G2::DH_ELEM() == 0.0f) continue;
-        RESUELVE_UN_ELEMCR(false, MS);
+        ResuelveSegunAlturas(false, MS);
         if (MS < 0) return;
     }
     G2::INICIO_BUCLE_CROTROS();
     while (G2::HAY_ELEMT_CROTROS()) {
         if (G2::DH_ELEM() == 0.0f) continue;
-        RESUELVE_UN_ELEMCR(true, MS);
+        ResuelveSegunAlturas(true, MS);
         if (MS < 0) return;
     }
 }

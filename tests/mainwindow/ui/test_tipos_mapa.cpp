@@ -263,7 +263,7 @@ TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
              t.antes = nullptr;
              return red().NumConsumosEnRuta == antes + 1;
          },
-         nullptr, true}, // waits for the solver to calculate laterals drawn on the map
+         nullptr},
         {"double-condition node with a no-condition node",
          [](TiposMapa& t) {
              // The reservoir feeds the no-condition node, which feeds the
