@@ -196,8 +196,6 @@ struct Caso {
     std::function<bool(TiposMapa&)> dibuja;
     // What the calculation says; nullptr: nothing, and results shown.
     const char* dicho = nullptr;
-    // A row that waits for a mend elsewhere.
-    bool desactivado = false;
 };
 
 bool Nodo_(TiposMapa& t, const char* herramienta, int tipo, float dx = 1, float dy = 1) {
@@ -295,7 +293,6 @@ TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
          "Número de nodos mal asignado para el análisis inverso"},
     };
     for (const Caso& c : casos) {
-        if (c.desactivado) continue;
         SCOPED_TRACE(c.nombre);
         ASSERT_TRUE(Abre()) << ui.Ultimo();
         ui.dichos.clear();
