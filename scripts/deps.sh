@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the program need; with
 # --pruebas also what only the tests and the benchmarks need (GoogleTest,
-# Google Benchmark, openpyxl, and node with the EPANET engine's npm package).
+# Google Benchmark, openpyxl, poppler-utils to read printed pages back,
+# and node with the EPANET engine's npm package).
 # Skips what is already there.
 set -euo pipefail
 pruebas=0
@@ -16,7 +17,7 @@ PKGS=(cmake g++ make pkg-config
       libgl-dev fonts-dejavu-core xauth
       qt6-translations-l10n locales)
 if [ "$pruebas" -eq 1 ]; then
-  PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl)
+  PKGS+=(libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl poppler-utils)
 fi
 missing=()
 for p in "${PKGS[@]}"; do

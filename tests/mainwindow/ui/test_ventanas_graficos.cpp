@@ -818,7 +818,10 @@ QRect Dibujado(const QImage& imagen) {
 // picture it is laid out on, and sits within that page's margins; a Letter
 // sheet, narrower than the layout, takes it smaller and whole.
 TEST(VentanasGraficos, PrintedAtTheLaidOutSizeShrinkingOnlyToFitTheSheet) {
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    // The test command installs poppler-utils; without pdftoppm the printed
+    // page cannot be read back, and a skip would hide that nothing was checked.
+    ASSERT_EQ(std::system("command -v pdftoppm >/dev/null 2>&1"), 0)
+        << "pdftoppm is missing: scripts/deps.sh --pruebas installs poppler-utils";
     ProgramaPrueba prog("w_graficos_impreso");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
