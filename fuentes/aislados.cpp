@@ -78,6 +78,9 @@ void BUSCAR_LIMITES(Nodo* NODO_LOCAL) {
     s.pila.clear();
     s.pila.push_back({NODO_LOCAL, NODO_LOCAL->P1ER_ELEM_I, false});
     while (!s.pila.empty()) {
+        // The closure check only asks whether the valve's outlet side keeps
+        // a reference head: the first one met answers it.
+        if (s.excluido && !s.CONJUNTO_AISLADO) break;
         Estado::Marco& f = s.pila.back();
         if (!f.entrando) {
             if (!f.e) {
