@@ -46,3 +46,24 @@ function(ombrex_add_gtest)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${workdir})
 endfunction()
+
+# The EPANET 2.3 engine, built once from its source when it is at hand, for
+# the solver benchmark and the tests that compare the solver with it. Sets
+# OMBREX_EPANET_HALLADO in the caller's scope.
+function(ombrex_epanet23)
+  set(OMBREX_EPANET_DIR ${PROJECT_SOURCE_DIR}/../shared/epanet-2.3 CACHE PATH
+      "EPANET 2.3 engine source, for the side-by-side solver benchmark and tests")
+  if(NOT TARGET epanet23 AND EXISTS ${OMBREX_EPANET_DIR}/src/epanet.c)
+    file(GLOB epanet_c ${OMBREX_EPANET_DIR}/src/*.c ${OMBREX_EPANET_DIR}/src/util/*.c)
+    add_library(epanet23 STATIC ${epanet_c})
+    target_include_directories(epanet23 PUBLIC ${OMBREX_EPANET_DIR}/include PRIVATE ${OMBREX_EPANET_DIR}/src)
+    # Someone else's code: built as it is, outside the sanitizers' checks.
+    target_compile_options(epanet23 PRIVATE -w -O2 -fno-sanitize=all)
+    target_link_libraries(epanet23 PUBLIC m)
+  endif()
+  if(TARGET epanet23)
+    set(OMBREX_EPANET_HALLADO TRUE PARENT_SCOPE)
+  else()
+    set(OMBREX_EPANET_HALLADO FALSE PARENT_SCOPE)
+  endif()
+endfunction()

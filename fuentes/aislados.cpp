@@ -20,6 +20,9 @@ struct Estado {
     std::vector<Nodo*> limite;   // LISTA_NODOS_LIMITE
     std::size_t primeroLimite = 0;
     bool CONJUNTO_AISLADO = false;
+    // The valve whose closing the check weighs: its search walks the network
+    // as if the valve were shut, and nothing else.
+    Elemento* excluido = nullptr;
     // The explicit stack of the depth-first walk: one frame per node on the
     // current path, with the next element to look at in its two chains.
     struct Marco {
@@ -45,6 +48,7 @@ bool Referencia(const Nodo* n) {
 // Returns the node to descend into, or null.
 Nodo* Visita(Elemento* e, Nodo* y, bool entrando) {
     Estado& s = E();
+    if (e == s.excluido) return nullptr;
     G::PELEMT_ACTUAL = e;
     const bool cerrado = G::ELEMENTO_CERRADO();
     auto fija = [&] { return (entrando ? G::ES_VAREP() : G::ES_VASOP()) && G::VR_CONTROLANDO(); };
@@ -74,6 +78,9 @@ void BUSCAR_LIMITES(Nodo* NODO_LOCAL) {
     s.pila.clear();
     s.pila.push_back({NODO_LOCAL, NODO_LOCAL->P1ER_ELEM_I, false});
     while (!s.pila.empty()) {
+        // The closure check only asks whether the valve's outlet side keeps
+        // a reference head: the first one met answers it.
+        if (s.excluido && !s.CONJUNTO_AISLADO) break;
         Estado::Marco& f = s.pila.back();
         if (!f.entrando) {
             if (!f.e) {
@@ -193,13 +200,16 @@ void COMPROBAR_CIERRES_VAREG() {
         s.limite.clear();
         s.aislados.clear();
         Desmarca();
-        Nodo* ni = valvula->NODO_I;
+        // The downstream side is searched with the valve left out, not its
+        // initial node: a bypass, or a loop back to the inlet, keeps that side
+        // on its reference head when the valve closes.
         Nodo* nf = valvula->NODO_F;
-        ni->MARCADO = true;
         nf->MARCADO = true;
         s.CONJUNTO_AISLADO = !Referencia(nf);
         if (s.CONJUNTO_AISLADO) s.aislados.push_back(nf);
+        s.excluido = valvula;
         BUSCAR_LIMITES(nf);
+        s.excluido = nullptr;
         s.limite.clear();
         G::PELEMT_ACTUAL = valvula;
         if (!s.CONJUNTO_AISLADO) {

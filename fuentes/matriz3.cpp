@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace solver::MATRIZ3 {
@@ -826,11 +827,15 @@ void Resuelve(bool newton, std::int32_t& MS) {
             pon(v, nf->IP1, -1.0);
         else if (!newton)
             rhs += static_cast<double>(G::ALT_PIEZ_NF());
+        // The loss K·Q·|Q| falls along the flow whichever way it runs, so
+        // a valve passing water backwards shows the head it would have to
+        // create, and its closing tests see it.
+        const float aQ = std::fabs(Q);
         if (newton) {
-            pon(v, v, static_cast<double>(-2.0f * K * Q));
+            pon(v, v, static_cast<double>(-2.0f * K * aQ));
             rhs = RESIDUO[static_cast<std::size_t>(v)];
         } else {
-            pon(v, v, static_cast<double>(-K * Q));
+            pon(v, v, static_cast<double>(-K * aQ));
         }
     });
     m.ifil.resize(nz);
@@ -916,7 +921,7 @@ void HALLAR_RESIDUO() {
         const double Q = G::CAUDAL_ACTUAL(), K = KValvula();
         RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_I->IP1)] -= Q;
         RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_F->IP1)] += Q;
-        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * Q - static_cast<double>(G::DH_ELEM());
+        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * std::fabs(Q) - static_cast<double>(G::DH_ELEM());
     });
 }
 

@@ -46,7 +46,12 @@ void Sostenedora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
     if (G::VR_PASIVA()) {
-        if (G::PUEDE_CERRAR() && (H2 > H1 || (A > H1 && H2 < H1))) {
+        // A reverse flow, not a reverse head: within the iterations the
+        // outlet can stand a little above the inlet while the water still
+        // runs forward, and closing then sets the valve cycling through
+        // closed and controlling. Once solved, the loss K·Q·|Q| makes the
+        // two the same.
+        if (G::PUEDE_CERRAR() && (std::signbit(Q) || (A > H1 && H2 < H1))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

@@ -70,3 +70,40 @@ TEST(ActualizaValvulas, WhichFlowsCloseAValveThatMayClose) {
         Libera();
     }
 }
+
+TEST(ActualizaValvulas, PassiveSustainingValveClosesOnItsFlowNotOnAPassingHeadRise) {
+    // Within the iterations a passive valve's heads and flow need not yet
+    // agree: a forward flow with the outlet a little above the inlet is a
+    // state on the way, and closing on it starts the valve cycling through
+    // closed and controlling. Its loss K·Q·|Q| makes a reverse head and a
+    // reverse flow the same thing once solved, so the flow decides.
+    struct Caso {
+        const char* nombre;
+        float h1, h2, q, ajuste;
+        float esperado;
+    };
+    const Caso casos[] = {
+        {"forward flow, outlet 1 cm higher", 50.0f, 50.01f, 1e-3f, 20.0f, 2.0f},
+        {"reverse flow", 50.01f, 50.0f, -1e-3f, 20.0f, 3.0f},
+        {"inlet below the set head", 50.0f, 40.0f, 1e-3f, 60.0f, 3.0f},
+        {"forward flow above the set head", 50.0f, 40.0f, 1e-3f, 20.0f, 2.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.A[5] = 0;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, c.h1, 0.0f);
+        r.Nodo(2, c.h2, 0.0f);
+        r.Tubo(1, 2);
+        r.Tubo(1, 3);
+        r.LAS_VALVULAS.Fila({2, 3, 0.2f, 0, 0, 0, 0, 0, 10.0f, c.ajuste, 2.0f, 1});
+        ASSERT_EQ(r.Crea(), 0);
+        APUNTAR_AL_ELEMT(3);
+        PERMITIR_CERRAR(true);
+        r.LAS_VALVULAS(1, 4) = c.q;
+        solver::VALVREG::ACVALV(4);
+        EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);
+        Libera();
+    }
+}

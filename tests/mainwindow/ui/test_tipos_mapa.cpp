@@ -28,6 +28,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ombrex;
@@ -308,6 +309,77 @@ TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
         }
         p.ventana.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A reducing valve with a pipe path beside it, drawn as a user draws it: a
+// reservoir at 100 m feeds JA; the valve from JA to JB holds 10 m of
+// pressure; JA also reaches JB through JM; JB feeds a consumption of 5 l/s;
+// every node at 50 m. The outlet keeps the reservoir's head through the
+// bypass, so the valve closes rather than carry water back up to its inlet,
+// and the consumption gets the bypass's pressure.
+TEST_F(TiposMapa, ReducingValveWithABypassClosesRatherThanLiftTheWater) {
+    ASSERT_TRUE(Abre()) << ui.Ultimo();
+    // The reservoir's head typed into its dialog; the tool is picked afresh
+    // for each node (picking it again while it is on turns it off).
+    antes = [] {
+        auto& c = dialogos::VentanaNodos();
+        c.CambiaTexto(c.f.Text3[2], "100");
+    };
+    const Nodo r1 = Coloca("tb:embalse", T::Embalse, 1, 1);
+    const Nodo ja = Coloca("tb:nu", T::NodoUnion, 2, 1);
+    Accion("tb:SeleccionIndividual");
+    const Nodo jm = Coloca("tb:nu", T::NodoUnion, 2.5f, 2);
+    Accion("tb:SeleccionIndividual");
+    const Nodo jb = Coloca("tb:nu", T::NodoUnion, 3, 1);
+    Accion("tb:SeleccionIndividual");
+    const Nodo k1 = Coloca("tb:ncc", T::NodoConsumoConocido, 4, 1);
+    ASSERT_TRUE(r1.indice && ja.indice && jm.indice && jb.indice && k1.indice);
+    // A junction is placed without its dialog: it is opened on the map.
+    for (const Nodo& n : {ja, jm, jb})
+        Edita(n, [](dialogos::ControlNodos& c) { c.CambiaTexto(c.f.Text3[2], "50"); });
+    EXPECT_EQ(red().Embalses[r1.indice].Lámina, 100.0f);
+    for (const Nodo& n : {ja, jm, jb})
+        EXPECT_EQ(red().NodosUnion[n.indice].Cota, 50.0f);
+    Edita(k1, [](dialogos::ControlNodos& c) {
+        c.CambiaTexto(c.f.Text3[2], "50");
+        c.CambiaTexto(c.f.cons[0], "0,005");
+        c.CambiaTexto(c.f.cons[1], "0,005");
+    });
+    const int tubos = red().NumConducciones, valvulas = red().NumValvulasRegulacion;
+    Une("tb:etubo", r1, ja);
+    antes = [] {
+        auto& v = dialogos::VentanaValvulas();
+        v.EligeTipo(0);
+        v.CambiaTexto(v.f.Text1, "10");
+        v.CambiaTexto(v.f.Text5, "0,1");
+        v.CambiaTexto(v.f.Text2, "1652");
+    };
+    Une("tb:evalv", ja, jb);
+    antes = nullptr;
+    for (const auto& [a, b] : {std::pair{ja, jm}, std::pair{jm, jb}, std::pair{jb, k1}}) {
+        Accion("tb:SeleccionIndividual");
+        Une("tb:etubo", a, b);
+    }
+    ASSERT_EQ(red().NumConducciones, tubos + 4);
+    ASSERT_EQ(red().NumValvulasRegulacion, valvulas + 1);
+    EXPECT_EQ(rechazos, std::vector<std::string>{});
+    const auto& c = red().NodosConsumoConocido[k1.indice];
+    ASSERT_EQ(c.Demanda, 0.005f);
+    ASSERT_EQ(c.Cota, 50.0f);
+
+    ASSERT_TRUE(Calcula()) << ui.Ultimo();
+    EXPECT_EQ(ui.Ultimo(), "");
+    const auto& v = red().ValvulasRegulacion[valvulas + 1];
+    EXPECT_EQ(v.PresiónConsigna, 10.0f);
+    EXPECT_EQ(v.Estado, 3) << "flow " << v.Caudal;
+    EXPECT_EQ(v.Caudal, 0.0f);
+    // What the bypass leaves: more than the 10 m the valve would hold.
+    EXPECT_GT(c.AltPiezCalc - c.Cota, 10.0f);
+    EXPECT_GT(red().NodosUnion[jb.indice].AlturaPiezomCalc, 60.5f);
 }
 
 } // namespace
