@@ -255,15 +255,16 @@ TEST(CalcF0M, RegimesAtTheirEdges) {
         CR::CALC_F0_M(1, cambio);
         EXPECT_FALSE(cambio) << c.rey;
     }
-    // A negative mean has no regime: nothing changes.
+    // A negative mean (the flow runs back towards the start) takes the
+    // regime of its size.
     Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 10.0f, 0.0f, 0.0f);
     G2::ASIGNA_REY1CR(1, -5000.0f);
     G2::ASIGNA_REY2CR(1, -5000.0f);
-    bool cambio = true;
+    bool cambio = false;
     CR::CALC_F0_M(1, cambio);
-    EXPECT_FALSE(cambio);
-    EXPECT_EQ(G2::M_CR(1), 0.0f);
-    EXPECT_EQ(G2::REYM2(1), -5000.0f);
+    EXPECT_TRUE(cambio);
+    EXPECT_EQ(G2::M_CR(1), 1.75f);
+    EXPECT_EQ(G2::REYM2(1), 5000.0f);
 }
 
 TEST(CalcF0M, AnAlternatingLawFreezesAtTheMeanRegime) {
@@ -282,8 +283,14 @@ TEST(CalcF0M, AnAlternatingLawFreezesAtTheMeanRegime) {
     EXPECT_FALSE(evalua(2000.0f));
     EXPECT_EQ(G2::CR_E2(1, 13), 2500.0f);
     EXPECT_EQ(G2::M_CR(1), 1.75f);
-    EXPECT_FALSE(evalua(200000.0f));
+    // Inside the band round the boundary the frozen law stands...
+    EXPECT_FALSE(evalua(2100.0f));
     EXPECT_EQ(G2::M_CR(1), 1.75f);
+    // ...but a flow that has left it for good takes its own law.
+    EXPECT_TRUE(evalua(200000.0f));
+    EXPECT_EQ(G2::M_CR(1), 1.828f);
+    EXPECT_TRUE(evalua(1640.0f));
+    EXPECT_EQ(G2::M_CR(1), 1.0f);
 }
 
 TEST(Integrales, SimpsonIsExactForCubicsAndRefinesUntilSettled) {
@@ -453,14 +460,23 @@ TEST(Laterales, BetweenTwoHeadsOverSeveralStretches) {
     }
 }
 
-TEST(Laterales, BetweenEqualHeadsCarriesNoFlow) {
+TEST(Laterales, BetweenEqualHeadsIsFedFromBothEnds) {
+    // Equal heads at both ends of a level lateral: each end feeds half its
+    // emitters, the water meeting in the middle, as the integration says.
     Lateral lat(1, {kGotero, kGotero}, {0.0f, 0.0f, 0.0f}, 12.0f, 12.0f, 0.0f);
     lat.Q(1) = lat.Q(2) = lat.Q(3) = 7.0f; // stale values of an earlier run
     lat.P(2) = 7.0f;
     ASSERT_EQ(lat.Resuelve(), 0);
-    for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(lat.Q(k), 0.0f) << k;
-    EXPECT_EQ(lat.P(2), 0.0f);
+    const auto leyes = Leyes(lat);
+    const double q0 = Dispara(-1e-3, 1e-3, [&](double q) { return Integra(lat, leyes, 12.0, q).p - 12.0; });
+    const Extremo fin = Integra(lat, leyes, 12.0, q0);
+    EXPECT_GT(q0, 0.0);
+    EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0);
+    EXPECT_NEAR(lat.Q(3), fin.q, 0.01 * q0);
+    EXPECT_NEAR(lat.Q(1), -lat.Q(3), 0.01 * q0);
+    EXPECT_NEAR(lat.Q(2), 0.0f, 0.01 * q0);
+    EXPECT_LT(lat.P(2), 12.0f);
+    EXPECT_GT(lat.P(2), 11.0f);
     EXPECT_EQ(lat.P(1), 12.0f);
     EXPECT_EQ(lat.P(3), 12.0f);
 }
@@ -491,16 +507,46 @@ TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
         F::CALCULO_CINI(1, ms);
         EXPECT_EQ(ms, -26);
     }
-    // No pressure at the inlet: no emitter law, no estimate.
+    // No pressure at the inlet: no pressurised answer, and the run says so.
     {
         Lateral lat(2, {kGotero}, {0.0f, 0.0f}, -3.0f, 0.0f, 0.0f);
-        EXPECT_EQ(lat.Resuelve(), -26);
+        EXPECT_EQ(lat.Resuelve(), -25);
     }
-    // An end pressure above the start's: the energy balance has no flow
-    // along the lateral.
+    // An end pressure above the start's: the water enters at the end and
+    // leaves at the start what the emitters do not take.
     {
         Lateral lat(1, {kGotero}, {0.0f, 0.0f}, 10.0f, 30.0f, 0.0f);
-        EXPECT_EQ(lat.Resuelve(), -26);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        const auto leyes = Leyes(lat);
+        const double q0 = Dispara(-1e-1, 1e-3, [&](double q) { return Integra(lat, leyes, 10.0, q).p - 30.0; });
+        ASSERT_LT(q0, 0.0);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * std::fabs(q0));
+        EXPECT_NEAR(lat.Q(2), Integra(lat, leyes, 10.0, q0).q, 0.01 * std::fabs(q0));
+    }
+    // A stretch without emitters has no length equation for its constant,
+    // yet the lateral calculates as a pipe that gives no water: a dead end
+    // of it carries nothing, with the inlet's pressure at its end.
+    {
+        Tramo ciego = kGotero;
+        ciego.kd = 0.0f;
+        Lateral lat(2, {ciego}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        EXPECT_EQ(lat.Q(1), 0.0f);
+        EXPECT_EQ(lat.Q(2), 0.0f);
+        EXPECT_NEAR(lat.P(2), 15.0f, 1e-4f);
+    }
+    // Between two heads it carries the through-flow of a pipe: its law's
+    // loss over its length is the head difference.
+    {
+        Tramo ciego = kGotero;
+        ciego.kd = 0.0f;
+        Lateral lat(1, {ciego}, {0.0f, 0.0f}, 15.0f, 14.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        EXPECT_FLOAT_EQ(lat.Q(1), lat.Q(2));
+        const double a = 3.1415927 * 0.25 * 0.0136 * 0.0136;
+        const double u = lat.Q(1) / a;
+        const double perdida = G2::FI0_CR(1) * std::pow(u, G2::M_CR(1)) / (2.0 * 9.81 * 0.0136) * 20.0;
+        EXPECT_NEAR(perdida, 1.0, 0.01);
     }
 }
 
