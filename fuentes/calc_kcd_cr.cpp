@@ -31,7 +31,7 @@ void CierraTramo(std::int32_t i, float q, float qEntrada, std::int32_t& MS) {
         return;
     }
     G2::ASIGNA_VEL2CR(i, q / a);
-    G2::ASIGNA_REY2CR(i, Reynolds(i, std::fabs(G2::VEL2CR(i))));
+    G2::ASIGNA_REY2CR(i, Reynolds(i, G2::VEL2CR(i)));
     G2::ASIGNA_VEL1CR(i, qEntrada / a);
     G2::ASIGNA_CAUDCR_NI(i, qEntrada);
     G2::ASIGNA_REY1CR(i, Reynolds(i, G2::VEL1CR(i)));

@@ -65,9 +65,11 @@ void CALC_F0_M(std::int32_t I, bool& CAMBIO) {
     CAMBIO = false;
     const float d = G2::DIAMCR(I);
     std::int64_t r = -1;
-    // Where the flow runs back towards the start the mean is below 0: the
-    // regime is that of its size.
-    const bool hayR = Entero(std::fabs((G2::REY1CR(I) + G2::REY2CR(I)) * 0.5f), r);
+    // Where the flow runs back towards the start the Reynolds numbers are
+    // below 0: the law is that of their sizes (friction acts either way, and
+    // where the water turns inside the stretch the signed mean would say
+    // nothing of it).
+    const bool hayR = Entero((std::fabs(G2::REY1CR(I)) + std::fabs(G2::REY2CR(I))) * 0.5f, r);
     Ley ley;
     if (hayR && Regimen(r, d, ley) && G2::M_CR(I) != ley.m) CAMBIO = true;
     if (CAMBIO) {
@@ -168,6 +170,7 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
     const auto DEntera = [&](std::int32_t k) { return d[static_cast<std::size_t>(k - 1)]; };
 
     float errant = -1.0f;
+    std::int32_t pulidos = 0;
     for (std::int32_t paso = 1;; ++paso) {
         if (paso > MAX_ITER_CR ||
             !ENSAMBLA_SISTEMA_CR(presionFinal, irn.data(), icn.data(), a.data(), d.data())) {
@@ -208,11 +211,11 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
         }
         if (presionFinal) {
             // Between two heads the end may take water in as well: a lateral
-            // fed from both ends has its outlet velocity below 0, its
-            // Reynolds number that of the velocity's size.
+            // fed from both ends has its outlet velocity, and Reynolds
+            // number, below 0 (the law takes the mean's size).
             const float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
             G2::ASIGNA_VEL2CR(ultimo, v2);
-            G2::ASIGNA_REY2CR(ultimo, Reynolds(ultimo, std::fabs(v2)));
+            G2::ASIGNA_REY2CR(ultimo, Reynolds(ultimo, v2));
             G2::ASIGNA_CAUDCR_NF(ultimo, G2::AREA_CR(ultimo) * v2);
         }
 
@@ -253,8 +256,23 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
         for (std::int32_t j = n + 1; j <= nIncog; ++j)
             err = std::max(err, static_cast<float>(std::fabs(DEntera(j))));
 
+        // The corrections of the inlet velocities against the velocities:
+        // an absolute 0.01 m/s is a large share of the flow of a slow
+        // lateral, so a converged lateral takes up to a few more steps until
+        // its velocities settle to a small share of themselves.
+        float relativa = 0.0f;
+        for (std::int32_t j = 1; j <= n; ++j) {
+            const std::int32_t i = primero + j - 1;
+            const float v = std::fabs(G2::VEL1CR(i));
+            if (v > 0.0f) relativa = std::max(relativa, static_cast<float>(std::fabs(DEntera(2 * j - 1))) / v);
+        }
         const RESULTADO_PASO r = DECIDE_PASO(err, errant, cambio);
-        if (r == PASO_CONVERGIDO) return;
+        if (r == PASO_CONVERGIDO && (relativa <= PRECISION_RELATIVA_CR || ++pulidos > MAX_PULIDOS_CR)) return;
+        if (r == PASO_CONVERGIDO) {
+            fraccion = 1.0;
+            errant = err;
+            continue;
+        }
         if (r == PASO_ESTANCADO) {
             MS = -25;
             return;

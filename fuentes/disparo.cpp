@@ -77,11 +77,11 @@ Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool pres
             }
         }
         if (escribe) {
+            // Where the water runs back towards the start the velocity and
+            // the Reynolds number are below 0 (the law takes the mean's size).
             G2::ASIGNA_VEL2CR(i, static_cast<float>(q / t.a));
-            // The end of a lateral between two heads may take water in: its
-            // Reynolds number is that of the velocity's size.
+            G2::ASIGNA_REY2CR(i, Reynolds(i, q / t.a));
             const bool fin = i == ultimo;
-            G2::ASIGNA_REY2CR(i, Reynolds(i, fin ? std::fabs(q / t.a) : q / t.a));
             const std::int32_t k = TRUNCA(G2::CR_E2(i, 2));
             if (!fin || flujoFinal) G2::ASIGNA_CAUDCR(k, static_cast<float>(q));
             if (!fin || presionFinal) G2::ASIGNA_PSUBN(k, static_cast<float>(p));
@@ -107,9 +107,9 @@ bool EN_BANDA(float m1, float m2, std::int64_t r) {
 }
 
 bool LEY_VALIDA(std::int32_t I) {
-    const double media = 0.5 * (static_cast<double>(G2::REY1CR(I)) + G2::REY2CR(I));
+    const double media = 0.5 * (std::fabs(static_cast<double>(G2::REY1CR(I))) + std::fabs(G2::REY2CR(I)));
     if (!std::isfinite(media)) return false;
-    const auto r = static_cast<std::int64_t>(std::llround(std::fabs(media)));
+    const auto r = static_cast<std::int64_t>(std::llround(media));
     float m = 0, fi0 = 0;
     CAUDRUTA::LEY_DE(r, G2::DIAMCR(I), m, fi0);
     return m == G2::M_CR(I) || EN_BANDA(m, G2::M_CR(I), r);
@@ -251,8 +251,8 @@ bool Raiz(bool presionFinal, double& q0) {
 // Friction law of stretch i from its stored mean Reynolds number; true when
 // it changes. A law in the band around the boundary it would cross stands.
 bool RevisaLey(std::int32_t i) {
-    const double media = 0.5 * (static_cast<double>(G2::REY1CR(i)) + G2::REY2CR(i));
-    const auto r = static_cast<std::int64_t>(std::llround(std::min(std::fabs(media), 1.0e15)));
+    const double media = 0.5 * (std::fabs(static_cast<double>(G2::REY1CR(i))) + std::fabs(G2::REY2CR(i)));
+    const auto r = static_cast<std::int64_t>(std::llround(std::min(media, 1.0e15)));
     float m = 0, fi0 = 0;
     CAUDRUTA::LEY_DE(r, G2::DIAMCR(i), m, fi0);
     if (m == G2::M_CR(i)) return false;

@@ -18,7 +18,7 @@ inline constexpr std::int32_t PASOS_MIN = 8;
 inline constexpr int MAX_RONDAS_LEY = 8;
 // Share of the lateral's flow by which a Newton answer may miss its end
 // condition when marched (and of the end pressure, for two heads).
-inline constexpr double TOLERANCIA_VERIFICA = 2.0e-3;
+inline constexpr double TOLERANCIA_VERIFICA = 5.0e-4;
 
 // Where the march of the current lateral ended: `llega` when the pressure
 // stayed above 0 all along, with the pressure and the flow at the far end.
@@ -39,7 +39,7 @@ Recorrido RECORRE(double q0, double p0, bool escribe = false, bool flujoFinal = 
 bool EN_BANDA(float m1, float m2, std::int64_t r);
 
 // Whether the present law of stretch I may stand for its present mean
-// Reynolds number (the magnitude where the flow runs backwards).
+// Reynolds number (the mean of the sizes of the numbers at its ends).
 bool LEY_VALIDA(std::int32_t I);
 
 // Solves the current lateral by marching: the inlet flow for which the end
