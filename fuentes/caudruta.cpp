@@ -170,7 +170,6 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
     const auto DEntera = [&](std::int32_t k) { return d[static_cast<std::size_t>(k - 1)]; };
 
     float errant = -1.0f;
-    std::int32_t pulidos = 0;
     for (std::int32_t paso = 1;; ++paso) {
         if (paso > MAX_ITER_CR ||
             !ENSAMBLA_SISTEMA_CR(presionFinal, irn.data(), icn.data(), a.data(), d.data())) {
@@ -256,23 +255,8 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
         for (std::int32_t j = n + 1; j <= nIncog; ++j)
             err = std::max(err, static_cast<float>(std::fabs(DEntera(j))));
 
-        // The corrections of the inlet velocities against the velocities:
-        // an absolute 0.01 m/s is a large share of the flow of a slow
-        // lateral, so a converged lateral takes up to a few more steps until
-        // its velocities settle to a small share of themselves.
-        float relativa = 0.0f;
-        for (std::int32_t j = 1; j <= n; ++j) {
-            const std::int32_t i = primero + j - 1;
-            const float v = std::fabs(G2::VEL1CR(i));
-            if (v > 0.0f) relativa = std::max(relativa, static_cast<float>(std::fabs(DEntera(2 * j - 1))) / v);
-        }
         const RESULTADO_PASO r = DECIDE_PASO(err, errant, cambio);
-        if (r == PASO_CONVERGIDO && (relativa <= PRECISION_RELATIVA_CR || ++pulidos > MAX_PULIDOS_CR)) return;
-        if (r == PASO_CONVERGIDO) {
-            fraccion = 1.0;
-            errant = err;
-            continue;
-        }
+        if (r == PASO_CONVERGIDO) return;
         if (r == PASO_ESTANCADO) {
             MS = -25;
             return;
@@ -302,10 +286,15 @@ bool NewtonAplicable() {
 // carries nothing for that iteration and is counted, and the run fails only
 // if it still has none when the iterations end.
 void ResuelveLateral(bool presionFinal, bool segunAlturas, std::int32_t& MS) {
-    if (NewtonAplicable()) {
+    // Newton's convergence is an absolute 0.01 m/s on the velocities, a large
+    // share of the flow of a slow lateral: an answer the march does not
+    // confirm is taken on from where it stands, and then confirmed or left
+    // to the march.
+    for (int intento = 0; intento < INTENTOS_NEWTON_CR && NewtonAplicable(); ++intento) {
         std::int32_t ms = 0;
         RESUELVE_UN_ELEMCR(presionFinal, ms);
-        bool leyes = ms >= 0;
+        if (ms < 0) break;
+        bool leyes = true;
         for (std::int32_t i = G2::PRIMER_SUBECR(); leyes && i <= G2::ULTIMO_SUBECR(); ++i)
             leyes = DISPARO::LEY_VALIDA(i);
         if (leyes && DISPARO::VERIFICA(presionFinal)) return;

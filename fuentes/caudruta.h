@@ -10,10 +10,9 @@ inline constexpr float NU_CR = 1.01e-6f;
 
 // Most Newton steps of one lateral before it is given up with -25.
 inline constexpr std::int32_t MAX_ITER_CR = 100;
-// Share of its inlet velocity below which a converged lateral's largest
-// velocity correction must fall, and the most further steps taken for it.
-inline constexpr float PRECISION_RELATIVA_CR = 1.0e-5f;
-inline constexpr std::int32_t MAX_PULIDOS_CR = 3;
+// Newton solutions of one lateral (each going on from where the last
+// stopped) before it is left to the march.
+inline constexpr int INTENTOS_NEWTON_CR = 2;
 // The shortest fraction of a Newton correction the inner solution takes.
 inline constexpr double FRACCION_MIN_CR = 1.0 / 64.0;
 

@@ -33,10 +33,22 @@ Datos DatosTramo(std::int32_t i) {
 // dp/dx and dQ/dx at pressure p and flow q: the emitters take K·p^Y per
 // metre, friction acts against the flow (also where it runs back towards the
 // start) and a descent (positive slope) gains pressure.
+// x^e for x >= 0, by square roots for the exponents emitters and friction
+// laws mostly have: the march spends its time here.
+inline double Potencia(double x, double e) {
+    if (e == 0.5) return std::sqrt(x);
+    if (e == 1.0) return x;
+    if (e == 1.75) {
+        const double r = std::sqrt(x);
+        return x * r * std::sqrt(r);
+    }
+    return std::pow(x, e);
+}
+
 inline void Derivadas(const Datos& t, double p, double q, double& dp, double& dq) {
-    dq = -t.k * std::pow(std::max(p, 0.0), t.y);
+    dq = -t.k * Potencia(std::max(p, 0.0), t.y);
     const double u = q / t.a;
-    dp = -std::copysign(t.c * std::pow(std::fabs(u), t.m), u) + t.pend;
+    dp = -std::copysign(t.c * Potencia(std::fabs(u), t.m), u) + t.pend;
 }
 
 float Reynolds(std::int32_t i, double velocidad) {
