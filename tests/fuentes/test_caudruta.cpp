@@ -492,7 +492,7 @@ TEST(Laterales, ConvergenceDecision) {
     EXPECT_EQ(CR::DECIDE_PASO(0.005f, -1.0f, true), CR::PASO_SIGUE);
 }
 
-TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
+TEST(Laterales, StatesWithoutMeaningFailWithTheirCodesAndPipesWithoutEmittersCalculate) {
     // A stretch with no outflow (outlet velocity equal to the inlet's) has no
     // length equation to solve for its constant.
     {
@@ -534,6 +534,27 @@ TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
         EXPECT_EQ(lat.Q(1), 0.0f);
         EXPECT_EQ(lat.Q(2), 0.0f);
         EXPECT_NEAR(lat.P(2), 15.0f, 1e-4f);
+    }
+    // As the stretch editor opens (no emitter, coefficient and exponent 0)
+    // it is the same pipe.
+    {
+        const Tramo abierto{0.0f, 0.5f, 0.0f, 0.0136f, 20.0f};
+        Lateral lat(2, {abierto}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        EXPECT_EQ(lat.Q(1), 0.0f);
+        EXPECT_NEAR(lat.P(2), 15.0f, 1e-4f);
+    }
+    // An exponent of 0: every emitter gives its coefficient whatever its
+    // pressure, so the dead end takes in the lateral's whole emission.
+    {
+        Tramo constante = kGotero;
+        constante.x = 0.0f;
+        Lateral lat(2, {constante}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        const double q = static_cast<double>(constante.kd) / constante.e * constante.l;
+        EXPECT_NEAR(lat.Q(1), q, 1e-4 * q);
+        const auto leyes = Leyes(lat);
+        EXPECT_NEAR(lat.P(2), Integra(lat, leyes, 15.0, q).p, 0.01);
     }
     // Between two heads it carries the through-flow of a pipe: its law's
     // loss over its length is the head difference.
