@@ -516,3 +516,22 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
         EXPECT_EQ(r.NODOS_CR.v, antes);
     }
 }
+
+TEST(LateralesEnLaRed, ALateralFromAJunctionBackToItselfIsFedFromBothEnds) {
+    // Both its ends stand at the junction's head: the water enters at each
+    // end, about half the emitters' each, and the pipe brings what they give.
+    prueba::Red r;
+    r.A = {9, 50, 1, 2, 0, 1, 0};
+    r.B = {1e-3f, 1000.0f, 9.81f, 1e-5f, 1e-5f, 1.0f, 1.0f, 1000.0f};
+    r.Nodo(1, 30.0f);
+    r.Nodo(2);
+    r.Tubo(1, 2, 0.1f, 200.0f);
+    r.Lateral(2, 2, {kTramo, kTramo}, {0, -0.5f, 0});
+    ASSERT_EQ(r.Calcula(), 0) << r.INFMS;
+    const float entra = r.NODOS_CR(1, 2), sale = r.NODOS_CR(3, 2);
+    EXPECT_GT(entra, 0.0f);
+    EXPECT_LT(sale, 0.0f);
+    EXPECT_NEAR(entra, -sale, 0.01f * entra);
+    EXPECT_NEAR(r.LOS_TUBOS(1, 4), entra - sale, 1e-4f * (entra - sale));
+    EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
+}
