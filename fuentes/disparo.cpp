@@ -165,15 +165,9 @@ bool Raiz(bool presionFinal, double& q0) {
     };
     const double escala = Escala(p0);
     double lo = 0, glo = 0, hi = 0, ghi = 0;
-    if (!presionFinal) {
-        // No less than the consumption can enter a dead end.
-        lo = objetivo;
-        glo = g(lo);
-        if (glo == PERDIDA) return false;
-        if (glo >= 0.0) {
-            q0 = lo;
-            return true;
-        }
+    // From lo, which falls short, up in growing steps to a flow that does
+    // not; false when none does.
+    const auto Sube = [&] {
         double paso = escala;
         hi = lo + paso;
         ghi = g(hi);
@@ -184,25 +178,27 @@ bool Raiz(bool presionFinal, double& q0) {
             hi = lo + paso;
             ghi = g(hi);
         }
-        if (ghi != PERDIDA && ghi < 0.0) return false;
+        return ghi == PERDIDA || ghi >= 0.0;
+    };
+    if (!presionFinal) {
+        // No less than the consumption can enter a dead end.
+        lo = objetivo;
+        glo = g(lo);
+        if (glo == PERDIDA) return false;
+        if (glo >= 0.0) {
+            q0 = lo;
+            return true;
+        }
+        if (!Sube()) return false;
     } else {
         // Water may enter at either end: the inlet flow may lie below 0.
-        double paso = escala;
         const double g0 = g(0.0);
         if (g0 != PERDIDA && g0 < 0.0) {
             lo = 0.0;
             glo = g0;
-            hi = paso;
-            ghi = g(hi);
-            for (int k = 0; k < 80 && ghi != PERDIDA && ghi < 0.0; ++k) {
-                lo = hi;
-                glo = ghi;
-                paso *= 2.0;
-                hi = lo + paso;
-                ghi = g(hi);
-            }
-            if (ghi != PERDIDA && ghi < 0.0) return false;
+            if (!Sube()) return false;
         } else {
+            double paso = escala;
             hi = 0.0;
             ghi = g0;
             lo = -paso;

@@ -62,7 +62,7 @@ inline bool EnBanda(double rey) {
 struct Marcha {
     bool llega = false;    // pressure above 0 all along
     double pMin = 0;       // least pressure met
-    double p = 0, q = 0;   // at the far end
+    double p = 0, q = 0;   // at the far end, or where the pressure ran out
     std::vector<double> qs; // flow at every sub-node
 };
 
@@ -94,7 +94,12 @@ inline Marcha Marchar(const CasoA& c, const std::vector<Ley>& leyes, double p0, 
             p += h * (a1 + 2 * a2 + 2 * a3 + a4) / 6.0;
             q += h * (b1 + 2 * b2 + 2 * b3 + b4) / 6.0;
             r.pMin = std::min(r.pMin, p);
-            if (!(p > 0)) return r;
+            if (!(p > 0)) {
+                // Where the pressure ran out, and the flow still carried.
+                r.p = p;
+                r.q = q;
+                return r;
+            }
         }
         r.qs.push_back(q);
     }
