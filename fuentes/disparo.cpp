@@ -67,7 +67,8 @@ Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool pres
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();
     for (std::int32_t i = primero; i <= ultimo; ++i) {
         const Datos t = DatosTramo(i);
-        const std::int32_t n = std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
+        const std::int32_t n =
+            std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
         const double h = t.l / n;
         if (escribe) {
             const double a = t.a;
@@ -157,7 +158,8 @@ bool Raiz(bool presionFinal, double& q0) {
     const double p0 = G2::PNI();
     if (!(p0 > 0.0)) return false;
     // For a uniform treatment the miss is turned so that it rises with q.
-    const double objetivo = presionFinal ? static_cast<double>(G2::PNF()) : G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
+    const double objetivo =
+        presionFinal ? static_cast<double>(G2::PNF()) : G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
     const auto g = [&](double q) {
         const double f = Falta(presionFinal, q, p0, objetivo);
         if (f == PERDIDA) return PERDIDA;
@@ -250,7 +252,8 @@ bool Raiz(bool presionFinal, double& q0) {
     // The bracket closed on the flow at which the pressure just runs out, not
     // on an answer: unless the pressurised side meets the end condition, the
     // lateral has no pressurised answer.
-    const double tol = presionFinal ? 1.0e-4 * (1.0 + std::fabs(objetivo)) : 1.0e-5 * std::max(std::fabs(lo), 1e-9);
+    const double tol =
+        presionFinal ? 1.0e-4 * (1.0 + std::fabs(objetivo)) : 1.0e-5 * std::max(std::fabs(lo), 1e-9);
     if (flo == PERDIDA || std::fabs(flo) > tol) return false;
     q0 = lo;
     return true;
@@ -309,7 +312,8 @@ bool VERIFICA(bool presionFinal) {
     if (std::fabs(r.q - qFin) > TOLERANCIA_VERIFICA * escala) return false;
     if (!presionFinal) return true;
     const double pFin = G2::PNF();
-    return std::fabs(r.p - pFin) <= 0.01 + TOLERANCIA_VERIFICA * std::max(static_cast<double>(G2::PNI()), pFin);
+    return std::fabs(r.p - pFin) <=
+           0.01 + TOLERANCIA_VERIFICA * std::max(static_cast<double>(G2::PNI()), pFin);
 }
 
 } // namespace solver::DISPARO

@@ -32,11 +32,13 @@ struct CasoA {
     double demanda = 0;        // consumption of the dead end (classes 2, 3)
     std::string Texto() const {
         char b[160];
-        std::snprintf(b, sizeof b, "class %d, %zu stretches, heads %.3f/%.3f, elevations %.2f/%.2f, demand %.3g", clase,
+        std::snprintf(b, sizeof b,
+                      "class %d, %zu stretches, heads %.3f/%.3f, elevations %.2f/%.2f, demand %.3g", clase,
                       tramos.size(), h1, h2, cotas.front(), cotas.back(), demanda);
         std::string s = b;
         for (const auto& t : tramos) {
-            std::snprintf(b, sizeof b, " [kd %.4g e %.2f x %.2f d %.1f mm l %.1f m]", t.kd, t.e, t.x, t.d * 1000, t.l);
+            std::snprintf(b, sizeof b, " [kd %.4g e %.2f x %.2f d %.1f mm l %.1f m]", t.kd, t.e, t.x,
+                          t.d * 1000, t.l);
             s += b;
         }
         return s;
@@ -60,9 +62,9 @@ inline bool EnBanda(double rey) {
 }
 
 struct Marcha {
-    bool llega = false;    // pressure above 0 all along
-    double pMin = 0;       // least pressure met
-    double p = 0, q = 0;   // at the far end, or where the pressure ran out
+    bool llega = false;     // pressure above 0 all along
+    double pMin = 0;        // least pressure met
+    double p = 0, q = 0;    // at the far end, or where the pressure ran out
     std::vector<double> qs; // flow at every sub-node
 };
 
@@ -229,7 +231,9 @@ struct Resultado {
 inline Resultado Calcular(const CasoA& c) {
     std::vector<std::vector<float>> nodos, tubos;
     int ni = 0, nf = 0;
-    const auto tubo = [&](int a, int b) { tubos.push_back({float(a), float(b), 0.3f, 0, 0, 0, 0, 0, 10, 1e-4f, 1, 0}); };
+    const auto tubo = [&](int a, int b) {
+        tubos.push_back({float(a), float(b), 0.3f, 0, 0, 0, 0, 0, 10, 1e-4f, 1, 0});
+    };
     switch (c.clase) {
     case 1:
         nodos = {{1, float(c.h1), 0}, {1, float(c.h2), 0}};
@@ -252,8 +256,7 @@ inline Resultado Calcular(const CasoA& c) {
         break;
     }
     const int n = static_cast<int>(c.tramos.size());
-    std::vector<std::vector<float>> cruta = {
-        {float(ni), float(nf), 1, float(n), 1, 0, float(n + 1), 0, 0}};
+    std::vector<std::vector<float>> cruta = {{float(ni), float(nf), 1, float(n), 1, 0, float(n + 1), 0, 0}};
     std::vector<std::vector<float>> ncr, ecr;
     for (int k = 0; k <= n; ++k)
         ncr.push_back({0, 0, float(c.cotas[static_cast<std::size_t>(k)])});
@@ -266,8 +269,28 @@ inline Resultado Calcular(const CasoA& c) {
     std::vector<std::int32_t> vi(4, 0);
     const auto nn = static_cast<std::int32_t>(nodos.size());
     const auto nt = static_cast<std::int32_t>(tubos.size());
-    std::array<std::int32_t, 22> A = {1, 100, 1, 2, 0, 1, 0, nn, 0, nt + 1, nt, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-                                      static_cast<std::int32_t>(ncr.size()), static_cast<std::int32_t>(ecr.size())};
+    std::array<std::int32_t, 22> A = {1,
+                                      100,
+                                      1,
+                                      2,
+                                      0,
+                                      1,
+                                      0,
+                                      nn,
+                                      0,
+                                      nt + 1,
+                                      nt,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      1,
+                                      static_cast<std::int32_t>(ncr.size()),
+                                      static_cast<std::int32_t>(ecr.size())};
     std::array<float, 8> B{1.0e-3f, 1000.0f, 9.81f, 1.0e-6f, 1.0e-6f, 1.0f, 1.0f, 1.0e6f};
     Resultado r;
     std::int32_t tiempo = 0, it = 0;
@@ -276,7 +299,8 @@ inline Resultado Calcular(const CasoA& c) {
                    vi.data(), vacio.data(), &tiempo, &it, &r.ms, &r.infms);
     if (r.ms != 0) return r;
     const auto celda = [](const std::vector<float>& m, std::size_t filas, int i, int k) {
-        return static_cast<double>(m[static_cast<std::size_t>(k - 1) * filas + static_cast<std::size_t>(i - 1)]);
+        return static_cast<double>(
+            m[static_cast<std::size_t>(k - 1) * filas + static_cast<std::size_t>(i - 1)]);
     };
     r.p0 = celda(NCR, ncr.size(), 1, 1);
     r.pFin = celda(NCR, ncr.size(), n + 1, 1);

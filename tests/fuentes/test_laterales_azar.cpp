@@ -78,7 +78,8 @@ TEST(LateralesAlAzar, EveryPressurisedLateralCalculatesAndAgreesWithAMarch) {
             const double pFin = r.ms == 0 ? r.pFin : c.h2 - c.cotas.back();
             const Referencia ref = Resolver(c, p0, pFin);
             char clave[64];
-            std::snprintf(clave, sizeof clave, "class %d, %s", clase, c.tramos.size() == 1 ? "one stretch" : "several");
+            std::snprintf(clave, sizeof clave, "class %d, %s", clase,
+                          c.tramos.size() == 1 ? "one stretch" : "several");
             Cuenta& cu = tabla[clave];
             ++cu.casos;
             const bool respuesta = ref.hay && ref.pMin >= 0.1;
@@ -86,7 +87,8 @@ TEST(LateralesAlAzar, EveryPressurisedLateralCalculatesAndAgreesWithAMarch) {
             if (!ref.hay) ++cu.sinRespuesta;
             if (r.ms == 0) ++cu.calculan;
             if (respuesta) {
-                EXPECT_EQ(r.ms, 0) << clase * 1000 + k << " " << c.Texto() << "; the march keeps " << ref.pMin << " m";
+                EXPECT_EQ(r.ms, 0) << clase * 1000 + k << " " << c.Texto() << "; the march keeps " << ref.pMin
+                                   << " m";
             }
             if (!ref.hay) {
                 EXPECT_NE(r.ms, 0) << c.Texto() << "; the march has no pressurised answer";
@@ -118,8 +120,9 @@ TEST(LateralesAlAzar, EveryPressurisedLateralCalculatesAndAgreesWithAMarch) {
                     if (!(bits & (1u << b))) continue;
                     const std::size_t j = enBanda[b];
                     const bool alto = std::fabs(Reynolds(r.qs[j], c.tramos[j].d)) > 20000;
-                    leyes[j] = LeyDe(alto ? (leyes[j].m == 1.75 ? 2e5 : 5e4) : (leyes[j].m == 1.0 ? 3000 : 2000),
-                                     c.tramos[j].d);
+                    leyes[j] =
+                        LeyDe(alto ? (leyes[j].m == 1.75 ? 2e5 : 5e4) : (leyes[j].m == 1.0 ? 3000 : 2000),
+                              c.tramos[j].d);
                 }
                 juegos.push_back(leyes);
             }
@@ -128,7 +131,8 @@ TEST(LateralesAlAzar, EveryPressurisedLateralCalculatesAndAgreesWithAMarch) {
             // what the single-precision data hold: the answer counts if it
             // lies between those for end pressures a few of their last digits
             // apart.
-            const double holgura = dosCabezas ? 4.0 * 1.2e-7 * std::max(std::fabs(c.h1), std::fabs(c.h2)) : 0.0;
+            const double holgura =
+                dosCabezas ? 4.0 * 1.2e-7 * std::max(std::fabs(c.h1), std::fabs(c.h2)) : 0.0;
             std::vector<std::array<Referencia, 3>> trios;
             for (const auto& leyes : juegos) {
                 std::array<Referencia, 3> trio;
@@ -152,7 +156,8 @@ TEST(LateralesAlAzar, EveryPressurisedLateralCalculatesAndAgreesWithAMarch) {
                 else
                     ok = ok && std::fabs(r.pFin - rf.fin.p) <= std::max(0.01 * std::fabs(rf.fin.p), 0.05);
                 char b[200];
-                std::snprintf(b, sizeof b, " inlet %.6g (march %.6g), end flow %.6g (%.6g), end pressure %.5g (%.5g);",
+                std::snprintf(b, sizeof b,
+                              " inlet %.6g (march %.6g), end flow %.6g (%.6g), end pressure %.5g (%.5g);",
                               r.q0 * 1000, rf.q0 * 1000, r.qFin * 1000, rf.fin.q * 1000, r.pFin, rf.fin.p);
                 detalle += b;
                 return ok;
@@ -175,6 +180,6 @@ TEST(LateralesAlAzar, EveryPressurisedLateralCalculatesAndAgreesWithAMarch) {
     }
     std::printf("| lateral | cases | pressurised answer | calculate | within 1 %% | no answer | refused |\n");
     for (const auto& [clave, cu] : tabla)
-        std::printf("| %s | %d | %d | %d | %d | %d | %d |\n", clave.c_str(), cu.casos, cu.conRespuesta, cu.calculan,
-                    cu.exactos, cu.sinRespuesta, cu.rechazados);
+        std::printf("| %s | %d | %d | %d | %d | %d | %d |\n", clave.c_str(), cu.casos, cu.conRespuesta,
+                    cu.calculan, cu.exactos, cu.sinRespuesta, cu.rechazados);
 }
