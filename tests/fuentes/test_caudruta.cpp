@@ -692,6 +692,15 @@ TEST(Laterales, BetweenTwoHeadsAsUsersDrawThem) {
         {"three stretches between equal heads", 1, {cincuenta, cincuenta, cincuenta}, {95, 90, 92, 95}, 139.5f,
          139.5f, 0},
     });
+    // Between two trunk junctions of the example, N2 and N4: 4 l/h every
+    // 0,5 m over 200 m, 2 l/h over a few metres.
+    std::vector<CasoDibujado> troncales;
+    troncales.push_back({"N2 to N4, 4 l/h, 200 m", 1, {{kKd4, 0.5f, 0.5f, 0.04f, 200.0f}}, {93, 88}, 141.455f,
+                         139.988f, 0});
+    for (const float l : {0.5f, 5.0f, 20.0f, 40.0f})
+        troncales.push_back(
+            {"N2 to N4, 2 l/h, short", 1, {{kKd2, 0.5f, 0.5f, 0.04f, l}}, {93, 88}, 141.455f, 139.988f, 0});
+    CompruebaDibujados(troncales);
 }
 
 TEST(Laterales, FedFromOneEndAsUsersDrawThem) {
