@@ -3,6 +3,8 @@
 // extended-period step on a real network.
 #include "draliv.h"
 #include "global2.h"
+#include "marcha_lateral.h"
+#include "red_prueba.h"
 #include "vorsol16.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace G2 = solver::GLOBAL2;
@@ -166,12 +169,42 @@ TEST(LateralesEnLaRed, ALateralBetweenTwoReservoirsIsClassOne) {
     EXPECT_LT(r.SubNodo(4, 1), 15.0f);
     EXPECT_GT(r.SubNodo(5, 2), 0.0f);
 
-    // Heads so close that both ends would feed the lateral: the first
-    // estimate has no forward flow at the end, and the run says so.
+    // Heads so close that both ends feed the lateral: water enters at the
+    // second reservoir's end too, and both reservoirs balance with the flows
+    // the laterals take in.
     RedLateral cerca(1, true, 14.8f);
     cerca.Calcula();
-    EXPECT_EQ(cerca.MS, -26);
-    EXPECT_EQ(cerca.INFMS, 1);
+    ASSERT_EQ(cerca.MS, 0) << cerca.INFMS;
+    EXPECT_LT(cerca.SubNodo(5, 2), 0.0f);
+    EXPECT_GT(cerca.SubNodo(3, 2), 0.0f);
+    EXPECT_FLOAT_EQ(cerca.Nodo(1, 3), -(cerca.SubNodo(1, 2) + cerca.SubNodo(3, 2)));
+    EXPECT_FLOAT_EQ(cerca.Nodo(3, 3), cerca.SubNodo(5, 2));
+    // The inner sub-node lies below both ends' pressures, where the two
+    // inflows meet.
+    EXPECT_LT(cerca.SubNodo(4, 1), 14.8f);
+    EXPECT_GT(cerca.SubNodo(4, 1), 13.0f);
+}
+
+// A lateral from a junction, solved again in every global iteration: a law
+// seen to alternate early (near a mean Reynolds number of 1 640) must not
+// hold once the flow is turbulent. 2 l/h every metre on a 13.6 mm lateral fed
+// at 50.35 m, as from the example's N3; the answer grows smoothly with the
+// length and agrees with the march.
+TEST(LateralesEnLaRed, AJunctionFedLateralEndsWithTheLawOfItsFlow) {
+    for (const double l : {300.0, 350.0, 400.0, 500.0, 600.0}) {
+        marcha::CasoA c;
+        c.clase = 3;
+        c.tramos = {{1.76e-7, 1.0, 0.5, 0.0136, l}};
+        c.cotas = {90.0, 90.0};
+        c.h1 = 140.355;
+        const marcha::Resultado r = marcha::Calcular(c);
+        ASSERT_EQ(r.ms, 0) << l;
+        const marcha::Referencia ref = marcha::Resolver(c, r.p0, 0.0);
+        ASSERT_TRUE(ref.hay) << l;
+        EXPECT_NEAR(r.q0, ref.q0, 0.01 * ref.q0) << l;
+        EXPECT_NEAR(r.pFin, ref.fin.p, std::max(0.01 * ref.fin.p, 0.05)) << l;
+        EXPECT_LE(r.desequilibrio, 1e-4 * r.caudalMedio) << l;
+    }
 }
 
 // Laterals whose start heads are unknowns of the network: a reservoir feeds a
@@ -392,4 +425,113 @@ TEST(PasoTemporal, TwoPondsExchangeWaterAndKeepTheVolume) {
                     1e-3f * std::fabs(r.Balsa(k, 3)) + 0.01f)
             << k;
     }
+}
+
+namespace {
+
+// "Gotero 2 l/h" every 0,5 m on 16 mm, as the stretch editor describes it.
+constexpr prueba::Red::Tramo kTramo{1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f};
+
+} // namespace
+
+TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
+    // A reservoir feeds junctions 2 and 4 through pipes (4 is a new one in
+    // the first case); junction 3 is new. In the nodal system a lateral is a known flow, never a conductance: a
+    // junction whose every element is a lateral has nothing that sets its
+    // head, and the system it gives is singular. The run says which node.
+    struct Caso {
+        const char* que;
+        std::function<void(prueba::Red&)> laterales;
+        std::int32_t ms, infms;
+        bool uneCuatro = true;
+    };
+    const Caso casos[] = {
+        {"two laterals in a row, 2 -> 3 -> 4",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Lateral(3, 4, {kTramo}, {0, 0});
+         },
+         solver::estado::NODO_SOLO_LATERALES, 3, false},
+        {"two laterals into junction 3",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Lateral(1, 3, {kTramo}, {0, 0});
+         },
+         solver::estado::NODO_SOLO_LATERALES, 3},
+        {"a lateral from junction 3 back to itself",
+         [](prueba::Red& r) { r.Lateral(3, 3, {kTramo}, {0, 0}); }, solver::estado::NODO_SOLO_LATERALES, 3},
+        {"a dead end and a lateral between two fed junctions",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Lateral(2, 4, {kTramo}, {0, 0});
+         },
+         0, 0},
+        {"the dead end of one lateral", [](prueba::Red& r) { r.Lateral(2, 3, {kTramo, kTramo}, {0, 0, 0}); }, 0,
+         0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        prueba::Red r;
+        r.A = {9, 50, 1, 2, 0, 1, 0};
+        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+        r.Nodo(1, 30.0f);
+        r.Nodo(2);
+        r.Nodo(2);
+        r.Nodo(2);
+        r.Tubo(1, 2, 0.1f, 200.0f);
+        c.laterales(r);
+        if (c.uneCuatro) r.Tubo(1, 4, 0.1f, 200.0f);
+        EXPECT_EQ(r.Calcula(), c.ms) << r.INFMS;
+        EXPECT_EQ(r.INFMS, c.infms);
+        if (c.ms == 0) EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
+    }
+}
+
+TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
+    // What a file may hold and the stretch editor never stores: the solver
+    // takes it as it takes a pipe of diameter 0, and changes nothing.
+    struct Caso {
+        const char* que;
+        prueba::Red::Tramo tramo;
+    };
+    const Caso casos[] = {
+        {"diameter 0", {1.76e-7f, 0.5f, 0.5f, 0.0f, 50.0f}},
+        {"diameter negative", {1.76e-7f, 0.5f, 0.5f, -0.016f, 50.0f}},
+        {"exponent below 0", {1.76e-7f, 0.5f, -0.1f, 0.016f, 50.0f}},
+        {"coefficient below 0", {-1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f}},
+        {"spacing 0", {1.76e-7f, 0.0f, 0.5f, 0.016f, 50.0f}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        prueba::Red r;
+        r.A = {9, 50, 1, 2, 0, 1, 0};
+        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+        r.Nodo(1, 30.0f);
+        r.Nodo(2);
+        r.Nodo(2);
+        r.Tubo(1, 2, 0.1f, 200.0f);
+        r.Lateral(2, 3, {kTramo, c.tramo}, {0, 0, 0});
+        const std::vector<float> antes = r.NODOS_CR.v;
+        EXPECT_EQ(r.Calcula(), solver::estado::ENTRADA_NO_VALIDA);
+        EXPECT_EQ(r.NODOS_CR.v, antes);
+    }
+}
+
+TEST(LateralesEnLaRed, ALateralFromAJunctionBackToItselfIsFedFromBothEnds) {
+    // Both its ends stand at the junction's head: the water enters at each
+    // end, about half the emitters' each, and the pipe brings what they give.
+    prueba::Red r;
+    r.A = {9, 50, 1, 2, 0, 1, 0};
+    r.B = {1e-3f, 1000.0f, 9.81f, 1e-5f, 1e-5f, 1.0f, 1.0f, 1000.0f};
+    r.Nodo(1, 30.0f);
+    r.Nodo(2);
+    r.Tubo(1, 2, 0.1f, 200.0f);
+    r.Lateral(2, 2, {kTramo, kTramo}, {0, -0.5f, 0});
+    ASSERT_EQ(r.Calcula(), 0) << r.INFMS;
+    const float entra = r.NODOS_CR(1, 2), sale = r.NODOS_CR(3, 2);
+    EXPECT_GT(entra, 0.0f);
+    EXPECT_LT(sale, 0.0f);
+    EXPECT_NEAR(entra, -sale, 0.01f * entra);
+    EXPECT_NEAR(r.LOS_TUBOS(1, 4), entra - sale, 1e-4f * (entra - sale));
+    EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
 }
