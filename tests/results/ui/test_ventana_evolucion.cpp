@@ -429,6 +429,96 @@ TEST(VentanaGraficoEvolucion, EveryValueGridlineCarriesItsWholeNumber) {
     }
 }
 
+// With 16 series and more, the linear axis takes as many gridlines as their
+// numbers have room for: each needs its text's height and a small gap, no
+// more. Pressures of 40 to 110 go by 20 and of 35 to 58 by 5, not by 100 and
+// 20 with the data in half the plot.
+TEST(VentanaGraficoEvolucion, TheLinearAxisGivesEachNumberTheRoomItNeedsNoMore) {
+    AppEvolucion();
+    UiGuion ui;
+    const struct {
+        const char* que;
+        int n;
+        float bajo, alto;
+        QStringList rotulos;
+    } casos[] = {
+        {"16 presiones de 40 a 110", 16, 40, 110, {"40", "60", "80", "100", "120"}},
+        {"16 presiones de 35 a 58", 16, 35, 58, {"35", "40", "45", "50", "55", "60"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        VentanaGrafico v(Horas(48, IdsLargos(c.n), [&](int k, int i) {
+            return c.bajo + (c.alto - c.bajo) * static_cast<float>((k * 5 + i) % 16) / 15.0f;
+        }));
+        int ocultos = 0;
+        EXPECT_EQ(RotulosValores(v, &ocultos), c.rotulos);
+        EXPECT_EQ(ocultos, 0);
+    }
+}
+
+// The logarithmic axis writes every decade's number whole at its gridline,
+// the lowest included (0,001 0,01 for flows of 0,0035 to 0,0069); where the
+// decades are too close for all, every other one from the lowest. No number
+// is shortened, hidden or rounded to another.
+TEST(VentanaGraficoEvolucion, EveryLogarithmicDecadeCarriesItsWholeNumber) {
+    AppEvolucion();
+    UiGuion ui;
+    const struct {
+        const char* que;
+        int horas;
+        std::vector<std::string> ids;
+        double minimo, maximo;
+        QStringList todos; // every decade numbered, or null to allow every other one
+    } casos[] = {
+        {"8 caudales de 0,0035 a 0,0069", 48, IdsLargos(8, "TUBERIA"), 0.0035, 0.0069, {"0,001", "0,01"}},
+        {"30 series en 5 décadas", 48, IdsLargos(30), 0.002, 150, {"0,001", "0,01", "0,1", "1", "10", "100", "1000"}},
+        {"16 series en 8 décadas", 24, IdsLargos(16), 2e-5, 900, {}},
+    };
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const int n = static_cast<int>(c.ids.size());
+        VentanaGrafico v(Horas(c.horas, c.ids, [&](int k, int i) {
+            // From the least to the greatest, evenly in logarithm.
+            const double t = static_cast<double>((k * 7 + i) % (n + 1)) / n;
+            return static_cast<float>(c.minimo * std::pow(c.maximo / c.minimo, t));
+        }));
+        ASSERT_TRUE(v.Logaritmica());
+        std::map<double, QString> rotulos; // bottom first
+        const QRectF trazado = v.Chart()->plotArea();
+        for (const QGraphicsItem* i : v.Chart()->scene()->items())
+            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+                t && t->isVisible() && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
+                t->sceneBoundingRect().right() <= trazado.left() + 1 &&
+                t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
+                t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
+                rotulos[-t->sceneBoundingRect().center().y()] = t->toPlainText();
+                // On its decade's gridline.
+                bool numero = false;
+                const double x = es.toDouble(t->toPlainText(), &numero);
+                ASSERT_TRUE(numero && x > 0) << "«" << t->toPlainText().toStdString() << "»";
+                const double y = v.Chart()->mapToPosition(QPointF(0, x), v.Chart()->series().front()).y();
+                EXPECT_NEAR(t->sceneBoundingRect().center().y(), y, 2) << t->toPlainText().toStdString();
+            }
+        QStringList vistos;
+        for (const auto& [y, texto] : rotulos)
+            vistos << texto;
+        const QString menor = es.toString(std::pow(10.0, std::floor(std::log10(c.minimo))), 'f',
+                                          std::max(0, -static_cast<int>(std::floor(std::log10(c.minimo)))));
+        ASSERT_FALSE(vistos.isEmpty());
+        EXPECT_EQ(vistos.front(), menor) << vistos.join(" ").toStdString();
+        if (!c.todos.isEmpty()) {
+            EXPECT_EQ(vistos, c.todos);
+        } else {
+            // Every other decade, each number whole: 10 times 10 the one below.
+            for (int k = 1; k < vistos.size(); ++k)
+                EXPECT_NEAR(es.toDouble(vistos[k]) / es.toDouble(vistos[k - 1]), 100, 1e-6)
+                    << vistos.join(" ").toStdString();
+            EXPECT_GE(vistos.size(), 4);
+        }
+    }
+}
+
 // Many series of 10-character Ids over a day and over two: every one named
 // whole in the legend at the bottom, its text set smaller (no less than 12
 // points) where 24 cannot hold them all; where even 12 cannot, the last entry
