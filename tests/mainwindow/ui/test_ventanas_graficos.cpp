@@ -854,15 +854,16 @@ TEST(VentanasGraficos, TheLogarithmicScaleNumbersEveryDecadeWhole) {
     CierraTodo(v, g);
 }
 
-// Sixteen pressures of a day's run of the example: the linear axis takes as
-// many gridlines as their numbers have room for, so that the data fill most
-// of the plot, every number whole.
-TEST(VentanasGraficos, SixteenPressuresFillThePlotBetweenAsManyNumbersAsFit) {
-    ProgramaPrueba prog("w_graficos_16_presiones");
+// Two days of hourly pressures of 24 nodes of the example: the linear axis
+// takes as many gridlines as their numbers have room for (each its height and
+// a small gap between two gridlines): no finer step of 1, 2, 2,5 or 5 times a
+// power of ten would fit, and every number is whole.
+TEST(VentanasGraficos, ManyPressuresGetAsManyNumbersAsFit) {
+    ProgramaPrueba prog("w_graficos_24_presiones");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
     CorridaReal(v, 48, "1");
-    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 16);
+    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 24);
     ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
     const evolucion::OmbrexGraph& d = g->Grafico();
     double minimo = HUGE_VAL, maximo = -HUGE_VAL;
@@ -877,14 +878,31 @@ TEST(VentanasGraficos, SixteenPressuresFillThePlotBetweenAsManyNumbersAsFit) {
     int ocultos = 0;
     const auto numeros = NumerosEje(g->Chart(), &ocultos);
     EXPECT_EQ(ocultos, 0);
-    QStringList textos;
-    for (const auto& [texto, y] : numeros)
-        textos << texto;
     ASSERT_GE(numeros.size(), 2u);
+    QStringList textos;
     const QLocale es(QLocale::Spanish, QLocale::Spain);
-    const double desde = es.toDouble(numeros.front().first), hasta = es.toDouble(numeros.back().first);
-    EXPECT_GE((maximo - minimo) / (hasta - desde), 0.6)
-        << minimo << " .. " << maximo << ": " << textos.join(" ").toStdString();
+    for (const auto& [texto, y] : numeros) {
+        bool numero = false;
+        es.toDouble(texto, &numero);
+        EXPECT_TRUE(numero) << "«" << texto.toStdString() << "»";
+        textos << texto;
+    }
+    double altoNumero = 0;
+    for (const QGraphicsItem* i : g->Chart()->scene()->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i); t && t->isVisible() && t->toPlainText() == textos[0])
+            altoNumero = t->boundingRect().height();
+    ASSERT_GT(altoNumero, 0);
+    const double paso = (es.toDouble(textos.back()) - es.toDouble(textos.front())) / (textos.size() - 1);
+    // The next finer step and its gridlines over the same values.
+    double fino = 0;
+    for (double decada = std::pow(10.0, std::floor(std::log10(paso)) - 1); fino == 0 || decada < paso; decada *= 10)
+        for (double m : {1.0, 2.0, 2.5, 5.0})
+            if (m * decada < paso * (1 - 1e-9)) fino = m * decada;
+    const int finas = static_cast<int>(std::lround(std::ceil(maximo / fino - 1e-9) - std::floor(minimo / fino + 1e-9))) + 1;
+    const double alto = g->Chart()->plotArea().height();
+    EXPECT_TRUE(finas > 7 || alto / (finas - 1) < altoNumero + 4)
+        << minimo << " .. " << maximo << ": " << textos.join(" ").toStdString() << "; by " << fino << ", "
+        << finas << " numbers " << alto / (finas - 1) << " apart, each " << altoNumero << " high";
     CierraTodo(v, g);
 }
 
