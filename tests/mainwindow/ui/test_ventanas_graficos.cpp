@@ -7,6 +7,7 @@
 #include "DisenoGrafico.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
+#include "PasoMasFino.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
 #include "VentanaEvolucion.h"
@@ -893,16 +894,10 @@ TEST(VentanasGraficos, ManyPressuresGetAsManyNumbersAsFit) {
             altoNumero = t->boundingRect().height();
     ASSERT_GT(altoNumero, 0);
     const double paso = (es.toDouble(textos.back()) - es.toDouble(textos.front())) / (textos.size() - 1);
-    // The next finer step and its gridlines over the same values.
-    double fino = 0;
-    for (double decada = std::pow(10.0, std::floor(std::log10(paso)) - 1); fino == 0 || decada < paso; decada *= 10)
-        for (double m : {1.0, 2.0, 2.5, 5.0})
-            if (m * decada < paso * (1 - 1e-9)) fino = m * decada;
-    const int finas = static_cast<int>(std::lround(std::ceil(maximo / fino - 1e-9) - std::floor(minimo / fino + 1e-9))) + 1;
-    const double alto = g->Chart()->plotArea().height();
-    EXPECT_TRUE(finas > 7 || alto / (finas - 1) < altoNumero + 4)
-        << minimo << " .. " << maximo << ": " << textos.join(" ").toStdString() << "; by " << fino << ", "
-        << finas << " numbers " << alto / (finas - 1) << " apart, each " << altoNumero << " high";
+    const PasoFino f = PasoMasFino(paso, minimo, maximo, g->Chart()->plotArea().height());
+    EXPECT_TRUE(f.marcas > 7 || f.separacion < altoNumero + 4)
+        << minimo << " .. " << maximo << ": " << textos.join(" ").toStdString() << "; by " << f.paso << ", "
+        << f.marcas << " numbers " << f.separacion << " apart, each " << altoNumero << " high";
     CierraTodo(v, g);
 }
 

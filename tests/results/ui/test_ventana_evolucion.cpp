@@ -4,6 +4,7 @@
 #include "EvolucionFixture.h"
 #include "FicheroSeguro.h"
 #include "NUMEROS.h"
+#include "PasoMasFino.h"
 #include "UiGuion.h"
 #include "VentanaEvolucion.h"
 
@@ -430,29 +431,39 @@ TEST(VentanaGraficoEvolucion, EveryValueGridlineCarriesItsWholeNumber) {
 }
 
 // With 16 series and more, the linear axis takes as many gridlines as their
-// numbers have room for: each needs its text's height and a small gap, no
-// more. Pressures of 40 to 110 go by 20 and of 35 to 58 by 5, not by 100 and
-// 20 with the data in half the plot.
+// numbers have room for: each needs its text's height and a small gap between
+// two gridlines, no more, so no finer step would fit. Pressures of 40 to 110
+// and of 35 to 58, which went by 100 and by 20 with the data in half the plot.
 TEST(VentanaGraficoEvolucion, TheLinearAxisGivesEachNumberTheRoomItNeedsNoMore) {
     AppEvolucion();
     UiGuion ui;
     const struct {
         const char* que;
-        int n;
         float bajo, alto;
-        QStringList rotulos;
-    } casos[] = {
-        {"16 presiones de 40 a 110", 16, 40, 110, {"40", "60", "80", "100", "120"}},
-        {"16 presiones de 35 a 58", 16, 35, 58, {"35", "40", "45", "50", "55", "60"}},
-    };
+    } casos[] = {{"16 presiones de 40 a 110", 40, 110}, {"16 presiones de 35 a 58", 35, 58}};
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
-        VentanaGrafico v(Horas(48, IdsLargos(c.n), [&](int k, int i) {
+        VentanaGrafico v(Horas(48, IdsLargos(16), [&](int k, int i) {
             return c.bajo + (c.alto - c.bajo) * static_cast<float>((k * 5 + i) % 16) / 15.0f;
         }));
         int ocultos = 0;
-        EXPECT_EQ(RotulosValores(v, &ocultos), c.rotulos);
+        const QStringList rotulos = RotulosValores(v, &ocultos);
         EXPECT_EQ(ocultos, 0);
+        ASSERT_GE(rotulos.size(), 2);
+        double altoNumero = 0;
+        for (const QGraphicsItem* i : v.Chart()->scene()->items())
+            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+                t && t->isVisible() && t->toPlainText() == rotulos[0])
+                altoNumero = t->boundingRect().height();
+        const double alto = v.Chart()->plotArea().height();
+        const double paso = (es.toDouble(rotulos.back()) - es.toDouble(rotulos.front())) / (rotulos.size() - 1);
+        // Each number has its room, and a finer step would leave one without.
+        EXPECT_GE(alto / (rotulos.size() - 1), altoNumero);
+        const PasoFino f = PasoMasFino(paso, c.bajo, c.alto, alto);
+        EXPECT_TRUE(f.marcas > 7 || f.separacion < altoNumero + 4)
+            << rotulos.join(" ").toStdString() << "; by " << f.paso << ", " << f.marcas << " numbers "
+            << f.separacion << " apart, each " << altoNumero << " high";
     }
 }
 
@@ -468,10 +479,10 @@ TEST(VentanaGraficoEvolucion, EveryLogarithmicDecadeCarriesItsWholeNumber) {
         int horas;
         std::vector<std::string> ids;
         double minimo, maximo;
-        QStringList todos; // every decade numbered, or null to allow every other one
+        QStringList todos; // the numbers, or empty where the room decides them
     } casos[] = {
         {"8 caudales de 0,0035 a 0,0069", 48, IdsLargos(8, "TUBERIA"), 0.0035, 0.0069, {"0,001", "0,01"}},
-        {"30 series en 5 décadas", 48, IdsLargos(30), 0.002, 150, {"0,001", "0,01", "0,1", "1", "10", "100", "1000"}},
+        {"30 series en 6 décadas", 48, IdsLargos(30), 0.002, 150, {}},
         {"16 series en 8 décadas", 24, IdsLargos(16), 2e-5, 900, {}},
     };
     const QLocale es(QLocale::Spanish, QLocale::Spain);
@@ -510,11 +521,21 @@ TEST(VentanaGraficoEvolucion, EveryLogarithmicDecadeCarriesItsWholeNumber) {
         if (!c.todos.isEmpty()) {
             EXPECT_EQ(vistos, c.todos);
         } else {
-            // Every other decade, each number whole: 10 times 10 the one below.
+            // Every decade, or every other one (every third...) where the
+            // decades stand closer than a number's height and a little.
+            ASSERT_GE(vistos.size(), 2);
+            const int paso = static_cast<int>(std::lround(std::log10(es.toDouble(vistos[1]) / es.toDouble(vistos[0]))));
             for (int k = 1; k < vistos.size(); ++k)
-                EXPECT_NEAR(es.toDouble(vistos[k]) / es.toDouble(vistos[k - 1]), 100, 1e-6)
+                EXPECT_NEAR(es.toDouble(vistos[k]) / es.toDouble(vistos[k - 1]), std::pow(10.0, paso),
+                            1e-6 * std::pow(10.0, paso))
                     << vistos.join(" ").toStdString();
-            EXPECT_GE(vistos.size(), 4);
+            const double decadas = std::ceil(std::log10(c.maximo)) - std::floor(std::log10(c.minimo));
+            const double porDecada = trazado.height() / decadas;
+            const double altoNumero = QFontMetricsF(QFont("Times New Roman", 24)).height();
+            EXPECT_GE(paso * porDecada, altoNumero) << vistos.join(" ").toStdString();
+            if (paso > 1) {
+                EXPECT_LT((paso - 1) * porDecada, altoNumero + 4) << vistos.join(" ").toStdString();
+            }
         }
     }
 }
