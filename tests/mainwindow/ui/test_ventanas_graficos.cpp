@@ -7,7 +7,7 @@
 #include "DisenoGrafico.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
-#include "PasoMasFino.h"
+#include "EjeValoresPrueba.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
 #include "VentanaEvolucion.h"
@@ -320,6 +320,17 @@ evolucion::VentanaGrafico* GraficoDe(VentanaPrincipal& v, const char* variable, 
     t->Command1->click();
     QCoreApplication::processEvents();
     return t->Grafico();
+}
+
+// A run of five intervals through the stand-in solver, then the graph of the
+// first `columnas` items of `variable`.
+evolucion::VentanaGrafico* TrasCincoIntervalos(VentanaPrincipal& v, const char* variable, int columnas) {
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    EXPECT_TRUE(f && f->isVisible());
+    if (!f) return nullptr;
+    CincoIntervalos(f);
+    return GraficoDe(v, variable, columnas);
 }
 
 // The alarms of the kinds `tipos` switched on in the window that the run
@@ -797,28 +808,6 @@ evolucion::VentanaGrafico* GraficoDeIds(VentanaPrincipal& v, const char* variabl
     return t->Grafico();
 }
 
-// The numbers left of the plot, bottom first, each with the height of its centre.
-std::vector<std::pair<QString, double>> NumerosEje(const QChart* chart, int* ocultos = nullptr) {
-    std::map<double, QString> r;
-    if (ocultos) *ocultos = 0;
-    const QRectF trazado = chart->plotArea();
-    for (const QGraphicsItem* i : chart->scene()->items())
-        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
-            t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
-            t->sceneBoundingRect().right() <= trazado.left() + 1 &&
-            t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
-            t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
-            if (t->isVisible())
-                r[-t->sceneBoundingRect().center().y()] = t->toPlainText();
-            else if (ocultos)
-                ++*ocultos;
-        }
-    std::vector<std::pair<QString, double>> v;
-    for (const auto& [y, texto] : r)
-        v.emplace_back(texto, -y);
-    return v;
-}
-
 } // namespace
 
 // Two days of hourly flows of eight pipes of the example (0,0015 to 0,009 m³/s)
@@ -908,11 +897,7 @@ TEST(VentanasGraficos, BothExportsAskBeforeReplacingAFile) {
     ProgramaPrueba prog("w_graficos_reemplazo");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
-    v.Accion("tb:reloj")->trigger();
-    auto* f = v.findChild<EvoluForm*>();
-    ASSERT_TRUE(f && f->isVisible());
-    CincoIntervalos(f);
-    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 2);
+    evolucion::VentanaGrafico* g = TrasCincoIntervalos(v, "Presión", 2);
     ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
     const auto leido = [](const std::filesystem::path& p) {
         std::ifstream s(p, std::ios::binary);
@@ -958,11 +943,7 @@ TEST(VentanasGraficos, MarkersAreTenPointsAcrossOnThePagePicture) {
     ProgramaPrueba prog("w_graficos_tam_marcador");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
-    v.Accion("tb:reloj")->trigger();
-    auto* f = v.findChild<EvoluForm*>();
-    ASSERT_TRUE(f && f->isVisible());
-    CincoIntervalos(f);
-    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 1);
+    evolucion::VentanaGrafico* g = TrasCincoIntervalos(v, "Presión", 1);
     ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
     const double dpi = evolucion::VentanaGrafico::TamanoPagina().width() / (261.0 / 25.4);
     // How tall the series' colour stands in the column through each point.

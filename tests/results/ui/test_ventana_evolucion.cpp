@@ -4,7 +4,7 @@
 #include "EvolucionFixture.h"
 #include "FicheroSeguro.h"
 #include "NUMEROS.h"
-#include "PasoMasFino.h"
+#include "EjeValoresPrueba.h"
 #include "UiGuion.h"
 #include "VentanaEvolucion.h"
 
@@ -351,22 +351,8 @@ std::vector<std::string> IdsLargos(int n, const char* raiz = "HIDRANTE") {
 
 // The value axis' labels as laid out: the texts left of the plot.
 QStringList RotulosValores(VentanaGrafico& v, int* ocultos = nullptr) {
-    std::map<double, QString> r;
-    if (ocultos) *ocultos = 0;
-    const QRectF trazado = v.Chart()->plotArea();
-    for (const QGraphicsItem* i : v.Chart()->scene()->items())
-        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
-            t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
-            t->sceneBoundingRect().right() <= trazado.left() + 1 &&
-            t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
-            t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
-            if (t->isVisible())
-                r[-t->sceneBoundingRect().center().y()] = t->toPlainText();
-            else if (ocultos)
-                ++*ocultos;
-        }
     QStringList l;
-    for (const auto& [y, texto] : r)
+    for (const auto& [texto, y] : NumerosEje(v.Chart(), ocultos))
         l << texto;
     return l;
 }
@@ -495,25 +481,17 @@ TEST(VentanaGraficoEvolucion, EveryLogarithmicDecadeCarriesItsWholeNumber) {
             return static_cast<float>(c.minimo * std::pow(c.maximo / c.minimo, t));
         }));
         ASSERT_TRUE(v.Logaritmica());
-        std::map<double, QString> rotulos; // bottom first
         const QRectF trazado = v.Chart()->plotArea();
-        for (const QGraphicsItem* i : v.Chart()->scene()->items())
-            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
-                t && t->isVisible() && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
-                t->sceneBoundingRect().right() <= trazado.left() + 1 &&
-                t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
-                t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
-                rotulos[-t->sceneBoundingRect().center().y()] = t->toPlainText();
-                // On its decade's gridline.
-                bool numero = false;
-                const double x = es.toDouble(t->toPlainText(), &numero);
-                ASSERT_TRUE(numero && x > 0) << "«" << t->toPlainText().toStdString() << "»";
-                const double y = v.Chart()->mapToPosition(QPointF(0, x), v.Chart()->series().front()).y();
-                EXPECT_NEAR(t->sceneBoundingRect().center().y(), y, 2) << t->toPlainText().toStdString();
-            }
         QStringList vistos;
-        for (const auto& [y, texto] : rotulos)
+        for (const auto& [texto, y] : NumerosEje(v.Chart())) {
             vistos << texto;
+            // On its decade's gridline.
+            bool numero = false;
+            const double x = es.toDouble(texto, &numero);
+            ASSERT_TRUE(numero && x > 0) << "«" << texto.toStdString() << "»";
+            EXPECT_NEAR(y, v.Chart()->mapToPosition(QPointF(0, x), v.Chart()->series().front()).y(), 2)
+                << texto.toStdString();
+        }
         const QString menor = es.toString(std::pow(10.0, std::floor(std::log10(c.minimo))), 'f',
                                           std::max(0, -static_cast<int>(std::floor(std::log10(c.minimo)))));
         ASSERT_FALSE(vistos.isEmpty());
