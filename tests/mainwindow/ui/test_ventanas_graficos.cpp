@@ -739,23 +739,13 @@ TEST(VentanasGraficos, EveryGridlineCarriesItsNumberAndEverySeriesItsName) {
         for (QAbstractAxis* a : chart->axes(Qt::Vertical))
             eje = qobject_cast<QValueAxis*>(a);
         ASSERT_TRUE(eje);
-        std::vector<QString> numeros;
         int ocultos = 0;
-        for (const QGraphicsItem* i : chart->scene()->items())
-            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
-                t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
-                t->sceneBoundingRect().right() <= trazado.left() + 1 &&
-                t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
-                t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
-                if (!t->isVisible()) {
-                    ++ocultos;
-                    continue;
-                }
-                bool numero = false;
-                QLocale(QLocale::Spanish, QLocale::Spain).toDouble(t->toPlainText(), &numero);
-                EXPECT_TRUE(numero) << "«" << t->toPlainText().toStdString() << "»";
-                numeros.push_back(t->toPlainText());
-            }
+        const auto numeros = NumerosEje(chart, &ocultos);
+        for (const auto& [texto, y] : numeros) {
+            bool numero = false;
+            QLocale(QLocale::Spanish, QLocale::Spain).toDouble(texto, &numero);
+            EXPECT_TRUE(numero) << "«" << texto.toStdString() << "»";
+        }
         EXPECT_EQ(ocultos, 0);
         EXPECT_EQ(static_cast<int>(numeros.size()), eje->tickCount());
 
