@@ -176,13 +176,13 @@ class ClaveLeyenda : public QGraphicsItem {
     double largo_, alto_;
 };
 
-// A text of the chart's own drawing: blue, no margin around it, its lines
-// centred on each other (or ended on the same side when `alineacion` says).
 // The number of the decade 10^`k` as the value axis writes its numbers.
 QString TextoDecada(int k) {
     return QLocale(QLocale::Spanish, QLocale::Spain).toString(std::pow(10.0, k), 'f', DecimalesDecada(k));
 }
 
+// A text of the chart's own drawing: blue, no margin around it, its lines
+// centred on each other (or ended on the same side when `alineacion` says).
 QGraphicsTextItem* Texto(const QString& texto, const QFont& fuente, QGraphicsItem* padre,
                          Qt::Alignment alineacion = Qt::AlignHCenter) {
     auto* t = new QGraphicsTextItem(padre);
@@ -690,9 +690,10 @@ void VentanaGrafico::Dibuja() {
     chart_->setGeometry(QRectF(QPointF(0, 0), TamanoPagina()));
     Recoloca();
     // The value axis: as many gridlines as the plot's height gives each
-    // number room for (Qt Charts hides one that would touch the next). The numbers' width moves the
-    // plot's left edge, and so the time labels and the rows below: the
-    // gridlines are counted again until they stand, never more than before.
+    // number room for (Qt Charts hides one that would touch the next). The
+    // numbers' width moves the plot's left edge, and so the time labels and
+    // the rows below: the gridlines are counted again until they stand,
+    // never more than before.
     auto* lineal = qobject_cast<QValueAxis*>(valores);
     // Between two gridlines a number needs its text's height, as Qt Charts
     // measures it (a half-pixel margin around the text), and a small gap.
