@@ -1203,8 +1203,17 @@ bool ExportaRedAccess(const fs::path& ruta, const Red& r, bool conResultados) {
     std::string error;
     const bool ok = EscribeBaseDatosRed(ruta, r, conResultados, &error);
     Ui().Ocupado(false);
-    if (!ok) MsgBox(std::string(ficheros::MensajeErrorGuardar) + "\n" + ruta.string() + "\n" + error);
-    return ok;
+    if (!ok) {
+        MsgBox(std::string(ficheros::MensajeErrorGuardar) + "\n" + ruta.string() + "\n" + error);
+        return false;
+    }
+    // Imported back, the network lacks them and their ends may stand alone:
+    // the user hears which were left out.
+    std::vector<std::string> ramales;
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i)
+        ramales.push_back(texto::Recorta(r.ConsumosEnRuta[i].Id.str()));
+    if (!ramales.empty()) MsgBox(MensajeRamalesNoExportados(ramales), Icono::Aviso);
+    return true;
 }
 
 Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std::string* motivo) {
@@ -1275,6 +1284,14 @@ std::string MensajeIdsRepetidos(const std::vector<std::string>& ids) {
     return "Hay nodos que comparten identificador: " + lista + ".\n" +
            "La base de datos se escribe, pero no se podrá importar mientras esos identificadores no sean "
            "distintos.";
+}
+
+std::string MensajeRamalesNoExportados(const std::vector<std::string>& ids) {
+    std::string t = "No se han exportado estos ramales de goteo (la base de datos no los admite; sin ellos, la "
+                    "red importada puede tener nodos aislados):\n";
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        t += (k ? ", " : "") + ids[k];
+    return t;
 }
 
 std::string MensajeAccess(const std::string& ruta) {

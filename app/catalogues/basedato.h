@@ -97,5 +97,8 @@ std::string MensajeIdRepetido(const std::string& ruta, const std::string& id);
 std::vector<std::string> IdsNodoRepetidos(const Red& r);
 // The export's warning that names them.
 std::string MensajeIdsRepetidos(const std::vector<std::string>& ids);
+// The message after an export of a network with drip laterals, which the
+// database does not carry: their Ids, trimmed, in order.
+std::string MensajeRamalesNoExportados(const std::vector<std::string>& ids);
 
 } // namespace ombrex::basedato

@@ -200,6 +200,8 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
         e.bombas.push_back(texto::Recorta(r.Bombas[i].Id.str()));
     for (int i = 1; i <= r.NumValvulasRegulacion; ++i)
         e.valvulas.push_back(texto::Recorta(r.ValvulasRegulacion[i].Id.str()));
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i)
+        e.ramales.push_back(texto::Recorta(r.ConsumosEnRuta[i].Id.str()));
 
     // Every junction names pattern 1: a constant one.
     Linea(s, "[PATTERNS]");
@@ -319,6 +321,10 @@ std::string Aviso(const Exportacion& e) {
                                "de la red aisladas):\n";
     AnadeLista(t, "No se han exportado estas bombas" + motivo, e.bombas);
     AnadeLista(t, "No se han exportado estas válvulas de regulación" + motivo, e.valvulas);
+    AnadeLista(t,
+               "No se han exportado estos ramales de goteo (la exportación no los incluye; sin ellos, Epanet "
+               "puede encontrar partes de la red aisladas):\n",
+               e.ramales);
     if (e.leyNoAdmitida) {
         if (!t.empty()) t += "\n\n";
         t += "Epanet no dispone de la ley de pérdidas de esta red; el fichero se ha exportado con "

@@ -18,6 +18,7 @@ struct Exportacion {
     std::vector<std::string> omitidas; // pipes left out, trimmed Ids
     std::vector<std::string> bombas;   // pumps, never exported, trimmed Ids
     std::vector<std::string> valvulas; // regulating valves, never exported, trimmed Ids
+    std::vector<std::string> ramales;  // drip laterals, never exported, trimmed Ids
     bool leyNoAdmitida = false;        // the friction law has no EPANET equivalent
     std::string perdidas;              // "H-W" or "D-W"
 };

@@ -116,10 +116,9 @@ EscalaValores MarcasValores(double minimo, double maximo, double alto, double al
     // a single value gets room on either side.
     const double margen = maximo > minimo ? 0 : std::max(1.0, std::fabs(maximo) * 0.1);
     const double bajo = minimo - margen, tope = maximo + margen;
-    // Each number as high as its gridline's share of the plot: Qt Charts
-    // shortens a number to "..." in less.
-    const int caben =
-        std::max(2, std::min(maxMarcas, altoRotulo > 0 ? static_cast<int>(std::floor(alto / altoRotulo)) : maxMarcas));
+    // Two gridlines at least a number's height apart.
+    const int caben = std::max(
+        2, std::min(maxMarcas, altoRotulo > 0 ? static_cast<int>(std::floor(alto / altoRotulo)) + 1 : maxMarcas));
     double paso = std::pow(10.0, std::floor(std::log10((tope - bajo) / (caben - 1))) - 1);
     for (int intento = 0; intento < 64; ++intento) {
         for (const double m : {1.0, 2.0, 2.5, 5.0}) {
@@ -144,6 +143,31 @@ EscalaValores MarcasValores(double minimo, double maximo, double alto, double al
     r.Desde = bajo;
     r.Hasta = tope;
     return r;
+}
+
+EscalaLogaritmica MarcasLogaritmicas(double minimo, double maximo, double alto, double altoRotulo) {
+    EscalaLogaritmica r;
+    if (!(minimo > 0) || !(minimo <= maximo) || !std::isfinite(maximo)) return r;
+    // A value a hair off its power of ten (0,001 read from a single) is on it.
+    constexpr double casi = 1e-6;
+    r.Desde = static_cast<int>(std::floor(std::log10(minimo) + casi));
+    r.Hasta = std::max(r.Desde + 1, static_cast<int>(std::ceil(std::log10(maximo) - casi)));
+    const int decadas = r.Hasta - r.Desde;
+    const double porDecada = alto / decadas;
+    while (r.Paso < decadas && r.Paso * porDecada < altoRotulo)
+        ++r.Paso;
+    return r;
+}
+
+std::vector<int> DecadasNumeradas(const EscalaLogaritmica& e) {
+    std::vector<int> r;
+    for (int k = e.Desde; k <= e.Hasta; k += std::max(1, e.Paso))
+        r.push_back(k);
+    return r;
+}
+
+int DecimalesDecada(int exponente) {
+    return std::max(0, -exponente);
 }
 
 std::vector<int> ColoresSeries(const std::vector<std::string>& titulos) {

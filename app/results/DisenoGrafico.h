@@ -53,11 +53,29 @@ struct EscalaValores {
     int Decimales = 0;
 };
 // The scale for values from `minimo` to `maximo` on a plot `alto` high whose
-// gridlines each need `altoRotulo` for their number: a step of 1, 2, 2.5 or
-// 5 times a power of ten, as small as lets every number fit, no more than
+// gridlines' numbers each need `altoRotulo` between two gridlines: a step of
+// 1, 2, 2.5 or 5 times a power of ten, as small as lets every number fit, no more than
 // `maxMarcas` gridlines, the range from the step at or below the least value
 // to the step at or above the greatest.
 EscalaValores MarcasValores(double minimo, double maximo, double alto, double altoRotulo, int maxMarcas = 7);
+
+// The logarithmic value axis: a gridline at every power of ten from
+// 10^`Desde` to 10^`Hasta`; every `Paso`-th of them from the lowest carries
+// its number.
+struct EscalaLogaritmica {
+    int Desde = 0, Hasta = 1;
+    int Paso = 1;
+};
+// The scale for positive values from `minimo` to `maximo` on a plot `alto`
+// high whose numbers each need `altoRotulo`: from the power of ten at or
+// below the least value to the one at or above the greatest (a decade at
+// least), every decade numbered where their numbers fit, else every other
+// one, or every third, as the room allows.
+EscalaLogaritmica MarcasLogaritmicas(double minimo, double maximo, double alto, double altoRotulo);
+// The decades that carry a number, lowest first, as exponents of ten.
+std::vector<int> DecadasNumeradas(const EscalaLogaritmica& e);
+// The decimals that show 10^`exponente` whole: 0,001 three, 1000 none.
+int DecimalesDecada(int exponente);
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

@@ -113,20 +113,22 @@ bool EsLibro(const std::string& ruta) {
     return Extension(ruta) == ".xlsx";
 }
 
-bool GuardaResultados(const TablasResultados& t, const std::string& elegido) {
-    if (elegido.empty()) return false;
-    const std::string ruta = RutaDestino(elegido);
+bool ReemplazaSiSeDesea(const std::string& ruta) {
     // Asking to replace a file that cannot be replaced would only lead to a refusal.
     if (EsSoloLectura(ruta)) {
         MsgBox("No se pudo escribir el fichero " + ruta + "\n" + MotivoSoloLectura, Icono::Error);
         return false;
     }
     std::error_code ec;
-    if (std::filesystem::exists(ruta, ec)) {
-        if (Ui().Pregunta("El fichero " + ruta + " ya existe." + "¿Desea reemplazarlo?", "Ombrex",
-                          Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
-            return false;
-    }
+    return !std::filesystem::exists(ruta, ec) ||
+           Ui().Pregunta("El fichero " + ruta + " ya existe." + "¿Desea reemplazarlo?", "Ombrex", Botones::SiNo,
+                         Icono::Pregunta) == Respuesta::Si;
+}
+
+bool GuardaResultados(const TablasResultados& t, const std::string& elegido) {
+    if (elegido.empty()) return false;
+    const std::string ruta = RutaDestino(elegido);
+    if (!ReemplazaSiSeDesea(ruta)) return false;
     Ui().ProcesaEventos();
     Ui().Ocupado(true);
     std::string error;

@@ -34,6 +34,11 @@ std::string RutaDestino(const std::string& elegido);
 // Whether that file is a workbook (".xlsx", any case); anything else is text.
 bool EsLibro(const std::string& ruta);
 
+// Before a save after a file dialog: a file that cannot be replaced is
+// refused with the write failure's message; an existing one is replaced
+// only on Yes to the replace question. Answers whether to write.
+bool ReemplazaSiSeDesea(const std::string& ruta);
+
 // The save after the dialog: the replace question (No leaves the file), then
 // the text file or the workbook written whole beside the target and renamed
 // over it; a failure says so and keeps the old file. Answers whether it wrote.

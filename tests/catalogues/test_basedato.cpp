@@ -537,7 +537,8 @@ TEST_F(BaseDatosRed, TheReaderRulesOfTheFormat) {
 }
 
 // Repeated node labels are the merge's right (a network file joins by
-// index): the export writes them, after a warning that names them.
+// index): the export writes them, after a warning that names them. The drip
+// lateral, which the database does not carry, is named once the file is written.
 TEST_F(BaseDatosRed, RepeatedLabelsAreExportedAfterAWarning) {
     Red r = Completa();
     r.Hidrantes[1].Id = "nu1";
@@ -545,11 +546,13 @@ TEST_F(BaseDatosRed, RepeatedLabelsAreExportedAfterAWarning) {
     UiGuion ui;
     const fs::path p = Ruta();
     ASSERT_TRUE(ExportaRedAccess(p, r, false)) << ui.Ultimo();
-    ASSERT_EQ(ui.dichos.size(), 1u);
+    ASSERT_EQ(ui.dichos.size(), 2u);
     EXPECT_EQ(ui.dichos[0].texto, "Hay nodos que comparten identificador: nu1, NU2.\n"
                                   "La base de datos se escribe, pero no se podrá importar mientras esos "
                                   "identificadores no sean distintos.");
     EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);
+    EXPECT_EQ(ui.dichos[1].texto, MensajeRamalesNoExportados({"GOT1"}));
+    EXPECT_EQ(ui.dichos[1].icono, Icono::Aviso);
     EXPECT_EQ(Filas(p, "Hidrantes").size(), 1u);
     Red b = Vacia();
     EXPECT_EQ(Importa(p, b), Importacion::IdRepetido);

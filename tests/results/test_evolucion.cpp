@@ -837,7 +837,8 @@ TEST(DisenoGrafico, TheLegendsLastEntryCountsTheSeriesItLeavesUnnamed) {
 }
 
 // The value axis: steps of 1, 2, 2.5 or 5 times a power of ten, as many gridlines
-// as the plot's height has room for, each number with the step's decimals.
+// as the plot's height has room for (each number's height between two), each
+// number with the step's decimals.
 TEST(DisenoGrafico, ValueGridlinesAreAsManyAsTheirNumbersHaveRoomFor) {
     const struct {
         double minimo, maximo, alto;
@@ -850,8 +851,9 @@ TEST(DisenoGrafico, ValueGridlinesAreAsManyAsTheirNumbersHaveRoomFor) {
         {0, 2.9, 300, 0, 3, 4, 0},
         {5, 5, 217, 4, 6, 3, 0},              // one value: room either side
         {-0.3, 0.25, 500, -0.3, 0.3, 7, 1},
-        {0, 43, 217, 0, 50, 3, 0},            // 0, 25, 50: three where 1-2-5 gives two
-        {0, 0.45, 217, 0, 0.5, 3, 2},
+        {0, 43, 217, 0, 60, 4, 0},            // 0, 20, 40, 60: four numbers fit
+        {0, 0.45, 217, 0, 0.6, 4, 1},
+        {0, 43, 120, 0, 50, 3, 0},            // 0, 25, 50: three where 1-2-5 gives two
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.minimo) + ".." + std::to_string(c.maximo) + " in " + std::to_string(c.alto));
@@ -860,8 +862,41 @@ TEST(DisenoGrafico, ValueGridlinesAreAsManyAsTheirNumbersHaveRoomFor) {
         EXPECT_NEAR(e.Hasta, c.hasta, 1e-9);
         EXPECT_EQ(e.Marcas, c.marcas);
         EXPECT_EQ(e.Decimales, c.decimales);
-        EXPECT_GE(c.alto / e.Marcas, 57);
+        EXPECT_GE(c.alto / (e.Marcas - 1), 57);
     }
+}
+
+// The logarithmic value axis: a gridline at every power of ten from the one
+// at or below the least value to the one at or above the greatest, every
+// decade numbered where the numbers fit, else every other one (or fewer),
+// always from the lowest; a value a float's hair off its power of ten is on it.
+TEST(DisenoGrafico, LogarithmicDecadesCarryTheirNumbersFromTheLowest) {
+    const struct {
+        const char* que;
+        double minimo, maximo, alto;
+        int desde, hasta;
+        std::vector<int> numeradas;
+    } casos[] = {
+        {"caudales 0,0035 a 0,0069", 0.0035, 0.0069, 600, -3, -2, {-3, -2}},
+        {"singles en potencias de diez", 0.001f, 0.01f, 600, -3, -2, {-3, -2}},
+        {"un valor", 5, 5, 600, 0, 1, {0, 1}},
+        {"cinco décadas con sitio", 0.5, 2000, 500, -1, 4, {-1, 0, 1, 2, 3, 4}},
+        {"ocho décadas en un tercio de página", 1e-5, 999, 217, -5, 3, {-5, -3, -1, 1, 3}},
+        {"ocho décadas sin apenas sitio", 1e-5, 999, 50, -5, 3, {-5, 2}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const evolucion::EscalaLogaritmica e = evolucion::MarcasLogaritmicas(c.minimo, c.maximo, c.alto, 40);
+        EXPECT_EQ(e.Desde, c.desde);
+        EXPECT_EQ(e.Hasta, c.hasta);
+        const std::vector<int> numeradas = evolucion::DecadasNumeradas(e);
+        EXPECT_EQ(numeradas, c.numeradas);
+        // Every number has its room.
+        EXPECT_GE(e.Paso * c.alto / (e.Hasta - e.Desde), 40);
+    }
+    EXPECT_EQ(evolucion::DecimalesDecada(-3), 3);
+    EXPECT_EQ(evolucion::DecimalesDecada(0), 0);
+    EXPECT_EQ(evolucion::DecimalesDecada(4), 0);
 }
 
 // The series' palette on a white page: black the one colour darker than

@@ -176,6 +176,11 @@ class ClaveLeyenda : public QGraphicsItem {
     double largo_, alto_;
 };
 
+// The number of the decade 10^`k` as the value axis writes its numbers.
+QString TextoDecada(int k) {
+    return QLocale(QLocale::Spanish, QLocale::Spain).toString(std::pow(10.0, k), 'f', DecimalesDecada(k));
+}
+
 // A text of the chart's own drawing: blue, no margin around it, its lines
 // centred on each other (or ended on the same side when `alineacion` says).
 QGraphicsTextItem* Texto(const QString& texto, const QFont& fuente, QGraphicsItem* padre,
@@ -465,13 +470,14 @@ VentanaGrafico::VentanaGrafico(std::unique_ptr<OmbrexGraph> g, QWidget* parent)
     };
     QMenu* archivo = menuBar()->addMenu("&Archivo");
     QMenu* exportar = archivo->addMenu("&Exportar");
+    // The file dialog leaves the question before replacing a file to the command.
     fichExc = item(exportar, "Fichero de Excel", [this] {
         const std::string f = PideFichero("(*.xlsx)");
-        if (!f.empty()) ExportaExcel(f);
+        if (!f.empty() && Resuls::ReemplazaSiSeDesea(Resuls::RutaDestino(f))) ExportaExcel(f);
     });
     fichTex = item(exportar, "Fichero de texto (datos)", [this] {
         const std::string f = PideFichero("(*.txt)");
-        if (!f.empty()) ExportaTexto(f);
+        if (!f.empty() && Resuls::ReemplazaSiSeDesea(f)) ExportaTexto(f);
     });
     imprimir = item(
         archivo, "&Imprimir", [this] { Imprimir(); }, QKeySequence("Ctrl+P"));
@@ -602,6 +608,10 @@ void VentanaGrafico::Dibuja() {
         auto* l = new QLogValueAxis;
         l->setBase(10);
         l->setMinorTickCount(-1);
+        // Qt Charts gives all its numbers one format and shortens or hides
+        // those that do not fit: the window writes the decades' numbers
+        // itself (RotulaDecadas).
+        l->setLabelsVisible(false);
         valores = l;
     } else {
         valores = new QValueAxis;
@@ -662,8 +672,16 @@ void VentanaGrafico::Dibuja() {
     }
     if (minimo <= maximo) {
         if (auto* l = qobject_cast<QLogValueAxis*>(valores)) {
-            l->setRange(std::pow(10, std::floor(std::log10(minimo))),
-                        std::pow(10, std::ceil(std::log10(maximo))));
+            const EscalaLogaritmica e = MarcasLogaritmicas(minimo, maximo, 0, 0);
+            // A hair wider than the decades: Qt Charts keeps the gridline of
+            // an end that rounding puts just outside the range.
+            l->setRange(std::pow(10.0, e.Desde) * (1 - 1e-9), std::pow(10.0, e.Hasta) * (1 + 1e-9));
+            // Room on the left for the widest number.
+            const QFontMetricsF m(fuente);
+            double ancho = 0;
+            for (int k = e.Desde; k <= e.Hasta; ++k)
+                ancho = std::max(ancho, m.horizontalAdvance(TextoDecada(k)));
+            chart_->setMargins(chart_->margins() + QMargins(static_cast<int>(std::ceil(ancho + Puntos(4))), 0, 0, 0));
         }
     }
     // The legend, in as many rows as it needs, is drawn by the window (ColocaPie).
@@ -672,16 +690,18 @@ void VentanaGrafico::Dibuja() {
     chart_->setGeometry(QRectF(QPointF(0, 0), TamanoPagina()));
     Recoloca();
     // The value axis: as many gridlines as the plot's height gives each
-    // number room for (Qt Charts shortens a number to "..." in less room,
-    // and hides one that would touch the next). The numbers' width moves the
-    // plot's left edge, and so the time labels and the rows below: the
-    // gridlines are counted again until they stand, never more than before.
+    // number room for (Qt Charts hides one that would touch the next). The
+    // numbers' width moves the plot's left edge, and so the time labels and
+    // the rows below: the gridlines are counted again until they stand,
+    // never more than before.
     auto* lineal = qobject_cast<QValueAxis*>(valores);
+    // Between two gridlines a number needs its text's height, as Qt Charts
+    // measures it (a half-pixel margin around the text), and a small gap.
     QGraphicsTextItem muestra;
+    muestra.document()->setDocumentMargin(0.5);
     muestra.setFont(fuente);
     muestra.setPlainText("-0123456789,");
-    // Qt Charts keeps a padding above and below every number.
-    const double altoRotulo = muestra.boundingRect().height() + 2 * 5 + 2;
+    const double altoRotulo = muestra.boundingRect().height() + Puntos(2);
     int maxMarcas = 7;
     const auto ajustaValores = [&] {
         if (!lineal || !(minimo <= maximo)) return false;
@@ -689,6 +709,10 @@ void VentanaGrafico::Dibuja() {
         maxMarcas = e.Marcas;
         if (lineal->tickCount() == e.Marcas && lineal->min() == e.Desde && lineal->max() == e.Hasta) return false;
         lineal->setTickType(QValueAxis::TicksFixed);
+        // The numbers have their room: Qt Charts would otherwise shorten a
+        // number that fills its gridline's share of the plot (a share that
+        // counts the half-shares beyond both ends as well).
+        lineal->setTruncateLabels(false);
         lineal->setRange(e.Desde, e.Hasta);
         lineal->setTickCount(e.Marcas);
         lineal->setLabelFormat(QString("%.%1f").arg(e.Decimales));
@@ -700,6 +724,7 @@ void VentanaGrafico::Dibuja() {
         Recoloca();
         ColocaPie(categorias);
     }
+    if (qobject_cast<QLogValueAxis*>(valores) && minimo <= maximo) RotulaDecadas(minimo, maximo);
     PonMarcadores();
     escena_->setSceneRect(chart_->geometry());
     lamina_->update();
@@ -878,6 +903,22 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
             x += anchoEntrada(k) + entre;
         }
         y += fila;
+    }
+}
+
+void VentanaGrafico::RotulaDecadas(double minimo, double maximo) {
+    if (chart_->series().isEmpty()) return;
+    const QFont fuente = FuenteTextos();
+    // Two numbers apart by their height and a little more.
+    const double alto = QFontMetricsF(fuente).height() + Puntos(2);
+    const QRectF trazado = chart_->plotArea();
+    const EscalaLogaritmica e = MarcasLogaritmicas(minimo, maximo, trazado.height(), alto);
+    for (int k : DecadasNumeradas(e)) {
+        QGraphicsTextItem* t = Texto(TextoDecada(k), fuente, chart_, Qt::AlignRight);
+        const double y = chart_->mapToPosition(QPointF(0, std::pow(10.0, k)), chart_->series().front()).y();
+        const QSizeF tam = t->boundingRect().size();
+        t->setPos(trazado.left() - Puntos(4) - tam.width(), y - tam.height() / 2);
+        pie_.push_back(t);
     }
 }
 

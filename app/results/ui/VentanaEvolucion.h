@@ -154,6 +154,8 @@ class VentanaGrafico : public QMainWindow {
     void ColocaPie(QCategoryAxis* c);
     // The series' markers at their points.
     void PonMarcadores();
+    // The numbers of the logarithmic axis' decades, left of the plot.
+    void RotulaDecadas(double minimo, double maximo);
     static QFont FuenteTextos();
     std::vector<QGraphicsItem*> pie_;
     QStringList leyendaMostrada_;

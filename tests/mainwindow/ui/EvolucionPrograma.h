@@ -10,7 +10,8 @@
 
 namespace ombrex::prueba {
 
-inline void Intervalos(EvoluForm* f, int n, const PasoFalso& paso = {}) {
+// Every item open over `n` intervals, the run dialog shown for it.
+inline void PreparaIntervalos(EvoluForm* f, int n) {
     DialogoEvolucion& ev = evolu();
     ev.Op1 = false;
     ev.Op2 = true;
@@ -22,10 +23,20 @@ inline void Intervalos(EvoluForm* f, int n, const PasoFalso& paso = {}) {
     patrones().PatronAperturaAnterior = patrones().PatronApertura;
     patrones().Existe = true;
     f->Muestra();
+}
+
+inline void Intervalos(EvoluForm* f, int n, const PasoFalso& paso = {}) {
+    PreparaIntervalos(f, n);
     Falso() = paso;
     draliv::SustituyeDraliv(&DralivFalso);
     f->Star->click();
     draliv::SustituyeDraliv(nullptr);
+}
+
+// The same run through the program's own solver.
+inline void IntervalosReales(EvoluForm* f, int n) {
+    PreparaIntervalos(f, n);
+    f->Star->click();
 }
 
 inline void CincoIntervalos(EvoluForm* f) {

@@ -169,6 +169,7 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
     // Never exported, always named.
     r.Bombas[++r.NumBombas].Id = "BOM1";
     r.ValvulasRegulacion[++r.NumValvulasRegulacion].Id = "VR1";
+    r.ConsumosEnRuta[++r.NumConsumosEnRuta].Id = "GOT1";
 
     const auto x = Epanet::Genera(r, ajustes(), "/tmp/mapa de red.map", "14/12/2026 10:00:00");
     const auto j = Seccion(x.inp, "[JUNCTIONS]");
@@ -197,6 +198,9 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
         Epanet::Aviso(x).find("No se han exportado estas válvulas de regulación (la exportación no las "
                               "incluye; sin ellas, Epanet puede encontrar partes de la red aisladas):\nVR1"),
         std::string::npos);
+    EXPECT_NE(Epanet::Aviso(x).find("No se han exportado estos ramales de goteo (la exportación no los "
+                                    "incluye; sin ellos, Epanet puede encontrar partes de la red aisladas):\nGOT1"),
+              std::string::npos);
     EXPECT_EQ(Seccion(x.inp, "[PATTERNS]"), (std::vector<std::string>{"1 1"}));
     EXPECT_EQ(Seccion(x.inp, "[OPTIONS]"),
               (std::vector<std::string>{"UNITS SI", "HEADLOSS D-W", "MAP \"/tmp/mapa de red.map\""}));

@@ -364,6 +364,51 @@ TEST_F(GuardadoPrograma, EpanetExportFromTheMenuFollowsADanglingLink) {
     }
 }
 
+// Neither the network database nor EPANET carries drip laterals: each
+// export from its menu item writes the rest and then names the laterals it
+// left out, so that the user knows before the network is read back with
+// their end nodes standing alone.
+TEST_F(GuardadoPrograma, BothExportsNameTheDripLateralsTheyLeaveOut) {
+    Red& r = red();
+    r.ConsumosEnRuta.RedimensionaConservando(std::max(r.ConsumosEnRuta.Ultimo(), r.NumConsumosEnRuta + 2));
+    for (const char* id : {"GOT1", "GOT2"}) {
+        auto& g = r.ConsumosEnRuta[++r.NumConsumosEnRuta];
+        g.Id = id;
+        g.TipoNodoInicial = g.TipoNodoFinal = CodigoTipoNodo::NodoUnion;
+        g.IndNodoInicial = 1;
+        g.IndNodoFinal = 2;
+    }
+    const struct {
+        const char* accion;
+        std::vector<fs::path> ficheros;
+        std::string aviso; // what the last message says of the laterals
+    } casos[] = {
+        {"dbAccess", {carpeta / "red.mdb"},
+         "No se han exportado estos ramales de goteo (la base de datos no los admite; sin ellos, la red "
+         "importada puede tener nodos aislados):\nGOT1, GOT2"},
+        {"epanet", {carpeta / "red.inp", carpeta / "red.map"},
+         "No se han exportado estos ramales de goteo (la exportación no los incluye; sin ellos, Epanet puede "
+         "encontrar partes de la red aisladas):\nGOT1, GOT2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.accion);
+        ui.dichos.clear();
+        int vistos = 0;
+        std::vector<std::string> rutas;
+        for (const fs::path& f : c.ficheros)
+            rutas.push_back(f.string());
+        EligeFicheros(rutas, &vistos);
+        p.ventana->Accion(c.accion)->trigger();
+        EXPECT_EQ(vistos, static_cast<int>(rutas.size()));
+        for (const fs::path& f : c.ficheros)
+            EXPECT_TRUE(fs::exists(f)) << f;
+        ASSERT_FALSE(ui.dichos.empty());
+        const std::string& ultimo = ui.dichos.back().texto;
+        EXPECT_NE(ultimo.find(c.aviso), std::string::npos) << ultimo;
+        EXPECT_EQ(ui.dichos.back().icono, Icono::Aviso);
+    }
+}
+
 // "&Fichero Epanet..." from its menu item, through the file dialogs as the
 // user fills them: the input file's own name (or a link to it) for the map is
 // refused with a message and the map is asked again; a map nobody may write

@@ -7,6 +7,7 @@
 #include "DisenoGrafico.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
+#include "EjeValoresPrueba.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
 #include "VentanaEvolucion.h"
@@ -26,6 +27,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -37,6 +39,7 @@
 #include <QValueAxis>
 #include <QWindow>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -317,6 +320,17 @@ evolucion::VentanaGrafico* GraficoDe(VentanaPrincipal& v, const char* variable, 
     t->Command1->click();
     QCoreApplication::processEvents();
     return t->Grafico();
+}
+
+// A run of five intervals through the stand-in solver, then the graph of the
+// first `columnas` items of `variable`.
+evolucion::VentanaGrafico* TrasCincoIntervalos(VentanaPrincipal& v, const char* variable, int columnas) {
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    EXPECT_TRUE(f && f->isVisible());
+    if (!f) return nullptr;
+    CincoIntervalos(f);
+    return GraficoDe(v, variable, columnas);
 }
 
 // The alarms of the kinds `tipos` switched on in the window that the run
@@ -725,23 +739,13 @@ TEST(VentanasGraficos, EveryGridlineCarriesItsNumberAndEverySeriesItsName) {
         for (QAbstractAxis* a : chart->axes(Qt::Vertical))
             eje = qobject_cast<QValueAxis*>(a);
         ASSERT_TRUE(eje);
-        std::vector<QString> numeros;
         int ocultos = 0;
-        for (const QGraphicsItem* i : chart->scene()->items())
-            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
-                t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
-                t->sceneBoundingRect().right() <= trazado.left() + 1 &&
-                t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
-                t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
-                if (!t->isVisible()) {
-                    ++ocultos;
-                    continue;
-                }
-                bool numero = false;
-                QLocale(QLocale::Spanish, QLocale::Spain).toDouble(t->toPlainText(), &numero);
-                EXPECT_TRUE(numero) << "«" << t->toPlainText().toStdString() << "»";
-                numeros.push_back(t->toPlainText());
-            }
+        const auto numeros = NumerosEje(chart, &ocultos);
+        for (const auto& [texto, y] : numeros) {
+            bool numero = false;
+            QLocale(QLocale::Spanish, QLocale::Spain).toDouble(texto, &numero);
+            EXPECT_TRUE(numero) << "«" << texto.toStdString() << "»";
+        }
         EXPECT_EQ(ocultos, 0);
         EXPECT_EQ(static_cast<int>(numeros.size()), eje->tickCount());
 
@@ -756,6 +760,172 @@ TEST(VentanasGraficos, EveryGridlineCarriesItsNumberAndEverySeriesItsName) {
     }
 }
 
+namespace {
+
+// A run of the example calculated by the solver, `n` intervals of `horas`
+// hours, as the run dialog starts it.
+void CorridaReal(VentanaPrincipal& v, int n, const char* horas) {
+    red().MaxIntervalos = std::max(red().MaxIntervalos, n);
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    evolu().Text1[1] = horas;
+    IntervalosReales(f, n);
+    ASSERT_TRUE(estado().EvolucionEnCurso) << v.windowTitle().toStdString();
+}
+
+// "&Ver Gráfico" of `variable` under "Variable fija" for the items whose Ids
+// are `ids`.
+evolucion::VentanaGrafico* GraficoDeIds(VentanaPrincipal& v, const char* variable, const QStringList& ids) {
+    v.Accion("ResEvolucion")->trigger();
+    evolucion::VentanaTablas* t = evolucion::Tablas(false);
+    if (!t || !t->isVisible()) return nullptr;
+    t->Option2->click();
+    const int i = t->Combo1->findText(QString::fromUtf8(variable));
+    if (i < 0) return nullptr;
+    t->Combo1->setCurrentIndex(i);
+    emit t->Combo1->activated(i);
+    const QAbstractItemModel* m = t->Rejilla->model();
+    int elegidas = 0;
+    for (int c = 1; c < m->columnCount(); ++c)
+        if (ids.contains(m->index(0, c).data().toString().trimmed())) {
+            emit t->Rejilla->clicked(m->index(0, c));
+            ++elegidas;
+        }
+    if (elegidas != ids.size()) return nullptr;
+    t->Command1->click();
+    QCoreApplication::processEvents();
+    return t->Grafico();
+}
+
+} // namespace
+
+// Two days of hourly flows of eight pipes of the example (0,0015 to 0,009 m³/s)
+// under "&Escala" > "Logarítmica": the decades' gridlines carry 0,001 and
+// 0,01, whole, each at its own gridline.
+TEST(VentanasGraficos, TheLogarithmicScaleNumbersEveryDecadeWhole) {
+    ProgramaPrueba prog("w_graficos_logaritmica");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    CorridaReal(v, 48, "1");
+    evolucion::VentanaGrafico* g =
+        GraficoDeIds(v, "Caudal", {"P4", "P7", "P14", "P18", "P21", "P25", "P28", "P32"});
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    QAction* logaritmica = nullptr;
+    for (QAction* a : g->menuBar()->actions())
+        if (a->menu())
+            for (QAction* b : a->menu()->actions())
+                if (b->menu() && b->text() == "&Escala")
+                    for (QAction* c : b->menu()->actions())
+                        if (c->text() == QString::fromUtf8("Logarítmica")) logaritmica = c;
+    ASSERT_EQ(logaritmica, g->logaritmica);
+    logaritmica->trigger();
+    ASSERT_TRUE(g->logaritmica->isChecked()) << prog.ui.Ultimo();
+    // Qt Charts' own numbers of that axis are switched off: those shown are the window's.
+    const auto numeros = NumerosEje(g->Chart());
+    QStringList textos;
+    for (const auto& [texto, y] : numeros) {
+        textos << texto;
+        const QLocale es(QLocale::Spanish, QLocale::Spain);
+        const QPointF en = g->Chart()->mapToPosition(QPointF(0, es.toDouble(texto)), g->Chart()->series().front());
+        EXPECT_NEAR(y, en.y(), 2) << texto.toStdString();
+    }
+    EXPECT_EQ(textos, (QStringList{"0,001", "0,01"}));
+    CierraTodo(v, g);
+}
+
+// Two days of hourly pressures of 24 nodes of the example: the linear axis
+// takes as many gridlines as their numbers have room for (each its height and
+// a small gap between two gridlines): no finer step of 1, 2, 2,5 or 5 times a
+// power of ten would fit, and every number is whole.
+TEST(VentanasGraficos, ManyPressuresGetAsManyNumbersAsFit) {
+    ProgramaPrueba prog("w_graficos_24_presiones");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    CorridaReal(v, 48, "1");
+    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 24);
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    const evolucion::OmbrexGraph& d = g->Grafico();
+    double minimo = HUGE_VAL, maximo = -HUGE_VAL;
+    for (int s = 2; s <= d.NumeroDeSeries; ++s)
+        for (int i = 1; i <= d.NumeroDeIntervalos; ++i) {
+            double x;
+            if (evolucion::EsNumero(d.ObtieneDato(i, s), x)) {
+                minimo = std::min(minimo, x);
+                maximo = std::max(maximo, x);
+            }
+        }
+    int ocultos = 0;
+    const auto numeros = NumerosEje(g->Chart(), &ocultos);
+    EXPECT_EQ(ocultos, 0);
+    ASSERT_GE(numeros.size(), 2u);
+    QStringList textos;
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    for (const auto& [texto, y] : numeros) {
+        bool numero = false;
+        es.toDouble(texto, &numero);
+        EXPECT_TRUE(numero) << "«" << texto.toStdString() << "»";
+        textos << texto;
+    }
+    double altoNumero = 0;
+    for (const QGraphicsItem* i : g->Chart()->scene()->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i); t && t->isVisible() && t->toPlainText() == textos[0])
+            altoNumero = t->boundingRect().height();
+    ASSERT_GT(altoNumero, 0);
+    const double paso = (es.toDouble(textos.back()) - es.toDouble(textos.front())) / (textos.size() - 1);
+    const PasoFino f = PasoMasFino(paso, minimo, maximo, g->Chart()->plotArea().height());
+    EXPECT_TRUE(f.marcas > 7 || f.separacion < altoNumero + 4)
+        << minimo << " .. " << maximo << ": " << textos.join(" ").toStdString() << "; by " << f.paso << ", "
+        << f.marcas << " numbers " << f.separacion << " apart, each " << altoNumero << " high";
+    CierraTodo(v, g);
+}
+
+// "Archivo" > "Exportar" > "Fichero de texto (datos)" and "Fichero de
+// Excel" onto an existing file ask first, as "Resultados" does: No leaves
+// the file as it was, Yes replaces it.
+TEST(VentanasGraficos, BothExportsAskBeforeReplacingAFile) {
+    ProgramaPrueba prog("w_graficos_reemplazo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    evolucion::VentanaGrafico* g = TrasCincoIntervalos(v, "Presión", 2);
+    ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
+    const auto leido = [](const std::filesystem::path& p) {
+        std::ifstream s(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(s), {});
+    };
+    const struct {
+        QAction* accion;
+        std::filesystem::path fichero;
+    } casos[] = {{g->fichTex, prog.carpeta / "datos.txt"}, {g->fichExc, prog.carpeta / "libro.xlsx"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.accion->text().toStdString());
+        for (const Respuesta r : {Respuesta::No, Respuesta::Si}) {
+            std::ofstream(c.fichero) << "viejo";
+            bool visto = false;
+            Cuando("QFileDialog", [&](QWidget* w) {
+                visto = true;
+                static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(c.fichero.string()));
+                static_cast<QDialog*>(w)->accept();
+            });
+            prog.ui.dichos.clear();
+            prog.ui.respuestas = {r};
+            c.accion->trigger();
+            ASSERT_TRUE(visto);
+            ASSERT_EQ(prog.ui.dichos.size(), 1u);
+            EXPECT_TRUE(prog.ui.dichos[0].pregunta);
+            EXPECT_EQ(prog.ui.dichos[0].texto, "El fichero " + c.fichero.string() + " ya existe.¿Desea reemplazarlo?");
+            EXPECT_EQ(prog.ui.dichos[0].titulo, "Ombrex");
+            if (r == Respuesta::No) {
+                EXPECT_EQ(leido(c.fichero), "viejo");
+            } else {
+                EXPECT_NE(leido(c.fichero), "viejo");
+                EXPECT_GT(std::filesystem::file_size(c.fichero), 20u);
+            }
+        }
+    }
+    CierraTodo(v, g);
+}
+
 // "Líneas con marcadores" on a graph of one column: at every point a marker
 // 10 points across, as the workbook's, on the page picture that the window
 // shows, copies and prints; "Líneas sin marcadores" takes them away.
@@ -763,11 +933,7 @@ TEST(VentanasGraficos, MarkersAreTenPointsAcrossOnThePagePicture) {
     ProgramaPrueba prog("w_graficos_tam_marcador");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
-    v.Accion("tb:reloj")->trigger();
-    auto* f = v.findChild<EvoluForm*>();
-    ASSERT_TRUE(f && f->isVisible());
-    CincoIntervalos(f);
-    evolucion::VentanaGrafico* g = GraficoDe(v, "Presión", 1);
+    evolucion::VentanaGrafico* g = TrasCincoIntervalos(v, "Presión", 1);
     ASSERT_NE(g, nullptr) << prog.ui.Ultimo();
     const double dpi = evolucion::VentanaGrafico::TamanoPagina().width() / (261.0 / 25.4);
     // How tall the series' colour stands in the column through each point.

@@ -4,6 +4,7 @@
 #include "EvolucionFixture.h"
 #include "FicheroSeguro.h"
 #include "NUMEROS.h"
+#include "EjeValoresPrueba.h"
 #include "UiGuion.h"
 #include "VentanaEvolucion.h"
 
@@ -350,22 +351,8 @@ std::vector<std::string> IdsLargos(int n, const char* raiz = "HIDRANTE") {
 
 // The value axis' labels as laid out: the texts left of the plot.
 QStringList RotulosValores(VentanaGrafico& v, int* ocultos = nullptr) {
-    std::map<double, QString> r;
-    if (ocultos) *ocultos = 0;
-    const QRectF trazado = v.Chart()->plotArea();
-    for (const QGraphicsItem* i : v.Chart()->scene()->items())
-        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
-            t && t->rotation() == 0 && !t->toPlainText().isEmpty() &&
-            t->sceneBoundingRect().right() <= trazado.left() + 1 &&
-            t->sceneBoundingRect().center().y() >= trazado.top() - 2 &&
-            t->sceneBoundingRect().center().y() <= trazado.bottom() + 2) {
-            if (t->isVisible())
-                r[-t->sceneBoundingRect().center().y()] = t->toPlainText();
-            else if (ocultos)
-                ++*ocultos;
-        }
     QStringList l;
-    for (const auto& [y, texto] : r)
+    for (const auto& [texto, y] : NumerosEje(v.Chart(), ocultos))
         l << texto;
     return l;
 }
@@ -426,6 +413,108 @@ TEST(VentanaGraficoEvolucion, EveryValueGridlineCarriesItsWholeNumber) {
         EXPECT_GE(v.Chart()->plotArea().height(), VentanaGrafico::TamanoPagina().height() / 3);
         // The axis' numbers keep the chart's 24 points.
         EXPECT_EQ(eje->labelsFont().pointSizeF(), 24);
+    }
+}
+
+// With 16 series and more, the linear axis takes as many gridlines as their
+// numbers have room for: each needs its text's height and a small gap between
+// two gridlines, no more, so no finer step would fit. Pressures of 40 to 110
+// and of 35 to 58, which went by 100 and by 20 with the data in half the plot.
+TEST(VentanaGraficoEvolucion, TheLinearAxisGivesEachNumberTheRoomItNeedsNoMore) {
+    AppEvolucion();
+    UiGuion ui;
+    const struct {
+        const char* que;
+        float bajo, alto;
+    } casos[] = {{"16 presiones de 40 a 110", 40, 110}, {"16 presiones de 35 a 58", 35, 58}};
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        VentanaGrafico v(Horas(48, IdsLargos(16), [&](int k, int i) {
+            return c.bajo + (c.alto - c.bajo) * static_cast<float>((k * 5 + i) % 16) / 15.0f;
+        }));
+        int ocultos = 0;
+        const QStringList rotulos = RotulosValores(v, &ocultos);
+        EXPECT_EQ(ocultos, 0);
+        ASSERT_GE(rotulos.size(), 2);
+        double altoNumero = 0;
+        for (const QGraphicsItem* i : v.Chart()->scene()->items())
+            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(i);
+                t && t->isVisible() && t->toPlainText() == rotulos[0])
+                altoNumero = t->boundingRect().height();
+        const double alto = v.Chart()->plotArea().height();
+        const double paso = (es.toDouble(rotulos.back()) - es.toDouble(rotulos.front())) / (rotulos.size() - 1);
+        // Each number has its room, and a finer step would leave one without.
+        EXPECT_GE(alto / (rotulos.size() - 1), altoNumero);
+        const PasoFino f = PasoMasFino(paso, c.bajo, c.alto, alto);
+        EXPECT_TRUE(f.marcas > 7 || f.separacion < altoNumero + 4)
+            << rotulos.join(" ").toStdString() << "; by " << f.paso << ", " << f.marcas << " numbers "
+            << f.separacion << " apart, each " << altoNumero << " high";
+    }
+}
+
+// The logarithmic axis writes every decade's number whole at its gridline,
+// the lowest included (0,001 0,01 for flows of 0,0035 to 0,0069); where the
+// decades are too close for all, every other one from the lowest. No number
+// is shortened, hidden or rounded to another.
+TEST(VentanaGraficoEvolucion, EveryLogarithmicDecadeCarriesItsWholeNumber) {
+    AppEvolucion();
+    UiGuion ui;
+    const struct {
+        const char* que;
+        int horas;
+        std::vector<std::string> ids;
+        double minimo, maximo;
+        QStringList todos; // the numbers, or empty where the room decides them
+    } casos[] = {
+        {"8 caudales de 0,0035 a 0,0069", 48, IdsLargos(8, "TUBERIA"), 0.0035, 0.0069, {"0,001", "0,01"}},
+        {"30 series en 6 décadas", 48, IdsLargos(30), 0.002, 150, {}},
+        {"16 series en 8 décadas", 24, IdsLargos(16), 2e-5, 900, {}},
+    };
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const int n = static_cast<int>(c.ids.size());
+        VentanaGrafico v(Horas(c.horas, c.ids, [&](int k, int i) {
+            // From the least to the greatest, evenly in logarithm.
+            const double t = static_cast<double>((k * 7 + i) % (n + 1)) / n;
+            return static_cast<float>(c.minimo * std::pow(c.maximo / c.minimo, t));
+        }));
+        ASSERT_TRUE(v.Logaritmica());
+        const QRectF trazado = v.Chart()->plotArea();
+        QStringList vistos;
+        for (const auto& [texto, y] : NumerosEje(v.Chart())) {
+            vistos << texto;
+            // On its decade's gridline.
+            bool numero = false;
+            const double x = es.toDouble(texto, &numero);
+            ASSERT_TRUE(numero && x > 0) << "«" << texto.toStdString() << "»";
+            EXPECT_NEAR(y, v.Chart()->mapToPosition(QPointF(0, x), v.Chart()->series().front()).y(), 2)
+                << texto.toStdString();
+        }
+        const QString menor = es.toString(std::pow(10.0, std::floor(std::log10(c.minimo))), 'f',
+                                          std::max(0, -static_cast<int>(std::floor(std::log10(c.minimo)))));
+        ASSERT_FALSE(vistos.isEmpty());
+        EXPECT_EQ(vistos.front(), menor) << vistos.join(" ").toStdString();
+        if (!c.todos.isEmpty()) {
+            EXPECT_EQ(vistos, c.todos);
+        } else {
+            // Every decade, or every other one (every third...) where the
+            // decades stand closer than a number's height and a little.
+            ASSERT_GE(vistos.size(), 2);
+            const int paso = static_cast<int>(std::lround(std::log10(es.toDouble(vistos[1]) / es.toDouble(vistos[0]))));
+            for (int k = 1; k < vistos.size(); ++k)
+                EXPECT_NEAR(es.toDouble(vistos[k]) / es.toDouble(vistos[k - 1]), std::pow(10.0, paso),
+                            1e-6 * std::pow(10.0, paso))
+                    << vistos.join(" ").toStdString();
+            const double decadas = std::ceil(std::log10(c.maximo)) - std::floor(std::log10(c.minimo));
+            const double porDecada = trazado.height() / decadas;
+            const double altoNumero = QFontMetricsF(QFont("Times New Roman", 24)).height();
+            EXPECT_GE(paso * porDecada, altoNumero) << vistos.join(" ").toStdString();
+            if (paso > 1) {
+                EXPECT_LT((paso - 1) * porDecada, altoNumero + 4) << vistos.join(" ").toStdString();
+            }
+        }
     }
 }
 
