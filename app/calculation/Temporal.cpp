@@ -502,7 +502,8 @@ void CalculaInstante() {
             if (margen < 0.0f) seca = baja;
         }
         if (seca != 0 || (e.MS < 0 && m.NumBalsas > 0)) {
-            const std::int32_t msPrimero = e.MS, infPrimero = e.INFMS;
+            // The failure to report if the search ends without a dry pond.
+            std::int32_t msFallo = e.MS, infFallo = e.INFMS;
             float corto = 0, largo = e.MS == 0 ? t.INCT : inct;
             // Heights above the bottom at both ends (at the start: the least
             // of the ponds').
@@ -515,6 +516,7 @@ void CalculaInstante() {
                 margenCorto = inicio[static_cast<std::size_t>(seca)] - m.Balsas[seca].Cota;
             bool conLargo = e.MS == 0, enCorto = false, falloLargo = e.MS < 0 && e.MS != draliv::BalsaAgotada;
             int bajaCorto = seca;
+            bool parada = false;
             for (int n = 0; n < MaxPasosSeca && largo - corto > TolMomento; ++n) {
                 float prueba = 0.5f * (corto + largo);
                 if (conLargo && margenCorto > margenLargo) {
@@ -530,7 +532,12 @@ void CalculaInstante() {
                     largo = prueba;
                     conLargo = false;
                     falloLargo = e.MS != draliv::BalsaAgotada;
-                    if (!falloLargo) seca = e.INFMS;
+                    if (!falloLargo) {
+                        seca = e.INFMS;
+                    } else if (msFallo == 0 || msFallo == draliv::BalsaAgotada) {
+                        msFallo = e.MS;
+                        infFallo = e.INFMS;
+                    }
                     continue;
                 }
                 float f = 0;
@@ -546,7 +553,7 @@ void CalculaInstante() {
                 if (t.INCT != prueba) {
                     // A pond's flow stops before any pond runs dry: the
                     // instant ends there, as any such stop ends it.
-                    seca = 0;
+                    parada = true;
                     break;
                 }
                 corto = prueba;
@@ -555,14 +562,14 @@ void CalculaInstante() {
                 enCorto = true;
                 if (baja != 0 && f < TolSeca) break; // at the bottom
             }
-            if (e.MS == 0 && t.INCT != largo && !enCorto && seca == 0 && !falloLargo) {
-                // stopped by a pond's zero flow: that state stands
+            if (parada) {
+                seca = 0;
             } else if (falloLargo && !(bajaCorto != 0 && margenCorto < TolFallo)) {
                 // No pond was near its bottom where the step failed: the
-                // failure is the network's own, as the first step said.
+                // failure is the network's own.
                 seca = 0;
-                e.MS = msPrimero;
-                e.INFMS = infPrimero;
+                e.MS = msFallo;
+                e.INFMS = infFallo;
             } else {
                 if (seca == 0) seca = bajaCorto;
                 if (!enCorto) {
