@@ -49,12 +49,12 @@ class BalsaSeca : public PruebaEvolucion {
                         .correcta)
             << ui.Ultimo();
     }
-    // Only the known-consumption nodes open: the pond feeds them alone.
-    void SoloConsumos() {
+    // The known-consumption nodes open, and the first `hidrantes` hydrants.
+    void Abiertos(int hidrantes) {
         MatrizPatron& p = patrones().PatronApertura;
         for (int i = 1; i <= p.Filas(); ++i)
             for (int j = 1; j <= p.Columnas(); ++j)
-                p(i, j) = i <= red().NumNodosConsumoConocido ? 1 : 0;
+                p(i, j) = i <= red().NumNodosConsumoConocido + hidrantes ? 1 : 0;
     }
     std::unique_ptr<Entorno> bibliotecas_ =
         std::make_unique<Entorno>("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
@@ -91,59 +91,75 @@ void CompruebaBalance() {
         EXPECT_NEAR((neto[{T::Balsa, i}]), r.Balsas[i].ConsumoCalc, tol) << r.Balsas[i].Id.Recortado();
 }
 
-// One pond, 205 m² at its bottom, 28,3° walls, 1,83 m of water, feeding the
-// known-consumption nodes (about 0,095 m³/s): it runs dry some 4 450 s into
-// the first interval of 6 300 s.
+// One pond, 205 m² at its bottom, 28,3° walls, 1,83 m of water (about
+// 423 m³). Feeding its known-consumption nodes alone (0,095 m³/s, fixed) it
+// runs dry some 4 450 s into the first interval of 6 300 s; with ten hydrants
+// open too (0,237 m³/s) after about 1 800 s, more than its cone holds above
+// its apex over the whole interval: that step once ended advising a lower
+// conditioning coefficient.
 TEST_F(BalsaSeca, APondRunningDryEndsTheRunAtThatMomentAndShowsIt) {
-    Abre("balsa-se-vacia.red");
-    Red& r = red();
-    ASSERT_EQ(r.NumBalsas, 1);
-    Intervalos(4, 6300.0f);
-    SoloConsumos();
-    UiGuion ui;
-    ui.respuestas.push_back(Respuesta::Si);
-    int mostrados = 0;
-    Temporal::Ventanas().MuestraEstados = [&](int n) { mostrados = n; };
-    const RegBalsa inicial = r.Balsas[1];
-    ASSERT_TRUE(evolu().Ejecutar());
+    const struct {
+        int hidrantes;
+        int instante60; // the interval of 60 s in which it runs dry
+    } casos[] = {{0, 75}, {10, 30}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.hidrantes);
+        SetUp();
+        Abre("balsa-se-vacia.red");
+        Red& r = red();
+        ASSERT_EQ(r.NumBalsas, 1);
+        Intervalos(4, 6300.0f);
+        Abiertos(c.hidrantes);
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        int mostrados = 0;
+        Temporal::Ventanas().MuestraEstados = [&](int n) { mostrados = n; };
+        const RegBalsa inicial = r.Balsas[1];
+        ASSERT_TRUE(evolu().Ejecutar());
 
-    EXPECT_TRUE(Dijo(ui, "La balsa B1 se ha quedado vacía en el instante 1.")) << ui.Ultimo();
-    EXPECT_FALSE(DijoAlgo(ui, "coeficiente de condicionado")) << ui.Ultimo();
-    EXPECT_FALSE(DijoAlgo(ui, "situación estacionaria"));
-    EXPECT_FALSE(DijoAlgo(ui, "Error en la rutina"));
-    EXPECT_TRUE(DijoAlgo(ui, "Sólo se han completado 1 pases de los 4 necesarios."));
-    EXPECT_EQ(mostrados, 1);
-    ASSERT_EQ(Alarmas::EstadosRed().NuAl, 1);
-    ASSERT_TRUE(Alarmas::LeeCasoMalo(1));
-    const RegBalsa& b = r.Balsas[1];
-    EXPECT_GE(b.NivActual, 0.0f);
-    EXPECT_LT(b.NivActual, 0.001f);
-    EXPECT_LT(b.ConsumoCalc, 0.0f);
-    CompruebaBalance();
-
-    // The moment against the cone's own volume: the nodes' demands are fixed,
-    // so the pond gives the same flow all along.
-    const double pi = 3.14159265358979, tg = std::tan(inicial.Pendiente * pi / 180.0);
-    const double radio = std::sqrt(inicial.Sección / pi);
-    const double zFondo = radio / tg, zInicio = zFondo + inicial.NivInicial;
-    const double volumen = pi / 3.0 * tg * tg * (std::pow(zInicio, 3) - std::pow(zFondo, 3));
-    const double momento = volumen / -b.ConsumoCalc;
-    EXPECT_GT(momento, 4000.0);
-    EXPECT_NEAR(Temporal::Evolucion().INCT, momento, 0.002 * momento);
-
-    // The same run over intervals of 60 s: the level reaches the bottom in the
-    // interval that holds that moment, and every instant before it balances.
-    SetUp();
-    Abre("balsa-se-vacia.red");
-    Intervalos(100, 60.0f);
-    SoloConsumos();
-    UiGuion ui2;
-    ui2.respuestas.push_back(Respuesta::Si);
-    ASSERT_TRUE(evolu().Ejecutar());
-    ASSERT_TRUE(Dijo(ui2, "La balsa B1 se ha quedado vacía en el instante 75.")) << ui2.Ultimo();
-    for (int k = 1; k <= 75; k += 37) {
-        ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+        EXPECT_TRUE(Dijo(ui, "La balsa B1 se ha quedado vacía en el instante 1.")) << ui.Ultimo();
+        EXPECT_FALSE(DijoAlgo(ui, "coeficiente de condicionado")) << ui.Ultimo();
+        EXPECT_FALSE(DijoAlgo(ui, "situación estacionaria"));
+        EXPECT_FALSE(DijoAlgo(ui, "Error en la rutina"));
+        EXPECT_TRUE(DijoAlgo(ui, "Sólo se han completado 1 pases de los 4 necesarios."));
+        EXPECT_EQ(mostrados, 1);
+        ASSERT_EQ(Alarmas::EstadosRed().NuAl, 1);
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(1));
+        const RegBalsa& b = r.Balsas[1];
+        EXPECT_GE(b.NivActual, 0.0f);
+        EXPECT_LT(b.NivActual, 0.001f);
+        EXPECT_LT(b.ConsumoCalc, 0.0f);
         CompruebaBalance();
+        const float momento = Temporal::Evolucion().INCT;
+
+        if (c.hidrantes == 0) {
+            // Against the cone's own volume: the nodes' demands are fixed, so
+            // the pond gives the same flow all along.
+            const double pi = 3.14159265358979, tg = std::tan(inicial.Pendiente * pi / 180.0);
+            const double zFondo = std::sqrt(inicial.Sección / pi) / tg, zInicio = zFondo + inicial.NivInicial;
+            const double volumen = pi / 3.0 * tg * tg * (std::pow(zInicio, 3) - std::pow(zFondo, 3));
+            const double esperado = volumen / -b.ConsumoCalc;
+            EXPECT_NEAR(momento, esperado, 0.002 * esperado);
+        }
+
+        // The same run over intervals of 60 s: the level reaches the bottom
+        // in the interval that holds that moment, at nearly the same moment,
+        // and the instants before it balance.
+        SetUp();
+        Abre("balsa-se-vacia.red");
+        Intervalos(100, 60.0f);
+        Abiertos(c.hidrantes);
+        UiGuion fino;
+        fino.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        const int k = c.instante60;
+        ASSERT_TRUE(Dijo(fino, "La balsa B1 se ha quedado vacía en el instante " + std::to_string(k) + "."))
+            << fino.Ultimo();
+        EXPECT_NEAR(60.0f * static_cast<float>(k - 1) + Temporal::Evolucion().INCT, momento, 0.003f * momento);
+        for (int j = 1; j <= k; j += k / 3) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(j));
+            CompruebaBalance();
+        }
     }
 }
 
@@ -153,7 +169,7 @@ TEST_F(BalsaSeca, WithTheLevelAlarmSetThePondsOwnMessageNamesIt) {
     Abre("balsa-se-vacia.red");
     red().Balsas[1].NivMin = 0.2f;
     Intervalos(4, 6300.0f);
-    SoloConsumos();
+    Abiertos(10);
     UiGuion ui;
     ASSERT_TRUE(evolu().AaA && evolu().NivBa);
     ASSERT_TRUE(evolu().Ejecutar());

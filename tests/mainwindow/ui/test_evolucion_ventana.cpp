@@ -392,10 +392,11 @@ TEST(EvolucionVentana, TheFloatingLegendsNeverClimbOverTheStateBrowser) {
     mira("next after F11");
 }
 
-// A network whose one pond feeds its known-consumption nodes and runs dry
-// some 4 450 s into the first interval: run from "reloj" over four intervals
-// of 6 300 s typed in seconds, the run ends at that moment with a message
-// naming the pond, no solver advice, and the browser shows that instant.
+// A network whose one pond feeds its known-consumption nodes and ten hydrants
+// (0,237 m³/s) and runs dry some 1 800 s into the first interval: run from
+// "reloj" over four intervals of 6 300 s typed in seconds, the run ends at
+// that moment with a message naming the pond, no solver advice, and the
+// browser shows that instant.
 TEST(EvolucionVentana, APondRunningDryStopsTheRunNamingItAndItsInstantIsShown) {
     App();
     UiGuion ui;
@@ -416,11 +417,11 @@ TEST(EvolucionVentana, APondRunningDryStopsTheRunNamingItAndItsInstantIsShown) {
     p.ventana->Accion("tb:reloj")->trigger();
     auto* f = p.ventana->findChild<EvoluForm*>();
     ASSERT_TRUE(f && f->isVisible());
-    // The pattern: the known-consumption nodes open, the hydrants closed.
+    // The pattern: the known-consumption nodes and the first ten hydrants open.
     patrones().PatronApertura.Dimensiona(Patron::NumItems(), 4);
     for (int i = 1; i <= Patron::NumItems(); ++i)
         for (int j = 1; j <= 4; ++j)
-            patrones().PatronApertura(i, j) = i <= r.NumNodosConsumoConocido ? 1 : 0;
+            patrones().PatronApertura(i, j) = i <= r.NumNodosConsumoConocido + 10 ? 1 : 0;
     patrones().PatronAperturaAnterior = patrones().PatronApertura;
     patrones().Existe = true;
     f->Op2->click();
