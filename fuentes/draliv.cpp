@@ -171,7 +171,7 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
             // At its start flow the pond would give more than it holds: a
             // level below the apex is no level at all, and a network solved
             // at it is solved for water that is not there.
-            if (z < 0.0f) return agotada(b);
+            if (z < 0.0f && q < 0.0f) return agotada(b);
             h = z0 + z;
         }
         h2ant[ub] = h;
@@ -245,9 +245,12 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
             } else {
                 const float dv = 0.5f * s[ub] * incB - std::fabs(s[ub]) * error / sumAbs;
                 const float w = zi * zi * zi + 3.0f * dv / (PI_BALSA * t * t);
-                // Drawn past its apex: the pond runs dry within the step.
-                if (w < 0.0f) return agotada(b);
-                hcbalsas[ub] = z0 + std::pow(w, 1.0f / 3.0f);
+                // Drawn past its apex: a pond that gave water from the start
+                // runs dry within the step. One that took water at first is
+                // only overshooting between passes: it goes below its apex,
+                // and its swing, if any, decides.
+                if (w < 0.0f && qo[ub] < 0.0f) return agotada(b);
+                hcbalsas[ub] = w >= 0.0f ? z0 + std::pow(w, 1.0f / 3.0f) : z0 - 1.0f;
             }
             const float d = nn(fila, 2) - hcbalsas[ub];
             if (std::fabs(d) > TOL_NIVEL) {
