@@ -6,8 +6,8 @@
 // again until no level moves by more than 1 mm. When a pond would reach the
 // level at which its flow stops and turns back, the step is cut to that
 // moment (never lengthened). A pond that would be drawn below the apex of
-// its cone ends the step with BALSA_AGOTADA. Reached from outside through the C entry `draliv` of the library
-// draliv (exporta/draliv_export.cpp).
+// its cone ends the step with BALSA_AGOTADA. Reached from outside through
+// the C entry `draliv` of the library draliv (exporta/draliv_export.cpp).
 #include "vorsol16.h"
 
 #include <cstdint>
