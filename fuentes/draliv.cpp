@@ -39,6 +39,12 @@ float ALTURA_TRAS_VOLUMEN(float z, float dv, float t) {
     return w < 0.0f ? -r : r;
 }
 
+float TiempoHastaCaudalNulo(float y, float z, float t, float qo) {
+    if (qo == 0.0f) return 0.0f;
+    const float tc = 2.0f * PI_BALSA * t * t * (y * y * y - z * z * z) / (3.0f * qo);
+    return std::isfinite(tc) ? tc : 0.0f;
+}
+
 } // namespace DRALIVMOD
 
 void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
@@ -111,6 +117,11 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
 
     // Every path out gives the caller back its node count.
     const auto fallo = [&]() { PARAM_A[7] = NUMNODOS; };
+    const auto agotada = [&](std::int32_t b) {
+        *MS = BALSA_AGOTADA;
+        *INFMS = b;
+        fallo();
+    };
 
     for (std::int32_t i = 1; i <= NUMNODOS; ++i)
         for (int k = 1; k <= 3; ++k)
@@ -156,7 +167,12 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
         } else {
             const float q = qo[ub];
             const float dv = q * inct0 - std::fabs(q) * error / sumAbs;
-            h = z0 + ALTURA_TRAS_VOLUMEN(zinib[ub], dv, bal(b, 4));
+            const float z = ALTURA_TRAS_VOLUMEN(zinib[ub], dv, bal(b, 4));
+            // At its start flow the pond would give more than it holds: a
+            // level below the apex is no level at all, and a network solved
+            // at it is solved for water that is not there.
+            if (z < 0.0f && q < 0.0f) return agotada(b);
+            h = z0 + z;
         }
         h2ant[ub] = h;
         nn(IBAL + b - 1, 2) = h;
@@ -164,6 +180,10 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
 
     // Passes until no level moves by more than the tolerance.
     std::vector<float> s(rb + 1, 0.0f);
+    // Ponds whose flow stops within the step (known-consumption rows from
+    // then on), and ponds whose level swung without a stop within the step.
+    std::vector<char> sinCaudal(rb + 1, 0), amortiguada(rb + 1, 0);
+    const float incInicial = *INCT;
     bool hNoConv = true;
     while (hNoConv) {
         if (*ITERACIONES >= MAX_PASADAS) {
@@ -206,12 +226,30 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
             const float z0 = bal(b, 5);
             const float t = bal(b, 4);
             const float zi = zinib[ub];
+            if (sinCaudal[ub]) {
+                // Its level is the head its row now shows; the step ends when
+                // the flow, falling evenly from its start value, reaches zero
+                // there. The head moves with the other ponds, so the moment
+                // follows it pass by pass (and the balance stays exact).
+                const float tc = TiempoHastaCaudalNulo(nn(fila, 2) - z0, zi, t, qo[ub]);
+                if (tc > 0.0f && tc < incInicial && tc != *INCT) {
+                    // The other ponds balance over the new length once more.
+                    if (std::fabs(tc - *INCT) > TOL_TIEMPO) hNoConv = true;
+                    *INCT = tc;
+                }
+                continue;
+            }
             const float incB = *INCT; // a swing of an earlier pond may have cut it
             if (std::fabs(sumAbs) < 1e-8f) {
                 hcbalsas[ub] = z0 + zi;
             } else {
                 const float dv = 0.5f * s[ub] * incB - std::fabs(s[ub]) * error / sumAbs;
                 const float w = zi * zi * zi + 3.0f * dv / (PI_BALSA * t * t);
+                // Drawn past its apex: a pond that gave water from the start
+                // runs dry within the step. One that took water at first is
+                // only overshooting between passes: it goes below its apex,
+                // and its swing, if any, decides.
+                if (w < 0.0f && qo[ub] < 0.0f) return agotada(b);
                 hcbalsas[ub] = w >= 0.0f ? z0 + std::pow(w, 1.0f / 3.0f) : z0 - 1.0f;
             }
             const float d = nn(fila, 2) - hcbalsas[ub];
@@ -219,27 +257,34 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
                 hNoConv = true;
                 if (h2ant[ub] == hcbalsas[ub]) {
                     // The level swings between two values: the pond's flow
-                    // would stop and turn back within the step. It carries
-                    // nothing for the rest of the step, and the step ends
-                    // when its flow, falling evenly, would reach zero.
-                    h2ant[ub] = nn(fila, 2);
+                    // may stop and turn back within the step. Solved without
+                    // flow, the pond shows the level of that stop.
+                    const float usada = nn(fila, 2);
                     nn(fila, 1) = 2.0f;
                     nn(fila, 3) = 0.0f;
                     std::int32_t msSwing = 0, infSwing = 0;
                     Resuelve(PARAM_A, PARAM_B, nNodos.data(), HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS,
                              PSING, TIEMPO, &msSwing, &infSwing);
-                    const float y = nn(fila, 2) - z0;
-                    if (qo[ub] != 0.0f) {
-                        const float nuevo =
-                            2.0f * PI_BALSA * t * t * (y * y * y - zi * zi * zi) / (3.0f * qo[ub]);
-                        // Only a real moment ahead of the step's start cuts it.
-                        if (std::isfinite(nuevo) && nuevo > 0.0f) *INCT = nuevo;
+                    const float tc = TiempoHastaCaudalNulo(nn(fila, 2) - z0, zi, t, qo[ub]);
+                    if (tc > 0.0f && tc < *INCT) {
+                        // The stop comes within the step: the step ends there.
+                        h2ant[ub] = usada;
+                        sinCaudal[ub] = 1;
+                        *INCT = tc;
+                        continue;
                     }
-                    continue;
+                    // The stop would come at or after the step's end (or
+                    // never): the step keeps its length, the pond stays a
+                    // known level, and from now on each pass takes it half
+                    // way between the level it used and its balance, which
+                    // settles a level that jumps from side to side.
+                    nn(fila, 1) = 1.0f;
+                    nn(fila, 2) = usada;
+                    amortiguada[ub] = 1;
                 }
             }
             h2ant[ub] = nn(fila, 2);
-            nn(fila, 2) = hcbalsas[ub];
+            nn(fila, 2) = amortiguada[ub] ? 0.5f * (nn(fila, 2) + hcbalsas[ub]) : hcbalsas[ub];
         }
     }
 

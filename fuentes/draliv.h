@@ -5,8 +5,9 @@
 // levels follow from each pond's conical shape, and the network is solved
 // again until no level moves by more than 1 mm. When a pond would reach the
 // level at which its flow stops and turns back, the step is cut to that
-// moment. Reached from outside through the C entry `draliv` of the library
-// draliv (exporta/draliv_export.cpp).
+// moment (never lengthened). A pond that would be drawn below the apex of
+// its cone ends the step with BALSA_AGOTADA. Reached from outside through
+// the C entry `draliv` of the library draliv (exporta/draliv_export.cpp).
 #include "vorsol16.h"
 
 #include <cstdint>
@@ -19,6 +20,13 @@ inline constexpr float PI_BALSA = 3.1416f;
 inline constexpr std::int32_t MAX_PASADAS = 200;
 // Level tolerance between two passes (m).
 inline constexpr float TOL_NIVEL = 0.001f;
+// Change of a cut step's length that asks for one more pass (s).
+inline constexpr float TOL_TIEMPO = 0.5f;
+// Status of a step in which a pond would give more water than its cone holds
+// above its apex (INFMS = the pond): it runs dry before the step ends, and
+// the caller, which knows the pond's bottom, finds that moment with shorter
+// steps.
+inline constexpr std::int32_t BALSA_AGOTADA = -36;
 
 // The steady-state routine the step calls; tests put a stand-in in its place
 // (null restores VORSOL).
@@ -31,6 +39,12 @@ inline std::int32_t ITERACION = 0;
 // The new level of a pond whose water stands z above its apex after a volume
 // change dv: the real cube root of z³ + 3·dv/(π'·t²), above the apex.
 float ALTURA_TRAS_VOLUMEN(float z, float dv, float t);
+
+// The time in which a pond of wall tangent t goes from z to y above its apex
+// while its flow falls evenly from qo to zero; 0 when there is no such time
+// (no start flow, or not a finite one). Negative when the levels and the flow
+// disagree in direction.
+float TiempoHastaCaudalNulo(float y, float z, float t, float qo);
 
 } // namespace solver::DRALIVMOD
 

@@ -13,6 +13,10 @@ using FuncionPaso = void (*)(float* INCT, std::int32_t* NUMBALSAS, std::int32_t*
                              float* LAS_VALVULAS, float* BALSAS, float* PSING, std::int32_t* TIEMPO,
                              std::int32_t* ITERACIONES, std::int32_t* MS, std::int32_t* INFMS);
 
+// The step's status when a pond would give more water than its cone holds
+// above its apex (INFMS: the pond): it runs dry before the step ends.
+inline constexpr std::int32_t BalsaAgotada = -36;
+
 // The entry points; nullptr when the library cannot be loaded, with the
 // reason in Spanish (naming the library) in `error`.
 FuncionPaso Draliv(std::string* error = nullptr);

@@ -403,6 +403,39 @@ void RecogeResultadosInstante() {
         m.Bombas[i].Energia += m.Bombas[i].Potencia * t.INCT / 3600.0f;
 }
 
+namespace {
+
+// A level found within this much above a pond's bottom is the moment it runs
+// dry (m), as is a moment known within this much (s).
+constexpr float TolSeca = 0.001f;
+constexpr float TolMomento = 0.5f;
+// A step that fails with a pond within this much above its bottom (m) failed
+// for want of its water.
+constexpr float TolFallo = 0.01f;
+constexpr int MaxPasosSeca = 60;
+
+// The falling pond (1-based) that the step left lowest above or below its
+// bottom, or 0 when none fell; `margen`: its height above its bottom.
+// `inicio`: the water surfaces at the start of the instant.
+int BalsaMasBaja(const std::vector<float>& inicio, float* margen) {
+    const Red& m = red();
+    const MatrizF& b = Evolucion().BALSAS;
+    int baja = 0;
+    float menor = 0;
+    for (int i = 1; i <= m.NumBalsas; ++i) {
+        const float h = b(i, 1);
+        const float sobreFondo = h - m.Balsas[i].Cota;
+        if (h < inicio[static_cast<std::size_t>(i)] && (baja == 0 || sobreFondo < menor)) {
+            menor = sobreFondo;
+            baja = i;
+        }
+    }
+    *margen = menor;
+    return baja;
+}
+
+} // namespace
+
 void CalculaInstante() {
     Red& m = red();
     ArgumentosSolver& a = Argumentos();
@@ -412,18 +445,27 @@ void CalculaInstante() {
     const int k = t.IntervaloActual;
 
     ApoyoEmisores::Guarda emisores;
-    Calculo::DimensionaPerdidasSingulares();
-    Calculo::PreparaParametros();
-    EmpaquetaNodosInstante(Opciones().Recalcular);
-    Calculo::EmpaquetaElementos();
-    t.INCT = ev.TInt;
-    t.NUMBALSAS = m.NumBalsas;
-    a.PARAM_A[8] = m.NumNodosUnion + m.NumEmbalses + m.NumNodosPresionRegulada + m.NumNodosConsumoConocido +
-                   m.NumNodosDobleCondicion + m.NumNodosSinCondicion + m.NumEmisores;
-    a.PARAM_A[11] = m.NumConducciones;
-    a.PARAM_A[14] = a.PARAM_A[15] = a.PARAM_A[16] = 0;
-    a.PARAM_A[17] = m.NumConducciones == 0 ? 0 : a.DIMPSING;
-    a.PARAM_A[18] = a.PARAM_A[19] = 0;
+    // The solver writes its results over its arguments: every step of the
+    // instant starts from arguments packed afresh from the records.
+    auto empaqueta = [&](float inct) {
+        Calculo::DimensionaPerdidasSingulares();
+        Calculo::PreparaParametros();
+        EmpaquetaNodosInstante(Opciones().Recalcular);
+        Calculo::EmpaquetaElementos();
+        t.INCT = inct;
+        t.NUMBALSAS = m.NumBalsas;
+        a.PARAM_A[8] = m.NumNodosUnion + m.NumEmbalses + m.NumNodosPresionRegulada +
+                       m.NumNodosConsumoConocido + m.NumNodosDobleCondicion + m.NumNodosSinCondicion +
+                       m.NumEmisores;
+        a.PARAM_A[11] = m.NumConducciones;
+        a.PARAM_A[14] = a.PARAM_A[15] = a.PARAM_A[16] = 0;
+        a.PARAM_A[17] = m.NumConducciones == 0 ? 0 : a.DIMPSING;
+        a.PARAM_A[18] = a.PARAM_A[19] = 0;
+    };
+    empaqueta(ev.TInt);
+    std::vector<float> inicio(static_cast<std::size_t>(m.NumBalsas) + 1, 0.0f);
+    for (int i = 1; i <= m.NumBalsas; ++i)
+        inicio[static_cast<std::size_t>(i)] = t.BALSAS(i, 1);
 
     {
         CarpetaActual carpeta(carpetas::Trabajo());
@@ -444,6 +486,100 @@ void CalculaInstante() {
         draliv::FuncionPaso paso = draliv::Draliv(&error);
         if (!paso) throw FalloEjecucion(error);
         llama(paso);
+
+        // A pond that runs dry within the interval ends the instant, and the
+        // run, at the moment its level reaches its bottom. A step that fails
+        // may have failed for want of that water too: the moment is sought
+        // between a length that leaves water in every pond (at first none)
+        // and one that does not or fails, by halving or, where both ends
+        // have a level, by the secant.
+        int seca = 0;
+        float margen = 0;
+        if (e.MS == draliv::BalsaAgotada) {
+            seca = e.INFMS;
+        } else if (e.MS == 0) {
+            const int baja = BalsaMasBaja(inicio, &margen);
+            if (margen < 0.0f) seca = baja;
+        }
+        if (seca != 0 || (e.MS < 0 && m.NumBalsas > 0)) {
+            // The failure to report if the search ends without a dry pond.
+            std::int32_t msFallo = e.MS, infFallo = e.INFMS;
+            float corto = 0, largo = e.MS == 0 ? t.INCT : inct;
+            // Heights above the bottom at both ends (at the start: the least
+            // of the ponds').
+            float margenCorto = 0, margenLargo = margen;
+            for (int i = 1; i <= m.NumBalsas; ++i) {
+                const float f = inicio[static_cast<std::size_t>(i)] - m.Balsas[i].Cota;
+                if (i == 1 || f < margenCorto) margenCorto = f;
+            }
+            if (seca >= 1 && seca <= m.NumBalsas)
+                margenCorto = inicio[static_cast<std::size_t>(seca)] - m.Balsas[seca].Cota;
+            bool conLargo = e.MS == 0, enCorto = false, falloLargo = e.MS < 0 && e.MS != draliv::BalsaAgotada;
+            int bajaCorto = seca;
+            bool parada = false;
+            for (int n = 0; n < MaxPasosSeca && largo - corto > TolMomento; ++n) {
+                float prueba = 0.5f * (corto + largo);
+                if (conLargo && margenCorto > margenLargo) {
+                    const float f = corto + (largo - corto) * margenCorto / (margenCorto - margenLargo);
+                    const float borde = 0.05f * (largo - corto);
+                    prueba = std::clamp(f, corto + borde, largo - borde);
+                }
+                empaqueta(prueba);
+                e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+                llama(paso);
+                enCorto = false;
+                if (e.MS != 0) {
+                    largo = prueba;
+                    conLargo = false;
+                    falloLargo = e.MS != draliv::BalsaAgotada;
+                    if (!falloLargo) {
+                        seca = e.INFMS;
+                    } else if (msFallo == 0 || msFallo == draliv::BalsaAgotada) {
+                        msFallo = e.MS;
+                        infFallo = e.INFMS;
+                    }
+                    continue;
+                }
+                float f = 0;
+                const int baja = BalsaMasBaja(inicio, &f);
+                if (baja != 0 && f < 0.0f) {
+                    largo = t.INCT;
+                    margenLargo = f;
+                    conLargo = true;
+                    falloLargo = false;
+                    seca = baja;
+                    continue;
+                }
+                if (t.INCT != prueba) {
+                    // A pond's flow stops before any pond runs dry: the
+                    // instant ends there, as any such stop ends it.
+                    parada = true;
+                    break;
+                }
+                corto = prueba;
+                margenCorto = f;
+                bajaCorto = baja;
+                enCorto = true;
+                if (baja != 0 && f < TolSeca) break; // at the bottom
+            }
+            if (parada) {
+                seca = 0;
+            } else if (falloLargo && !(bajaCorto != 0 && margenCorto < TolFallo)) {
+                // No pond was near its bottom where the step failed: the
+                // failure is the network's own.
+                seca = 0;
+                e.MS = msFallo;
+                e.INFMS = infFallo;
+            } else {
+                if (seca == 0) seca = bajaCorto;
+                if (!enCorto) {
+                    empaqueta(corto);
+                    e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+                    llama(paso);
+                }
+            }
+        }
+
         if (e.MS < 0) {
             MDIMain::mensajerror();
             t.DetenerEvolucion = true;
@@ -464,19 +600,35 @@ void CalculaInstante() {
             t.DetenerEvolucion = true;
             return;
         }
-        const std::string titulo = Alarmas::AcumulaTiempoEjecucion(t.INCT, k, ev.HIni, ev.Mini);
+        if (seca != 0) {
+            // The alarm of the ponds' levels has not named it: say which pond
+            // ran dry. The instant ends then and is shown with the others.
+            Ui().Pita();
+            MsgBox("La balsa " + m.Balsas[seca].Id.Recortado() + " se ha quedado vacía en el instante " +
+                       formato::Entero(k) + ".",
+                   Icono::Aviso);
+            t.DetenerEvolucion = true;
+            t.BalsaSeca = seca;
+        }
+        // The caption counts the whole intervals before a shortened last one.
+        const std::string titulo =
+            seca != 0 ? Alarmas::AcumulaTiempoEjecucion(static_cast<float>(k - 1) * inct + t.INCT, 1, ev.HIni,
+                                                        ev.Mini)
+                      : Alarmas::AcumulaTiempoEjecucion(t.INCT, k, ev.HIni, ev.Mini);
         if (!t.Fichero.Guarda(k, m, titulo, Alarmas::EstadosRed().NuAl, ajustes().DefDota))
             throw FalloEjecucion("No se pudo escribir el fichero " + Alarmas::RutaEstados().string());
+        if (seca != 0) t.InstanteSecoGuardado = true;
         if (ev.AaA) {
             // Each instant's breakdown counts that instant's breaches only.
             Alarmas::DimensionaInfracciones(m);
             const int sinAlarma = LlamaGancho(Ganchos().VerificaAlarmas, 1);
-            if (sinAlarma == 0 && !ev.Igno &&
+            // A run that stops here asks nothing.
+            if (sinAlarma == 0 && !ev.Igno && seca == 0 &&
                 Ui().Pregunta("Ha saltado una alarma. ¿Desea continuar?", "Instante " + formato::Entero(k),
                               Botones::SiNo, Icono::Pregunta) == Respuesta::No)
                 t.DetenerEvolucion = true;
         }
-        if (t.INCT != inct) {
+        if (t.INCT != inct && seca == 0) {
             MsgBox("Se ha alcanzado una situación estacionaria en el instante " + formato::Entero(k) + ".",
                    Icono::Ninguno, "OMBREX");
             t.DetenerEvolucion = true;
@@ -530,6 +682,8 @@ void EjecutaEvolucionTemporal() {
     t.BALSAS.Redimensiona(std::max(r.NumBalsas, 1), 5);
     t.DetenerEvolucion = false;
     t.BalsaFueraDeLimites = 0;
+    t.BalsaSeca = 0;
+    t.InstanteSecoGuardado = false;
     e.InformeAlarmas.clear();
     LlamaGancho(g.VaciaListadoAlarmas);
 
@@ -579,8 +733,9 @@ void EjecutaEvolucionTemporal() {
     if (t.DetenerEvolucion) {
         Ui().Pita();
         RestauraCopias();
-        const int offered = t.IntervaloActual - 2;
-        if (t.IntervaloActual <= 2) {
+        // The instant in which a pond ran dry was saved: it is offered too.
+        const int offered = t.IntervaloActual - (t.InstanteSecoGuardado ? 1 : 2);
+        if (offered < 1) {
             MsgBox("No se ha completado con éxito la evolución", Icono::Aviso,
                    "Instante " + formato::Entero(t.IntervaloActual - 1));
             Abandona();

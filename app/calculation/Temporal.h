@@ -24,6 +24,10 @@ struct EstadoTemporal {
     bool DetenerEvolucion = false;
     int BalsaFueraDeLimites = 0;
     int NumIntervalos = 0; // n of the run
+    // The pond that ran dry in the stopping instant (0 none); that instant
+    // ends at the moment it did, and is saved and shown.
+    int BalsaSeca = 0;
+    bool InstanteSecoGuardado = false;
     int PasesReales = 0;   // states the time-evolution tables read
 
     // Taken when "Ejecutar" starts the run; put back when it stops early and

@@ -183,6 +183,48 @@ TEST_F(Draliv, APondReachingItsZeroFlowLevelCutsTheStep) {
     EXPECT_EQ(g_llamadas, 5); // first, three passes and the zero-flow run
 }
 
+TEST_F(Draliv, AStopAtOrBeyondTheStepsEndNeverLengthensIt) {
+    // The same swing around 104 m, but solved without flow the pond shows
+    // the level of its stop at 106 m: more water than the step brings at a
+    // flow falling from 0.05 m³/s to zero. The step keeps its length and the
+    // level settles near 104 m.
+    for (const float cero : {106.0f, 104.0f + 1e-7f}) {
+        SCOPED_TRACE(cero);
+        RedDeUnaBalsa([](float h) { return h < 104.0f ? 0.05f : h > 104.0f ? -0.05f : 0.0f; }, cero);
+        Paso p({{1.0f, 110.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
+        p.INCT = 2000.0f; // shorter than the 2 345 s to 104 m
+        p.Llama();
+        EXPECT_EQ(p.INCT, 2000.0f);
+        EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA) << p.MS;
+        EXPECT_EQ(p.PARAM_A[7], 1);
+    }
+}
+
+TEST_F(Draliv, APondDrawnPastItsApexEndsTheStepNamingIt) {
+    // 8.4 m³ above the apex of pond 2. It gives 0.05 m³/s from the start, or
+    // only from the first pass on (its start flow alone would leave water).
+    struct Caso {
+        const char* nombre;
+        float inicio;
+    };
+    for (const Caso c : {Caso{"from the start", 0.05f}, Caso{"from the first pass", 0.001f}}) {
+        SCOPED_TRACE(c.nombre);
+        g_red = [c](Solucion& s) {
+            s.Consumo(2) = 0.01f;
+            s.Consumo(3) = s.llamada == 1 ? -c.inicio : -0.05f;
+            s.Consumo(1) = -(s.Consumo(2) + s.Consumo(3));
+            return 0;
+        };
+        Paso p({{1.0f, 110.0f, 0.0f}}, {{52.0f, 50.0f, 1.0f}, {102.0f, 100.0f, 1.0f}});
+        p.Llama();
+        EXPECT_EQ(p.MS, DM::BALSA_AGOTADA);
+        EXPECT_EQ(p.INFMS, 2);
+        EXPECT_EQ(p.PARAM_A[7], 1);
+        EXPECT_EQ(p.Balsa(2, 1), 102.0f); // the caller's level is not touched
+        EXPECT_EQ(g_llamadas, c.inicio == 0.05f ? 1 : 2);
+    }
+}
+
 TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
     // Pond 2 starts without flow and then swings around 104 m; pond 1 takes a
     // steady inflow so that the balance is not empty.
@@ -200,7 +242,8 @@ TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
     Paso p({{1.0f, 110.0f, 0.0f}}, {{52.0f, 50.0f, 1.0f}, {102.0f, 100.0f, 1.0f}});
     p.Llama();
     EXPECT_EQ(p.INCT, 3600.0f);
-    EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA) << p.MS;
+    // Drained at 0.05 m³/s the small pond would give more than it holds.
+    EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA || p.MS == DM::BALSA_AGOTADA) << p.MS;
     EXPECT_LE(p.ITERACIONES, DM::MAX_PASADAS);
     EXPECT_EQ(p.PARAM_A[7], 1);
 }

@@ -391,3 +391,66 @@ TEST(EvolucionVentana, TheFloatingLegendsNeverClimbOverTheStateBrowser) {
     c->Mas->click();
     mira("next after F11");
 }
+
+// A network whose one pond feeds its known-consumption nodes and ten hydrants
+// (0,237 m³/s) and runs dry some 1 800 s into the first interval: run from
+// "reloj" over four intervals of 6 300 s typed in seconds, the run ends at
+// that moment with a message naming the pond, no solver advice, and the
+// browser shows that instant.
+TEST(EvolucionVentana, APondRunningDryStopsTheRunNamingItAndItsInstantIsShown) {
+    App();
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si); // see the run so far
+    const auto carpeta = CarpetaNueva("w_evolucion_seca");
+    Entorno trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string());
+    Entorno datos("XDG_DATA_HOME", (carpeta / "datos").string());
+    const auto ruta = carpeta / "balsa.red";
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / "balsa-se-vacia.red",
+                               ruta);
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    ASSERT_TRUE(p.ventana);
+    Red& r = red();
+    ASSERT_EQ(r.NumBalsas, 1);
+
+    p.ventana->Accion("tb:reloj")->trigger();
+    auto* f = p.ventana->findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    // The pattern: the known-consumption nodes and the first ten hydrants open.
+    patrones().PatronApertura.Dimensiona(Patron::NumItems(), 4);
+    for (int i = 1; i <= Patron::NumItems(); ++i)
+        for (int j = 1; j <= 4; ++j)
+            patrones().PatronApertura(i, j) = i <= r.NumNodosConsumoConocido + 10 ? 1 : 0;
+    patrones().PatronAperturaAnterior = patrones().PatronApertura;
+    patrones().Existe = true;
+    f->Op2->click();
+    f->Unids_1->setCurrentIndex(0); // Segundos
+    emit f->Unids_1->activated(0);
+    Escribe(f->Text1_1, "6300");
+    f->NumInt->setValue(4);
+    ASSERT_EQ(evolu().NumInt, 4);
+    ASSERT_EQ(evolu().TInt, 6300.0f);
+    f->Star->click();
+
+    auto dijo = [&](const std::string& trozo) {
+        for (const auto& d : ui.dichos)
+            if (d.texto.find(trozo) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(dijo("La balsa B1 se ha quedado vacía en el instante 1.")) << ui.Ultimo();
+    EXPECT_FALSE(dijo("coeficiente de condicionado")) << ui.Ultimo();
+    EXPECT_FALSE(dijo("situación estacionaria"));
+    auto* c = p.ventana->findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    EXPECT_EQ(c->Text1->text(), "1");
+    EXPECT_EQ(Alarmas::EstadosRed().NuAl, 1);
+    EXPECT_GE(r.Balsas[1].NivActual, 0.0f);
+    EXPECT_LT(r.Balsas[1].NivActual, 0.001f);
+
+    if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+    estado().RedModificada = false;
+    p.ventana->Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p.ventana.reset();
+}
