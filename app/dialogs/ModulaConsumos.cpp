@@ -99,11 +99,12 @@ void ControlAbrirCerrar::ClickB() {
 }
 
 bool ControlAbrirCerrar::Actua_Click() {
-    if (!estado().EstaRedAbierta) return false;
+    // The window may stay up after the network closed: no outlet is found then.
+    const bool abierta = estado().EstaRedAbierta;
     Red& r = red();
     const std::string clave = texto::Clave(f.nuh.texto);
     auto busca = [&](auto& a, int n) {
-        for (int i = 1; i <= n; ++i)
+        for (int i = 1; abierta && i <= n; ++i)
             if (texto::Clave(a[i].Id.str()) == clave) return i;
         return 0;
     };

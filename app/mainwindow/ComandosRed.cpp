@@ -303,9 +303,11 @@ bool ComandosRed::CierraRed() {
     Ui().Progreso(0, 0);
     menus.habilitado[menus::clave::Fondo] = false;
     Ui().TextoEstado("");
-    Llama(enlaces.CierraVentanasRed);
     bool cerrada = true;
     if (enlaces.CierraMapa) cerrada = enlaces.CierraMapa();
+    // The network's windows (the run dialog, the state browser, the draws)
+    // go only once the close goes ahead: a cancelled close loses no run.
+    if (cerrada) Llama(enlaces.CierraVentanasRed);
     // The calculation switches are unchecked with the network.
     Opciones().Recalcular = false;
     Opciones().Automatico = false;

@@ -2,6 +2,7 @@
 #include "Ventanas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -101,7 +102,12 @@ CriticosForm::CriticosForm(QWidget* padre) : QWidget(padre, Qt::Tool | Qt::Windo
                                                  nullptr, {});
         Haz([&] { c_.Exportar(f.toStdString(), true); });
     });
-    connect(Rel, &QTimer::timeout, this, [this] { Haz([this] { c_.Tick(); }); });
+    connect(Rel, &QTimer::timeout, this, [this] {
+        // The play waits while a message or a modal window is up: the states
+        // would go on under it, reloading the windows the user answers for.
+        if (QApplication::activeModalWidget()) return;
+        Haz([this] { c_.Tick(); });
+    });
     resize(560, 130);
 }
 

@@ -8,6 +8,7 @@
 #include "Ventanas.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -125,6 +126,12 @@ EvoluForm::EvoluForm(QWidget* padre) : QDialog(padre) {
     f.setBold(true);
     Label1->setFont(f);
     g->addWidget(Op2, 1, 0);
+    // One of the two is always chosen: a click or the letter of the chosen
+    // one keeps it. Left to themselves the two options would count the
+    // alarm options below among theirs, and could both be cleared.
+    auto* opciones = new QButtonGroup(this);
+    opciones->addButton(Op1);
+    opciones->addButton(Op2);
     g->addWidget(NumInt, 1, 1);
     g->addWidget(Label1, 1, 2);
 

@@ -46,7 +46,7 @@ QToolBar* Barra(QWidget* padre, const std::function<void()>& nuevo, const std::f
 QString Fichero(QWidget* padre, bool guardar, const QString& filtro) {
     EstadoPrograma& e = estado();
     const QString f = guardar ? VENTANA::NombreGuardar(padre, {}, Q(e.UltimoDirectorio), filtro)
-                              : QFileDialog::getOpenFileName(padre, {}, Q(e.UltimoDirectorio), filtro);
+                              : VENTANA::NombreAbrir(padre, {}, Q(e.UltimoDirectorio), filtro);
     if (!f.isEmpty()) e.UltimoDirectorio = QFileInfo(f).absolutePath().toStdString();
     return f;
 }

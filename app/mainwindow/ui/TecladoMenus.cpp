@@ -57,6 +57,7 @@ bool TecladoMenus::eventFilter(QObject* o, QEvent* e) {
         if (o == principal_) DevuelveLetras();
         break;
     case QEvent::KeyPress:
+        if (LetraPrincipalSinDueno(o, static_cast<QKeyEvent*>(e))) return true;
         if (auto* m = qobject_cast<QMenu*>(o))
             if (LetraCompartida(m, static_cast<QKeyEvent*>(e))) return true;
         break;
@@ -88,11 +89,27 @@ bool TecladoMenus::LetraPrincipalFuera(QObject* o, QShortcutEvent* e) {
     QWidget* destino = QApplication::focusWidget();
     if (!destino || destino->window() != activa) destino = activa;
     // Sent, not posted: the letter acts before this press is over, as the
-    // user's key would. Qt's shortcut map allows this re-entry.
+    // user's key would. Qt's shortcut map allows this re-entry. Only a
+    // shortcut of that window (a menu or a button of its own) takes it; in a
+    // window without the letter it is dropped (LetraPrincipalSinDueno).
     QKeyEvent otra(QEvent::KeyPress, tecla.key(), tecla.keyboardModifiers(),
                    QString(QChar(tecla.key())).toLower());
     QCoreApplication::sendEvent(destino, &otra);
     return true;
+}
+
+// Alt and a letter of the main bar that reaches a widget of another window
+// of the program was taken by no shortcut of that window: the window does
+// not own the letter. It is dropped there, not typed: a list or a box would
+// take it for a letter typed into it.
+bool TecladoMenus::LetraPrincipalSinDueno(QObject* o, QKeyEvent* e) const {
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !o->isWidgetType()) return false;
+    QWidget* activa = QApplication::activeWindow();
+    if (!activa || activa == principal_ || QApplication::activePopupWidget()) return false;
+    if (static_cast<QWidget*>(o)->window() == principal_) return false;
+    for (const QAction* a : principal_->menuBar()->actions())
+        if (a->isVisible() && Letra(a) == e->key()) return true;
+    return false;
 }
 
 void TecladoMenus::DevuelveLetras() {

@@ -6,7 +6,8 @@
 // - while another window of the program is active (the results, the colour
 //   code, the legends, the state browser...), the main window's menu-bar
 //   letters (Alt+letter) do not act there: only that window's own letters
-//   do. The main window's function-key and Ctrl shortcuts keep working.
+//   do, and a letter it does not own is dropped, not typed. The main
+//   window's function-key and Ctrl shortcuts keep working.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,6 +34,7 @@ class TecladoMenus : public QObject {
 
   private:
     bool LetraPrincipalFuera(QObject* o, QShortcutEvent* e);
+    bool LetraPrincipalSinDueno(QObject* o, QKeyEvent* e) const;
     void DevuelveLetras();
 
     QMainWindow* principal_;

@@ -1,5 +1,7 @@
 #include "UiQt.h"
 
+#include "Ventanas.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -30,20 +32,12 @@ QMessageBox::Icon IconoQt(Icono i) {
     }
 }
 
-// The window the user is working in: the program's active window, or else
-// its modal one. A window already hidden (the one that closed just before
-// its message) is no one's.
-QWidget* VentanaDelUsuario() {
-    for (QWidget* w : {QApplication::activeWindow(), QApplication::activeModalWidget()})
-        if (w && w->isVisible()) return w->window();
-    return nullptr;
-}
-
 // After its message the window is active again: the window manager would
 // otherwise hand the focus to whichever window it likes, and the user's next
-// keys (the text after a refused one, Escape) would go there.
+// keys (the text after a refused one, Escape) would go there. A message that
+// follows at once finds the same owner, before the activation is granted.
 void Reactiva(const QPointer<QWidget>& w) {
-    if (w && w->isVisible()) w->activateWindow();
+    VENTANA::Devuelve(w);
 }
 
 // Message texts break lines with LF CR or CR LF pairs; a dialog wants one LF.
@@ -111,7 +105,7 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
 }
 
 QWidget* UiQt::Dueno() const {
-    if (QWidget* w = VentanaDelUsuario()) return w;
+    if (QWidget* w = VENTANA::VentanaDelUsuario()) return w;
     return padre;
 }
 

@@ -30,8 +30,8 @@ class UiQt : public InterfazUsuario {
     void Ocupado(bool si) override;
     bool ProcesaEventos() override;
 
-    // The owner of a message box: the window the user is working in (the
-    // active window, or the modal one), else the main window `padre`.
+    // The owner of a message box: the window the user is working in
+    // (VENTANA::VentanaDelUsuario), else the main window `padre`.
     QWidget* Dueno() const;
 
   private:

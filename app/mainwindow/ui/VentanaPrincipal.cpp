@@ -878,13 +878,17 @@ void VentanaPrincipal::CreaMenus() {
 
 void VentanaPrincipal::Enlaza() {
     EnlacesComandos& l = comandos.enlaces;
+    // The dialog belongs to the window the command came from ("Alarmas",
+    // the chained draws...), which has the keyboard and the next message after it.
     l.DialogoAbrir = [this](const DialogoFichero& d) {
-        return S(QFileDialog::getOpenFileName(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
-                                              FiltroQt(d.filtro)));
+        QWidget* dueno = VENTANA::VentanaDelUsuario();
+        return S(VENTANA::NombreAbrir(dueno ? dueno : this, Q(d.titulo),
+                                      QDir(Q(d.carpeta)).filePath(Q(d.nombre)), FiltroQt(d.filtro)));
     };
     l.DialogoGuardar = [this](const DialogoFichero& d) {
-        return S(VENTANA::NombreGuardar(this, Q(d.titulo), QDir(Q(d.carpeta)).filePath(Q(d.nombre)),
-                                        FiltroQt(d.filtro)));
+        QWidget* dueno = VENTANA::VentanaDelUsuario();
+        return S(VENTANA::NombreGuardar(dueno ? dueno : this, Q(d.titulo),
+                                        QDir(Q(d.carpeta)).filePath(Q(d.nombre)), FiltroQt(d.filtro)));
     };
     l.Titulo = [this](const std::string& t) { setWindowTitle(Q(t)); };
     l.MuestraMapa = [this] {

@@ -6,6 +6,7 @@
 #include "Texto.h"
 #include "TextoVista.h"
 #include "VentanaMapa.h"
+#include "Ventanas.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -283,7 +284,7 @@ void AbreVisor(const QString& tituloDialogo, const QString& filtro, const QStrin
     QString inicio = QString::fromStdString(estado().UltimoDirectorio);
     if (!e.TituloFicheroEntrada.empty())
         inicio = QDir(inicio).filePath(QString::fromStdString(e.TituloFicheroEntrada));
-    const QString f = QFileDialog::getOpenFileName(padre, tituloDialogo, inicio, Filtro(filtro));
+    const QString f = VENTANA::NombreAbrir(padre, tituloDialogo, inicio, Filtro(filtro));
     if (f.isEmpty()) {
         Ui().TextoEstado("Listo");
         return;
@@ -363,7 +364,7 @@ void AlternaFondo(VentanaMapa& mapa, const std::function<void(const QString&)>& 
         return;
     }
     Ui().TextoEstado("Especificar un fichero de fondo...");
-    const QString f = QFileDialog::getOpenFileName(
+    const QString f = VENTANA::NombreAbrir(
         padre, "Insertar fondo...", QString(),
         Filtro("Mapa de bits (*.bmp)|*.bmp|Archivos GIF (*.gif)|*.gif|Archivos JPEG (*.jpg)|*.jpg|"));
     if (f.isEmpty() || !QFileInfo(f).isFile()) return;

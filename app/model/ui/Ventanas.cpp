@@ -3,8 +3,10 @@
 #include "FiltroFichero.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -87,7 +89,88 @@ std::optional<QMargins> MarcoPedido(QWidget*) {
 }
 #endif
 
+// The window a dialog or a message has just been given back to. It stays the
+// user's window until the user presses a key or a button, or the program
+// brings up another window of its own: only then do the window manager's
+// choices count again.
+class Devuelta : public QObject {
+  public:
+    QPointer<QWidget> ventana;
+
+    void Pon(QWidget* w) {
+        ventana = w;
+        if (!w) return;
+        if (!vigilando_) qApp->installEventFilter(this);
+        vigilando_ = true;
+    }
+    void Quita() {
+        ventana.clear();
+        if (vigilando_) qApp->removeEventFilter(this);
+        vigilando_ = false;
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Quita();
+            break;
+        case QEvent::Show:
+            if (o->isWidgetType()) {
+                const auto* w = static_cast<QWidget*>(o);
+                // Not the modal boxes and dialogs, which the rule already
+                // answers for while they are up, nor menus and tips.
+                if (w->isWindow() && w != ventana && !w->isModal() && w->windowType() != Qt::Popup &&
+                    w->windowType() != Qt::ToolTip)
+                    Quita();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    bool vigilando_ = false;
+};
+
+Devuelta* UltimaDevuelta() {
+    static QPointer<Devuelta> d;
+    if (!d && qApp) {
+        d = new Devuelta;
+        d->setParent(qApp);
+    }
+    return d;
+}
+
 } // namespace
+
+QWidget* VentanaDelUsuario() {
+    // While a modal window is up the user can work nowhere else. A window
+    // already hidden (the one that closed just before its message) is no one's.
+    if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m->window();
+    if (Devuelta* d = UltimaDevuelta())
+        if (d->ventana && d->ventana->isVisible()) return d->ventana;
+    if (QWidget* w = QApplication::activeWindow(); w && w->isVisible()) return w->window();
+    return nullptr;
+}
+
+void Devuelve(QWidget* w) {
+    if (!w || !w->isVisible()) return;
+    w = w->window();
+    w->activateWindow();
+    if (Devuelta* d = UltimaDevuelta()) d->Pon(w);
+}
+
+QString NombreAbrir(QWidget* padre, const QString& titulo, const QString& inicio, const QString& filtros) {
+    const QPointer<QWidget> dueno = padre;
+    const QString f = QFileDialog::getOpenFileName(padre, titulo, inicio, filtros);
+    Devuelve(dueno);
+    return f;
+}
 
 void CentraVentana(QWidget* w) {
     // A maximised window keeps the whole screen the user gave it.
@@ -132,7 +215,9 @@ void CentraVentana(QWidget* w) {
 QString NombreGuardar(QWidget* padre, const QString& titulo, const QString& inicio, const QString& filtros,
                       QString* tipoElegido, QFileDialog::Options opciones) {
     QString tipo;
+    const QPointer<QWidget> dueno = padre;
     const QString f = QFileDialog::getSaveFileName(padre, titulo, inicio, filtros, &tipo, opciones);
+    Devuelve(dueno);
     if (tipoElegido) *tipoElegido = tipo;
     if (f.isEmpty()) return f;
     // A single type offered is the one chosen, whatever the dialog reports.

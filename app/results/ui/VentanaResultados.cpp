@@ -191,12 +191,10 @@ void VentanaResultados::Guardar() {
     if (PideFichero) {
         elegido = PideFichero();
     } else {
-        QString tipo;
-        const QString f = QFileDialog::getSaveFileName(
-            this, "Guardar resultados", Q(estado().UltimoDirectorio), FiltroQt(FiltroGuardarResultados),
-            &tipo, QFileDialog::DontConfirmOverwrite);
         // A bare name takes the chosen type's extension, which also chooses the format.
-        elegido = ConExtensionFiltro(f.toStdString(), tipo.toStdString());
+        elegido = VENTANA::NombreGuardar(this, "Guardar resultados", Q(estado().UltimoDirectorio),
+                                         FiltroQt(FiltroGuardarResultados))
+                      .toStdString();
     }
     if (elegido.empty()) return;
     estado().UltimoDirectorio = QFileInfo(Q(elegido)).absolutePath().toStdString();
@@ -283,7 +281,10 @@ void VentanaResultados::Imprimir() {
         dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (dlg.exec() != QDialog::Accepted) return;
+        const bool aceptado = dlg.exec() == QDialog::Accepted;
+        // A failure to print is this window's message.
+        VENTANA::Devuelve(this);
+        if (!aceptado) return;
         copias = impresora.copyCount();
     }
     impresora.setCopyCount(1); // the copies are pages of one document
@@ -544,15 +545,17 @@ void MuestraResultados() {
     if (Module3::NumNodos() == 0 || e.ModoResultados == 0) return;
     if (e.ModoCalculo == 1) {
         LlenaTablasSorteo();
-        Ensena();
-        return;
+    } else {
+        if (e.TipoResultados != 1 && e.TipoResultados != 2) return;
+        LlenaTablasResultados();
+        // After an extended-period run the state browser puts the state it shows back.
+        if (e.TipoResultados == 2 && EnlacesVentanaResultados().RecargaEstadoMostrado)
+            EnlacesVentanaResultados().RecargaEstadoMostrado();
     }
-    if (e.TipoResultados != 1 && e.TipoResultados != 2) return;
-    LlenaTablasResultados();
-    // After an extended-period run the state browser puts the state it shows back.
-    if (e.TipoResultados == 2 && EnlacesVentanaResultados().RecargaEstadoMostrado)
-        EnlacesVentanaResultados().RecargaEstadoMostrado();
     Ensena();
+    // Asked for by the user: the window takes the keyboard. The program's
+    // own showing (after a calculation) leaves the focus where it was.
+    Resultados()->activateWindow();
 }
 
 void ConectaResultados(QWidget* principal, mapa::VentanaMapa* mapa) {

@@ -138,7 +138,8 @@ void CierraResultadosPorPrograma();
 // How a modal window is shown (tests show it without waiting).
 std::function<void(QDialog&)>& MostrarModal();
 
-// Fills and shows the results window as the current results require.
+// Fills and shows the results window as the current results require, on the
+// user's command: the window is active.
 void MuestraResultados();
 // The window's place, remembered while the program runs (pixels).
 namespace PosicionResultados {

@@ -3,6 +3,8 @@
 // for the next network: no draw series, a fresh run dialog, no draw window
 // with the old counts, and the caption of the network kept when the user
 // cancels the close.
+#include "CriticosForm.h"
+#include "DialogosNodos.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
 #include "Evolu.h"
@@ -13,6 +15,7 @@
 #include "Sorteos.h"
 #include "SorteosForm.h"
 #include "VentanaEvolucion.h"
+#include "VentanaResultados.h"
 #include "VentanaPrincipal.h"
 #include "noveda.h"
 
@@ -24,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -272,5 +277,76 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCancelar{"CalcularBaseDeDatosPregunta",
                                    [](CierreRed& t) { CancelaPregunta(t, "CalcularBaseDeDatos"); }}),
     [](const ::testing::TestParamInfo<CasoCancelar>& i) { return std::string(i.param.nombre); });
+
+// A close the user cancels at the save question loses nothing: the state
+// browser with its run, the results shown and "Sorteos aleatorios" stay up;
+// a close that goes ahead takes them all.
+TEST_F(CierreRed, ACancelledCloseKeepsTheRunItsBrowserAndTheNetworksWindows) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    SorteoForm* s = Sorteo();
+    ASSERT_TRUE(s && s->isVisible()) << ui.Ultimo();
+    EvoluForm* e = RunDialog();
+    ASSERT_NE(e, nullptr);
+    CincoIntervalos(e);
+    auto* c = V().findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible()) << ui.Ultimo();
+    c->Mas->click();
+    const QString instante = c->Text1->text();
+    Accion("Listado");
+    QWidget* r = Resuls::Resultados();
+    ASSERT_TRUE(r->isVisible());
+    ASSERT_TRUE(s->isVisible());
+    estado().RedModificada = true;
+    ui.respuestas = {Respuesta::Cancelar};
+    Accion("cierrared");
+    ASSERT_TRUE(estado().EstaRedAbierta);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(V().findChild<CriticosForm*>(), c);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->Text1->text(), instante);
+    EXPECT_TRUE(estado().EvolucionEnCurso);
+    EXPECT_NE(estado().ModoResultados, 0);
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_TRUE(s->isVisible());
+    // The browser goes on from where it was.
+    c->Mas->click();
+    EXPECT_NE(c->Text1->text(), instante);
+
+    ui.respuestas = {Respuesta::No};
+    Accion("cierrared");
+    ASSERT_FALSE(estado().EstaRedAbierta);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(V().findChild<CriticosForm*>(), nullptr);
+    EXPECT_FALSE(estado().EvolucionEnCurso);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_FALSE(s->isVisible());
+}
+
+// "Abrir/Cerrar hidrantes" left up after the network closed: an Id typed
+// there names no outlet, and says so, taking no undo point.
+TEST_F(CierreRed, AbrirCerrarHidrantesWithNoNetworkSaysTheIdDoesNotExist) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    Accion("AbrirCerrar");
+    dialogos::DialogoAbrirCerrar* o = dialogos::FormAbrirCerrar();
+    ASSERT_TRUE(o && o->isVisible());
+    estado().RedModificada = false;
+    Accion("cierrared");
+    ASSERT_FALSE(estado().EstaRedAbierta);
+    ASSERT_TRUE(o->isVisible());
+    QAction* deshacer = V().Accion("Deshacer");
+    const QString texto = deshacer->text();
+    const bool activo = deshacer->isEnabled();
+    ui.dichos.clear();
+    o->nuh->setFocus();
+    QTest::keyClicks(o->nuh, "h1");
+    o->Actua->click();
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.Ultimo(), "No existe el hidrante H1");
+    EXPECT_EQ(ui.dichos.back().icono, Icono::Aviso);
+    EXPECT_EQ(deshacer->text(), texto);
+    EXPECT_EQ(deshacer->isEnabled(), activo);
+    EXPECT_FALSE(estado().RedModificada);
+    o->hide();
+}
 
 } // namespace

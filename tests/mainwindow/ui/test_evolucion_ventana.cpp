@@ -8,10 +8,12 @@
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
 #include "KORBA.h"
+#include "NavegadorEstados.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
 #include "TablasResultados.h"
 #include "UiGuion.h"
+#include "UiQt.h"
 #include "VentanaEvolucion.h"
 #include "VentanaLeyenda.h"
 #include "VentanaMapa.h"
@@ -453,4 +455,102 @@ TEST(EvolucionVentana, APondRunningDryStopsTheRunNamingItAndItsInstantIsShown) {
     p.ventana->Accion("cierrared")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     p.ventana.reset();
+}
+
+// One of the run dialog's two options is always chosen: its letter or a click
+// on the option already chosen keeps it, and the other one moves the choice.
+TEST(EvolucionVentana, OneOfTheTwoRunOptionsIsAlwaysChosen) {
+    ProgramaPrueba prog("w_evolucion_opciones");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->Op1->isChecked());
+    // "&Patrones" reads the dialog into the controller; its grid is not wanted here.
+    int patrones = 0;
+    const auto abre = std::exchange(f->AbrePatrones, [&patrones] { ++patrones; });
+    const auto letra = [f](Qt::Key k) {
+        return [f, k] {
+            QWidget* w = QApplication::focusWidget();
+            QTest::keyClick(w && w->window() == f ? w : f, k, Qt::AltModifier);
+        };
+    };
+    const auto clic = [](QRadioButton* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
+    const struct {
+        const char* paso;
+        std::function<void()> haz;
+        bool total; // "&Tiempo total de la simulación:" chosen after it
+    } pasos[] = {
+        {"Alt+T on the chosen total time", letra(Qt::Key_T), true},
+        {"a click on the chosen total time", clic(f->Op1), true},
+        {"a click on the number of intervals", clic(f->Op2), false},
+        {"a click on the chosen number of intervals", clic(f->Op2), false},
+        {"Alt+N on the chosen number of intervals", letra(Qt::Key_N), false},
+        {"Alt+T", letra(Qt::Key_T), true},
+        {"Alt+T again", letra(Qt::Key_T), true},
+        {"Alt+N", letra(Qt::Key_N), false},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.paso);
+        p.haz();
+        // A letter's press shows the option pressed for a moment before it acts.
+        QTest::qWait(300);
+        EXPECT_EQ(f->Op1->isChecked(), p.total);
+        EXPECT_EQ(f->Op2->isChecked(), !p.total);
+        // "&Patrones" reads the dialog: the choice is the controller's too.
+        f->Command1->click();
+        EXPECT_EQ(evolu().Op1, p.total);
+        EXPECT_EQ(evolu().Op2, !p.total);
+    }
+    EXPECT_EQ(patrones, static_cast<int>(std::size(pasos)));
+    f->AbrePatrones = abre;
+    f->hide();
+}
+
+// The play of the state browser waits while a message is up: the states do
+// not go on under "Número no válido" and reload the colour code the user is
+// answering for; once the message is closed the play goes on.
+TEST(EvolucionVentana, ThePlayWaitsWhileAMessageIsUp) {
+    ProgramaPrueba prog("w_evolucion_play_mensaje");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    Intervalos(f, 14);
+    auto* c = v.findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible()) << prog.ui.Ultimo();
+    // The run's questions answered, the program's own message boxes from here on.
+    UiQt mensajes;
+    mensajes.padre = &v;
+    InterfazUsuario* previo = EstableceUi(&mensajes);
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    d->Manual(false)->click();
+    c->play->trigger();
+    QLineEdit* limite = d->Limite(false, 2);
+    QString antes, despues;
+    Cuando("QMessageBox", [&](QWidget* m) {
+        antes = c->Text1->text();
+        // Three steps of the play and more.
+        QTest::qWait(3 * NavegadorEstados::IntervaloMs);
+        despues = c->Text1->text();
+        QTest::keyClick(m, Qt::Key_Return);
+        if (m->isVisible()) m->close();
+    });
+    limite->setFocus();
+    Escribe(limite, "x");
+    d->BotonAceptar()->click();
+    EXPECT_FALSE(antes.isEmpty());
+    EXPECT_EQ(despues, antes);
+    // The refused text is still there to mend.
+    EXPECT_EQ(limite->text(), "x");
+    QTest::qWait(3 * NavegadorEstados::IntervaloMs);
+    EXPECT_NE(c->Text1->text(), antes);
+    c->pausa->trigger();
+    EstableceUi(previo);
 }

@@ -2,20 +2,27 @@
 // dialog: a message belongs to the window the user is working in, which has
 // the keyboard back once the message is closed, with the focus in the field
 // the message is about.
+#include "CriticosForm.h"
 #include "EvolucionForm.h"
+#include "EvolucionPrograma.h"
 #include "FormulariosMapa.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
 #include "UiQt.h"
 #include "VentanaLeyenda.h"
+#include "VentanaResultados.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace ombrex;
@@ -187,6 +194,175 @@ TEST(Foco, BusquedaOpensWithTheFocusOnBuscarEveryTime) {
         b->cualo->setFocus();
         QTest::keyClicks(b->cualo, "N1");
     }
+}
+
+// The next file dialog chooses `ruta`; answers the window that owns it.
+void EligeFichero(const std::filesystem::path& ruta, QWidget*& dueno) {
+    Cuando("QFileDialog", [ruta, &dueno](QWidget* w) {
+        auto* d = static_cast<QFileDialog*>(w);
+        dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+        d->selectFile(QString::fromStdString(ruta.string()));
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+// A file dialog opened in a window of its own (not the main one) belongs to
+// that window; the message that follows it is that window's too, and that
+// window has the keyboard afterwards, also when no message follows.
+TEST(Foco, AfterAFileDialogTheMessageAndTheKeyboardGoBackToTheWindowThatOpenedIt) {
+    ProgramaPrueba prog("w_foco_ficheros");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    MensajesDelPrograma mensajes(&v);
+    const auto existente = prog.carpeta / "existente.txt";
+    std::ofstream(existente) << "x";
+    struct Caso {
+        const char* camino;
+        std::filesystem::path ruta;
+        QString mensaje; // empty: none follows
+        // Opens the window and gives its command; answers the window.
+        std::function<QWidget*()> orden;
+    };
+    QWidget* resultados = nullptr;
+    auto guardarResultados = [&]() -> QWidget* {
+        v.Accion("Listado")->trigger();
+        resultados = Resuls::Resultados();
+        if (!resultados->isVisible()) return nullptr;
+        resultados->findChild<QAction*>("guardar")->trigger();
+        return resultados;
+    };
+    const Caso casos[] = {
+        {"Resultados, Guardar over a file", existente,
+         QString::fromUtf8("El fichero %1 ya existe.¿Desea reemplazarlo?").arg(QString::fromStdString(existente.string())),
+         guardarResultados},
+        {"Resultados, Guardar to a new file", prog.carpeta / "nuevos.txt", {}, guardarResultados},
+        {"Alarmas, Guardar over a file", existente,
+         QString::fromUtf8("El fichero %1 ya existe. ¿Deseas reemplazarlo?").arg(QString::fromStdString(existente.string())),
+         [&]() -> QWidget* {
+             QWidget* alarmas = nullptr;
+             // The window is modal: the command is given from inside it.
+             Cuando("ombrex::AlarmasForm", [&alarmas](QWidget* w) {
+                 alarmas = w;
+                 for (QAction* a : w->findChild<QToolBar*>()->actions())
+                     if (a->text() == "Guardar") a->trigger();
+                 // The answer given, the window is put away.
+                 QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
+             });
+             v.Accion("Configuracion")->trigger();
+             return alarmas;
+         }},
+        {"Evolución temporal, Exportar", prog.carpeta / "estados.xlsx",
+         QString::fromUtf8("Esta operación puede llevar varios segundos."), [&]() -> QWidget* {
+             v.Accion("tb:reloj")->trigger();
+             auto* f = v.findChild<EvoluForm*>();
+             if (!f) return nullptr;
+             CincoIntervalos(f);
+             auto* c = v.findChild<CriticosForm*>();
+             if (!c || !c->isVisible()) return nullptr;
+             c->activateWindow();
+             QCoreApplication::processEvents();
+             c->exportar->trigger();
+             return c;
+         }},
+    };
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.camino);
+        QWidget* duenoDialogo = nullptr;
+        QWidget* duenoMensaje = nullptr;
+        QString texto;
+        EligeFichero(c.ruta, duenoDialogo);
+        QWidget* activa = nullptr;
+        if (!c.mensaje.isEmpty())
+            Cuando("QMessageBox", [&duenoMensaje, &texto](QWidget* w) {
+                auto* m = static_cast<QMessageBox*>(w);
+                duenoMensaje = m->parentWidget();
+                texto = m->text();
+                if (QAbstractButton* no = m->button(QMessageBox::No)) no->click();
+                else QTest::keyClick(m, Qt::Key_Return);
+            });
+        QWidget* ventana = c.orden();
+        ASSERT_NE(ventana, nullptr);
+        QCoreApplication::processEvents();
+        activa = QApplication::activeWindow();
+        EXPECT_EQ(duenoDialogo, ventana);
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(texto, c.mensaje);
+            EXPECT_EQ(duenoMensaje, ventana) << (duenoMensaje ? duenoMensaje->objectName().toStdString() : "none");
+        }
+        if (ventana->isVisible()) EXPECT_EQ(activa, ventana);
+        ventana->hide();
+        v.activateWindow();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A message that follows another at once belongs to the same window, also
+// before the window manager has made that window active again.
+TEST(Foco, AMessageThatFollowsAnotherFindsTheSameOwner) {
+    ProgramaPrueba prog("w_foco_seguidos");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    MensajesDelPrograma mensajes(&v);
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), f);
+    std::vector<QWidget*> duenos;
+    std::function<void(int)> cierra = [&](int quedan) {
+        Cuando("QMessageBox", [&, quedan](QWidget* w) {
+            duenos.push_back(w->parentWidget());
+            // The next one is awaited before this one closes.
+            if (quedan > 1) cierra(quedan - 1);
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+    };
+    cierra(3);
+    // Three messages of the window in a row, no event handled between them.
+    for (int i = 0; i < 3; ++i)
+        Ui().Mensaje("Aviso", "Ombrex", Icono::Aviso);
+    ASSERT_EQ(duenos.size(), 3u);
+    for (QWidget* d : duenos)
+        EXPECT_EQ(d, f) << (d ? d->objectName().toStdString() : "none");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    f->hide();
+}
+
+// "Resultados" asked for by the user (its menu item, its tool button) takes
+// the keyboard; shown by the program after a calculation, it leaves the
+// focus where it was.
+TEST(Foco, ResultadosOnTheUsersCommandIsActiveAndShownByTheProgramItIsNot) {
+    ProgramaPrueba prog("w_foco_resultados");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    QWidget* r = Resuls::Resultados();
+    // Hidden or left up behind the main window.
+    for (const auto& [orden, oculta] : {std::pair{"Listado", true}, std::pair{"tb:TabRes", true},
+                                        std::pair{"Listado", false}, std::pair{"tb:TabRes", false}}) {
+        SCOPED_TRACE(orden);
+        SCOPED_TRACE(oculta);
+        if (oculta) r->hide();
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &v);
+        v.Accion(orden)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(r->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), r);
+    }
+    // Left up, the next calculation brings it back by itself.
+    v.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &v);
+    v.Accion("calcula")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(r->isVisible()) << prog.ui.Ultimo();
+    EXPECT_EQ(QApplication::activeWindow(), &v);
 }
 
 } // namespace

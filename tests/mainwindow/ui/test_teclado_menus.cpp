@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -217,6 +218,48 @@ TEST(LetrasPropias, OnlyTheToolWindowsOwnLettersAct) {
     Teclea(Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(Titulo(QApplication::activePopupWidget()), "&Alarmas");
     CierraMenus();
+}
+
+// A letter of the main menu bar that the tool window does not own is dropped
+// there: "Código de colores" has no A or R of its own, and neither its
+// quantity list nor a bound takes them for typed letters.
+TEST(LetrasPropias, AMainLetterTheWindowDoesNotOwnIsNotTyped) {
+    ProgramaPrueba prog("w_letras_ajenas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    ASSERT_TRUE(Activa(d));
+    d->Manual(false)->click();
+    QComboBox* lista = d->ListaNodos();
+    QLineEdit* limite = d->Limite(false, 1);
+    ASSERT_TRUE(limite->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{lista, limite}) {
+        for (Qt::Key k : {Qt::Key_A, Qt::Key_R}) {
+            SCOPED_TRACE(w->metaObject()->className());
+            SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+            ASSERT_TRUE(Activa(d));
+            w->setFocus();
+            const QString antes = lista->currentText(), limiteAntes = limite->text();
+            Teclea(k, Qt::AltModifier);
+            EXPECT_FALSE(MenuPrincipalAbierto(v)) << Titulo(QApplication::activePopupWidget()).toStdString();
+            CierraMenus();
+            EXPECT_EQ(lista->currentText(), antes);
+            EXPECT_EQ(limite->text(), limiteAntes);
+        }
+    }
+    // Its own letter still acts: "M&ostrar".
+    int mostrar = 0;
+    QObject::connect(d->BotonMostrar(false), &QPushButton::clicked, d, [&] { ++mostrar; });
+    ASSERT_TRUE(Activa(d));
+    limite->setFocus();
+    Teclea(Qt::Key_O, Qt::AltModifier);
+    for (int i = 0; i < 200 && mostrar < 1; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(mostrar, 1);
 }
 
 // ---- Tab goes as the window reads --------------------------------------------------
