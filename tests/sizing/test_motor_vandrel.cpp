@@ -43,6 +43,41 @@ std::vector<std::tuple<float, float, float, std::string, std::string>> Tubos() {
     return t;
 }
 
+// A tank at 100 m feeding 33 l/s through five lines; node 5 is fed from the
+// tank through lines 1, 3 and 5, and the first commercial pipes of lines 3
+// and 5 are of one size. 20 m asked at every node.
+void RedCincoNudos() {
+    RedVaciaDim(20);
+    namespace T = CodigoTipoNodo;
+    const int e = Embalse("0", 100);
+    const int n1 = Consumo("1", 19.79f, 0.0025f);
+    const int n2 = Consumo("2", 22.86f, 0.01146f);
+    const int n3 = Union("3", 22.18f);
+    const int n4 = Consumo("4", 36.66f, 0.01138f);
+    const int n5 = Consumo("5", 39.34f, 0.00793f);
+    Tubo(T::Embalse, e, T::NodoConsumoConocido, n1, 69);
+    Tubo(T::NodoConsumoConocido, n1, T::NodoConsumoConocido, n2, 410);
+    Tubo(T::NodoConsumoConocido, n1, T::NodoUnion, n3, 767);
+    Tubo(T::NodoConsumoConocido, n1, T::NodoConsumoConocido, n4, 1429);
+    Tubo(T::NodoUnion, n3, T::NodoConsumoConocido, n5, 1067);
+}
+
+// The wizard's values for a minimum pressure at every node.
+void PminEnTodos(float p) {
+    auto& d = dimensionado();
+    d.PminExtremosActiva = 0;
+    d.PminTodosActiva = -1;
+    d.PminTodos = p;
+}
+
+// The sizing's node index of a node number.
+std::size_t NudoDim(int numero) {
+    const auto& v = vandrel();
+    for (int i = 1; i <= v.NumLineasDim(); ++i)
+        if (v.NudosDim[static_cast<std::size_t>(i)].NumNudo == numero) return static_cast<std::size_t>(i);
+    return 0;
+}
+
 class Vandrel : public ::testing::Test {
   protected:
     void Ejemplo(const std::string& nombre) {
@@ -355,6 +390,26 @@ TEST_F(Vandrel, TheSizedExampleMeetsItsMinimumsInTheSteadyCalculation) {
         EXPECT_NEAR(n.AlturaPiezomCalc, alturas[std::stoi(n.Id.str())], 0.05f) << n.Id.str();
     }
 #endif
+}
+
+// Lines 3 and 5 start at one commercial size and node 5 is short: neither may
+// grow past the other, and the top line is already at the catalogue's largest
+// pipe. The line above node 5 grows first, then node 5's own line.
+TEST_F(Vandrel, ANodeFedByLinesOfOneSizeIsServedFromBelowTheTopLine) {
+    RedCincoNudos();
+    carpeta = CarpetaVandrel("cinco");
+    PreparaVandrel(carpeta, {1, 3}, 20);
+    PminEnTodos(20);
+    Dimensiona();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ui.dichos.empty()) << Dichos(ui);
+    Servidos();
+    const auto& v = vandrel();
+    const std::size_t n5 = NudoDim(5);
+    ASSERT_GT(n5, 0u);
+    EXPECT_GE(v.AlturaNudo[n5], 39.34f + 20);
+    const std::string informe = Resul_Predimensionado::TextoInforme();
+    EXPECT_NE(informe.find("COSTE TOTAL del sistema al año_____"), std::string::npos);
 }
 
 // A small file cut after every line, and every line garbled: never a crash or a hang.
