@@ -121,6 +121,20 @@ class Vandrel : public ::testing::Test {
             }
         }
     }
+#ifdef OMBREX_LIB_DIR_PRUEBA
+    // The report brings the sized pipes into the network, which the real
+    // steady-state library then calculates.
+    void CalculaConLosTubos() {
+        ASSERT_TRUE(Resul_Predimensionado::EscribeInforme((carpeta / "informe.txt").string())) << Dichos(ui);
+        Entorno lib("OMBREX_LIB_DIR", OMBREX_LIB_DIR_PRUEBA);
+        Entorno trabajo("OMBREX_WORK_DIR", carpeta.string());
+        vorsol16::Descarga();
+        estado().ModoCalculo = 0;
+        Calculo::CalculaRegimenPermanente();
+        vorsol16::Descarga();
+        ASSERT_EQ(estado().ModoResultados, 1) << Dichos(ui);
+    }
+#endif
     fs::path carpeta;
     UiGuion ui;
     int dialogos = 0, cancelaciones = 0;
@@ -372,14 +386,8 @@ TEST_F(Vandrel, TheSizedExampleMeetsItsMinimumsInTheSteadyCalculation) {
     const auto& v = vandrel();
     for (int i = 1; i <= v.NumLineasDim(); ++i)
         alturas[v.NudosDim[static_cast<std::size_t>(i)].NumNudo] = v.AlturaNudo[static_cast<std::size_t>(i)];
-    ASSERT_TRUE(Resul_Predimensionado::EscribeInforme((carpeta / "informe.txt").string()));
-    Entorno lib("OMBREX_LIB_DIR", OMBREX_LIB_DIR_PRUEBA);
-    Entorno trabajo("OMBREX_WORK_DIR", carpeta.string());
-    vorsol16::Descarga();
-    estado().ModoCalculo = 0;
-    Calculo::CalculaRegimenPermanente();
-    vorsol16::Descarga();
-    ASSERT_EQ(estado().ModoResultados, 1) << Dichos(ui);
+    CalculaConLosTubos();
+    if (HasFatalFailure()) return;
     const Red& r = red();
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
@@ -517,14 +525,8 @@ TEST_F(Vandrel, RandomTreesTheCatalogueCanServeAreSizedAndServed) {
         EXPECT_TRUE(ui.dichos.empty()) << Dichos(ui);
         Servidos();
 
-        ASSERT_TRUE(Resul_Predimensionado::EscribeInforme((carpeta / "informe.txt").string())) << Dichos(ui);
-        Entorno lib("OMBREX_LIB_DIR", OMBREX_LIB_DIR_PRUEBA);
-        Entorno trabajo("OMBREX_WORK_DIR", carpeta.string());
-        vorsol16::Descarga();
-        estado().ModoCalculo = 0;
-        Calculo::CalculaRegimenPermanente();
-        vorsol16::Descarga();
-        ASSERT_EQ(estado().ModoResultados, 1) << Dichos(ui);
+        CalculaConLosTubos();
+        if (HasFatalFailure()) return;
         const Red& r = red();
         // Flow into every node less flow out of it: its demand. A wide pipe's
         // flow comes from a head loss of millimetres between single-precision
