@@ -356,7 +356,12 @@ int BuscaMaterialesCandidatos(float T, float presion) {
     return c.lista.empty() ? 0 : c.lista.back();
 }
 
-void EligeTuboComercial(int p) {
+namespace {
+
+// The proposal for line p aimed at DiametroObjetivo. With `avisa` false a
+// target the catalogue cannot serve leaves no proposal, says nothing and
+// cancels nothing: the pressure correction only weighs what it could buy.
+void Propone(int p, bool avisa) {
     auto& v = V();
     float T = v.DiametroObjetivo;
     v.MaterialPropuesto = v.TimbrajePropuesto = v.DiametroPropuesto = 0;
@@ -388,6 +393,7 @@ void EligeTuboComercial(int p) {
                 }
             }
             if (mat == 0) {
+                if (!avisa) return;
                 Cancela(std::isfinite(T) ? "El diámetro " + Vandrel::Llano(T * 1000.0) + " de la línea " +
                                                Vandrel::Llano(l.NumLinea) + " es mayor que los intervalos definidos."
                                          : "El diámetro de la línea " + Vandrel::Llano(l.NumLinea) +
@@ -400,6 +406,7 @@ void EligeTuboComercial(int p) {
         if (t.empty()) return;
         if (Preq <= t.front().PresMax) Preq = t.front().PresMax;
         if (Preq > t.back().PresMax) {
+            if (!avisa) return;
             MsgBox("El timbraje de " + Vandrel::Llano(Preq) + " mca para la línea " + Vandrel::Llano(l.NumLinea) +
                        " no está contemplado.",
                    Icono::Ninguno);
@@ -438,7 +445,7 @@ void EligeTuboComercial(int p) {
             v.DiametroPropuesto = k;
         }
     }
-    if (v.MaterialPropuesto == 0) {
+    if (v.MaterialPropuesto == 0 && avisa) {
         const std::string id = KORBA::IdConduccionQueLlegaANodo(l.NudoAbajo);
         Cancela("La base de datos seleccionada no satisface determinadas combinaciones\r\n"
                 "de diámetros y timbrajes necesarias para este dimensionado.\r\n"
@@ -446,6 +453,12 @@ void EligeTuboComercial(int p) {
                 id + " requiere un diámetro de " + std::to_string(std::lround(T * 1000.0f)) + " mm" +
                 " y un timbraje de " + std::to_string(std::lround(Preq)) + " mca.");
     }
+}
+
+} // namespace
+
+void EligeTuboComercial(int p) {
+    Propone(p, true);
 }
 
 void AsignaDiametrosComerciales() {
@@ -499,6 +512,60 @@ void CalculaAlturasCamino(int s) {
     }
 }
 
+namespace {
+
+struct Eleccion {
+    int linea = 0, m = 0, j = 0, k = 0;
+};
+
+// The best raise of the lines at positions q to the top for a node short of
+// `falta` metres. A raise the catalogue cannot serve is left out.
+Eleccion PesaSubidas(int q, float falta, bool porTramos) {
+    auto& v = V();
+    const float limite = Linea(At(v.Camino, q + 1)).Diametro;
+    Eleccion e;
+    bool cubre = false;
+    float mejorCoste = 0, mejorRatio = 0;
+    // Held to the line above, the top line has nothing new to offer: the
+    // first weighing took it whatever its size.
+    const int hasta = porTramos ? v.NumCamino - 1 : v.NumCamino;
+    for (int p = q; p <= hasta; ++p) {
+        const int l = At(v.Camino, p);
+        if (!ASizar(l)) continue;
+        v.DiametroObjetivo = ObjetivoSubida(l);
+        Propone(l, false);
+        if (v.MaterialPropuesto == 0) continue;
+        const RegDiametroDim& t = Tubo(v.MaterialPropuesto, v.TimbrajePropuesto, v.DiametroPropuesto);
+        if (porTramos) {
+            if (t.Diametro > Linea(At(v.Camino, p + 1)).Diametro) continue;
+        } else if (t.Diametro > limite && p != v.NumCamino) {
+            continue;
+        }
+        const int arriba = Linea(l).NudoArriba;
+        const float ganancia = At(v.AlturaDisponible, arriba) - At(v.AlturaDisponible, l) -
+                               PerdidaLinea(l, t.Diametro, v.MaterialPropuesto);
+        // A change that wins no head cannot help the node.
+        if (!(ganancia > 0)) continue;
+        const float extra = (t.Precio - PrecioActual(l)) * Linea(l).Longitud;
+        bool gana = false;
+        if (ganancia > falta) {
+            gana = !cubre || extra < mejorCoste;
+            if (gana) cubre = true;
+        } else if (!cubre) {
+            const float ratio = extra / ganancia;
+            gana = e.linea == 0 || ratio < mejorRatio;
+            if (gana) mejorRatio = ratio;
+        }
+        if (gana) {
+            e = {l, v.MaterialPropuesto, v.TimbrajePropuesto, v.DiametroPropuesto};
+            mejorCoste = extra;
+        }
+    }
+    return e;
+}
+
+} // namespace
+
 void CorrigePresiones() {
     auto& v = V();
     for (int q = v.NumCamino; q >= 1; --q) {
@@ -514,46 +581,19 @@ void CorrigePresiones() {
         for (int compras = 0; compras < 100000; ++compras) {
             if (requerida - At(v.AlturaDisponible, nodo) > 0) falta = requerida - At(v.AlturaDisponible, nodo);
             if (!(falta > 0)) break;
-            const float limite = Linea(At(v.Camino, q + 1)).Diametro;
-            int ganadora = 0, gm = 0, gj = 0, gk = 0;
-            bool cubre = false;
-            float mejorCoste = 0, mejorRatio = 0;
-            for (int p = q; p <= v.NumCamino; ++p) {
-                const int l = At(v.Camino, p);
-                if (!ASizar(l)) continue;
-                v.DiametroObjetivo = ObjetivoSubida(l);
-                EligeTuboComercial(l);
-                if (Abortada()) return;
-                if (v.MaterialPropuesto == 0) continue;
-                const RegDiametroDim& t = Tubo(v.MaterialPropuesto, v.TimbrajePropuesto, v.DiametroPropuesto);
-                if (t.Diametro > limite && p != v.NumCamino) continue;
-                const int arriba = Linea(l).NudoArriba;
-                const float ganancia = At(v.AlturaDisponible, arriba) - At(v.AlturaDisponible, l) -
-                                       PerdidaLinea(l, t.Diametro, v.MaterialPropuesto);
-                // A change that wins no head cannot help the node.
-                if (!(ganancia > 0)) continue;
-                const float extra = (t.Precio - PrecioActual(l)) * Linea(l).Longitud;
-                bool gana = false;
-                if (ganancia > falta) {
-                    gana = !cubre || extra < mejorCoste;
-                    if (gana) cubre = true;
-                } else if (!cubre) {
-                    const float ratio = extra / ganancia;
-                    gana = ganadora == 0 || ratio < mejorRatio;
-                    if (gana) mejorRatio = ratio;
-                }
-                if (gana) {
-                    ganadora = l;
-                    mejorCoste = extra;
-                    gm = v.MaterialPropuesto;
-                    gj = v.TimbrajePropuesto;
-                    gk = v.DiametroPropuesto;
-                }
-            }
+            // The lines that may grow: those no wider than the line feeding the
+            // node, and the top line. When none of them can and the node lacks
+            // its own minimum, each line is held to the line directly above it
+            // instead, so that a node fed by lines of one diameter can still be
+            // served from below the top. A branching node short only of the
+            // head its branches were planned with keeps the first rule.
+            Eleccion e = PesaSubidas(q, falta, false);
+            if (e.linea == 0 && requerida - At(v.AlturaDisponible, nodo) > 0) e = PesaSubidas(q, falta, true);
+            const int ganadora = e.linea;
+            v.MaterialPropuesto = e.m;
+            v.TimbrajePropuesto = e.j;
+            v.DiametroPropuesto = e.k;
             if (ganadora == 0) break;
-            v.MaterialPropuesto = gm;
-            v.TimbrajePropuesto = gj;
-            v.DiametroPropuesto = gk;
             TomaPropuesta(ganadora);
             CalculaAlturasCamino(q);
             falta = 0;

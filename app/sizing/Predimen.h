@@ -9,7 +9,9 @@
 //
 // Works on vandrel() after the data treatment. A stop (catalogue unable to
 // serve a line, no price law) warns, cancels the wizard and leaves
-// ExportacionAbortada set.
+// ExportacionAbortada set. Buying head for a short node never stops the run:
+// a raise the catalogue cannot serve is passed over, and a node no line can
+// help is left short for the report to show.
 namespace ombrex::Predimen {
 
 void Predimensiona();

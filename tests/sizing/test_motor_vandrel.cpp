@@ -7,6 +7,7 @@
 #include "Enganches.h"
 #include "EntradaVandrel.h"
 #include "ErroresVandrel.h"
+#include "FuncAux.h"
 #include "EscritorVandrel.h"
 #include "FicheroSeguro.h"
 #include "InformeVandrel.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -41,6 +43,41 @@ std::vector<std::tuple<float, float, float, std::string, std::string>> Tubos() {
         t.emplace_back(c.DiametroInterior, c.DiametroNominal, c.Rugosidad, c.Material.str(), c.Timbraje.str());
     }
     return t;
+}
+
+// A tank at 100 m feeding 33 l/s through five lines; node 5 is fed from the
+// tank through lines 1, 3 and 5, and the first commercial pipes of lines 3
+// and 5 are of one size. 20 m asked at every node.
+void RedCincoNudos() {
+    RedVaciaDim(20);
+    namespace T = CodigoTipoNodo;
+    const int e = Embalse("0", 100);
+    const int n1 = Consumo("1", 19.79f, 0.0025f);
+    const int n2 = Consumo("2", 22.86f, 0.01146f);
+    const int n3 = Union("3", 22.18f);
+    const int n4 = Consumo("4", 36.66f, 0.01138f);
+    const int n5 = Consumo("5", 39.34f, 0.00793f);
+    Tubo(T::Embalse, e, T::NodoConsumoConocido, n1, 69);
+    Tubo(T::NodoConsumoConocido, n1, T::NodoConsumoConocido, n2, 410);
+    Tubo(T::NodoConsumoConocido, n1, T::NodoUnion, n3, 767);
+    Tubo(T::NodoConsumoConocido, n1, T::NodoConsumoConocido, n4, 1429);
+    Tubo(T::NodoUnion, n3, T::NodoConsumoConocido, n5, 1067);
+}
+
+// The wizard's values for a minimum pressure at every node.
+void PminEnTodos(float p) {
+    auto& d = dimensionado();
+    d.PminExtremosActiva = 0;
+    d.PminTodosActiva = -1;
+    d.PminTodos = p;
+}
+
+// The sizing's node index of a node number.
+std::size_t NudoDim(int numero) {
+    const auto& v = vandrel();
+    for (int i = 1; i <= v.NumLineasDim(); ++i)
+        if (v.NudosDim[static_cast<std::size_t>(i)].NumNudo == numero) return static_cast<std::size_t>(i);
+    return 0;
 }
 
 class Vandrel : public ::testing::Test {
@@ -84,6 +121,20 @@ class Vandrel : public ::testing::Test {
             }
         }
     }
+#ifdef OMBREX_LIB_DIR_PRUEBA
+    // The report brings the sized pipes into the network, which the real
+    // steady-state library then calculates.
+    void CalculaConLosTubos() {
+        ASSERT_TRUE(Resul_Predimensionado::EscribeInforme((carpeta / "informe.txt").string())) << Dichos(ui);
+        Entorno lib("OMBREX_LIB_DIR", OMBREX_LIB_DIR_PRUEBA);
+        Entorno trabajo("OMBREX_WORK_DIR", carpeta.string());
+        vorsol16::Descarga();
+        estado().ModoCalculo = 0;
+        Calculo::CalculaRegimenPermanente();
+        vorsol16::Descarga();
+        ASSERT_EQ(estado().ModoResultados, 1) << Dichos(ui);
+    }
+#endif
     fs::path carpeta;
     UiGuion ui;
     int dialogos = 0, cancelaciones = 0;
@@ -335,14 +386,8 @@ TEST_F(Vandrel, TheSizedExampleMeetsItsMinimumsInTheSteadyCalculation) {
     const auto& v = vandrel();
     for (int i = 1; i <= v.NumLineasDim(); ++i)
         alturas[v.NudosDim[static_cast<std::size_t>(i)].NumNudo] = v.AlturaNudo[static_cast<std::size_t>(i)];
-    ASSERT_TRUE(Resul_Predimensionado::EscribeInforme((carpeta / "informe.txt").string()));
-    Entorno lib("OMBREX_LIB_DIR", OMBREX_LIB_DIR_PRUEBA);
-    Entorno trabajo("OMBREX_WORK_DIR", carpeta.string());
-    vorsol16::Descarga();
-    estado().ModoCalculo = 0;
-    Calculo::CalculaRegimenPermanente();
-    vorsol16::Descarga();
-    ASSERT_EQ(estado().ModoResultados, 1) << Dichos(ui);
+    CalculaConLosTubos();
+    if (HasFatalFailure()) return;
     const Red& r = red();
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
@@ -354,6 +399,157 @@ TEST_F(Vandrel, TheSizedExampleMeetsItsMinimumsInTheSteadyCalculation) {
         const auto& n = r.NodosUnion[i];
         EXPECT_NEAR(n.AlturaPiezomCalc, alturas[std::stoi(n.Id.str())], 0.05f) << n.Id.str();
     }
+#endif
+}
+
+// Lines 3 and 5 start at one commercial size and node 5 is short: neither may
+// grow past the other, and the top line is already at the catalogue's largest
+// pipe. The line above node 5 grows first, then node 5's own line.
+TEST_F(Vandrel, ANodeFedByLinesOfOneSizeIsServedFromBelowTheTopLine) {
+    RedCincoNudos();
+    carpeta = CarpetaVandrel("cinco");
+    PreparaVandrel(carpeta, {1, 3}, 20);
+    PminEnTodos(20);
+    Dimensiona();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ui.dichos.empty()) << Dichos(ui);
+    Servidos();
+    const auto& v = vandrel();
+    const std::size_t n5 = NudoDim(5);
+    ASSERT_GT(n5, 0u);
+    EXPECT_GE(v.AlturaNudo[n5], 39.34f + 20);
+    const std::string informe = Resul_Predimensionado::TextoInforme();
+    EXPECT_NE(informe.find("COSTE TOTAL del sistema al año_____"), std::string::npos);
+}
+
+// The head every node would have with, on every line, the largest pipe of a
+// class rated for the line's static pressure (the widest such pipe of any
+// material), by the sizing's own loss function; false when some node would
+// then still lack its minimum.
+bool ElMayorTuboSirve() {
+    const auto& v = vandrel();
+    const int n = v.NumLineasDim();
+    std::vector<float> h(static_cast<std::size_t>(n + 1), 0.0f);
+    h[0] = v.CotaOrigen + v.PresionCabeceraDim;
+    for (std::size_t o = 1; o < v.OrdenLineas.size(); ++o) {
+        const int l = v.OrdenLineas[o];
+        const auto& linea = v.LineasDim[static_cast<std::size_t>(l)];
+        const int arriba = linea.NudoArriba;
+        const float pst = std::max(v.PresionEstatica[static_cast<std::size_t>(l)],
+                                   v.PresionEstatica[static_cast<std::size_t>(arriba)]);
+        const float preq = v.MargenFijo != 0 ? pst + v.MargenSeguridad
+                                             : pst * (1 + Predimen::CoeficienteMargenLongitud(l));
+        const float c = v.MargenFijo != 0 ? 0 : Predimen::CoeficienteMargenDiametro(l);
+        float D = 0;
+        double k = linea.Rugosidad;
+        for (int m = 1; m <= v.NumMaterialesDim(); ++m)
+            for (const auto& t : v.Material(m).Timbrajes)
+                if ((v.MargenFijo != 0 ? t.PresMax : t.PresMax - t.Holgura * (1 + c)) >= preq) {
+                    if (t.Diametros.size() >= 2 && t.Diametros.back().Diametro > D) {
+                        D = t.Diametros.back().Diametro;
+                        k = linea.Rugosidad != 0 ? linea.Rugosidad : v.Material(m).Rugosidad;
+                    }
+                    break;
+                }
+        if (D == 0) return false;
+        float f = 0.02f;
+        h[static_cast<std::size_t>(l)] = h[static_cast<std::size_t>(arriba)] -
+                                         Func_Aux::PerdidaCargaUnitaria(linea.Caudal, D, f, k) *
+                                             (linea.Longitud + linea.LongEquiv) * (1 + v.CoefPerdidasMenores);
+        const auto& nudo = v.NudosDim[static_cast<std::size_t>(l)];
+        if (nudo.PresionMinima > 0 && h[static_cast<std::size_t>(l)] < nudo.Cota + nudo.PresionMinima) return false;
+    }
+    return true;
+}
+
+// Random branched networks under a tank at 100 m, nodes at 15 to 40 m, 20 m
+// asked at every node, the shipped catalogue. Each one the widest rated pipes
+// would serve (here all of them) is sized
+// without a stop, every node gets its minimum by the sizing's heads and in the
+// steady calculation of the network with the pipes brought in, and every node
+// balances there.
+TEST_F(Vandrel, RandomTreesTheCatalogueCanServeAreSizedAndServed) {
+#ifndef OMBREX_LIB_DIR_PRUEBA
+    GTEST_SKIP() << "no steady-state library";
+#else
+    namespace T = CodigoTipoNodo;
+    std::mt19937 azar(34);
+    auto uniforme = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(azar); };
+    int sizadas = 0;
+    for (int caso = 0; caso < 100 && sizadas < 30; ++caso) {
+        SCOPED_TRACE("network " + std::to_string(caso));
+        const int n = 3 + static_cast<int>(azar() % 7);
+        std::vector<int> padre(static_cast<std::size_t>(n + 1), 0), hijos(padre);
+        for (int i = 2; i <= n; ++i) {
+            // Mostly off a recent node: long paths as well as wide fans.
+            const int desde = std::max(1, i - 3);
+            padre[static_cast<std::size_t>(i)] = desde + static_cast<int>(azar() % static_cast<unsigned>(i - desde));
+            ++hijos[static_cast<std::size_t>(padre[static_cast<std::size_t>(i)])];
+        }
+        RedVaciaDim(20);
+        std::vector<std::pair<int, int>> nudos(static_cast<std::size_t>(n + 1), {T::Embalse, Embalse("0", 100)});
+        for (int i = 1; i <= n; ++i) {
+            const std::string id = std::to_string(i);
+            const float cota = uniforme(15, 40);
+            if (hijos[static_cast<std::size_t>(i)] > 0 && azar() % 3 == 0) {
+                nudos[static_cast<std::size_t>(i)] = {T::NodoUnion, Union(id, cota)};
+            } else {
+                const int c = Consumo(id, cota, uniforme(0.001f, 0.015f));
+                auto& nc = red().NodosConsumoConocido[c];
+                nc.Dotación = nc.Demanda;
+                nc.PresiónConsigna = -1; // not regulated
+                nudos[static_cast<std::size_t>(i)] = {T::NodoConsumoConocido, c};
+            }
+        }
+        for (int i = 1; i <= n; ++i) {
+            const auto [ta, ia] = nudos[static_cast<std::size_t>(padre[static_cast<std::size_t>(i)])];
+            const auto [tb, ib] = nudos[static_cast<std::size_t>(i)];
+            Tubo(ta, ia, tb, ib, uniforme(50, 1500));
+        }
+        carpeta = CarpetaVandrel("azar");
+        PreparaVandrel(carpeta, {1, 3}, 20);
+        if (HasFatalFailure()) return;
+        PminEnTodos(20);
+        ui.dichos.clear();
+        const std::optional<std::string> texto = ombrex::Vandrel::TextoFicheroEntrada();
+        ASSERT_TRUE(texto) << Dichos(ui);
+        Ent_Datos::LeeFicheroDatos(*texto);
+        ASSERT_TRUE(vandrel().ErroresLectura.empty()) << vandrel().ErroresLectura.front();
+        Trat_Datos::TrataDatos();
+        // A tank too low for some node: the treatment's own stop, not ours.
+        if (!vandrel().ErroresTratamiento.empty() || dimensionado().ExportacionAbortada != 0) continue;
+        if (!ElMayorTuboSirve()) continue;
+        ++sizadas;
+        Predimen::Predimensiona();
+        ASSERT_EQ(dimensionado().ExportacionAbortada, 0) << Dichos(ui);
+        EXPECT_TRUE(ui.dichos.empty()) << Dichos(ui);
+        Servidos();
+
+        CalculaConLosTubos();
+        if (HasFatalFailure()) return;
+        const Red& r = red();
+        // Flow into every node less flow out of it: its demand. A wide pipe's
+        // flow comes from a head loss of millimetres between single-precision
+        // heads near 100 m, hence the tenth of a litre a second.
+        std::map<std::pair<int, int>, double> saldo;
+        for (int i = 1; i <= r.NumConducciones; ++i) {
+            const auto& c = r.Conducciones[i];
+            saldo[{c.TipoNodoInicial, c.IndNodoInicial}] -= c.CaudalCalc;
+            saldo[{c.TipoNodoFinal, c.IndNodoFinal}] += c.CaudalCalc;
+        }
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+            const auto& nc = r.NodosConsumoConocido[i];
+            EXPECT_GE(nc.AltPiezCalc - nc.Cota, 20 - 0.05f) << nc.Id.str();
+            EXPECT_NEAR((saldo[{T::NodoConsumoConocido, i}]), nc.Demanda, 1e-4) << nc.Id.str();
+        }
+        for (int i = 1; i <= r.NumNodosUnion; ++i) {
+            const auto& nu = r.NodosUnion[i];
+            EXPECT_GE(nu.AlturaPiezomCalc - nu.Cota, 20 - 0.05f) << nu.Id.str();
+            EXPECT_NEAR((saldo[{T::NodoUnion, i}]), 0, 1e-4) << nu.Id.str();
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(sizadas, 30);
 #endif
 }
 
