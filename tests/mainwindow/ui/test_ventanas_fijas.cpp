@@ -429,6 +429,38 @@ TEST_F(VentanasFijas, CentredWindowsComeUpAtTheRoutinesPlaceNotOnTheirOwner) {
         EXPECT_TRUE(vistas.count(que)) << "not seen: " << que;
 }
 
+// The map's view dialogs, with the main window off the screen's centre:
+// "Escala...", its "&Desplazar origen" and "Buscar" come up at the routine's
+// place, not on the window they belong to.
+TEST_F(VentanasFijas, ScaleShiftAndSearchComeUpAtTheRoutinesPlace) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    ApartaPrincipal();
+    std::set<std::string> vistas;
+    AlAparecer("escala", [&](QWidget* w) {
+        QCoreApplication::processEvents();
+        DondeLaRutina(w, "Escala");
+        vistas.insert("Escala");
+        AlAparecer("  Desplazamiento", [&](QWidget* d) {
+            QCoreApplication::processEvents();
+            DondeLaRutina(d, "Desplazamiento");
+            vistas.insert("Desplazamiento");
+            Pulsa(d, "Cancelar");
+        });
+        Pulsa(w, "Desplazar origen");
+        Pulsa(w, "Cancelar");
+    });
+    Accion("Escala");
+    Accion("Buscar");
+    auto* bus = v.findChild<QDialog*>("bus");
+    ASSERT_TRUE(bus && bus->isVisible());
+    QCoreApplication::processEvents();
+    DondeLaRutina(bus, "Búsqueda");
+    bus->hide();
+    for (const char* que : {"Escala", "Desplazamiento"})
+        EXPECT_TRUE(vistas.count(que)) << "not seen: " << que;
+}
+
 // A maximised "Tablas para gráficos" asked for again from the menu stays
 // maximised: the routine places only a window that is not.
 TEST_F(VentanasFijas, MaximisedTablesStayMaximisedWhenAskedForAgain) {
