@@ -1256,8 +1256,11 @@ TEST_F(EdicionMapa, AtAZoomedViewTheZoomBoxAndTheRectangleEndAtThePicturesEdgeOn
     struct Caso {
         const char* lado;
         QPointF px;
-    } const casos[] = {{"left", {-20, h * 0.2}},   {"below", {w * 0.2, h + 8}}, {"left and below", {-20, h + 8}},
-                       {"right", {w + 8, h * 0.8}}, {"above", {w * 0.8, -10}}};
+    } const casos[] = {{"left", {-20, h * 0.2}},
+                       {"below", {w * 0.2, h + 8}},
+                       {"left and below", {-20, h + 8}},
+                       {"right", {w + 8, h * 0.8}},
+                       {"above", {w * 0.8, -10}}};
     // The nodes of every kind inside a box, bounds included.
     auto dentro = [](float x1, float y1, float x2, float y2) {
         int n = 0;
@@ -1412,7 +1415,9 @@ TEST_F(EdicionMapa, EscapeAndTheCloseBoxOfTheScaleDialogDoWhatCancelarDoes) {
         for (const char* cierre : cierres) {
             SCOPED_TRACE(std::string(cierre) + (aumentada ? ", zoomed view" : ", whole map"));
             MapaEntero(pv);
-            if (aumentada) ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+            if (aumentada) {
+                ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+            }
             const std::vector<float> antes = vista();
             Cuando("escala", [cierre](QWidget* d) {
                 auto* e = static_cast<mapa::DialogoEscala*>(d);

@@ -91,7 +91,9 @@ QSize Fija(QWidget* w, const char* que) {
     EXPECT_GE(w->width(), pide.width());
     EXPECT_GE(w->height(), alto);
     // Nor wider or taller than the contents ask, bar a title bar's caption.
-    if (!l->hasHeightForWidth()) EXPECT_EQ(w->height(), pide.height());
+    if (!l->hasHeightForWidth()) {
+        EXPECT_EQ(w->height(), pide.height());
+    }
     return w->size();
 }
 
