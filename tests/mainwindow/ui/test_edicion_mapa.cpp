@@ -137,6 +137,18 @@ struct EdicionMapa : MapaEnPrograma {
         return {w / 2, h / 2};
     }
 
+    // The nodes of every kind inside a box, bounds included.
+    static int NodosDentro(float x1, float y1, float x2, float y2) {
+        int n = 0;
+        for (int t = 0; t <= 8; ++t)
+            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
+                const float x = noveda::XNodo(t, i), y = noveda::YNodo(t, i);
+                n += std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
+                     y <= std::max(y1, y2);
+            }
+        return n;
+    }
+
     // The position of every node of every kind, in order.
     static std::vector<float> Nodos() {
         std::vector<float> v;
@@ -884,17 +896,6 @@ TEST_F(EdicionMapa, ZoomAndRectangleDraggedRightOfOrAboveThePictureStopAtTheWind
     const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
     const QPointF pulsa(w / 3, h * 2 / 3);
     const QPointF fuera[] = {{w + 8, h / 3}, {w * 2 / 3, -10}, {w + 8, -10}};
-    // The nodes of every kind inside a box, bounds included.
-    auto dentro = [](float x1, float y1, float x2, float y2) {
-        int n = 0;
-        for (int t = 0; t <= 8; ++t)
-            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
-                const float x = noveda::XNodo(t, i), y = noveda::YNodo(t, i);
-                n += std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
-                     y <= std::max(y1, y2);
-            }
-        return n;
-    };
     for (const char* herramienta : {"tb:sele", "tb:zoommas"}) {
         for (const QPointF& px : fuera) {
             SCOPED_TRACE(std::string(herramienta) + " to pixel " + std::to_string(px.x()) + ", " +
@@ -929,7 +930,7 @@ TEST_F(EdicionMapa, ZoomAndRectangleDraggedRightOfOrAboveThePictureStopAtTheWind
                 EXPECT_LE(ed.caja.Left + ed.caja.Width, m.vista.MapXMax + tol);
                 EXPECT_LE(ed.caja.Top, m.vista.MapYMax + tol);
                 EXPECT_EQ(red().NumNodosSeleccionados,
-                          dentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf));
+                          NodosDentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf));
                 ed.QuitaSeleccion();
             }
         }
@@ -1261,17 +1262,6 @@ TEST_F(EdicionMapa, AtAZoomedViewTheZoomBoxAndTheRectangleEndAtThePicturesEdgeOn
                        {"left and below", {-20, h + 8}},
                        {"right", {w + 8, h * 0.8}},
                        {"above", {w * 0.8, -10}}};
-    // The nodes of every kind inside a box, bounds included.
-    auto dentro = [](float x1, float y1, float x2, float y2) {
-        int n = 0;
-        for (int t = 0; t <= 8; ++t)
-            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
-                const float x = noveda::XNodo(t, i), y = noveda::YNodo(t, i);
-                n += std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
-                     y <= std::max(y1, y2);
-            }
-        return n;
-    };
     int seleccionados = 0;
     for (const char* herramienta : {"tb:sele", "tb:zoommas"}) {
         const bool zoom = std::string(herramienta) == "tb:zoommas";
@@ -1314,7 +1304,7 @@ TEST_F(EdicionMapa, AtAZoomedViewTheZoomBoxAndTheRectangleEndAtThePicturesEdgeOn
                 const float yf = c.px.y() < 0 ? arriba : c.px.y() > h ? abajo : static_cast<float>(q.y());
                 EXPECT_NEAR(e.XFinRectangulo, xf, tol * 10);
                 EXPECT_NEAR(e.YFinRectangulo, yf, tol * 10);
-                const int n = dentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf);
+                const int n = NodosDentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf);
                 EXPECT_EQ(red().NumNodosSeleccionados, n);
                 seleccionados += n;
                 ed.QuitaSeleccion();
