@@ -481,10 +481,8 @@ void EditorMapa::RatonMovido(float x, float y, float xp, float yp, int boton, in
 }
 
 void EditorMapa::RatonArriba(float x, float y, int boton, int mays, Suelta donde) {
-    // Left of the picture or below it: at the whole map a negative point, at
-    // a zoomed view a point of the map out of sight. Neither is a place to
-    // drop or to put anything.
-    if (donde == Suelta::IzquierdaOAbajo || x < 0 || y < 0) {
+    // A negative point is off the map: nothing ends or is put there.
+    if (x < 0 || y < 0) {
         Ui().Pita();
         // The release is refused, but the button is up: every drag in progress
         // ends as if it had not begun (the box back where it was, no rectangle,
@@ -506,11 +504,11 @@ void EditorMapa::RatonArriba(float x, float y, int boton, int mays, Suelta donde
         if (arrastre) Dibuja();
         return;
     }
-    // Right of the picture or above it is no point of the map either: the
-    // box is not dropped there and nothing is placed there. A zoom box or a
-    // selection rectangle, whose outline stopped at the window's edge, ends
-    // there.
-    if (donde == Suelta::DerechaOArriba && !(modo() == modo::Zoom && ZoomEnCurso) &&
+    // Off the picture on any other side lies a part of the map out of sight
+    // or none: the box is not dropped there and nothing is placed there. A
+    // zoom box or a selection rectangle, whose outline stopped at the
+    // window's edge, ends there.
+    if (donde == Suelta::Fuera && !(modo() == modo::Zoom && ZoomEnCurso) &&
         !(modo() == modo::Seleccion && SeleccionEnCurso)) {
         Ui().Pita();
         if (ArrastrandoCaja) {

@@ -125,12 +125,11 @@ class EditorMapa {
     // Where a release lies against the map picture.
     enum class Suelta {
         EnMapa,
-        // Right of the picture or above it, at (x, y) the nearest point of
-        // the visible window: only a zoom box or a selection rectangle ends
-        // there; anything else is refused.
-        DerechaOArriba,
-        // Left of the picture or below it: everything is refused, at any view.
-        IzquierdaOAbajo,
+        // Off the picture on any side, at (x, y) the nearest point of the
+        // visible window (or a negative point, refused like any other): only
+        // a zoom box or a selection rectangle ends there; anything else is
+        // refused.
+        Fuera,
     };
     void RatonArriba(float x, float y, int boton, int mays, Suelta donde = Suelta::EnMapa);
     void DobleClic(float x, float y) { DobleClic(x, y, x, y); }

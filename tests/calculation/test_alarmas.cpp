@@ -187,9 +187,10 @@ TEST_F(Alarma, ACutCorruptOrUnboundedFileChangesNothing) {
             d[i] = static_cast<char>(v);
             A::ConfiguracionAlarmas x;
             A::FormularioAlarmas g;
-            if (A::LeeBytesAlarmas(d, x, g))
+            if (A::LeeBytesAlarmas(d, x, g)) {
                 for (int k = 0; k < 7; ++k)
                     ASSERT_TRUE(std::isfinite(x.Maximo[k]) && std::isfinite(x.Minimo[k]));
+            }
         }
     std::string inf = b;
     binario::Escritor w;

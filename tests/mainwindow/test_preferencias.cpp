@@ -187,7 +187,9 @@ TEST_F(Preferencias, ArrayFieldsAreCheckedByTheirRule) {
         EXPECT_EQ(c.Aplicar(), valido);
         EXPECT_EQ(ui.Ultimo(), k.mensaje);
         EXPECT_EQ(caja.roja, !valido);
-        if (!valido) EXPECT_EQ(c.f.foco, caja.nombre);
+        if (!valido) {
+            EXPECT_EQ(c.f.foco, caja.nombre);
+        }
     }
 }
 

@@ -377,7 +377,8 @@ TEST(LibroResultados, AChartSheetOverTheDataColumns) {
     g.ConMarcadores = true;
     g.Titulo = "Presión (m)";
     g.TituloCategorias = "El tiempo entre dos intervalos consecutivos es de 1 Hora/s.";
-    g.Series = {{"N1 ", 1, 5, 1.5f, false, false}, {"Alarma Presión", 2, 0, 0, true, false}};
+    g.Series = {{"N1 ", 1, 5, 1.5f, false, false, std::nullopt},
+                {"Alarma Presión", 2, 0, 0, true, false, std::nullopt}};
     l.AnadeGrafico(g);
     const fs::path f = d / "g.xlsx";
     ASSERT_TRUE(l.Guarda(f.string()));

@@ -154,7 +154,9 @@ TEST(ImportaKelvora, CheckToleratesFivePercentOfTheFileValue) {
         c.cambia();
         im.Importa({Respuesta::Si, Respuesta::Si});
         EXPECT_EQ(im.puntos.size(), c.importa ? 1u : 0u) << im.ui.Ultimo();
-        if (!c.importa) EXPECT_EQ(im.ui.Ultimo(), kNoEsLaRed);
+        if (!c.importa) {
+            EXPECT_EQ(im.ui.Ultimo(), kNoEsLaRed);
+        }
     }
 }
 

@@ -143,7 +143,9 @@ TEST(MaterialesVandrel, LinesFindTheirPipeByEndNodeNumber) {
         puntos.push_back(a);
         EXPECT_EQ(red().Conducciones[3].DiametroInterior, 0.3f);
     };
-    EXPECT_EQ(AplicaCambiosTuberias({*c, CambioTuberia{99}}, "Dimensionado"), 1);
+    CambioTuberia fuera; // of a pipe the network does not have
+    fuera.Indice = 99;
+    EXPECT_EQ(AplicaCambiosTuberias({*c, fuera}, "Dimensionado"), 1);
     EXPECT_EQ(puntos, std::vector<std::string>{"Dimensionado"});
     EXPECT_FLOAT_EQ(red().Conducciones[3].DiametroInterior, 0.1016f);
     EXPECT_EQ(red().Conducciones[3].Timbraje.Recortado(), "PN 10");

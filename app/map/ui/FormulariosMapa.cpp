@@ -4,6 +4,7 @@
 #include "Red.h"
 #include "RedMapaModelo.h"
 #include "VentanaMapa.h"
+#include "Ventanas.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -96,10 +97,18 @@ DialogoEscala::DialogoEscala(VentanaMapa& mapa, EnlacesDialogos enlaces, QWidget
         c_.DesplazamientoPendiente = 0;
         ControlDesplaza control(c_, c_.Red(), enlaces_);
         DialogoDesplaza d(control, this);
+        VENTANA::CentraVentana(&d);
         d.exec();
     });
     if (!c_.Abre(desdeMenu)) despla->setEnabled(false);
     Previa();
+}
+
+int DialogoEscala::exec() {
+    // Every opener shows it centred on the screen, as the program's other
+    // secondary windows, not over the window it belongs to.
+    VENTANA::CentraVentana(this);
+    return QDialog::exec();
 }
 
 void DialogoEscala::Previa() {
@@ -220,6 +229,8 @@ DialogoBusqueda::DialogoBusqueda(VentanaMapa& mapa, EnlacesDialogos enlaces, QWi
 }
 
 void DialogoBusqueda::Abre() {
+    // Centred when it comes up; one the user has up stays where it is.
+    if (!isVisible()) VENTANA::CentraVentana(this);
     cualo->clear();
     cmdBuscar->setFocus();
     show();

@@ -38,6 +38,8 @@ class DialogoEscala : public QDialog {
     bool Aceptar(); // true when the dialog closes
     // Escape and the close box: what "Cancelar" does, while it is enabled.
     void reject() override;
+    // Centred on the screen by the program's routine, then shown modal.
+    int exec() override;
 
   protected:
     void paintEvent(QPaintEvent*) override;

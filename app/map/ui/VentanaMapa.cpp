@@ -294,15 +294,18 @@ QPointF VentanaMapa::AMapa(QPointF px) const {
 
 QPointF VentanaMapa::FueraDelBorde(QPointF px) const {
     const QRectF a = AreaMapa();
-    // Left of the picture or below it a point keeps its own coordinate (at the
-    // map's edge a negative one); a release there is refused at any view.
-    return {px.x() < 0 ? px.x() : std::clamp(px.x(), a.left(), a.right()),
-            px.y() > lienzo_->height() ? px.y() : std::clamp(px.y(), a.top(), a.bottom())};
+    // Off the picture left of it or below it, a point of the map out of sight
+    // (a zoomed view) is taken in to the visible window as on the other
+    // sides; a negative one (past the map's own edge) keeps its coordinate,
+    // and a release there is refused.
+    const QPointF m = AMapa(px);
+    return {px.x() < 0 && m.x() < 0 ? px.x() : std::clamp(px.x(), a.left(), a.right()),
+            px.y() >= lienzo_->height() && m.y() < 0 ? px.y() : std::clamp(px.y(), a.top(), a.bottom())};
 }
 
 EditorMapa::Suelta VentanaMapa::LadoDeSuelta(QPointF px) const {
-    if (px.x() < 0 || px.y() >= lienzo_->height()) return EditorMapa::Suelta::IzquierdaOAbajo;
-    if (px.x() >= lienzo_->width() || px.y() < 0) return EditorMapa::Suelta::DerechaOArriba;
+    if (px.x() < 0 || px.y() < 0 || px.x() >= lienzo_->width() || px.y() >= lienzo_->height())
+        return EditorMapa::Suelta::Fuera;
     return EditorMapa::Suelta::EnMapa;
 }
 

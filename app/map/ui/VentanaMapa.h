@@ -99,12 +99,11 @@ class VentanaMapa : public QWidget {
     // whole-map zoom.
     QRectF AreaMapa() const;
     double MargenMapa() const;
-    // A pixel of the picture's border, or off the picture to the right of it
-    // or above it, taken to the nearest pixel of the visible window; left of
-    // the picture or below it, each coordinate as it is.
+    // A pixel of the picture's border, or off the picture, taken to the
+    // nearest pixel of the visible window; left of the picture or below it,
+    // a coordinate that would be negative on the map stays as it is.
     QPointF FueraDelBorde(QPointF px) const;
-    // Where a release at a pixel lies: on the picture, off it to the right
-    // or above, or off it to the left or below.
+    // Where a release at a pixel lies: on the picture or off it.
     EditorMapa::Suelta LadoDeSuelta(QPointF px) const;
     static double MargenMapa(QSize picture);
     QWidget* Lienzo() const;

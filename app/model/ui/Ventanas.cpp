@@ -35,7 +35,7 @@ QMargins Marco(const QWidget* w) {
 xcb_atom_t Atomo(xcb_connection_t* c, const char* nombre) {
     const xcb_intern_atom_cookie_t ck = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nombre)), nombre);
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, ck, nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(r);
     return a;
 }

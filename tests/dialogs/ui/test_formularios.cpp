@@ -105,9 +105,10 @@ TEST_F(Formularios, ElHidranteSeVeEntero) {
         EXPECT_LE(form->Regula->sizeHint().width(), form->Regula->width());
         for (QGroupBox* m : {form->Frame5, form->Frame4}) {
             for (const QWidget* w : m->findChildren<QWidget*>())
-                if (w->isVisible())
+                if (w->isVisible()) {
                     EXPECT_FALSE(form->Regula->geometry().intersects(w->geometry().translated(m->pos())))
                         << w->objectName().toStdString();
+                }
             for (const QLabel* l : m->findChildren<QLabel*>()) {
                 if (!l->isVisible()) continue;
                 QString t = l->text();

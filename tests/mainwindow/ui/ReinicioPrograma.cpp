@@ -46,7 +46,8 @@ void ReiniciaPrograma() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ReiniciaEstadoNucleo();
-    static Variable variables[] = {{"OMBREX_WORK_DIR"}, {"XDG_DATA_HOME"}};
+    static Variable variables[] = {Variable{"OMBREX_WORK_DIR", false, std::nullopt},
+                                   Variable{"XDG_DATA_HOME", false, std::nullopt}};
     for (Variable& v : variables)
         v.Restaura();
 }

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -335,7 +336,7 @@ TEST_F(Barras, AChoiceInEitherValueListDropsTheSelection) {
 
 TEST(FotosEstado, EachPictureIsDrawnAndTellsItsCommandApart) {
     App();
-    std::set<std::vector<uchar>> vistas;
+    std::set<QByteArray> vistas;
     for (int n : {1, 2, 3, 4, 6}) {
         SCOPED_TRACE(n);
         const QImage img = FotoEstado(n).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -345,7 +346,7 @@ TEST(FotosEstado, EachPictureIsDrawnAndTellsItsCommandApart) {
             for (int x = 0; x < img.width(); ++x)
                 if (qAlpha(img.pixel(x, y)) > 128) ++tinta;
         EXPECT_GT(tinta, LadoFotoEstado * 2);
-        vistas.insert(std::vector<uchar>(img.constBits(), img.constBits() + img.sizeInBytes()));
+        vistas.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()));
     }
     EXPECT_EQ(vistas.size(), 5u);
     const QImage vacia = FotoEstado(5).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -137,6 +137,18 @@ struct EdicionMapa : MapaEnPrograma {
         return {w / 2, h / 2};
     }
 
+    // The nodes of every kind inside a box, bounds included.
+    static int NodosDentro(float x1, float y1, float x2, float y2) {
+        int n = 0;
+        for (int t = 0; t <= 8; ++t)
+            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
+                const float x = noveda::XNodo(t, i), y = noveda::YNodo(t, i);
+                n += std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
+                     y <= std::max(y1, y2);
+            }
+        return n;
+    }
+
     // The position of every node of every kind, in order.
     static std::vector<float> Nodos() {
         std::vector<float> v;
@@ -884,17 +896,6 @@ TEST_F(EdicionMapa, ZoomAndRectangleDraggedRightOfOrAboveThePictureStopAtTheWind
     const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
     const QPointF pulsa(w / 3, h * 2 / 3);
     const QPointF fuera[] = {{w + 8, h / 3}, {w * 2 / 3, -10}, {w + 8, -10}};
-    // The nodes of every kind inside a box, bounds included.
-    auto dentro = [](float x1, float y1, float x2, float y2) {
-        int n = 0;
-        for (int t = 0; t <= 8; ++t)
-            for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i) {
-                const float x = noveda::XNodo(t, i), y = noveda::YNodo(t, i);
-                n += std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y &&
-                     y <= std::max(y1, y2);
-            }
-        return n;
-    };
     for (const char* herramienta : {"tb:sele", "tb:zoommas"}) {
         for (const QPointF& px : fuera) {
             SCOPED_TRACE(std::string(herramienta) + " to pixel " + std::to_string(px.x()) + ", " +
@@ -929,7 +930,7 @@ TEST_F(EdicionMapa, ZoomAndRectangleDraggedRightOfOrAboveThePictureStopAtTheWind
                 EXPECT_LE(ed.caja.Left + ed.caja.Width, m.vista.MapXMax + tol);
                 EXPECT_LE(ed.caja.Top, m.vista.MapYMax + tol);
                 EXPECT_EQ(red().NumNodosSeleccionados,
-                          dentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf));
+                          NodosDentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf));
                 ed.QuitaSeleccion();
             }
         }
@@ -1238,6 +1239,81 @@ TEST_F(EdicionMapa, AtAZoomedViewAReleaseOffThePictureOnAnySideMovesAndPlacesNot
     }
 }
 
+// At a zoomed and scrolled view a point off the picture on any side is a point
+// of the map out of sight, not a negative one. The zoom box and the selection
+// rectangle dragged there stop at the edge of the visible window and end
+// there when released, with no beep: the zoom shows part of the window it was
+// dragged in, the rectangle selects the nodes it covers up to that edge (the
+// status bar below the map and the desktop left of it as much as the scroll
+// bar right of it).
+TEST_F(EdicionMapa, AtAZoomedViewTheZoomBoxAndTheRectangleEndAtThePicturesEdgeOnEverySide) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    mapa::EditorMapa& ed = m.editor;
+    EstadoPrograma& e = estado();
+    const double w = m.Lienzo()->width(), h = m.Lienzo()->height();
+    const QPointF pulsa(w / 2, h / 2);
+    struct Caso {
+        const char* lado;
+        QPointF px;
+    } const casos[] = {{"left", {-20, h * 0.2}},
+                       {"below", {w * 0.2, h + 8}},
+                       {"left and below", {-20, h + 8}},
+                       {"right", {w + 8, h * 0.8}},
+                       {"above", {w * 0.8, -10}}};
+    int seleccionados = 0;
+    for (const char* herramienta : {"tb:sele", "tb:zoommas"}) {
+        const bool zoom = std::string(herramienta) == "tb:zoommas";
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(herramienta) + " released " + c.lado);
+            ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+            const mapa::Escala s = m.vista.EscalaMapa();
+            const float izq = s.Izquierda, der = s.Izquierda + s.Ancho, arriba = s.Arriba,
+                        abajo = s.Arriba + s.Alto, tol = s.Ancho * 1e-4f;
+            const int scr = m.vista.Scr;
+            if (!pv->Accion(herramienta)->isChecked()) Accion(herramienta);
+            const int pitidos = ui.pitidos;
+            RatonPx(QEvent::MouseButtonPress, pulsa, Qt::LeftButton);
+            RatonPx(QEvent::MouseMove, (pulsa + c.px) / 2, Qt::LeftButton);
+            RatonPx(QEvent::MouseMove, c.px, Qt::LeftButton);
+            const QPointF fin =
+                zoom ? QPointF(ed.XFinZoom, ed.YFinZoom) : QPointF(e.XFinRectangulo, e.YFinRectangulo);
+            EXPECT_GE(fin.x(), izq - tol);
+            EXPECT_LE(fin.x(), der + tol);
+            EXPECT_GE(fin.y(), abajo - tol);
+            EXPECT_LE(fin.y(), arriba + tol);
+            RatonPx(QEvent::MouseButtonRelease, c.px, Qt::NoButton);
+            EXPECT_EQ(ui.pitidos, pitidos);
+            if (zoom) {
+                EXPECT_FALSE(ed.ZoomEnCurso);
+                // Inside the window it was dragged in, but for the step of
+                // the scroll bars that place the new window.
+                const mapa::Escala z = m.vista.EscalaMapa();
+                const float px = m.vista.MapXMax / 1000, py = m.vista.MapYMax / 1000;
+                EXPECT_LT(m.vista.Scr, scr);
+                EXPECT_GE(z.Izquierda, izq - px);
+                EXPECT_LE(z.Izquierda + z.Ancho, der + px);
+                EXPECT_LE(z.Arriba, arriba + py);
+                EXPECT_GE(z.Arriba + z.Alto, abajo - py);
+            } else {
+                EXPECT_FALSE(ed.SeleccionEnCurso);
+                // The far corner at the window's edge where the pointer left it.
+                const QPointF p0 = m.AMapa(pulsa), q = m.AMapa(c.px);
+                const float xf = c.px.x() < 0 ? izq : c.px.x() > w ? der : static_cast<float>(q.x());
+                const float yf = c.px.y() < 0 ? arriba : c.px.y() > h ? abajo : static_cast<float>(q.y());
+                EXPECT_NEAR(e.XFinRectangulo, xf, tol * 10);
+                EXPECT_NEAR(e.YFinRectangulo, yf, tol * 10);
+                const int n = NodosDentro(static_cast<float>(p0.x()), static_cast<float>(p0.y()), xf, yf);
+                EXPECT_EQ(red().NumNodosSeleccionados, n);
+                seleccionados += n;
+                ed.QuitaSeleccion();
+            }
+        }
+    }
+    EXPECT_GT(seleccionados, 0) << "no rectangle covered a node";
+}
+
 // The border strip pulls a drop in to the edge of the visible window, and at
 // the whole map that is the map's edge: a box grabbed at one node and dropped
 // there would carry the other node past the extent (right, above) or to a
@@ -1329,7 +1405,9 @@ TEST_F(EdicionMapa, EscapeAndTheCloseBoxOfTheScaleDialogDoWhatCancelarDoes) {
         for (const char* cierre : cierres) {
             SCOPED_TRACE(std::string(cierre) + (aumentada ? ", zoomed view" : ", whole map"));
             MapaEntero(pv);
-            if (aumentada) ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+            if (aumentada) {
+                ASSERT_NO_FATAL_FAILURE(VistaAumentada());
+            }
             const std::vector<float> antes = vista();
             Cuando("escala", [cierre](QWidget* d) {
                 auto* e = static_cast<mapa::DialogoEscala*>(d);

@@ -394,7 +394,7 @@ TEST_F(Programa, DigitisationPreviewRefusesWhatIsNotARegularFile) {
         mostrado = true;
         return true;
     };
-    for (const std::string f : {fifo.string(), std::string("/dev/zero")}) {
+    for (const std::string& f : {fifo.string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(f);
         abrir = {f};
         EXPECT_FALSE(v.comandos.AbreDigitalizacion());

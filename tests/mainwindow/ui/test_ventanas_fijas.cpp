@@ -91,7 +91,9 @@ QSize Fija(QWidget* w, const char* que) {
     EXPECT_GE(w->width(), pide.width());
     EXPECT_GE(w->height(), alto);
     // Nor wider or taller than the contents ask, bar a title bar's caption.
-    if (!l->hasHeightForWidth()) EXPECT_EQ(w->height(), pide.height());
+    if (!l->hasHeightForWidth()) {
+        EXPECT_EQ(w->height(), pide.height());
+    }
     return w->size();
 }
 
@@ -426,6 +428,38 @@ TEST_F(VentanasFijas, CentredWindowsComeUpAtTheRoutinesPlaceNotOnTheirOwner) {
 
     for (const char* que :
          {"informacion", "Nombre del Gráfico", "Nodos Aislados", "tramo de ramal", "Digitalización"})
+        EXPECT_TRUE(vistas.count(que)) << "not seen: " << que;
+}
+
+// The map's view dialogs, with the main window off the screen's centre:
+// "Escala...", its "&Desplazar origen" and "Buscar" come up at the routine's
+// place, not on the window they belong to.
+TEST_F(VentanasFijas, ScaleShiftAndSearchComeUpAtTheRoutinesPlace) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *p.ventana;
+    ApartaPrincipal();
+    std::set<std::string> vistas;
+    AlAparecer("escala", [&](QWidget* w) {
+        QCoreApplication::processEvents();
+        DondeLaRutina(w, "Escala");
+        vistas.insert("Escala");
+        AlAparecer("  Desplazamiento", [&](QWidget* d) {
+            QCoreApplication::processEvents();
+            DondeLaRutina(d, "Desplazamiento");
+            vistas.insert("Desplazamiento");
+            Pulsa(d, "Cancelar");
+        });
+        Pulsa(w, "Desplazar origen");
+        Pulsa(w, "Cancelar");
+    });
+    Accion("Escala");
+    Accion("Buscar");
+    auto* bus = v.findChild<QDialog*>("bus");
+    ASSERT_TRUE(bus && bus->isVisible());
+    QCoreApplication::processEvents();
+    DondeLaRutina(bus, "Búsqueda");
+    bus->hide();
+    for (const char* que : {"Escala", "Desplazamiento"})
         EXPECT_TRUE(vistas.count(que)) << "not seen: " << que;
 }
 

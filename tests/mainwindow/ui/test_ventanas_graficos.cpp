@@ -59,8 +59,9 @@ void ColocadaEnPantalla(const QWidget* w, const char* que) {
         << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
     const QRect p = s->geometry();
     EXPECT_NEAR(marco.x(), p.x() + (p.width() - marco.width()) / 2, 1);
-    if (marco.height() <= s->availableGeometry().height() * 0.85)
+    if (marco.height() <= s->availableGeometry().height() * 0.85) {
         EXPECT_NEAR(marco.y(), p.y() + static_cast<int>(p.height() * 0.85 / 2) - marco.height() / 2, 1);
+    }
 }
 
 // The window the window system keeps it above.

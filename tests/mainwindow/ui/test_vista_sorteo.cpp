@@ -127,7 +127,8 @@ class VistaSorteo : public ::testing::Test {
     // A button of the draw tool window, while the window is shown.
     QAction* Herramienta(const char* clave) {
         auto* a = V().findChild<QAction*>(clave);
-        return a && a->parentWidget() && a->parentWidget()->window()->isVisible() ? a : nullptr;
+        auto* barra = a ? qobject_cast<QWidget*>(a->parent()) : nullptr;
+        return barra && barra->window()->isVisible() ? a : nullptr;
     }
     // The button pressed, as the user presses it on its tool bar.
     void Pulsa(const char* clave) {
@@ -250,7 +251,7 @@ TEST_F(VistaSorteo, BackFromTheCriticalCasesTheResultsWindowListsTheDrawStatisti
 // it stays on the screen, also when it comes back after "Resultados sorteo".
 TEST_F(VistaSorteo, TheCriticalCaseBrowserLeavesTheDrawToolWindowsButtonsFree) {
     VistaConCriticos();
-    QWidget* herramienta = Herramienta("critico")->parentWidget()->window();
+    QWidget* herramienta = qobject_cast<QWidget*>(Herramienta("critico")->parent())->window();
     // The two buttons the user presses (the tool bars' own extension buttons aside).
     QList<QToolButton*> botones;
     for (QToolButton* b : herramienta->findChildren<QToolButton*>())

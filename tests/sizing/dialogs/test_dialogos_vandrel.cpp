@@ -116,7 +116,9 @@ TEST(SeleccionaYEdita, GroupedHydrantCounts) {
         EXPECT_EQ(red().Hidrantes[1].NumHidrantesAgrupados, c.aceptado ? 3 : 1);
         EXPECT_EQ(f.numero.roja, !c.aceptado);
         EXPECT_EQ(ui.dichos.size(), c.mensaje ? 1u : 0u);
-        if (c.aceptado) EXPECT_EQ(f.lista.entradas[2], "H1        - (3 hidrantes, Varianza = 0,5)");
+        if (c.aceptado) {
+            EXPECT_EQ(f.lista.entradas[2], "H1        - (3 hidrantes, Varianza = 0,5)");
+        }
     }
     // One hydrant and no variance give the plain Id back; cancel restores both kinds.
     FormHidrantes f;

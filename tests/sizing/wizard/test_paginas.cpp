@@ -402,7 +402,9 @@ TEST(PaginaConfi, FlowOptionsAndCledmentData) {
         if (c.paso == Paso::Sigue) {
             const bool selectiva = c.modo == -1 && c.selectiva;
             EXPECT_EQ(d.GarantiaGlobal, selectiva ? 0.0f : -1.0f);
-            if (!selectiva) EXPECT_FLOAT_EQ(*d.GarantiaSuministro, kit::Numero(c.garantia).value() / 100);
+            if (!selectiva) {
+                EXPECT_FLOAT_EQ(*d.GarantiaSuministro, kit::Numero(c.garantia).value() / 100);
+            }
         } else {
             EXPECT_EQ(f.datos_mal, 0);
             EXPECT_EQ(ui.Ultimo(), "Número no válido.  Éste debe ser un nº decimal positivo");

@@ -39,8 +39,9 @@ void AlAbrirse(const std::string& nombre, std::function<void(QWidget*)> luego) {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr) << nombre;
         for (auto* l : w->findChildren<QLabel*>())
-            if (l->isVisible() && !l->wordWrap())
+            if (l->isVisible() && !l->wordWrap()) {
                 EXPECT_GE(l->width(), l->sizeHint().width()) << nombre << ": " << l->text().toStdString();
+            }
         w->grab().save(QString::fromStdString(std::string(OMBREX_TEST_WORK_DIR) + "/" + nombre + ".png"));
         luego(w);
     });
@@ -78,8 +79,12 @@ TEST(VentanasVandrel, OptionsDialogsOpenAndCancelPutsTheDataBack) {
                 if (campo) *campo = 5;
                 if (i == 2) c.LongitudEquivalente = 9;
                 Boton(dlg, "&Cancelar")->click();
-                if (campo) EXPECT_EQ(*campo, antes) << i;
-                if (i == 2) EXPECT_EQ(c.LongitudEquivalente, 0.0f);
+                if (campo) {
+                    EXPECT_EQ(*campo, antes) << i;
+                }
+                if (i == 2) {
+                    EXPECT_EQ(c.LongitudEquivalente, 0.0f);
+                }
                 siguiente(i + 1);
             });
             b->click();

@@ -31,11 +31,13 @@ void SinRecortes(QWidget* w, const std::string& donde) {
     w->show();
     QApplication::processEvents();
     for (auto* l : w->findChildren<QLabel*>())
-        if (l->isVisible() && !l->wordWrap())
+        if (l->isVisible() && !l->wordWrap()) {
             EXPECT_GE(l->width(), l->sizeHint().width()) << donde << ": " << l->text().toStdString();
+        }
     for (auto* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisible() && !b->text().isEmpty())
+        if (b->isVisible() && !b->text().isEmpty()) {
             EXPECT_GE(b->width(), b->sizeHint().width() - 1) << donde << ": " << b->text().toStdString();
+        }
     w->grab().save(QString::fromStdString(std::string(OMBREX_TEST_WORK_DIR) + "/" + donde + ".png"));
     w->hide();
 }
