@@ -4,6 +4,7 @@
 #include "matriz3.h"
 #include "vareg.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace solver::ERRORES {
@@ -25,6 +26,21 @@ float KValvula() {
 // NaN stays.
 bool Supera(float v, float maximo) {
     return v > maximo || (std::isnan(v) && !std::isnan(maximo));
+}
+
+// The flow of the element under the cursor. A drip lateral's fourth column
+// is the row of its last stretch, not a flow: its flow is the one at its
+// inlet, and its size, for the mean flow that scales the node residuals, the
+// larger of what enters at its start and what leaves at its end (water may
+// enter at either end). Counted as a whole number of m³/s, a lateral would
+// swell the mean flow until any residual passed the tolerance.
+float Caudal() {
+    if (!G::ES_CAUDCR()) return G::CAUDAL_ACTUAL();
+    return G::CAUDCR_NI(G::PRIMER_SUBECR());
+}
+float Magnitud() {
+    if (!G::ES_CAUDCR()) return std::fabs(G::CAUDAL_ACTUAL());
+    return std::max(std::fabs(G::CAUDCR_NI(G::PRIMER_SUBECR())), std::fabs(G::CAUDCR_NF(G::ULTIMO_SUBECR())));
 }
 } // namespace
 
@@ -50,7 +66,7 @@ void GUARDAR_PARA_COMPARAR() {
     i = 0;
     G::INICIO_BUCLE_ELEMT();
     while (G::HAY_ELEMT())
-        if (++i < CAUDAL_ANTERIOR.size()) CAUDAL_ANTERIOR[i] = G::CAUDAL_ACTUAL();
+        if (++i < CAUDAL_ANTERIOR.size()) CAUDAL_ANTERIOR[i] = Caudal();
     i = 0;
     G::INICIO_BUCLE_GELESD();
     while (G::HAY_GRUPOSD())
@@ -151,8 +167,8 @@ void CALCULO_ERRORES() {
     G::INICIO_BUCLE_ELEMT();
     while (G::HAY_ELEMT()) {
         ++i;
-        const float q = G::CAUDAL_ACTUAL();
-        QSUMA += std::fabs(q);
+        const float q = Caudal();
+        QSUMA += Magnitud();
         if (Z(i) < CAUDAL_ANTERIOR.size()) cambioQ(std::fabs(q - CAUDAL_ANTERIOR[Z(i)]), i);
     }
     std::int32_t k = 0;

@@ -512,6 +512,27 @@ void CompruebaConexiones(const Entrada& e, std::vector<std::int32_t>& extremos, 
         }
 }
 
+// The first node of unknown head (not a known-head node) that two or more
+// element ends reach, all of them drip laterals (MS_NODO_SOLO_LATERALES).
+// A node that one lateral alone reaches is its dead end, or is refused with
+// the lateral's class (-27), as a regulated hydrant at a lateral's end is.
+void CompruebaNodosDeLaterales(const Entrada& e, const std::vector<std::int32_t>& extremos, std::int32_t& MS,
+                               std::int32_t& INFMS) {
+    if (NUMCRUTA == 0) return;
+    std::vector<std::int32_t> deLaterales(static_cast<std::size_t>(NN) + 1, 0);
+    for (int i = 1; i <= NUMCRUTA; ++i)
+        for (int k = 1; k <= 2; ++k)
+            ++deLaterales[static_cast<std::size_t>(TRUNCA(e.LOS_CRUTA(i, k)))];
+    for (int i = 1; i <= NUMNODOS; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        if (TRUNCA(e.NODOS(i, 1)) != 1 && extremos[n] >= 2 && deLaterales[n] == extremos[n]) {
+            MS = MS_NODO_SOLO_LATERALES;
+            INFMS = i;
+            return;
+        }
+    }
+}
+
 // Below this a diameter's fourth and fifth powers, and the reciprocal of a
 // length, leave single precision: the laws would give 0, infinities or NaN.
 constexpr float MINIMO_FISICO = 1e-6f;
@@ -578,7 +599,7 @@ bool CompruebaResto(const Entrada& e) {
     }
 
     // Drip laterals: consecutive, disjoint runs of sub-nodes and sub-elements,
-    // one sub-node more than sub-elements, stretches of positive length.
+    // one sub-node more than sub-elements, stretches the laws can take.
     std::vector<bool> subn(static_cast<std::size_t>(NNODOS_CR) + 1, false);
     std::vector<bool> sube(static_cast<std::size_t>(NELEM_CR) + 1, false);
     for (int i = 1; i <= NUMCRUTA; ++i) {
@@ -595,7 +616,12 @@ bool CompruebaResto(const Entrada& e) {
         for (int j = e1; j <= e2; ++j) {
             if (sube[static_cast<std::size_t>(j)]) return false;
             sube[static_cast<std::size_t>(j)] = true;
-            if (!(e.ELEM_CR(j, 6) > 0.0f)) return false;
+            // The stretch editor takes no other: a length and a diameter the
+            // laws can divide by, emitters with a spacing, a coefficient that
+            // takes water out and an exponent of 0 or more.
+            if (!(e.ELEM_CR(j, 6) > 0.0f) || !(e.ELEM_CR(j, 4) >= MINIMO_FISICO) || !(e.ELEM_CR(j, 2) > 0.0f) ||
+                !(e.ELEM_CR(j, 1) >= 0.0f) || !(e.ELEM_CR(j, 3) >= 0.0f))
+                return false;
         }
     }
 
@@ -813,6 +839,8 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
     {
         std::vector<std::int32_t> extremos;
         CompruebaConexiones(e, extremos, MS, INFMS);
+        if (MS != 0) return;
+        CompruebaNodosDeLaterales(e, extremos, MS, INFMS);
         if (MS != 0) return;
         if (!CompruebaResto(e)) {
             MS = MS_ENTRADA_NO_VALIDA;

@@ -250,6 +250,13 @@ inline constexpr float PI = 3.1415927f;
 // does not add up, an unknown kind code).
 inline constexpr std::int32_t MS_ENTRADA_NO_VALIDA = -35;
 
+// Status of a node whose head is unknown and whose every element is a drip
+// lateral (INFMS: the graph node). A lateral is a known flow taken from and
+// put into its end nodes, never a conductance, so such a node has nothing
+// that sets its head and the nodal system is singular. The dead end of one
+// lateral is not one of them: its flow is what the lateral delivers there.
+inline constexpr std::int32_t MS_NODO_SOLO_LATERALES = -28;
+
 // Checks the argument arrays and builds the whole graph: parameters, nodes,
 // hydrants, elements, singular losses, groups, tees, the extra unknowns of the
 // inverse analysis, the drip-lateral classes and the unknowns of controlling

@@ -28,6 +28,7 @@ inline constexpr std::int32_t NODOS_AISLADOS = -24;
 inline constexpr std::int32_t LATERAL_SOLUCION = -25;
 inline constexpr std::int32_t LATERAL_INICIO = -26;
 inline constexpr std::int32_t LATERAL_CLASE = -27;
+inline constexpr std::int32_t NODO_SOLO_LATERALES = -28; // INFMS: the graph node
 inline constexpr std::int32_t RUGOSIDAD_NO_FISICA = -34;
 // Input the solver cannot take (bad index, count or kind, a NaN or an
 // infinity), or an unknown that a solution left a NaN or an infinity (INFMS 1

@@ -1,7 +1,9 @@
 #pragma once
 // A network in the solver's argument arrays, for tests: column-major matrices
 // with 1-based cells, the counts of PARAM_A kept in step with the rows.
+#include "BalanceNodos.h"
 #include "global2.h"
+#include "vorsol16.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +78,43 @@ struct Red {
         A[20] = NODOS_CR.filas;
         A[21] = ELEM_CR.filas;
         A[9] = A[10] + A[19] + A[11] + A[12] + A[13] + A[14] + A[15];
+    }
+
+    // A drip lateral from ni to nf of the stretches given (Kd, spacing, x,
+    // inner diameter, length), its sub-nodes at the elevations given (one
+    // more than the stretches).
+    struct Tramo {
+        float kd, espacio, x, d, l;
+    };
+    int Lateral(int ni, int nf, std::initializer_list<Tramo> tramos, std::initializer_list<float> cotas) {
+        const int e1 = ELEM_CR.filas + 1, n1 = NODOS_CR.filas + 1;
+        float total = 0.0f;
+        for (const Tramo& t : tramos) {
+            ELEM_CR.Fila({t.kd, t.espacio, t.x, t.d, 0.0f, t.l});
+            total += t.l;
+        }
+        for (float z : cotas)
+            NODOS_CR.Fila({0.0f, 0.0f, z});
+        return LOS_CRUTA.Fila({float(ni), float(nf), float(e1), float(ELEM_CR.filas), float(n1), 0.0f,
+                               float(NODOS_CR.filas), 0.0f, total});
+    }
+
+    // A whole steady-state run on the arrays; answers the status.
+    std::int32_t Calcula() {
+        Cuentas();
+        solver::VORSOL(A.data(), B.data(), NODOS.data(), HIDR_REG.data(), LOS_TUBOS.data(), LAS_BOMBAS.data(),
+                       LAS_VALVULAS.data(), LOS_ELESK.data(), LOS_MELESD.data(), LOS_MELESR.data(),
+                       LOS_CRUTA.data(), NODOS_CR.data(), ELEM_CR.data(),
+                       SGELESD.empty() ? nullptr : SGELESD.data(), SGELESR.empty() ? nullptr : SGELESR.data(),
+                       PSING.data(), &TIEMPO, &ITERACION, &MS, &INFMS);
+        return MS;
+    }
+    // The continuity of every node as the last run left the arrays.
+    prueba_balance::Balance Balance() {
+        return prueba_balance::BalanceNodos(A.data(), NODOS.data(), HIDR_REG.data(), LOS_TUBOS.data(),
+                                            LAS_BOMBAS.data(), LAS_VALVULAS.data(), LOS_ELESK.data(),
+                                            LOS_MELESD.data(), LOS_MELESR.data(), LOS_CRUTA.data(),
+                                            NODOS_CR.data());
     }
 
     // Builds the graph (the graph stays until Libera or the next build).

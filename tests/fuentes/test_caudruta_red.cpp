@@ -3,6 +3,7 @@
 // extended-period step on a real network.
 #include "draliv.h"
 #include "global2.h"
+#include "red_prueba.h"
 #include "vorsol16.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace G2 = solver::GLOBAL2;
@@ -391,5 +393,95 @@ TEST(PasoTemporal, TwoPondsExchangeWaterAndKeepTheVolume) {
         EXPECT_NEAR(3.1416f / 3.0f * 4.0f * (z1 * z1 * z1 - z0 * z0 * z0), r.Balsa(k, 3),
                     1e-3f * std::fabs(r.Balsa(k, 3)) + 0.01f)
             << k;
+    }
+}
+
+namespace {
+
+// "Gotero 2 l/h" every 0,5 m on 16 mm, as the stretch editor describes it.
+constexpr prueba::Red::Tramo kTramo{1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f};
+
+} // namespace
+
+TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
+    // A reservoir feeds junctions 2 and 4 through pipes (4 is a new one in
+    // the first case); junction 3 is new. In the nodal system a lateral is a known flow, never a conductance: a
+    // junction whose every element is a lateral has nothing that sets its
+    // head, and the system it gives is singular. The run says which node.
+    struct Caso {
+        const char* que;
+        std::function<void(prueba::Red&)> laterales;
+        std::int32_t ms, infms;
+        bool uneCuatro = true;
+    };
+    const Caso casos[] = {
+        {"two laterals in a row, 2 -> 3 -> 4",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Lateral(3, 4, {kTramo}, {0, 0});
+         },
+         solver::estado::NODO_SOLO_LATERALES, 3, false},
+        {"two laterals into junction 3",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Lateral(1, 3, {kTramo}, {0, 0});
+         },
+         solver::estado::NODO_SOLO_LATERALES, 3},
+        {"a lateral from junction 3 back to itself",
+         [](prueba::Red& r) { r.Lateral(3, 3, {kTramo}, {0, 0}); }, solver::estado::NODO_SOLO_LATERALES, 3},
+        {"a dead end and a lateral between two fed junctions",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Lateral(2, 4, {kTramo}, {0, 0});
+         },
+         0, 0},
+        {"the dead end of one lateral", [](prueba::Red& r) { r.Lateral(2, 3, {kTramo, kTramo}, {0, 0, 0}); }, 0,
+         0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        prueba::Red r;
+        r.A = {9, 50, 1, 2, 0, 1, 0};
+        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+        r.Nodo(1, 30.0f);
+        r.Nodo(2);
+        r.Nodo(2);
+        r.Nodo(2);
+        r.Tubo(1, 2, 0.1f, 200.0f);
+        c.laterales(r);
+        if (c.uneCuatro) r.Tubo(1, 4, 0.1f, 200.0f);
+        EXPECT_EQ(r.Calcula(), c.ms) << r.INFMS;
+        EXPECT_EQ(r.INFMS, c.infms);
+        if (c.ms == 0) EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
+    }
+}
+
+TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
+    // What a file may hold and the stretch editor never stores: the solver
+    // takes it as it takes a pipe of diameter 0, and changes nothing.
+    struct Caso {
+        const char* que;
+        prueba::Red::Tramo tramo;
+    };
+    const Caso casos[] = {
+        {"diameter 0", {1.76e-7f, 0.5f, 0.5f, 0.0f, 50.0f}},
+        {"diameter negative", {1.76e-7f, 0.5f, 0.5f, -0.016f, 50.0f}},
+        {"exponent below 0", {1.76e-7f, 0.5f, -0.1f, 0.016f, 50.0f}},
+        {"coefficient below 0", {-1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f}},
+        {"spacing 0", {1.76e-7f, 0.0f, 0.5f, 0.016f, 50.0f}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        prueba::Red r;
+        r.A = {9, 50, 1, 2, 0, 1, 0};
+        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+        r.Nodo(1, 30.0f);
+        r.Nodo(2);
+        r.Nodo(2);
+        r.Tubo(1, 2, 0.1f, 200.0f);
+        r.Lateral(2, 3, {kTramo, c.tramo}, {0, 0, 0});
+        const std::vector<float> antes = r.NODOS_CR.v;
+        EXPECT_EQ(r.Calcula(), solver::estado::ENTRADA_NO_VALIDA);
+        EXPECT_EQ(r.NODOS_CR.v, antes);
     }
 }

@@ -56,3 +56,25 @@ TEST(ErroresIteracion, ANonFiniteValueIsTheLargestAndNeverConverges) {
         solver::TERMINAR::SALIR(ms, inf);
     }
 }
+
+TEST(ErroresIteracion, ALateralCountsByItsFlowAndTheRunEndsBalanced) {
+    // A pond (head 22) feeds a junction through 230 m of 100 mm pipe; from
+    // it a drip lateral of "Gotero 2 l/h" every 0,5 m, 16 mm, 100 m, runs to
+    // a dead end, with the factory settings. The lateral's row holds the
+    // number of its last stretch where a pipe holds its flow: counted as a
+    // flow, it made the mean flow so large that the first iterate passed
+    // with the pipe carrying half of what the lateral takes.
+    Red r;
+    r.A = {9, 50, 1, 2, 0, 1, 0};
+    r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+    const int balsa = r.Nodo(1, 22.0f), nu1 = r.Nodo(2), nu2 = r.Nodo(2);
+    const int tubo = r.Tubo(balsa, nu1, 0.1f, 230.0f);
+    r.Lateral(nu1, nu2, {{1.76e-7f, 0.5f, 0.5f, 0.016f, 100.0f}}, {0.0f, 0.0f});
+    ASSERT_EQ(r.Calcula(), 0) << r.INFMS;
+    const float entra = r.NODOS_CR(1, 2);
+    EXPECT_GT(entra, 1.4e-4f);
+    EXPECT_NEAR(r.LOS_TUBOS(tubo, 4), entra, 1e-3f * entra) << r.ITERACION << " iterations";
+    EXPECT_NEAR(-r.NODOS(balsa, 3), entra, 1e-3f * entra);
+    const auto b = r.Balance();
+    EXPECT_TRUE(b.Cuadra(r.B[3])) << "node " << b.nodo << " off by " << b.peor << " against " << b.qMedio;
+}
