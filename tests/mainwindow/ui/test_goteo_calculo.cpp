@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,8 +88,9 @@ struct GoteoCalculo : MapaEnPrograma {
     }
 
     // A node of the kind a tool places, at (x, y).
+    // A tool already chosen stays chosen (choosing it again would drop it).
     Nodo Coloca(const char* herramienta, int tipo, float x, float y) {
-        Accion(herramienta);
+        if (!p.ventana->Accion(herramienta)->isChecked()) Accion(herramienta);
         Clic(x, y);
         return {tipo, Module3::NumNodosDeTipo(tipo, red())};
     }
@@ -130,7 +132,7 @@ struct GoteoCalculo : MapaEnPrograma {
             if (g.f.Visible) g.Cancelar();
         };
         const int antes = red().NumConsumosEnRuta;
-        Accion("tb:egoteo");
+        if (!p.ventana->Accion("tb:egoteo")->isChecked()) Accion("tb:egoteo");
         PulsaNodo(a);
         for (const auto& [x, y] : puntos)
             Clic(x, y);
@@ -449,8 +451,10 @@ TEST_F(GoteoCalculo, TwoLateralsInARowAreRefusedNamingTheNodeBetweenThem) {
     ASSERT_GT(Dibuja(n3, j1, kDos), 0) << ui.Ultimo();
     ASSERT_GT(Dibuja(j1, j2, kDos), 0) << ui.Ultimo();
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(ui.Ultimo(), "El nodo " + noveda::IdNodo(j1.tipo, j1.indice) +
-                               " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
+    std::string id = noveda::IdNodo(j1.tipo, j1.indice);
+    id.erase(id.find_last_not_of(' ') + 1);
+    EXPECT_EQ(id, "NU1");
+    EXPECT_EQ(ui.Ultimo(), "El nodo NU1 sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
 }
 
 TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
