@@ -31,7 +31,7 @@ void CierraTramo(std::int32_t i, float q, float qEntrada, std::int32_t& MS) {
         return;
     }
     G2::ASIGNA_VEL2CR(i, q / a);
-    G2::ASIGNA_REY2CR(i, Reynolds(i, std::fabs(G2::VEL2CR(i))));
+    G2::ASIGNA_REY2CR(i, Reynolds(i, G2::VEL2CR(i)));
     G2::ASIGNA_VEL1CR(i, qEntrada / a);
     G2::ASIGNA_CAUDCR_NI(i, qEntrada);
     G2::ASIGNA_REY1CR(i, Reynolds(i, G2::VEL1CR(i)));
@@ -115,48 +115,51 @@ void ESTIMA_BALANCE_ENERGIA(std::int32_t& MS) {
     }
 }
 
+namespace {
+
+// The estimate of the current lateral. One that cannot be built does not stop
+// the run: the lateral is then solved by marching (CAUDRUTA).
+void Estima(bool presionFinal) {
+    std::int32_t ms = 0;
+    if (presionFinal)
+        ESTIMA_BALANCE_ENERGIA(ms);
+    else
+        ESTIMA_SALIDA_UNIFORME(ms);
+    G2::PELEMT_ACTUAL->CR_SIN_ESTIMACION = ms < 0;
+}
+
+} // namespace
+
+// Laterals between equal heads are estimated like any other: they are fed
+// from both ends.
 void INICIALIZA_CONSUMO_EN_RUTA(std::int32_t& MS) {
     MS = 0;
     G2::INICIO_BUCLE_CRHV();
-    while (G2::HAY_ELEMT_CRHV()) {
-        ESTIMA_SALIDA_UNIFORME(MS);
-        if (MS < 0) return;
-    }
+    while (G2::HAY_ELEMT_CRHV())
+        Estima(false);
     G2::INICIO_BUCLE_CRHINCOGV();
-    while (G2::HAY_ELEMT_CRHINCOGV()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ESTIMA_SALIDA_UNIFORME(MS);
-        if (MS < 0) return;
-    }
+    while (G2::HAY_ELEMT_CRHINCOGV())
+        Estima(false);
     G2::INICIO_BUCLE_CRHH();
-    while (G2::HAY_ELEMT_CRHH()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ESTIMA_BALANCE_ENERGIA(MS);
-        if (MS < 0) return;
-    }
+    while (G2::HAY_ELEMT_CRHH())
+        Estima(true);
     G2::INICIO_BUCLE_CROTROS();
-    while (G2::HAY_ELEMT_CROTROS()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ESTIMA_BALANCE_ENERGIA(MS);
-        if (MS < 0) return;
-    }
+    while (G2::HAY_ELEMT_CROTROS())
+        Estima(true);
 }
 
 void REINICIALIZA_CONSUMO_EN_RUTA(std::int32_t& MS) {
+    (void)MS;
     G2::INICIO_BUCLE_CRHINCOGV();
     while (G2::HAY_ELEMT_CRHINCOGV()) {
         G2::ACTUALIZA_PNI();
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ESTIMA_SALIDA_UNIFORME(MS);
-        if (MS < 0) return;
+        Estima(false);
     }
     G2::INICIO_BUCLE_CROTROS();
     while (G2::HAY_ELEMT_CROTROS()) {
         G2::ACTUALIZA_PNI();
         G2::ACTUALIZA_PNF();
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ESTIMA_BALANCE_ENERGIA(MS);
-        if (MS < 0) return;
+        Estima(true);
     }
 }
 

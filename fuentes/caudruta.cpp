@@ -1,5 +1,6 @@
 #include "caudruta.h"
 
+#include "disparo.h"
 #include "funciones.h"
 #include "global2.h"
 #include "ma28.h"
@@ -52,11 +53,23 @@ float Reynolds(std::int32_t i, float velocidad) {
 
 } // namespace
 
+bool LEY_DE(std::int64_t r, float d, float& m, float& fi0) {
+    Ley ley;
+    if (!Regimen(r, d, ley)) return false;
+    m = ley.m;
+    fi0 = ley.fi0;
+    return true;
+}
+
 void CALC_F0_M(std::int32_t I, bool& CAMBIO) {
     CAMBIO = false;
     const float d = G2::DIAMCR(I);
     std::int64_t r = -1;
-    const bool hayR = Entero((G2::REY1CR(I) + G2::REY2CR(I)) * 0.5f, r);
+    // Where the flow runs back towards the start the Reynolds numbers are
+    // below 0: the law is that of their sizes (friction acts either way, and
+    // where the water turns inside the stretch the signed mean would say
+    // nothing of it).
+    const bool hayR = Entero((std::fabs(G2::REY1CR(I)) + std::fabs(G2::REY2CR(I))) * 0.5f, r);
     Ley ley;
     if (hayR && Regimen(r, d, ley) && G2::M_CR(I) != ley.m) CAMBIO = true;
     if (CAMBIO) {
@@ -76,6 +89,11 @@ void CALC_F0_M(std::int32_t I, bool& CAMBIO) {
             } else {
                 PonLey(I, ley);
             }
+        } else if (!DISPARO::EN_BANDA(G2::M_CR(I), ley.m, r)) {
+            // The flow has left the frozen law for good, beyond the band
+            // round the boundary where neither law may fit: it takes its own.
+            congelado = 0.0f;
+            PonLey(I, ley);
         } else {
             CAMBIO = false;
         }
@@ -192,11 +210,11 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
         }
         if (presionFinal) {
             // Between two heads the end may take water in as well: a lateral
-            // fed from both ends has its outlet velocity below 0, its
-            // Reynolds number that of the velocity's size.
+            // fed from both ends has its outlet velocity, and Reynolds
+            // number, below 0 (the law takes the mean's size).
             const float v2 = static_cast<float>(G2::VEL2CR(ultimo) + D(2 * n + 1));
             G2::ASIGNA_VEL2CR(ultimo, v2);
-            G2::ASIGNA_REY2CR(ultimo, Reynolds(ultimo, std::fabs(v2)));
+            G2::ASIGNA_REY2CR(ultimo, Reynolds(ultimo, v2));
             G2::ASIGNA_CAUDCR_NF(ultimo, G2::AREA_CR(ultimo) * v2);
         }
 
@@ -250,14 +268,43 @@ void RESUELVE_UN_ELEMCR(bool presionFinal, std::int32_t& MS) {
 
 namespace {
 
-// A lateral whose ends follow the heads (fed from a junction) is solved again
-// in every global iteration. While the heads are still the first guesses its
-// inlet may stand at no pressure, where it has no solution of its own: it then
-// carries nothing for that iteration, and the next heads give it its flow.
-void ResuelveSegunAlturas(bool presionFinal, std::int32_t& MS) {
-    RESUELVE_UN_ELEMCR(presionFinal, MS);
-    if (MS >= 0 || G2::PNI() > 0.0f) return;
-    MS = 0;
+// The Newton solution needs emitters on every stretch (its scales divide by
+// their coefficient and exponent) and a first estimate to start from.
+bool NewtonAplicable() {
+    if (G2::PELEMT_ACTUAL->CR_SIN_ESTIMACION) return false;
+    for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i)
+        if (!(G2::CCR(i) > 0.0f && G2::EECR(i) > 0.0f && G2::Y_CR(i) > 0.0f && G2::DIAMCR(i) > 0.0f &&
+              G2::LONG_CR(i) > 0.0f))
+            return false;
+    return true;
+}
+
+// The current lateral: the Newton solution where it converges to an answer
+// whose laws fit its flows and that the march confirms; otherwise the march
+// itself. A lateral whose ends follow the heads (fed from a junction) may
+// have no pressurised answer while the heads are still being found: it then
+// carries nothing for that iteration and is counted, and the run fails only
+// if it still has none when the iterations end.
+void ResuelveLateral(bool presionFinal, bool segunAlturas, std::int32_t& MS) {
+    // Newton's convergence is an absolute 0.01 m/s on the velocities, a large
+    // share of the flow of a slow lateral: an answer the march does not
+    // confirm is taken on from where it stands, and then confirmed or left
+    // to the march.
+    for (int intento = 0; intento < INTENTOS_NEWTON_CR && NewtonAplicable(); ++intento) {
+        std::int32_t ms = 0;
+        RESUELVE_UN_ELEMCR(presionFinal, ms);
+        if (ms < 0) break;
+        bool leyes = true;
+        for (std::int32_t i = G2::PRIMER_SUBECR(); leyes && i <= G2::ULTIMO_SUBECR(); ++i)
+            leyes = DISPARO::LEY_VALIDA(i);
+        if (leyes && DISPARO::VERIFICA(presionFinal)) return;
+    }
+    if (DISPARO::RESUELVE(presionFinal)) return;
+    if (!segunAlturas) {
+        MS = -25;
+        return;
+    }
+    ++SIN_RESPUESTA;
     for (std::int32_t k = G2::PRIMER_SUBNCR(); k <= G2::ULTIMO_SUBNCR(); ++k)
         if (presionFinal || k < G2::ULTIMO_SUBNCR()) G2::ASIGNA_CAUDCR(k, 0.0f);
 }
@@ -265,42 +312,39 @@ void ResuelveSegunAlturas(bool presionFinal, std::int32_t& MS) {
 } // namespace
 
 void RESUELVE_ELEMCR1(std::int32_t& MS) {
+    SIN_RESPUESTA = 0;
     G2::INICIO_BUCLE_CRHV();
     while (G2::HAY_ELEMT_CRHV()) {
-        RESUELVE_UN_ELEMCR(false, MS);
+        ResuelveLateral(false, false, MS);
         if (MS < 0) return;
     }
     G2::INICIO_BUCLE_CRHINCOGV();
     while (G2::HAY_ELEMT_CRHINCOGV()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ResuelveSegunAlturas(false, MS);
+        ResuelveLateral(false, true, MS);
         if (MS < 0) return;
     }
     G2::INICIO_BUCLE_CRHH();
     while (G2::HAY_ELEMT_CRHH()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        RESUELVE_UN_ELEMCR(true, MS);
+        ResuelveLateral(true, false, MS);
         if (MS < 0) return;
     }
     G2::INICIO_BUCLE_CROTROS();
     while (G2::HAY_ELEMT_CROTROS()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ResuelveSegunAlturas(true, MS);
+        ResuelveLateral(true, true, MS);
         if (MS < 0) return;
     }
 }
 
 void RESUELVE_ELEMCR2(std::int32_t& MS) {
+    SIN_RESPUESTA = 0;
     G2::INICIO_BUCLE_CRHINCOGV();
     while (G2::HAY_ELEMT_CRHINCOGV()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ResuelveSegunAlturas(false, MS);
+        ResuelveLateral(false, true, MS);
         if (MS < 0) return;
     }
     G2::INICIO_BUCLE_CROTROS();
     while (G2::HAY_ELEMT_CROTROS()) {
-        if (G2::DH_ELEM() == 0.0f) continue;
-        ResuelveSegunAlturas(true, MS);
+        ResuelveLateral(true, true, MS);
         if (MS < 0) return;
     }
 }

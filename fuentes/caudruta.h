@@ -10,13 +10,24 @@ inline constexpr float NU_CR = 1.01e-6f;
 
 // Most Newton steps of one lateral before it is given up with -25.
 inline constexpr std::int32_t MAX_ITER_CR = 100;
+// Newton solutions of one lateral (each going on from where the last
+// stopped) before it is left to the march.
+inline constexpr int INTENTOS_NEWTON_CR = 2;
 // The shortest fraction of a Newton correction the inner solution takes.
 inline constexpr double FRACCION_MIN_CR = 1.0 / 64.0;
+
+// M and FI0 of the regime of a whole mean Reynolds number on diameter d;
+// false (and nothing set) for a negative one.
+bool LEY_DE(std::int64_t r, float d, float& m, float& fi0);
 
 // FI0 and M of stretch I from its mean Reynolds number; CAMBIO says whether
 // the law changed. A law seen to alternate is frozen at the regime of the mean
 // of the two alternating numbers.
 void CALC_F0_M(std::int32_t I, bool& CAMBIO);
+
+// Laterals fed from a junction that found no pressurised answer at the last
+// pass of RESUELVE_ELEMCR1 or RESUELVE_ELEMCR2 (they carried nothing).
+inline std::int32_t SIN_RESPUESTA = 0;
 
 // Inner solution of every lateral (all four classes), once before the global
 // iterations. MS < 0 on the first failure (the driver reports it as -25).

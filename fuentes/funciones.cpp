@@ -1,5 +1,6 @@
 #include "funciones.h"
 
+#include "disparo.h"
 #include "global2.h"
 #include "integrales.h"
 
@@ -243,36 +244,24 @@ void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
 
 namespace {
 
-// Pressure at the final sub-node of stretch i from its solved state. A
-// stretch left without inflow has no profile: its end gets no pressure.
-void PresionFinal(std::int32_t i) {
-    CARGA_SUBELEMENTO(i);
-    const float p = PRESION(VG);
-    G2::ASIGNA_PNF(i, std::isfinite(p) ? p : 0.0f);
+// Pressures along the current lateral, marched from its inlet with its solved
+// inlet flow: the inner sub-nodes, and the last one when its end is a dead end
+// (whose head it then sets). The flow delivered at the end stays the one the
+// network was balanced with. Where the march loses its pressure (a lateral
+// without a pressurised answer) the sub-nodes beyond get none.
+void Presiones(bool finAbierto) {
+    const std::int32_t primero = G2::PRIMER_SUBNCR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBNCR();
+    for (std::int32_t k = primero + 1; k <= ultimo - 1; ++k)
+        G2::ASIGNA_PSUBN(k, 0.0f);
+    if (finAbierto) G2::ASIGNA_PSUBN(ultimo, 0.0f);
+    DISPARO::RECORRE(G2::CAUDCR_NI(G2::PRIMER_SUBECR()), G2::PNI(), true, false, finAbierto);
 }
 
 void FinAbierto() {
-    for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i)
-        PresionFinal(i);
+    Presiones(true);
     G2::ASIGNA_HNFCR();
     G2::ASIGNA_DH(G2::ALT_PIEZ_NI() - G2::ALT_PIEZ_NF());
-}
-
-void DosPresiones() {
-    if (G2::DH_ELEM() != 0.0f) {
-        for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR() - 1; ++i)
-            PresionFinal(i);
-        return;
-    }
-    // Equal heads at both ends: the lateral carries nothing.
-    const std::int32_t primero = G2::PRIMER_SUBNCR();
-    const std::int32_t ultimo = G2::ULTIMO_SUBNCR();
-    for (std::int32_t k = primero + 1; k <= ultimo - 1; ++k) {
-        G2::ASIGNA_PSUBN(k, 0.0f);
-        G2::ASIGNA_CAUDCR(k, 0.0f);
-    }
-    G2::ASIGNA_CAUDCR(primero, 0.0f);
-    G2::ASIGNA_CAUDCR(ultimo, 0.0f);
 }
 
 } // namespace
@@ -286,10 +275,10 @@ void HALLAR_P_CRUTA() {
         FinAbierto();
     G2::INICIO_BUCLE_CRHH();
     while (G2::HAY_ELEMT_CRHH())
-        DosPresiones();
+        Presiones(false);
     G2::INICIO_BUCLE_CROTROS();
     while (G2::HAY_ELEMT_CROTROS())
-        DosPresiones();
+        Presiones(false);
 }
 
 } // namespace solver::FUNCIONES

@@ -134,6 +134,10 @@ struct TP_ELEMT_GRAFO {
     // the element with its secant conductance (see CALC_KD).
     float DH_PASO_ANT = 0;
     bool SECANTE = false;
+    // A drip lateral whose first estimate could not be built (its stretches
+    // give no water, or no pressure to estimate from): it is solved by
+    // marching without the Newton solution.
+    bool CR_SIN_ESTIMACION = false;
 };
 
 struct TP_FILA_DATOS {

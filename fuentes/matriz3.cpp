@@ -340,16 +340,16 @@ void ConsumosYRutas() {
     };
     G::INICIO_BUCLE_CRHH();
     while (G::HAY_ELEMT_CRHH())
-        if (G::DH_ELEM() != 0.0f) rhh();
+        rhh();
     G::INICIO_BUCLE_CRHV();
     while (G::HAY_ELEMT_CRHV())
         rhv();
     G::INICIO_BUCLE_CRHINCOGV();
     while (G::HAY_ELEMT_CRHINCOGV())
-        if (G::DH_ELEM() != 0.0f) rhv();
+        rhv();
     G::INICIO_BUCLE_CROTROS();
     while (G::HAY_ELEMT_CROTROS())
-        if (G::DH_ELEM() != 0.0f) rhh();
+        rhh();
 }
 
 // Pressure-reducing valves hold their final node, pressure-sustaining ones

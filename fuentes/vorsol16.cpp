@@ -140,6 +140,13 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         if (G::ITERDAT) fichiter::GUARDAR_ITERACION(ITERACION);
         CALCULAR_ITERACION = ITERACION < G::MNI && !ERRORES::HA_CONVERGIDO(ITERACION);
     }
+    // A lateral fed from a junction that still has no pressurised answer at
+    // the final heads has no result to give.
+    if (CAUDRUTA::SIN_RESPUESTA > 0) {
+        MS = estado::LATERAL_SOLUCION;
+        INFMS = 2;
+        return false;
+    }
     if (!ERRORES::HA_CONVERGIDO(ITERACION)) MS = estado::SIN_CONVERGENCIA;
     FUNCIONES::HALLAR_P_CRUTA();
     RESULTADOS::COMPLETAR_RESULTADOS(MS);

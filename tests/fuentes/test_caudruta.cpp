@@ -255,15 +255,16 @@ TEST(CalcF0M, RegimesAtTheirEdges) {
         CR::CALC_F0_M(1, cambio);
         EXPECT_FALSE(cambio) << c.rey;
     }
-    // A negative mean has no regime: nothing changes.
+    // A negative mean (the flow runs back towards the start) takes the
+    // regime of its size.
     Lateral lat(2, {kGotero}, {0.0f, 0.0f}, 10.0f, 0.0f, 0.0f);
     G2::ASIGNA_REY1CR(1, -5000.0f);
     G2::ASIGNA_REY2CR(1, -5000.0f);
-    bool cambio = true;
+    bool cambio = false;
     CR::CALC_F0_M(1, cambio);
-    EXPECT_FALSE(cambio);
-    EXPECT_EQ(G2::M_CR(1), 0.0f);
-    EXPECT_EQ(G2::REYM2(1), -5000.0f);
+    EXPECT_TRUE(cambio);
+    EXPECT_EQ(G2::M_CR(1), 1.75f);
+    EXPECT_EQ(G2::REYM2(1), 5000.0f);
 }
 
 TEST(CalcF0M, AnAlternatingLawFreezesAtTheMeanRegime) {
@@ -282,8 +283,14 @@ TEST(CalcF0M, AnAlternatingLawFreezesAtTheMeanRegime) {
     EXPECT_FALSE(evalua(2000.0f));
     EXPECT_EQ(G2::CR_E2(1, 13), 2500.0f);
     EXPECT_EQ(G2::M_CR(1), 1.75f);
-    EXPECT_FALSE(evalua(200000.0f));
+    // Inside the band round the boundary the frozen law stands...
+    EXPECT_FALSE(evalua(2100.0f));
     EXPECT_EQ(G2::M_CR(1), 1.75f);
+    // ...but a flow that has left it for good takes its own law.
+    EXPECT_TRUE(evalua(200000.0f));
+    EXPECT_EQ(G2::M_CR(1), 1.828f);
+    EXPECT_TRUE(evalua(1640.0f));
+    EXPECT_EQ(G2::M_CR(1), 1.0f);
 }
 
 TEST(Integrales, SimpsonIsExactForCubicsAndRefinesUntilSettled) {
@@ -453,14 +460,23 @@ TEST(Laterales, BetweenTwoHeadsOverSeveralStretches) {
     }
 }
 
-TEST(Laterales, BetweenEqualHeadsCarriesNoFlow) {
+TEST(Laterales, BetweenEqualHeadsIsFedFromBothEnds) {
+    // Equal heads at both ends of a level lateral: each end feeds half its
+    // emitters, the water meeting in the middle, as the integration says.
     Lateral lat(1, {kGotero, kGotero}, {0.0f, 0.0f, 0.0f}, 12.0f, 12.0f, 0.0f);
     lat.Q(1) = lat.Q(2) = lat.Q(3) = 7.0f; // stale values of an earlier run
     lat.P(2) = 7.0f;
     ASSERT_EQ(lat.Resuelve(), 0);
-    for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(lat.Q(k), 0.0f) << k;
-    EXPECT_EQ(lat.P(2), 0.0f);
+    const auto leyes = Leyes(lat);
+    const double q0 = Dispara(-1e-3, 1e-3, [&](double q) { return Integra(lat, leyes, 12.0, q).p - 12.0; });
+    const Extremo fin = Integra(lat, leyes, 12.0, q0);
+    EXPECT_GT(q0, 0.0);
+    EXPECT_NEAR(lat.Q(1), q0, 0.01 * q0);
+    EXPECT_NEAR(lat.Q(3), fin.q, 0.01 * q0);
+    EXPECT_NEAR(lat.Q(1), -lat.Q(3), 0.01 * q0);
+    EXPECT_NEAR(lat.Q(2), 0.0f, 0.01 * q0);
+    EXPECT_LT(lat.P(2), 12.0f);
+    EXPECT_GT(lat.P(2), 11.0f);
     EXPECT_EQ(lat.P(1), 12.0f);
     EXPECT_EQ(lat.P(3), 12.0f);
 }
@@ -491,16 +507,46 @@ TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
         F::CALCULO_CINI(1, ms);
         EXPECT_EQ(ms, -26);
     }
-    // No pressure at the inlet: no emitter law, no estimate.
+    // No pressure at the inlet: no pressurised answer, and the run says so.
     {
         Lateral lat(2, {kGotero}, {0.0f, 0.0f}, -3.0f, 0.0f, 0.0f);
-        EXPECT_EQ(lat.Resuelve(), -26);
+        EXPECT_EQ(lat.Resuelve(), -25);
     }
-    // An end pressure above the start's: the energy balance has no flow
-    // along the lateral.
+    // An end pressure above the start's: the water enters at the end and
+    // leaves at the start what the emitters do not take.
     {
         Lateral lat(1, {kGotero}, {0.0f, 0.0f}, 10.0f, 30.0f, 0.0f);
-        EXPECT_EQ(lat.Resuelve(), -26);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        const auto leyes = Leyes(lat);
+        const double q0 = Dispara(-1e-1, 1e-3, [&](double q) { return Integra(lat, leyes, 10.0, q).p - 30.0; });
+        ASSERT_LT(q0, 0.0);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * std::fabs(q0));
+        EXPECT_NEAR(lat.Q(2), Integra(lat, leyes, 10.0, q0).q, 0.01 * std::fabs(q0));
+    }
+    // A stretch without emitters has no length equation for its constant,
+    // yet the lateral calculates as a pipe that gives no water: a dead end
+    // of it carries nothing, with the inlet's pressure at its end.
+    {
+        Tramo ciego = kGotero;
+        ciego.kd = 0.0f;
+        Lateral lat(2, {ciego}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        EXPECT_EQ(lat.Q(1), 0.0f);
+        EXPECT_EQ(lat.Q(2), 0.0f);
+        EXPECT_NEAR(lat.P(2), 15.0f, 1e-4f);
+    }
+    // Between two heads it carries the through-flow of a pipe: its law's
+    // loss over its length is the head difference.
+    {
+        Tramo ciego = kGotero;
+        ciego.kd = 0.0f;
+        Lateral lat(1, {ciego}, {0.0f, 0.0f}, 15.0f, 14.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        EXPECT_FLOAT_EQ(lat.Q(1), lat.Q(2));
+        const double a = 3.1415927 * 0.25 * 0.0136 * 0.0136;
+        const double u = lat.Q(1) / a;
+        const double perdida = G2::FI0_CR(1) * std::pow(u, G2::M_CR(1)) / (2.0 * 9.81 * 0.0136) * 20.0;
+        EXPECT_NEAR(perdida, 1.0, 0.01);
     }
 }
 
@@ -550,4 +596,121 @@ TEST(Laterales, SteepLongAndThroughFlowLateralsMatchAFineStepIntegration) {
             EXPECT_LT(lat.Q(2), 0.0f) << c.nombre;
         }
     }
+}
+
+namespace {
+
+// Whether stretch j holds the law of its own mean Reynolds number (the mean of
+// the sizes at its ends), or one across the boundary it lies near.
+bool LeyDeSuFlujo(Lateral& lat, int j, Tramo t) {
+    const double a = 3.1415927 * 0.25 * t.d * t.d;
+    const double rey = 0.5 * (std::fabs(lat.Q(j)) + std::fabs(lat.Q(j + 1))) / a * t.d / 1.0e-6;
+    const float m = G2::M_CR(j);
+    const float propia = rey <= 2300.0 ? 1.0f : rey <= 100000.0 ? 1.75f : 1.828f;
+    return m == propia || std::fabs(rey - 2300.0) <= 230.0 || std::fabs(rey - 100000.0) <= 10000.0;
+}
+
+struct CasoDibujado {
+    const char* nombre;
+    int clase;
+    std::vector<Tramo> tramos;
+    std::vector<float> cotas;
+    float h1, h2, qFin;
+};
+
+// Solves each case and checks it against the fine-step integration under the
+// laws the solver chose, each of which must be its stretch's own.
+void CompruebaDibujados(const std::vector<CasoDibujado>& casos) {
+    for (const auto& c : casos) {
+        Lateral lat(c.clase, c.tramos, c.cotas, c.h1, c.h2, c.qFin);
+        ASSERT_EQ(lat.Resuelve(), 0) << c.nombre;
+        const int n = lat.N();
+        for (int j = 1; j <= n; ++j)
+            EXPECT_TRUE(LeyDeSuFlujo(lat, j, c.tramos[static_cast<std::size_t>(j - 1)]))
+                << c.nombre << ": stretch " << j << " holds M " << G2::M_CR(j);
+        const auto leyes = Leyes(lat);
+        const double p0 = lat.P(1), pFin = lat.P(n + 1);
+        // The far end's miss rises with the inlet flow.
+        const auto falta = [&](double q) {
+            const Extremo e = Integra(lat, leyes, p0, q);
+            return c.clase == 2 ? e.q - c.qFin : pFin - e.p;
+        };
+        double lo = c.clase == 2 ? c.qFin : -0.1, hi = 0.1;
+        for (int it = 0; it < 60; ++it)
+            (falta(0.5 * (lo + hi)) < 0 ? lo : hi) = 0.5 * (lo + hi);
+        const double q0 = 0.5 * (lo + hi);
+        const Extremo fin = Integra(lat, leyes, p0, q0);
+        const double escala = std::max(std::fabs(q0), std::fabs(fin.q));
+        std::printf("%s: inlet %.6g l/s (integration %.6g), end %.6g l/s (%.6g), end pressure %.6g m (%.6g)\n",
+                    c.nombre, lat.Q(1) * 1000.0, q0 * 1000.0, lat.Q(n + 1) * 1000.0, fin.q * 1000.0, lat.P(n + 1),
+                    fin.p);
+        EXPECT_NEAR(lat.Q(1), q0, 0.01 * escala) << c.nombre;
+        if (c.clase == 2)
+            EXPECT_NEAR(lat.P(n + 1), fin.p, std::max(0.01 * fin.p, 0.05)) << c.nombre;
+        else
+            EXPECT_NEAR(lat.Q(n + 1), fin.q, 0.01 * escala) << c.nombre;
+    }
+}
+
+// Emitters of 1, 2 and 4 l/h at 10 m (x 0.5).
+constexpr float kKd1 = 8.78e-8f, kKd2 = 1.76e-7f, kKd4 = 3.51e-7f;
+
+} // namespace
+
+TEST(Laterales, AFlowThatLeavesItsFrozenLawTakesItsOwn) {
+    // 2 l/h every metre on a 13.6 mm lateral fed at 50.35 m: the law seen to
+    // alternate early, near a mean Reynolds number of 1 640, no longer holds
+    // once the flow is turbulent; the answer grows smoothly with the length.
+    std::vector<CasoDibujado> casos;
+    for (const float l : {300.0f, 350.0f, 400.0f, 500.0f, 600.0f})
+        casos.push_back({"13.6 mm, every metre", 2, {{kKd2, 1.0f, 0.5f, 0.0136f, l}}, {90, 90}, 140.35f, 0, 0});
+    CompruebaDibujados(casos);
+}
+
+TEST(Laterales, BetweenTwoHeadsAsUsersDrawThem) {
+    const Tramo t40{kKd2, 0.5f, 0.5f, 0.04f, 150.0f};
+    Tramo cien = t40, cincuenta = t40;
+    cien.l = 100.0f;
+    cincuenta.l = 50.0f;
+    CompruebaDibujados({
+        // The end's head above the start's: the water enters at the end.
+        {"drawn from the lower head, 30 m up", 1, {t40}, {100, 130}, 130, 140, 0},
+        {"drawn from the lower head, level", 1, {t40}, {140, 140}, 143, 145, 0},
+        // Heads a centimetre and a millimetre apart: fed from both ends.
+        {"heads 1 cm apart", 1, {t40}, {140, 140.99f}, 143, 142.99f, 0},
+        {"heads 1 mm apart", 1, {t40}, {140, 140.999f}, 143, 142.999f, 0},
+        // A bend whose sub-node lies low: the water turns in either stretch.
+        {"two stretches, turning in the last", 1, {cien, cincuenta}, {95, 90, 93}, 139.5f, 139.2f, 0},
+        {"two stretches, turning in the first", 1, {cincuenta, cien}, {95, 90, 93}, 139.5f, 139.2f, 0},
+        {"three stretches between equal heads", 1, {cincuenta, cincuenta, cincuenta}, {95, 90, 92, 95}, 139.5f,
+         139.5f, 0},
+    });
+}
+
+TEST(Laterales, FedFromOneEndAsUsersDrawThem) {
+    Tramo corto{kKd2, 0.5f, 0.5f, 0.04f, 5.0f};
+    std::vector<CasoDibujado> casos;
+    for (const float l : {0.5f, 2.0f, 20.0f}) {
+        corto.l = l;
+        casos.push_back({"short, 40 mm", 2, {corto}, {90, 90}, 140.35f, 0, 0});
+    }
+    casos.push_back({"short, 20 mm", 2, {{kKd2, 0.5f, 0.5f, 0.02f, 5.0f}}, {90, 90}, 140.35f, 0, 0});
+    casos.push_back(
+        {"two short slow stretches, 32 mm", 2, {{kKd1, 0.5f, 0.5f, 0.032f, 10.0f}, {kKd1, 0.5f, 0.5f, 0.032f, 10.0f}},
+         {0, 0, 0}, 20, 0, 0});
+    casos.push_back({"two short stretches, 25 mm", 2,
+                     {{kKd2, 0.5f, 0.5f, 0.025f, 10.0f}, {1.7568e-7f, 0.5f, 0.5f, 0.025f, 10.0f}}, {0, 0, 0}, 20, 0, 0});
+    for (const float e : {0.6f, 1.0f})
+        casos.push_back({"downhill from a pond", 2, {{kKd2, e, 0.5f, 0.04f, 150.0f}}, {140, 120}, 143, 0, 0});
+    casos.push_back({"16 mm falling 15 m", 2, {{kKd2, 0.5f, 0.5f, 0.0136f, 100.0f}}, {140, 125}, 143, 0, 0});
+    casos.push_back({"a 30 % fall from 3 m", 2, {{kKd2, 0.5f, 0.5f, 0.04f, 212.0f}}, {140, 76.4f}, 143, 0, 0});
+    // Dead ends that climb: a fast flow in a narrow lateral loses tens of
+    // metres, not a few.
+    casos.push_back({"climbing 20 m, 16 mm", 2, {{kKd4, 1.0f, 0.5f, 0.016f, 214.1f}}, {0, 20}, 153.4f, 0, 0});
+    casos.push_back({"climbing 0.2 m, 16 mm", 2, {{kKd4, 1.0f, 0.5f, 0.016f, 214.1f}}, {0, 0.2f}, 153.4f, 0, 0});
+    casos.push_back({"climbing 5 m, 23.5 mm", 2, {{3.52e-7f, 0.5f, 0.5f, 0.0235f, 200.0f}}, {90, 95}, 140.35f, 0, 0});
+    // A dead end with a demand: the end delivers it, no more.
+    casos.push_back(
+        {"dead end with a demand", 2, {{7.344e-7f, 0.64f, 0.476f, 0.0189f, 162.43f}}, {100, 93.838f}, 127.19f, 0, 1.827e-4f});
+    CompruebaDibujados(casos);
 }

@@ -168,12 +168,20 @@ TEST(LateralesEnLaRed, ALateralBetweenTwoReservoirsIsClassOne) {
     EXPECT_LT(r.SubNodo(4, 1), 15.0f);
     EXPECT_GT(r.SubNodo(5, 2), 0.0f);
 
-    // Heads so close that both ends would feed the lateral: the first
-    // estimate has no forward flow at the end, and the run says so.
+    // Heads so close that both ends feed the lateral: water enters at the
+    // second reservoir's end too, and both reservoirs balance with the flows
+    // the laterals take in.
     RedLateral cerca(1, true, 14.8f);
     cerca.Calcula();
-    EXPECT_EQ(cerca.MS, -26);
-    EXPECT_EQ(cerca.INFMS, 1);
+    ASSERT_EQ(cerca.MS, 0) << cerca.INFMS;
+    EXPECT_LT(cerca.SubNodo(5, 2), 0.0f);
+    EXPECT_GT(cerca.SubNodo(3, 2), 0.0f);
+    EXPECT_FLOAT_EQ(cerca.Nodo(1, 3), -(cerca.SubNodo(1, 2) + cerca.SubNodo(3, 2)));
+    EXPECT_FLOAT_EQ(cerca.Nodo(3, 3), cerca.SubNodo(5, 2));
+    // The inner sub-node lies below both ends' pressures, where the two
+    // inflows meet.
+    EXPECT_LT(cerca.SubNodo(4, 1), 14.8f);
+    EXPECT_GT(cerca.SubNodo(4, 1), 13.0f);
 }
 
 // Laterals whose start heads are unknowns of the network: a reservoir feeds a

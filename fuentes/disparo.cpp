@@ -1,0 +1,319 @@
+#include "disparo.h"
+
+#include "caudruta.h"
+#include "global2.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solver::DISPARO {
+
+namespace G2 = GLOBAL2;
+
+namespace {
+
+// One stretch's data for the march, in double precision.
+struct Datos {
+    double k, y, a, pend, c, m, l;
+};
+
+Datos DatosTramo(std::int32_t i) {
+    Datos t{};
+    t.k = static_cast<double>(G2::CCR(i)) / G2::EECR(i);
+    if (!std::isfinite(t.k)) t.k = 0.0;
+    t.y = G2::Y_CR(i);
+    t.a = G2::AREA_CR(i);
+    t.pend = G2::PEND_CR(i);
+    t.c = static_cast<double>(G2::FI0_CR(i)) / (2.0 * G2::G * G2::DIAMCR(i));
+    t.m = G2::M_CR(i);
+    t.l = G2::LONG_CR(i);
+    return t;
+}
+
+// dp/dx and dQ/dx at pressure p and flow q: the emitters take K·p^Y per
+// metre, friction acts against the flow (also where it runs back towards the
+// start) and a descent (positive slope) gains pressure.
+// x^e for x >= 0, by square roots for the exponents emitters and friction
+// laws mostly have: the march spends its time here.
+inline double Potencia(double x, double e) {
+    if (e == 0.5) return std::sqrt(x);
+    if (e == 1.0) return x;
+    if (e == 1.75) {
+        const double r = std::sqrt(x);
+        return x * r * std::sqrt(r);
+    }
+    return std::pow(x, e);
+}
+
+inline void Derivadas(const Datos& t, double p, double q, double& dp, double& dq) {
+    dq = -t.k * Potencia(std::max(p, 0.0), t.y);
+    const double u = q / t.a;
+    dp = -std::copysign(t.c * Potencia(std::fabs(u), t.m), u) + t.pend;
+}
+
+float Reynolds(std::int32_t i, double velocidad) {
+    return static_cast<float>(G2::DIAMCR(i) * (G2::DEN * velocidad) / G2::VIS);
+}
+
+constexpr double PERDIDA = -1.0e300; // no pressurised march
+
+} // namespace
+
+Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool presionFinal) {
+    Recorrido r;
+    double p = p0, q = q0;
+    if (!(p > 0.0) || !std::isfinite(q)) return r;
+    const std::int32_t primero = G2::PRIMER_SUBECR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    for (std::int32_t i = primero; i <= ultimo; ++i) {
+        const Datos t = DatosTramo(i);
+        const std::int32_t n = std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
+        const double h = t.l / n;
+        if (escribe) {
+            const double a = t.a;
+            G2::ASIGNA_VEL1CR(i, static_cast<float>(q / a));
+            G2::ASIGNA_REY1CR(i, Reynolds(i, q / a));
+        }
+        for (std::int32_t s = 0; s < n; ++s) {
+            double dp1, dq1, dp2, dq2, dp3, dq3, dp4, dq4;
+            Derivadas(t, p, q, dp1, dq1);
+            Derivadas(t, p + 0.5 * h * dp1, q + 0.5 * h * dq1, dp2, dq2);
+            Derivadas(t, p + 0.5 * h * dp2, q + 0.5 * h * dq2, dp3, dq3);
+            Derivadas(t, p + h * dp3, q + h * dq3, dp4, dq4);
+            p += h / 6.0 * (dp1 + 2.0 * dp2 + 2.0 * dp3 + dp4);
+            q += h / 6.0 * (dq1 + 2.0 * dq2 + 2.0 * dq3 + dq4);
+            if (!(p > 0.0) || !std::isfinite(q)) {
+                r.p = p;
+                r.q = q;
+                return r;
+            }
+        }
+        if (escribe) {
+            // Where the water runs back towards the start the velocity and
+            // the Reynolds number are below 0 (the law takes the mean's size).
+            G2::ASIGNA_VEL2CR(i, static_cast<float>(q / t.a));
+            G2::ASIGNA_REY2CR(i, Reynolds(i, q / t.a));
+            const bool fin = i == ultimo;
+            const std::int32_t k = TRUNCA(G2::CR_E2(i, 2));
+            if (!fin || flujoFinal) G2::ASIGNA_CAUDCR(k, static_cast<float>(q));
+            if (!fin || presionFinal) G2::ASIGNA_PSUBN(k, static_cast<float>(p));
+        }
+    }
+    if (escribe) G2::ASIGNA_CAUDCR(G2::PRIMER_SUBNCR(), static_cast<float>(q0));
+    r.llega = true;
+    r.p = p;
+    r.q = q;
+    return r;
+}
+
+bool EN_BANDA(float m1, float m2, std::int64_t r) {
+    const float bajo = std::min(m1, m2), alto = std::max(m1, m2);
+    double frontera = 0.0;
+    if (bajo == 1.0f && alto == 1.75f)
+        frontera = 2300.0;
+    else if (bajo == 1.75f && alto == 1.828f)
+        frontera = 100000.0;
+    else
+        return false;
+    return std::fabs(static_cast<double>(r) - frontera) <= 0.1 * frontera;
+}
+
+bool LEY_VALIDA(std::int32_t I) {
+    const double media = 0.5 * (std::fabs(static_cast<double>(G2::REY1CR(I))) + std::fabs(G2::REY2CR(I)));
+    if (!std::isfinite(media)) return false;
+    const auto r = static_cast<std::int64_t>(std::llround(media));
+    float m = 0, fi0 = 0;
+    CAUDRUTA::LEY_DE(r, G2::DIAMCR(I), m, fi0);
+    return m == G2::M_CR(I) || EN_BANDA(m, G2::M_CR(I), r);
+}
+
+namespace {
+
+// The far end's miss for inlet flow q: delivered flow minus the node's
+// consumption (a dead end, rising with q), or end pressure minus the given
+// one (two heads, falling with q); PERDIDA where the water loses its
+// pressure on the way (too much flow taken in at the start).
+double Falta(bool presionFinal, double q, double p0, double objetivo) {
+    const Recorrido r = RECORRE(q, p0);
+    if (!r.llega) return PERDIDA;
+    return presionFinal ? r.p - objetivo : r.q - objetivo;
+}
+
+// Emission of the whole lateral at its inlet pressure (at least a metre): the
+// scale of the flows it carries.
+double Escala(double p0) {
+    double s = 0.0;
+    for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i) {
+        const Datos t = DatosTramo(i);
+        s += t.k * t.l * std::pow(std::max(p0, 1.0), t.y) + t.a * 0.01;
+    }
+    return s;
+}
+
+// Inlet flow meeting the end condition, by a safeguarded false position
+// between a flow that falls short (miss < 0 for a dead end, > 0 for two
+// heads) and one that overshoots or loses pressure.
+bool Raiz(bool presionFinal, double& q0) {
+    const double p0 = G2::PNI();
+    if (!(p0 > 0.0)) return false;
+    // For a uniform treatment the miss is turned so that it rises with q.
+    const double objetivo = presionFinal ? static_cast<double>(G2::PNF()) : G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
+    const auto g = [&](double q) {
+        const double f = Falta(presionFinal, q, p0, objetivo);
+        if (f == PERDIDA) return PERDIDA;
+        return presionFinal ? -f : f;
+    };
+    const double escala = Escala(p0);
+    double lo = 0, glo = 0, hi = 0, ghi = 0;
+    if (!presionFinal) {
+        // No less than the consumption can enter a dead end.
+        lo = objetivo;
+        glo = g(lo);
+        if (glo == PERDIDA) return false;
+        if (glo >= 0.0) {
+            q0 = lo;
+            return true;
+        }
+        double paso = escala;
+        hi = lo + paso;
+        ghi = g(hi);
+        for (int k = 0; k < 80 && ghi != PERDIDA && ghi < 0.0; ++k) {
+            lo = hi;
+            glo = ghi;
+            paso *= 2.0;
+            hi = lo + paso;
+            ghi = g(hi);
+        }
+        if (ghi != PERDIDA && ghi < 0.0) return false;
+    } else {
+        // Water may enter at either end: the inlet flow may lie below 0.
+        double paso = escala;
+        const double g0 = g(0.0);
+        if (g0 != PERDIDA && g0 < 0.0) {
+            lo = 0.0;
+            glo = g0;
+            hi = paso;
+            ghi = g(hi);
+            for (int k = 0; k < 80 && ghi != PERDIDA && ghi < 0.0; ++k) {
+                lo = hi;
+                glo = ghi;
+                paso *= 2.0;
+                hi = lo + paso;
+                ghi = g(hi);
+            }
+            if (ghi != PERDIDA && ghi < 0.0) return false;
+        } else {
+            hi = 0.0;
+            ghi = g0;
+            lo = -paso;
+            glo = g(lo);
+            for (int k = 0; k < 80 && (glo == PERDIDA || glo >= 0.0); ++k) {
+                hi = lo;
+                ghi = glo;
+                paso *= 2.0;
+                lo = hi - paso;
+                glo = g(lo);
+            }
+            if (glo == PERDIDA || glo >= 0.0) return false;
+        }
+    }
+    // glo < 0 at lo; at hi, ghi >= 0 or the pressure is lost.
+    int lado = 0;
+    for (int it = 0; it < 200; ++it) {
+        if (ghi != PERDIDA && ghi == 0.0) {
+            q0 = hi;
+            return true;
+        }
+        const double ancho = hi - lo;
+        if (ancho <= 1.0e-10 * (std::fabs(lo) + std::fabs(hi)) + 1.0e-14) break;
+        double x = 0.5 * (lo + hi);
+        if (ghi != PERDIDA) {
+            const double s = lo - glo * ancho / (ghi - glo);
+            if (s > lo + 1.0e-3 * ancho && s < hi - 1.0e-3 * ancho) x = s;
+        }
+        const double gx = g(x);
+        if (gx != PERDIDA && gx < 0.0) {
+            lo = x;
+            glo = gx;
+            if (lado == -1 && ghi != PERDIDA) ghi *= 0.5; // Illinois: the stale end counts less
+            lado = -1;
+        } else {
+            hi = x;
+            ghi = gx;
+            if (lado == 1) glo *= 0.5;
+            lado = 1;
+        }
+    }
+    // Recompute the ends' true misses (the Illinois halving scales them).
+    const double flo = g(lo);
+    const double fhi = g(hi);
+    if (fhi != PERDIDA) {
+        q0 = std::fabs(flo) <= std::fabs(fhi) ? lo : hi;
+        return true;
+    }
+    // The bracket closed on the flow at which the pressure just runs out, not
+    // on an answer: unless the pressurised side meets the end condition, the
+    // lateral has no pressurised answer.
+    const double tol = presionFinal ? 1.0e-4 * (1.0 + std::fabs(objetivo)) : 1.0e-5 * std::max(std::fabs(lo), 1e-9);
+    if (flo == PERDIDA || std::fabs(flo) > tol) return false;
+    q0 = lo;
+    return true;
+}
+
+// Friction law of stretch i from its stored mean Reynolds number; true when
+// it changes. A law in the band around the boundary it would cross stands.
+bool RevisaLey(std::int32_t i) {
+    const double media = 0.5 * (std::fabs(static_cast<double>(G2::REY1CR(i))) + std::fabs(G2::REY2CR(i)));
+    const auto r = static_cast<std::int64_t>(std::llround(std::min(media, 1.0e15)));
+    float m = 0, fi0 = 0;
+    CAUDRUTA::LEY_DE(r, G2::DIAMCR(i), m, fi0);
+    if (m == G2::M_CR(i)) return false;
+    if (G2::M_CR(i) != 0.0f && EN_BANDA(m, G2::M_CR(i), r)) return false;
+    G2::ASIGNA_M_CR(i, m);
+    G2::ASIGNA_FI0_CR(i, fi0);
+    return true;
+}
+
+} // namespace
+
+bool RESUELVE(bool presionFinal) {
+    const std::int32_t primero = G2::PRIMER_SUBECR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    // A stretch never given a law starts from the law of its present mean
+    // Reynolds number.
+    for (std::int32_t i = primero; i <= ultimo; ++i)
+        if (G2::M_CR(i) == 0.0f) RevisaLey(i);
+    double q0 = 0.0;
+    for (int ronda = 0; ronda < MAX_RONDAS_LEY; ++ronda) {
+        if (!Raiz(presionFinal, q0)) return false;
+        RECORRE(q0, G2::PNI(), true, presionFinal, false);
+        bool cambio = false;
+        for (std::int32_t i = primero; i <= ultimo; ++i)
+            cambio = RevisaLey(i) || cambio;
+        if (!cambio) return true;
+    }
+    // Laws still moving after every round: the last answer stands only when
+    // every stretch holds a law its flow may have.
+    if (!Raiz(presionFinal, q0)) return false;
+    RECORRE(q0, G2::PNI(), true, presionFinal, false);
+    for (std::int32_t i = primero; i <= ultimo; ++i)
+        if (!LEY_VALIDA(i)) return false;
+    return true;
+}
+
+bool VERIFICA(bool presionFinal) {
+    const std::int32_t primero = G2::PRIMER_SUBECR();
+    const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    const double q0 = G2::CAUDCR_NI(primero);
+    const double qFin = G2::CAUDCR_NF(ultimo);
+    const Recorrido r = RECORRE(q0, G2::PNI());
+    if (!r.llega) return false;
+    const double escala = std::max(std::fabs(q0), std::fabs(qFin));
+    if (!(escala > 0.0)) return false;
+    if (std::fabs(r.q - qFin) > TOLERANCIA_VERIFICA * escala) return false;
+    if (!presionFinal) return true;
+    const double pFin = G2::PNF();
+    return std::fabs(r.p - pFin) <= 0.01 + TOLERANCIA_VERIFICA * std::max(static_cast<double>(G2::PNI()), pFin);
+}
+
+} // namespace solver::DISPARO
