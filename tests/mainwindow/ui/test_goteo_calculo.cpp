@@ -216,7 +216,7 @@ float Altura(Nodo n) {
 
 
 // The lateral integrated stretch by stretch from its start, each stretch
-// with the law of its own mean Reynolds number as the program left it.
+// with the law of its mean Reynolds number as the program left it.
 Extremo IntegraLateral(const RegConsumoEnRuta& l, double cotaI, double cotaF, double p0, double q0) {
     const Ajustes& aj = ajustes();
     Extremo e{p0, q0};
@@ -226,8 +226,10 @@ Extremo IntegraLateral(const RegConsumoEnRuta& l, double cotaI, double cotaF, do
         const double z0 = k == 1 ? cotaI : l.Subnodos[k - 1].Cota;
         const double z1 = k == n ? cotaF : l.Subnodos[k].Cota;
         const double area = 3.1415927 * 0.25 * s.DiametroInterior * s.DiametroInterior;
-        const double re = std::fabs(aj.densidad * (s.CaudalEntrada + s.CaudalSalida) * 0.5 / area *
-                                    s.DiametroInterior / aj.viscosidad);
+        // The mean of the sizes of its end Reynolds numbers: a stretch fed
+        // from both ends carries flow both ways.
+        const double re = aj.densidad * (std::fabs(s.CaudalEntrada) + std::fabs(s.CaudalSalida)) * 0.5 / area *
+                          s.DiametroInterior / aj.viscosidad;
         e = Integra(s, z0, z1, e.p, e.q, re);
     }
     return e;
