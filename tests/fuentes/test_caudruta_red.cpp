@@ -409,6 +409,18 @@ namespace {
 // "Gotero 2 l/h" every 0,5 m on 16 mm, as the stretch editor describes it.
 constexpr prueba::Red::Tramo kTramo{1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f};
 
+// With the factory settings, a reservoir at 30 m and `uniones` junctions, the
+// first (node 2) fed through 200 m of 100 mm pipe.
+prueba::Red EmbalseYUniones(int uniones) {
+    prueba::Red r;
+    r.DeFabrica();
+    r.Nodo(1, 30.0f);
+    for (int i = 0; i < uniones; ++i)
+        r.Nodo(2);
+    r.Tubo(1, 2, 0.1f, 200.0f);
+    return r;
+}
+
 } // namespace
 
 TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
@@ -448,14 +460,7 @@ TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        prueba::Red r;
-        r.A = {9, 50, 1, 2, 0, 1, 0};
-        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
-        r.Nodo(1, 30.0f);
-        r.Nodo(2);
-        r.Nodo(2);
-        r.Nodo(2);
-        r.Tubo(1, 2, 0.1f, 200.0f);
+        prueba::Red r = EmbalseYUniones(3);
         c.laterales(r);
         if (c.uneCuatro) r.Tubo(1, 4, 0.1f, 200.0f);
         EXPECT_EQ(r.Calcula(), c.ms) << r.INFMS;
@@ -480,13 +485,7 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        prueba::Red r;
-        r.A = {9, 50, 1, 2, 0, 1, 0};
-        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
-        r.Nodo(1, 30.0f);
-        r.Nodo(2);
-        r.Nodo(2);
-        r.Tubo(1, 2, 0.1f, 200.0f);
+        prueba::Red r = EmbalseYUniones(2);
         r.Lateral(2, 3, {kTramo, c.tramo}, {0, 0, 0});
         const std::vector<float> antes = r.NODOS_CR.v;
         EXPECT_EQ(r.Calcula(), solver::estado::ENTRADA_NO_VALIDA);
