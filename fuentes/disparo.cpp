@@ -67,7 +67,8 @@ Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool pres
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();
     for (std::int32_t i = primero; i <= ultimo; ++i) {
         const Datos t = DatosTramo(i);
-        const std::int32_t n = std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
+        const std::int32_t n =
+            std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
         const double h = t.l / n;
         if (escribe) {
             const double a = t.a;
@@ -157,7 +158,8 @@ bool Raiz(bool presionFinal, double& q0) {
     const double p0 = G2::PNI();
     if (!(p0 > 0.0)) return false;
     // For a uniform treatment the miss is turned so that it rises with q.
-    const double objetivo = presionFinal ? static_cast<double>(G2::PNF()) : G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
+    const double objetivo =
+        presionFinal ? static_cast<double>(G2::PNF()) : G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
     const auto g = [&](double q) {
         const double f = Falta(presionFinal, q, p0, objetivo);
         if (f == PERDIDA) return PERDIDA;
@@ -165,15 +167,9 @@ bool Raiz(bool presionFinal, double& q0) {
     };
     const double escala = Escala(p0);
     double lo = 0, glo = 0, hi = 0, ghi = 0;
-    if (!presionFinal) {
-        // No less than the consumption can enter a dead end.
-        lo = objetivo;
-        glo = g(lo);
-        if (glo == PERDIDA) return false;
-        if (glo >= 0.0) {
-            q0 = lo;
-            return true;
-        }
+    // From lo, which falls short, up in growing steps to a flow that does
+    // not; false when none does.
+    const auto Sube = [&] {
         double paso = escala;
         hi = lo + paso;
         ghi = g(hi);
@@ -184,25 +180,27 @@ bool Raiz(bool presionFinal, double& q0) {
             hi = lo + paso;
             ghi = g(hi);
         }
-        if (ghi != PERDIDA && ghi < 0.0) return false;
+        return ghi == PERDIDA || ghi >= 0.0;
+    };
+    if (!presionFinal) {
+        // No less than the consumption can enter a dead end.
+        lo = objetivo;
+        glo = g(lo);
+        if (glo == PERDIDA) return false;
+        if (glo >= 0.0) {
+            q0 = lo;
+            return true;
+        }
+        if (!Sube()) return false;
     } else {
         // Water may enter at either end: the inlet flow may lie below 0.
-        double paso = escala;
         const double g0 = g(0.0);
         if (g0 != PERDIDA && g0 < 0.0) {
             lo = 0.0;
             glo = g0;
-            hi = paso;
-            ghi = g(hi);
-            for (int k = 0; k < 80 && ghi != PERDIDA && ghi < 0.0; ++k) {
-                lo = hi;
-                glo = ghi;
-                paso *= 2.0;
-                hi = lo + paso;
-                ghi = g(hi);
-            }
-            if (ghi != PERDIDA && ghi < 0.0) return false;
+            if (!Sube()) return false;
         } else {
+            double paso = escala;
             hi = 0.0;
             ghi = g0;
             lo = -paso;
@@ -254,7 +252,8 @@ bool Raiz(bool presionFinal, double& q0) {
     // The bracket closed on the flow at which the pressure just runs out, not
     // on an answer: unless the pressurised side meets the end condition, the
     // lateral has no pressurised answer.
-    const double tol = presionFinal ? 1.0e-4 * (1.0 + std::fabs(objetivo)) : 1.0e-5 * std::max(std::fabs(lo), 1e-9);
+    const double tol =
+        presionFinal ? 1.0e-4 * (1.0 + std::fabs(objetivo)) : 1.0e-5 * std::max(std::fabs(lo), 1e-9);
     if (flo == PERDIDA || std::fabs(flo) > tol) return false;
     q0 = lo;
     return true;
@@ -313,7 +312,8 @@ bool VERIFICA(bool presionFinal) {
     if (std::fabs(r.q - qFin) > TOLERANCIA_VERIFICA * escala) return false;
     if (!presionFinal) return true;
     const double pFin = G2::PNF();
-    return std::fabs(r.p - pFin) <= 0.01 + TOLERANCIA_VERIFICA * std::max(static_cast<double>(G2::PNI()), pFin);
+    return std::fabs(r.p - pFin) <=
+           0.01 + TOLERANCIA_VERIFICA * std::max(static_cast<double>(G2::PNI()), pFin);
 }
 
 } // namespace solver::DISPARO

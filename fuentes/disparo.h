@@ -31,7 +31,8 @@ struct Recorrido {
 // q0 under every stretch's present friction law. With `escribe`, the flows
 // and pressures at the sub-nodes are stored (the last sub-node's flow only
 // when `flujoFinal`, its pressure only when `presionFinal`).
-Recorrido RECORRE(double q0, double p0, bool escribe = false, bool flujoFinal = true, bool presionFinal = true);
+Recorrido RECORRE(double q0, double p0, bool escribe = false, bool flujoFinal = true,
+                  bool presionFinal = true);
 
 // The bands around the friction laws' boundaries (2300 and 100000) inside
 // which a law that no longer matches its stretch's mean Reynolds number may

@@ -27,7 +27,8 @@ struct Sector {
 constexpr int kTronco = 20, kPorNudo = 20;
 
 float& Celda(std::vector<float>& m, int filas, int i, int k) {
-    return m[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(filas) + static_cast<std::size_t>(i - 1)];
+    return m[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(filas) +
+             static_cast<std::size_t>(i - 1)];
 }
 
 Sector Genera() {
@@ -83,9 +84,9 @@ struct Salida {
 Salida Calcula(Sector& s) {
     Salida r;
     solver::VORSOL(s.A.data(), s.B.data(), s.NODOS.data(), s.vacio.data(), s.TUBOS.data(), s.vacio.data(),
-                   s.vacio.data(), s.vacio.data(), s.vacio.data(), s.vacio.data(), s.CRUTA.data(), s.NCR.data(),
-                   s.ECR.data(), s.vacioEntero.data(), s.vacioEntero.data(), s.vacio.data(), &r.TIEMPO,
-                   &r.ITERACION, &r.MS, &r.INFMS);
+                   s.vacio.data(), s.vacio.data(), s.vacio.data(), s.vacio.data(), s.CRUTA.data(),
+                   s.NCR.data(), s.ECR.data(), s.vacioEntero.data(), s.vacioEntero.data(), s.vacio.data(),
+                   &r.TIEMPO, &r.ITERACION, &r.MS, &r.INFMS);
     return r;
 }
 

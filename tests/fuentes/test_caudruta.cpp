@@ -6,6 +6,7 @@
 #include "funciones.h"
 #include "global2.h"
 #include "integrales.h"
+#include "marcha_lateral.h"
 
 #include <gtest/gtest.h>
 
@@ -166,41 +167,26 @@ class Lateral {
     std::vector<std::array<float, 13>> trabajoE_;
 };
 
-// Fine-step integration of the continuous-outflow lateral from its inlet:
-// dQ/dx = -K·p^Y, dp/dx = -FI0·|u|^M·sign(u)/(2gD) + slope, stretch by stretch, with each
-// stretch's friction law. Returns the pressure and the flow at the outlet.
+// The tests' march of the continuous-outflow lateral from its inlet
+// (marcha_lateral.h), stretch by stretch with each stretch's friction law.
+// Returns the pressure and the flow at the outlet, or where the pressure
+// ran out.
 struct Extremo {
     double p, q;
 };
 Extremo Integra(const Lateral& lat, const std::vector<std::pair<double, double>>& leyes, double p0,
                 double q0) {
-    const double g = 9.81;
-    double p = p0, q = q0;
+    marcha::CasoA c;
+    std::vector<marcha::Ley> l;
     for (int j = 1; j <= lat.N(); ++j) {
         const Tramo& t = lat.T(j);
-        const double k = static_cast<double>(t.kd) / t.e;
-        const double a = 3.1415927 * 0.25 * t.d * t.d;
-        const double pend = (static_cast<double>(lat.Cota(j)) - lat.Cota(j + 1)) / t.l;
-        const auto [fi0, m] = leyes[static_cast<std::size_t>(j - 1)];
-        const auto deriv = [&](double pp, double qq, double& dp, double& dq) {
-            dq = -k * std::pow(std::max(pp, 0.0), static_cast<double>(t.x));
-            // Friction against the flow, also where it runs back to the start.
-            const double u = qq / a;
-            dp = -std::copysign(fi0 * std::pow(std::fabs(u), m), u) / (2.0 * g * t.d) + pend;
-        };
-        const int pasos = 4000;
-        const double h = t.l / pasos;
-        for (int s = 0; s < pasos; ++s) {
-            double dp1, dq1, dp2, dq2, dp3, dq3, dp4, dq4;
-            deriv(p, q, dp1, dq1);
-            deriv(p + 0.5 * h * dp1, q + 0.5 * h * dq1, dp2, dq2);
-            deriv(p + 0.5 * h * dp2, q + 0.5 * h * dq2, dp3, dq3);
-            deriv(p + h * dp3, q + h * dq3, dp4, dq4);
-            p += h / 6.0 * (dp1 + 2 * dp2 + 2 * dp3 + dp4);
-            q += h / 6.0 * (dq1 + 2 * dq2 + 2 * dq3 + dq4);
-        }
+        c.tramos.push_back({t.kd, t.e, t.x, t.d, t.l});
+        c.cotas.push_back(lat.Cota(j));
+        l.push_back({leyes[static_cast<std::size_t>(j - 1)].first, leyes[static_cast<std::size_t>(j - 1)].second});
     }
-    return {p, q};
+    c.cotas.push_back(lat.Cota(lat.N() + 1));
+    const marcha::Marcha m = marcha::Marchar(c, l, p0, q0);
+    return {m.p, m.q};
 }
 
 // Inlet flow for which `objetivo` of the outlet is met, by bisection.
@@ -492,7 +478,7 @@ TEST(Laterales, ConvergenceDecision) {
     EXPECT_EQ(CR::DECIDE_PASO(0.005f, -1.0f, true), CR::PASO_SIGUE);
 }
 
-TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
+TEST(Laterales, StatesWithoutMeaningFailWithTheirCodesAndPipesWithoutEmittersCalculate) {
     // A stretch with no outflow (outlet velocity equal to the inlet's) has no
     // length equation to solve for its constant.
     {
@@ -534,6 +520,27 @@ TEST(Laterales, StatesWithoutMeaningFailWithTheirCodes) {
         EXPECT_EQ(lat.Q(1), 0.0f);
         EXPECT_EQ(lat.Q(2), 0.0f);
         EXPECT_NEAR(lat.P(2), 15.0f, 1e-4f);
+    }
+    // As the stretch editor opens (no emitter, coefficient and exponent 0)
+    // it is the same pipe.
+    {
+        const Tramo abierto{0.0f, 0.5f, 0.0f, 0.0136f, 20.0f};
+        Lateral lat(2, {abierto}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        EXPECT_EQ(lat.Q(1), 0.0f);
+        EXPECT_NEAR(lat.P(2), 15.0f, 1e-4f);
+    }
+    // An exponent of 0: every emitter gives its coefficient whatever its
+    // pressure, so the dead end takes in the lateral's whole emission.
+    {
+        Tramo constante = kGotero;
+        constante.x = 0.0f;
+        Lateral lat(2, {constante}, {0.0f, 0.0f}, 15.0f, 0.0f, 0.0f);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        const double q = static_cast<double>(constante.kd) / constante.e * constante.l;
+        EXPECT_NEAR(lat.Q(1), q, 1e-4 * q);
+        const auto leyes = Leyes(lat);
+        EXPECT_NEAR(lat.P(2), Integra(lat, leyes, 15.0, q).p, 0.01);
     }
     // Between two heads it carries the through-flow of a pipe: its law's
     // loss over its length is the head difference.
@@ -685,6 +692,15 @@ TEST(Laterales, BetweenTwoHeadsAsUsersDrawThem) {
         {"three stretches between equal heads", 1, {cincuenta, cincuenta, cincuenta}, {95, 90, 92, 95}, 139.5f,
          139.5f, 0},
     });
+    // Between two trunk junctions of the example, N2 and N4: 4 l/h every
+    // 0,5 m over 200 m, 2 l/h over a few metres.
+    std::vector<CasoDibujado> troncales;
+    troncales.push_back({"N2 to N4, 4 l/h, 200 m", 1, {{kKd4, 0.5f, 0.5f, 0.04f, 200.0f}}, {93, 88}, 141.455f,
+                         139.988f, 0});
+    for (const float l : {0.5f, 5.0f, 20.0f, 40.0f})
+        troncales.push_back(
+            {"N2 to N4, 2 l/h, short", 1, {{kKd2, 0.5f, 0.5f, 0.04f, l}}, {93, 88}, 141.455f, 139.988f, 0});
+    CompruebaDibujados(troncales);
 }
 
 TEST(Laterales, FedFromOneEndAsUsersDrawThem) {

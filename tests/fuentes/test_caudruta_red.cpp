@@ -3,6 +3,7 @@
 // extended-period step on a real network.
 #include "draliv.h"
 #include "global2.h"
+#include "marcha_lateral.h"
 #include "red_prueba.h"
 #include "vorsol16.h"
 
@@ -182,6 +183,28 @@ TEST(LateralesEnLaRed, ALateralBetweenTwoReservoirsIsClassOne) {
     // inflows meet.
     EXPECT_LT(cerca.SubNodo(4, 1), 14.8f);
     EXPECT_GT(cerca.SubNodo(4, 1), 13.0f);
+}
+
+// A lateral from a junction, solved again in every global iteration: a law
+// seen to alternate early (near a mean Reynolds number of 1 640) must not
+// hold once the flow is turbulent. 2 l/h every metre on a 13.6 mm lateral fed
+// at 50.35 m, as from the example's N3; the answer grows smoothly with the
+// length and agrees with the march.
+TEST(LateralesEnLaRed, AJunctionFedLateralEndsWithTheLawOfItsFlow) {
+    for (const double l : {300.0, 350.0, 400.0, 500.0, 600.0}) {
+        marcha::CasoA c;
+        c.clase = 3;
+        c.tramos = {{1.76e-7, 1.0, 0.5, 0.0136, l}};
+        c.cotas = {90.0, 90.0};
+        c.h1 = 140.355;
+        const marcha::Resultado r = marcha::Calcular(c);
+        ASSERT_EQ(r.ms, 0) << l;
+        const marcha::Referencia ref = marcha::Resolver(c, r.p0, 0.0);
+        ASSERT_TRUE(ref.hay) << l;
+        EXPECT_NEAR(r.q0, ref.q0, 0.01 * ref.q0) << l;
+        EXPECT_NEAR(r.pFin, ref.fin.p, std::max(0.01 * ref.fin.p, 0.05)) << l;
+        EXPECT_LE(r.desequilibrio, 1e-4 * r.caudalMedio) << l;
+    }
 }
 
 // Laterals whose start heads are unknowns of the network: a reservoir feeds a
@@ -491,4 +514,19 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
         EXPECT_EQ(r.Calcula(), solver::estado::ENTRADA_NO_VALIDA);
         EXPECT_EQ(r.NODOS_CR.v, antes);
     }
+}
+
+TEST(LateralesEnLaRed, ALateralFromAJunctionBackToItselfIsFedFromBothEnds) {
+    // Both its ends stand at the junction's head: the water enters at each
+    // end, about half the emitters' each, and the pipe brings what they give.
+    prueba::Red r = EmbalseYUniones(1);
+    r.B[3] = r.B[4] = 1e-5f;
+    r.Lateral(2, 2, {kTramo, kTramo}, {0, -0.5f, 0});
+    ASSERT_EQ(r.Calcula(), 0) << r.INFMS;
+    const float entra = r.NODOS_CR(1, 2), sale = r.NODOS_CR(3, 2);
+    EXPECT_GT(entra, 0.0f);
+    EXPECT_LT(sale, 0.0f);
+    EXPECT_NEAR(entra, -sale, 0.01f * entra);
+    EXPECT_NEAR(r.LOS_TUBOS(1, 4), entra - sale, 1e-4f * (entra - sale));
+    EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
 }
