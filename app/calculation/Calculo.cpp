@@ -277,6 +277,11 @@ void mensajerror() {
     if (ms == -22) {
         etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
         texto = "El nodo " + etiqueta + " no está conectado";
+    } else if (ms == -28) {
+        // Nothing sets the head of a node that only laterals reach.
+        etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
+        texto = "El nodo " + etiqueta +
+                " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

@@ -53,6 +53,13 @@ struct Red {
         B = {1e-3f, 1000.0f, 9.81f, 1e-6f, 1e-4f, 1000.0f, 1.0f, 1e6f};
     }
 
+    // The factory settings of a new network: laminar + Colebrook, 50
+    // passes, heads, tolerances 0.001, a start at 1 m/s, cold start.
+    void DeFabrica() {
+        A = {9, 50, 1, 2, 0, 1, 0};
+        B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+    }
+
     // Node: type, head, consumption.
     int Nodo(int tipo, float h = 0.0f, float q = 0.0f) { return NODOS.Fila({float(tipo), h, q}); }
     // Pipe from ni to nf.

@@ -432,6 +432,18 @@ namespace {
 // "Gotero 2 l/h" every 0,5 m on 16 mm, as the stretch editor describes it.
 constexpr prueba::Red::Tramo kTramo{1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f};
 
+// With the factory settings, a reservoir at 30 m and `uniones` junctions, the
+// first (node 2) fed through 200 m of 100 mm pipe.
+prueba::Red EmbalseYUniones(int uniones) {
+    prueba::Red r;
+    r.DeFabrica();
+    r.Nodo(1, 30.0f);
+    for (int i = 0; i < uniones; ++i)
+        r.Nodo(2);
+    r.Tubo(1, 2, 0.1f, 200.0f);
+    return r;
+}
+
 } // namespace
 
 TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
@@ -471,14 +483,7 @@ TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        prueba::Red r;
-        r.A = {9, 50, 1, 2, 0, 1, 0};
-        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
-        r.Nodo(1, 30.0f);
-        r.Nodo(2);
-        r.Nodo(2);
-        r.Nodo(2);
-        r.Tubo(1, 2, 0.1f, 200.0f);
+        prueba::Red r = EmbalseYUniones(3);
         c.laterales(r);
         if (c.uneCuatro) r.Tubo(1, 4, 0.1f, 200.0f);
         EXPECT_EQ(r.Calcula(), c.ms) << r.INFMS;
@@ -503,13 +508,7 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        prueba::Red r;
-        r.A = {9, 50, 1, 2, 0, 1, 0};
-        r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
-        r.Nodo(1, 30.0f);
-        r.Nodo(2);
-        r.Nodo(2);
-        r.Tubo(1, 2, 0.1f, 200.0f);
+        prueba::Red r = EmbalseYUniones(2);
         r.Lateral(2, 3, {kTramo, c.tramo}, {0, 0, 0});
         const std::vector<float> antes = r.NODOS_CR.v;
         EXPECT_EQ(r.Calcula(), solver::estado::ENTRADA_NO_VALIDA);
@@ -520,12 +519,8 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
 TEST(LateralesEnLaRed, ALateralFromAJunctionBackToItselfIsFedFromBothEnds) {
     // Both its ends stand at the junction's head: the water enters at each
     // end, about half the emitters' each, and the pipe brings what they give.
-    prueba::Red r;
-    r.A = {9, 50, 1, 2, 0, 1, 0};
-    r.B = {1e-3f, 1000.0f, 9.81f, 1e-5f, 1e-5f, 1.0f, 1.0f, 1000.0f};
-    r.Nodo(1, 30.0f);
-    r.Nodo(2);
-    r.Tubo(1, 2, 0.1f, 200.0f);
+    prueba::Red r = EmbalseYUniones(1);
+    r.B[3] = r.B[4] = 1e-5f;
     r.Lateral(2, 2, {kTramo, kTramo}, {0, -0.5f, 0});
     ASSERT_EQ(r.Calcula(), 0) << r.INFMS;
     const float entra = r.NODOS_CR(1, 2), sale = r.NODOS_CR(3, 2);

@@ -65,8 +65,7 @@ TEST(ErroresIteracion, ALateralCountsByItsFlowAndTheRunEndsBalanced) {
     // flow, it made the mean flow so large that the first iterate passed
     // with the pipe carrying half of what the lateral takes.
     Red r;
-    r.A = {9, 50, 1, 2, 0, 1, 0};
-    r.B = {1e-3f, 1000.0f, 9.81f, 1e-3f, 1e-3f, 1.0f, 1.0f, 1000.0f};
+    r.DeFabrica();
     const int balsa = r.Nodo(1, 22.0f), nu1 = r.Nodo(2), nu2 = r.Nodo(2);
     const int tubo = r.Tubo(balsa, nu1, 0.1f, 230.0f);
     r.Lateral(nu1, nu2, {{1.76e-7f, 0.5f, 0.5f, 0.016f, 100.0f}}, {0.0f, 0.0f});

@@ -2,17 +2,25 @@
 // solver tells apart by the lateral's ends, and calculated with the calculate
 // button: the results shown, and the inlet flow and the end pressure as a
 // fine-step integration of the same lateral gives them.
+#include "BalancePrograma.h"
 #include "MapaPrueba.h"
 #include "Module3.h"
 #include "NETS.h"
+#include "VentanaConduccion.h"
 #include "VentanaGoteo.h"
 #include "VentanaNodos.h"
 #include "noveda.h"
 
 #include <QAction>
+#include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -31,8 +39,10 @@ struct Tramo {
     const char* kd;
     const char* x;
     const char* espacio;
-    const char* diametro; // mm
-    const char* longitud; // m
+    const char* diametro;      // mm
+    const char* longitud;      // m
+    const char* emisor = "";   // an emitter type chosen in the catalogue ("Fabricante A")
+    const char* cota = "";     // the elevation of the sub-node that ends the stretch
 };
 
 struct GoteoCalculo : MapaEnPrograma {
@@ -42,6 +52,7 @@ struct GoteoCalculo : MapaEnPrograma {
         dialogos::VentanaGoteo().Muestra = nullptr;
         dialogos::VentanaSubnodos().Muestra = nullptr;
         dialogos::VentanaNodos().Muestra = nullptr;
+        dialogos::VentanaConduccion().Muestra = nullptr;
     }
 
     // A pond placed with its tool at `dx` map units right of `junto`, its
@@ -77,8 +88,9 @@ struct GoteoCalculo : MapaEnPrograma {
     }
 
     // A node of the kind a tool places, at (x, y).
+    // A tool already chosen stays chosen (choosing it again would drop it).
     Nodo Coloca(const char* herramienta, int tipo, float x, float y) {
-        Accion(herramienta);
+        if (!p.ventana->Accion(herramienta)->isChecked()) Accion(herramienta);
         Clic(x, y);
         return {tipo, Module3::NumNodosDeTipo(tipo, red())};
     }
@@ -93,17 +105,25 @@ struct GoteoCalculo : MapaEnPrograma {
         Clic(noveda::XNodo(n.tipo, n.indice), noveda::YNodo(n.tipo, n.indice) + (encima ? 20.0f : 0.0f));
     }
 
-    // A lateral drawn straight from `a` to `b` with the lateral tool; its
-    // stretch and its dialog accepted. Answers its index, 0 when none was made.
-    int Dibuja(Nodo a, Nodo b, const Tramo& t) {
+    // A lateral drawn from `a` to `b` with the lateral tool, through the
+    // points given (map coordinates); each stretch and its dialog accepted.
+    // Answers its index, 0 when none was made.
+    int Dibuja(Nodo a, Nodo b, const Tramo& t, const std::vector<std::pair<float, float>>& puntos = {}) {
         auto& s = dialogos::VentanaSubnodos();
         auto& g = dialogos::VentanaGoteo();
         s.Muestra = [&] {
+            if (*t.emisor) {
+                s.EligeFabricanteEmisor(s.f.FabriEmisor.Busca("Fabricante A"));
+                const int k = s.f.TipoEmisor.Busca(t.emisor);
+                EXPECT_GE(k, 0) << t.emisor;
+                s.EligeTipoEmisor(k);
+            }
             const std::pair<kit::Caja*, const char*> cajas[] = {
                 {&s.f.Text9, t.kd}, {&s.f.Text6, t.x}, {&s.f.Text2, t.espacio},
                 {&s.f.Text4, t.diametro}, {&s.f.Text5, t.longitud}};
             for (const auto& [caja, texto] : cajas)
                 if (*texto) s.CambiaTexto(*caja, texto);
+            if (*t.cota && s.f.Text1.habilitada) s.CambiaTexto(s.f.Text1, t.cota);
             s.Aceptar();
             if (s.f.Visible) s.Cancelar(); // a refusal would keep it open
         };
@@ -112,8 +132,10 @@ struct GoteoCalculo : MapaEnPrograma {
             if (g.f.Visible) g.Cancelar();
         };
         const int antes = red().NumConsumosEnRuta;
-        Accion("tb:egoteo");
+        if (!p.ventana->Accion("tb:egoteo")->isChecked()) Accion("tb:egoteo");
         PulsaNodo(a);
+        for (const auto& [x, y] : puntos)
+            Clic(x, y);
         PulsaNodo(b);
         s.Muestra = nullptr;
         g.Muestra = nullptr;
@@ -192,6 +214,52 @@ float Altura(Nodo n) {
     }
 }
 
+
+// The lateral integrated stretch by stretch from its start, each stretch
+// with the law of its mean Reynolds number as the program left it.
+Extremo IntegraLateral(const RegConsumoEnRuta& l, double cotaI, double cotaF, double p0, double q0) {
+    const Ajustes& aj = ajustes();
+    Extremo e{p0, q0};
+    const int n = l.NumSubnodos + 1;
+    for (int k = 1; k <= n; ++k) {
+        const RegSubelementoRuta& s = l.Subelementos[k];
+        const double z0 = k == 1 ? cotaI : l.Subnodos[k - 1].Cota;
+        const double z1 = k == n ? cotaF : l.Subnodos[k].Cota;
+        const double area = 3.1415927 * 0.25 * s.DiametroInterior * s.DiametroInterior;
+        // The mean of the sizes of its end Reynolds numbers: a stretch fed
+        // from both ends carries flow both ways.
+        const double re = aj.densidad * (std::fabs(s.CaudalEntrada) + std::fabs(s.CaudalSalida)) * 0.5 / area *
+                          s.DiametroInterior / aj.viscosidad;
+        e = Integra(s, z0, z1, e.p, e.q, re);
+    }
+    return e;
+}
+
+// Lateral i from a to b as its integration gives it: the inlet flow that
+// meets its end (the flow leaving at a dead end, the pressure between two
+// heads; water may enter at either end, so the flow may be negative), and
+// then the program's inlet flow and its end pressure or end flow, to 1 %.
+void ComoLaIntegracion(const char* nombre, int i, Nodo a, Nodo b, bool caudalAlFinal) {
+    const RegConsumoEnRuta& l = red().ConsumosEnRuta[i];
+    const double cotaI = noveda::CotaNodo(a.tipo, a.indice), cotaF = noveda::CotaNodo(b.tipo, b.indice);
+    const double p0 = Altura(a) - cotaI, pFin = Altura(b) - cotaF;
+    const double qEntra = l.Subelementos[1].CaudalEntrada, qSale = l.Subelementos[l.NumSubnodos + 1].CaudalSalida;
+    const double q0 = Dispara(-0.01, 0.01, [&](double q) {
+        const Extremo e = IntegraLateral(l, cotaI, cotaF, p0, q);
+        return caudalAlFinal ? e.q - qSale : e.p - pFin;
+    });
+    const Extremo e = IntegraLateral(l, cotaI, cotaF, p0, q0);
+    std::printf("%s: inlet %.6g l/s (integration %.6g), end pressure %.6g m (integration %.6g), "
+                "end flow %.6g l/s (integration %.6g)\n",
+                nombre, qEntra * 1000, q0 * 1000, pFin, e.p, qSale * 1000, e.q * 1000);
+    const double escala = std::max(std::fabs(q0), std::fabs(e.q));
+    EXPECT_NEAR(qEntra, q0, 0.01 * escala);
+    if (caudalAlFinal)
+        EXPECT_NEAR(pFin, e.p, std::max(0.01 * std::fabs(e.p), 0.05));
+    else
+        EXPECT_NEAR(qSale, e.q, 0.01 * escala);
+}
+
 // The example's real emitters: "Gotero 2 l/h" (Kd 1,76E-7, x 0,5) and a
 // 4 l/h one, every 0,5 m.
 constexpr Tramo kDos{"1,76E-7", "0,5", "0,5", "40", ""};
@@ -246,27 +314,167 @@ TEST_F(GoteoCalculo, ALateralOfEachClassCalculatesAsAFineStepIntegrationOfIt) {
         EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
         const RegConsumoEnRuta& l = red().ConsumosEnRuta[i];
         ASSERT_EQ(l.NumSubnodos, 0);
-        const RegSubelementoRuta& s = l.Subelementos[1];
-        const double cotaI = noveda::CotaNodo(a.tipo, a.indice), cotaF = noveda::CotaNodo(b.tipo, b.indice);
-        const double p0 = Altura(a) - cotaI, pFin = Altura(b) - cotaF;
-        const double qEntra = s.CaudalEntrada, qSale = s.CaudalSalida;
-        EXPECT_GT(qEntra, 0.0);
-        const Ajustes& aj = ajustes();
-        const double area = 3.1415927 * 0.25 * s.DiametroInterior * s.DiametroInterior;
-        const double re = aj.densidad * (qEntra + qSale) * 0.5 / area * s.DiametroInterior / aj.viscosidad;
-        // The inlet flow that meets the lateral's end: its flow at a dead end,
-        // its pressure between two heads.
-        const bool caudalAlFinal = c.clase == 2 || c.clase == 3;
-        const double q0 = Dispara(0.0, 0.01, [&](double q) {
-            const Extremo e = Integra(s, cotaI, cotaF, p0, q, re);
-            return caudalAlFinal ? e.q - qSale : e.p - pFin;
-        });
-        const Extremo e = Integra(s, cotaI, cotaF, p0, q0, re);
-        std::printf("%s: inlet %.6g l/s (integration %.6g), end pressure %.6g m (integration %.6g), "
-                    "end flow %.6g l/s\n",
-                    c.nombre, qEntra * 1000, q0 * 1000, pFin, e.p, qSale * 1000);
-        EXPECT_NEAR(qEntra, q0, 0.01 * q0);
-        EXPECT_NEAR(pFin, e.p, 0.01 * std::abs(e.p));
+        EXPECT_GT(l.Subelementos[1].CaudalEntrada, 0.0f);
+        EXPECT_TRUE(NodosEquilibrados());
+        ComoLaIntegracion(c.nombre, i, a, b, c.clase == 2 || c.clase == 3);
+        p.ventana.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Laterals as users draw them, calculated with the calculate button: each
+// calculates, says nothing, leaves every node balanced and agrees with its
+// integration.
+TEST_F(GoteoCalculo, ALateralWithABendBetweenTwoTrunkJunctions) {
+    // N2 -> a point off the trunk -> N4; in each stretch editor "Gotero 2
+    // l/h" chosen, 40 mm typed, the sub-node given an elevation of 90.
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    const Nodo a = PorId("N2"), b = PorId("N4");
+    ASSERT_GT(a.indice, 0);
+    ASSERT_GT(b.indice, 0);
+    const float xa = noveda::XNodo(a.tipo, a.indice), ya = noveda::YNodo(a.tipo, a.indice);
+    const float xb = noveda::XNodo(b.tipo, b.indice), yb = noveda::YNodo(b.tipo, b.indice);
+    const float d = p.ventana->Mapa()->vista.EscalaMapa().Ancho * 0.03f;
+    const int i = Dibuja(a, b, Tramo{"", "", "", "40", "", "Gotero 2 l/h", "90"}, {{(xa + xb) / 2 + d, (ya + yb) / 2 + d}});
+    ASSERT_GT(i, 0) << ui.Ultimo();
+    const RegConsumoEnRuta& l = red().ConsumosEnRuta[i];
+    ASSERT_EQ(l.NumSubnodos, 1);
+    EXPECT_EQ(l.Subnodos[1].Cota, 90.0f);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(l.Subelementos[k].TipoEmisor.Recortado(), "Gotero 2 l/h") << k;
+        EXPECT_NEAR(l.Subelementos[k].CoefEmisor, 1.76e-7f, 0.01e-7f) << k;
+    }
+    EXPECT_TRUE(Calcula()) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_TRUE(NodosEquilibrados());
+    ComoLaIntegracion("a bend between N2 and N4", i, a, b, false);
+}
+
+TEST_F(GoteoCalculo, ALateralDrawnFromTheLowerHead) {
+    // From a new pond 8 m below BALSA's head up to BALSA: water enters at
+    // the end the lateral was drawn to.
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    const Nodo alta = PorId("BALSA");
+    const Nodo baja = ColocaBalsa(alta, 150, "133", "2");
+    ASSERT_GT(baja.indice, 0);
+    const int i = Dibuja(baja, alta, Tramo{"1,76E-7", "0,5", "0,5", "40", "150"});
+    ASSERT_GT(i, 0) << ui.Ultimo();
+    EXPECT_TRUE(Calcula()) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_TRUE(NodosEquilibrados());
+    EXPECT_LT(red().ConsumosEnRuta[i].Subelementos[1].CaudalSalida, 0.0f);
+    ComoLaIntegracion("from the lower head", i, baja, alta, false);
+}
+
+TEST_F(GoteoCalculo, ALateralWhoseEditorIsAcceptedAsItOpens) {
+    // The first lateral of the example: its stretch editor opens with no
+    // emitter ("<Ninguno>", Kd 0, x 0). A dead end of such a stretch is a
+    // pipe that gives no water: it carries nothing.
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    ASSERT_EQ(red().NumConsumosEnRuta, 0);
+    const Nodo a = PorId("N3"), b = Coloca("tb:nu", T::NodoUnion, 850, 760);
+    const int i = Dibuja(a, b, Tramo{"", "", "", "", ""});
+    ASSERT_GT(i, 0) << ui.Ultimo();
+    const RegSubelementoRuta& s = red().ConsumosEnRuta[i].Subelementos[1];
+    EXPECT_EQ(s.TipoEmisor.Recortado(), "<Ninguno>");
+    EXPECT_EQ(s.CoefEmisor, 0.0f);
+    EXPECT_EQ(s.ExpEmisor, 0.0f);
+    EXPECT_TRUE(Calcula()) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_TRUE(NodosEquilibrados());
+    EXPECT_EQ(s.CaudalEntrada, 0.0f);
+    EXPECT_NEAR(Altura(b), Altura(a), 1e-3f);
+}
+
+TEST_F(GoteoCalculo, TheSmallSectorOfANewNetworkEndsWithEveryNodeBalanced) {
+    // "Cerr&ar red", "Red &Nueva"; a pond (elevation 20, initial level 2); a
+    // junction NU1 joined to it by a pipe whose dialog is accepted as it
+    // opens; a junction NU2 and a lateral NU1 -> NU2 of "Gotero 2 l/h" every
+    // 0,5 m, 16 mm, 100 m. The pipe must carry what the lateral takes.
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    ui.respuestas = {Respuesta::No};
+    Accion("cierrared");
+    Cuando("escala", [](QWidget* w) { w->close(); });
+    Accion("nuevared");
+    ASSERT_EQ(red().NumConducciones, 0) << ui.Ultimo();
+    const auto& m = *p.ventana->Mapa();
+    const mapa::Escala& e = m.vista.EscalaMapa();
+    const float x0 = e.Izquierda + e.Ancho * 0.2f, y0 = e.Arriba + e.Alto * 0.5f, paso = e.Ancho * 0.1f;
+    auto& d = dialogos::VentanaNodos();
+    d.Muestra = [&] {
+        d.CambiaTexto(d.f.Text3[2], "20");
+        d.CambiaTexto(d.f.ba[4], "2");
+        d.Aceptar();
+        if (d.f.Visible) d.Cancelar();
+    };
+    const Nodo balsa = Coloca("tb:balsa", T::Balsa, x0, y0);
+    d.Muestra = nullptr;
+    const Nodo nu1 = Coloca("tb:nu", T::NodoUnion, x0 + paso, y0);
+    const Nodo nu2 = Coloca("tb:nu", T::NodoUnion, x0 + 2 * paso, y0);
+    ASSERT_EQ(balsa.indice, 1);
+    ASSERT_EQ(nu2.indice, 2);
+    auto& c = dialogos::VentanaConduccion();
+    c.Muestra = [&] {
+        c.Aceptar();
+        if (c.f.Visible) c.Cancelar();
+    };
+    Accion("tb:etubo");
+    // A pond is drawn above its point.
+    Clic(x0, y0 + std::fabs(e.Alto / static_cast<float>(m.AreaMapa().height())) * 10);
+    Clic(x0 + paso, y0);
+    c.Muestra = nullptr;
+    ASSERT_EQ(red().NumConducciones, 1) << ui.Ultimo();
+    const int i = Dibuja(nu1, nu2, Tramo{"1,76E-7", "0,5", "0,5", "16", "100"});
+    ASSERT_GT(i, 0) << ui.Ultimo();
+    EXPECT_TRUE(Calcula()) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_TRUE(NodosEquilibrados());
+    const float entra = red().ConsumosEnRuta[i].Subelementos[1].CaudalEntrada;
+    EXPECT_GT(entra, 1.4e-4f);
+    EXPECT_NEAR(red().Conducciones[1].CaudalCalc, entra, 1e-3f * entra);
+    ComoLaIntegracion("the small sector", i, nu1, nu2, true);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GoteoCalculo, TwoLateralsInARowAreRefusedNamingTheNodeBetweenThem) {
+    // N3 -> a new junction J1 -> a new junction J2, J1 joined only by the two
+    // laterals: nothing sets its head. The calculation names it and shows no
+    // results.
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    const Nodo n3 = PorId("N3");
+    const Nodo j1 = Coloca("tb:nu", T::NodoUnion, 850, 760);
+    const Nodo j2 = Coloca("tb:nu", T::NodoUnion, 900, 760);
+    ASSERT_GT(Dibuja(n3, j1, kDos), 0) << ui.Ultimo();
+    ASSERT_GT(Dibuja(j1, j2, kDos), 0) << ui.Ultimo();
+    EXPECT_FALSE(Calcula());
+    std::string id = noveda::IdNodo(j1.tipo, j1.indice);
+    id.erase(id.find_last_not_of(' ') + 1);
+    EXPECT_EQ(id, "NU1");
+    EXPECT_EQ(ui.Ultimo(), "El nodo NU1 sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
+}
+
+TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
+    // A stretch of diameter 0, or with an emitter exponent below 0, as a
+    // network file may bring it: refused as a pipe of diameter 0 is, with
+    // no results shown.
+    const std::pair<const char*, std::function<void(RegSubelementoRuta&)>> casos[] = {
+        {"diameter 0", [](RegSubelementoRuta& s) { s.DiametroInterior = 0.0f; }},
+        {"exponent below 0", [](RegSubelementoRuta& s) { s.ExpEmisor = -0.5f; }},
+    };
+    for (const auto& [que, cambia] : casos) {
+        SCOPED_TRACE(que);
+        ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+        const int i = Dibuja(PorId("N3"), Coloca("tb:nu", T::NodoUnion, 850, 760), kDos);
+        ASSERT_GT(i, 0) << ui.Ultimo();
+        cambia(red().ConsumosEnRuta[i].Subelementos[1]);
+        EXPECT_FALSE(Calcula());
+        EXPECT_EQ(ui.Ultimo(), "Error en la rutina de cálculo");
         p.ventana.reset();
     }
 }

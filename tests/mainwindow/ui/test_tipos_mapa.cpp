@@ -2,9 +2,11 @@
 // a user draws it and joined to its network, each dialog's controller
 // accepting as it shows it (or with what a user types where the opening
 // values are refused),
-// and calculated with the calculate button: the results are shown and
-// nothing is said; a double-condition node needs a partner that takes its
-// extra condition, and alone it is refused with the solver's message.
+// and calculated with the calculate button: the results are shown, nothing
+// is said and every node balances; a double-condition node needs a partner
+// that takes its extra condition, and alone it is refused with the solver's
+// message.
+#include "BalancePrograma.h"
 #include "DisInversForm.h"
 #include "Kit.h"
 #include "MapaPrueba.h"
@@ -242,24 +244,15 @@ TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
          }},
         {"drip lateral",
          [](TiposMapa& t) {
-             // "Gotero 2 l/h" every 0,5 m on a 40 mm pipe, to a junction at
-             // N3's elevation.
+             // To a junction at N3's elevation, its stretch editor accepted
+             // as it opens (no emitter yet: "<Ninguno>", Kd 0, x 0).
              const Nodo n3 = t.PorId("N3");
              const Nodo u = t.Coloca("tb:nu", T::NodoUnion, 3, 0);
              if (!u.indice) return false;
              const std::string cota = kit::Texto(noveda::CotaNodo(n3.tipo, n3.indice));
              t.Edita(u, [cota](dialogos::ControlNodos& c) { c.CambiaTexto(c.f.Text3[2], cota); });
              const int antes = red().NumConsumosEnRuta;
-             t.antes = [] {
-                 auto& s = dialogos::VentanaSubnodos();
-                 if (!s.f.Visible) return;
-                 s.CambiaTexto(s.f.Text9, "1,76E-7");
-                 s.CambiaTexto(s.f.Text6, "0,5");
-                 s.CambiaTexto(s.f.Text2, "0,5");
-                 s.CambiaTexto(s.f.Text4, "40");
-             };
              t.Une("tb:egoteo", n3, u);
-             t.antes = nullptr;
              return red().NumConsumosEnRuta == antes + 1;
          },
          nullptr},
@@ -306,6 +299,7 @@ TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
         } else {
             EXPECT_TRUE(Calcula()) << ui.Ultimo();
             EXPECT_EQ(ui.Ultimo(), "");
+            EXPECT_TRUE(NodosEquilibrados());
         }
         p.ventana.reset();
     }
