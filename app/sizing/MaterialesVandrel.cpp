@@ -166,8 +166,14 @@ int EsTimbrajeElegido(int m, double presion) {
 
 int EsTuboElegido(int m, double presion, double diametroMm) {
     const auto& d = dimensionado();
-    return EsTimbrajeElegido(m, presion) == -1 && En(d.DiametroMinimoMaterial, m) <= diametroMm &&
-                   diametroMm <= En(d.DiametroMaximoMaterial, m)
+    // The catalogue keeps its diameters as singles and the materials page shows
+    // and reads the interval as singles, so both sides are compared as singles:
+    // a bound kept as shown ("591,4") still takes the pipe it came from
+    // (591.4000244… mm as a double).
+    const auto simple = [](double x) { return static_cast<float>(x); };
+    const float diametro = simple(diametroMm);
+    return EsTimbrajeElegido(m, presion) == -1 && simple(En(d.DiametroMinimoMaterial, m)) <= diametro &&
+                   diametro <= simple(En(d.DiametroMaximoMaterial, m))
                ? -1
                : 0;
 }

@@ -12,12 +12,15 @@
 #include "FicheroSeguro.h"
 #include "InformeVandrel.h"
 #include "LectorVandrel.h"
+#include "Mascaras.h"
 #include "Predimen.h"
 #include "Texto.h"
 #include "TratamientoVandrel.h"
 #include "UiGuion.h"
 #include "VandrelPrueba.h"
 
+#include <algorithm>
+#include <charconv>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -420,6 +423,37 @@ TEST_F(Vandrel, ANodeFedByLinesOfOneSizeIsServedFromBelowTheTopLine) {
     EXPECT_GE(v.AlturaNudo[n5], 39.34f + 20);
     const std::string informe = Resul_Predimensionado::TextoInforme();
     EXPECT_NE(informe.find("COSTE TOTAL del sistema al año_____"), std::string::npos);
+}
+
+// The materials page shows each material's diameter interval as a single and
+// hands back the number shown. Kept as shown, the intervals offer every pipe
+// the catalogue's own intervals do, PE 100's 591,4 mm at the top of its
+// interval as well (the catalogue's single is a hair above 591,4).
+TEST_F(Vandrel, TheDiameterIntervalsAsShownOfferEveryPipeOfTheCatalogue) {
+    RedCincoNudos();
+    carpeta = CarpetaVandrel("intervalos");
+    PreparaVandrel(carpeta, {1, 2, 3, 4, 5}, 20);
+    if (HasFatalFailure()) return;
+    auto diametros = [&] {
+        const std::optional<std::string> texto = ombrex::Vandrel::TextoFicheroEntrada();
+        return texto ? texto->substr(texto->find("[DIAMETROS-PRECIOS]")) : Dichos(ui);
+    };
+    const std::string catalogo = diametros();
+    auto& d = dimensionado();
+    for (int m = 1; m <= 5; ++m)
+        for (double* x : {&d.DiametroMinimoMaterial[static_cast<std::size_t>(m)],
+                          &d.DiametroMaximoMaterial[static_cast<std::size_t>(m)]}) {
+            std::string mostrado = mascara::General(static_cast<float>(*x));
+            std::replace(mostrado.begin(), mostrado.end(), ',', '.');
+            std::from_chars(mostrado.data(), mostrado.data() + mostrado.size(), *x);
+        }
+    EXPECT_EQ(d.DiametroMaximoMaterial[1], 591.4);
+    const std::string mostrados = diametros();
+    EXPECT_EQ(mostrados, catalogo);
+    EXPECT_NE(mostrados.find("\r\n  1            1              591,4       630               85,46 \r\n"),
+              std::string::npos)
+        << mostrados;
+    EXPECT_TRUE(ui.dichos.empty()) << Dichos(ui);
 }
 
 // The head every node would have with, on every line, the largest pipe of a

@@ -232,6 +232,13 @@ TEST(DimensionadoPrograma, TheFiveNodeNetworkIsSizedFromTheMenuWithoutAStop) {
     ASSERT_EQ(prog.ui.Ultimo(), "El Dimensionado Vandrel ha finalizado con éxito.") << dichos << "\n" << curso;
     EXPECT_EQ(dichos.find("es mayor que los intervalos definidos"), std::string::npos) << dichos;
     EXPECT_EQ(dichos.find("La base de datos seleccionada no satisface"), std::string::npos) << dichos;
+    // The input file offers PE 100's widest pipe: its 591,4 mm, shown as the
+    // top of the material's interval and kept, is within it.
+    std::ifstream e(entrada, std::ios::binary);
+    std::stringstream se;
+    se << e.rdbuf();
+    EXPECT_NE(se.str().find("\r\n  1            1              591,4       630               85,46 \r\n"),
+              std::string::npos);
     std::ifstream f(informe, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
