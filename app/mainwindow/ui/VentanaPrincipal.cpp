@@ -155,6 +155,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
 
     CreaBarras();
     CreaMenus();
+    AtajoGuardar();
     new TecladoMenus(this);
     Enlaza();
     ConectaEvolucion(*this);
@@ -874,6 +875,25 @@ void VentanaPrincipal::CreaMenus() {
 
     for (auto it = menusBarra_.begin(); it != menusBarra_.end(); ++it)
         acciones_[it.key()] = it.value()->menuAction();
+}
+
+// Ctrl+S is the key of "G&uardar red", which stays disabled until the network
+// has a file of its own. Then the key does what the tool-bar button whose tip
+// names it does, "&Guardar como...": a user who presses it on a new network
+// must not believe it saved. The key is held by a second action only while the
+// item is disabled, so that the two never claim it together.
+void VentanaPrincipal::AtajoGuardar() {
+    QAction* item = Accion("guardared");
+    QAction* boton = Accion("tb:guarda");
+    auto* a = new QAction(this);
+    a->setObjectName("atajo:guarda");
+    a->setShortcut(item->shortcut());
+    addAction(a);
+    acciones_["atajo:guarda"] = a;
+    const auto sigue = [item, a] { a->setEnabled(!item->isEnabled()); };
+    connect(item, &QAction::enabledChanged, a, sigue);
+    sigue();
+    connect(a, &QAction::triggered, boton, &QAction::trigger);
 }
 
 void VentanaPrincipal::Enlaza() {

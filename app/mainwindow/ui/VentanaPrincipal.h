@@ -76,6 +76,8 @@ class VentanaPrincipal : public QMainWindow {
                    std::function<void()> accion = {});
     void CreaMenus();
     void CreaBarras();
+    // Ctrl+S on a network never saved.
+    void AtajoGuardar();
     void Enlaza();
     void BotonPrincipal(const QString& clave);
     void BotonEdicion(const QString& clave, QAction* a);

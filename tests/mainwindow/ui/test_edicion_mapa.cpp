@@ -31,7 +31,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
@@ -1517,4 +1519,48 @@ TEST_F(EdicionMapa, ARefusedScaleLeavesTheNodesTheViewAndTheUndoAsTheyWere) {
             EXPECT_EQ(r.NodosUnion[j].Y, y);
         }
     }
+}
+
+// Ctrl+S on a network never saved, its menu item disabled, does what the
+// tool-bar button whose tip names the key does: "&Guardar como...", whose
+// dialog asks for the file the network is written to. Once the network has
+// its file, the key saves it there without asking.
+TEST_F(EdicionMapa, CtrlSOnANewNetworkAsksForItsFileAsTheButtonDoes) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    ui.respuestas = {Respuesta::No};
+    Accion("cierrared");
+    Cuando("escala", [](QWidget* w) { w->close(); });
+    Accion("nuevared");
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    NuevaUnion(x0, y0);
+    ASSERT_EQ(red().NumNodosUnion, 1);
+    ASSERT_FALSE(v.Accion("guardared")->isEnabled());
+    const auto fichero = carpeta / "nueva.red";
+    int preguntas = 0;
+    v.comandos.enlaces.DialogoGuardar = [&](const DialogoFichero&) {
+        ++preguntas;
+        return fichero.string();
+    };
+    // The key as the keyboard sends it, to the window the user works in.
+    const auto ctrlS = [&] {
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : &v, Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    ctrlS();
+    EXPECT_EQ(preguntas, 1);
+    ASSERT_TRUE(std::filesystem::is_regular_file(fichero)) << ui.Ultimo();
+    EXPECT_TRUE(v.Accion("guardared")->isEnabled());
+    NuevaUnion(x0 + paso, y0);
+    ASSERT_TRUE(estado().RedModificada);
+    ctrlS();
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_FALSE(estado().RedModificada);
+    std::ifstream f(fichero, std::ios::binary);
+    const std::string escrito((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(escrito, ficheros::BytesRed(red(), ajustes()));
 }
