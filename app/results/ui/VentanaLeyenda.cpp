@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -256,7 +257,14 @@ DialogoLeyenda::DialogoLeyenda(QWidget* parent)
 void DialogoLeyenda::setVisible(bool visible) {
     if (visible && !isVisible()) EncimaEnPrimeraMuestra(this);
     if (!visible && isVisible()) AnotaLugar(this);
+    // The window manager would hand the keyboard to the dialog's owner, the
+    // main window, also when the user came from "Resultados".
+    const bool conTeclado = !visible && isVisible() && isActiveWindow();
     QDialog::setVisible(visible);
+    if (conTeclado && vuelta_ && vuelta_->isVisible()) {
+        vuelta_->raise();
+        vuelta_->activateWindow();
+    }
 }
 
 void DialogoLeyenda::Carga() {
@@ -548,6 +556,8 @@ void ActivaLeyenda() {
     if (!d || !d->isVisible()) return;
     // A tool window is not given the keyboard when it is mapped: asked for
     // here, its default and cancel buttons answer Return and Escape at once.
+    // The window that had it gets it back when the dialog is put away.
+    if (QWidget* a = QApplication::activeWindow(); a && a != d) d->VuelveA(a);
     d->raise();
     d->activateWindow();
 }

@@ -4,6 +4,7 @@
 #include "ControladorLeyenda.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QWidget>
 #include <array>
@@ -52,8 +53,12 @@ class DialogoLeyenda : public QDialog {
     void Muestra();
     // Unloaded by the program or the user: places kept, flags cleared.
     void Descarga();
-    // Kept above the others from its first showing when no editing window is open.
+    // Kept above the others from its first showing when no editing window is
+    // open; put away while it has the keyboard, it gives the keyboard back to
+    // the window the user's command came from.
     void setVisible(bool visible) override;
+    // The window the user's command came from, given the keyboard back.
+    void VuelveA(QWidget* w) { vuelta_ = w; }
 
     QComboBox* ListaNodos() const { return lista_[0]; }
     QComboBox* ListaElementos() const { return lista_[1]; }
@@ -85,6 +90,7 @@ class DialogoLeyenda : public QDialog {
     std::array<QPushButton*, 2> mostrar_{};
     QPushButton* aceptar_ = nullptr;
     bool mostrando_ = false;
+    QPointer<QWidget> vuelta_;
 };
 
 // A floating legend of the nodes (round swatches) or of the elements.

@@ -365,4 +365,41 @@ TEST(Foco, ResultadosOnTheUsersCommandIsActiveAndShownByTheProgramItIsNot) {
     EXPECT_EQ(QApplication::activeWindow(), &v);
 }
 
+// "Código de colores" opened with its key gives the keyboard back, once
+// Escape closes it, to the window it was opened from: "Resultados", or the
+// main window.
+TEST(Foco, CodigoDeColoresGivesTheKeyboardBackToTheWindowItCameFrom) {
+    ProgramaPrueba prog("w_foco_leyenda");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    QWidget* r = Resuls::Resultados();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    const auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) w = QApplication::activeWindow();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, static_cast<Qt::Key>(k), m);
+        QCoreApplication::processEvents();
+    };
+    for (const bool desdeResultados : {true, false, true}) {
+        SCOPED_TRACE(desdeResultados ? "from Resultados" : "from the main window");
+        d->hide();
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        if (desdeResultados) v.Accion("Listado")->trigger();
+        QCoreApplication::processEvents();
+        QWidget* origen = desdeResultados ? r : static_cast<QWidget*>(&v);
+        ASSERT_EQ(QApplication::activeWindow(), origen);
+        tecla(Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), d);
+        tecla(Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), origen)
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    }
+}
+
 } // namespace
