@@ -215,9 +215,15 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     if (G::CALCULO_INICIAL && ITERACION <= 3 && (G::NELCAES != 0 || G::NGELESD != 0 || G::NGELESR != 0))
         return false;
     const bool R = INCOGNITAS_SIN_CAMBIO || (NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL);
-    if (G::TIPOERROR == 1) return R && ERRH < G::TOLH && !VALVREG::CAMBIO_VALV;
-    const bool F = NO_ERRCADIM ? ERRCAUD < 0.01f * G::TOLCAUD : ERRCADIM < G::TOLCAUD;
-    return R && F && !VALVREG::CAMBIO_VALV;
+    const auto F = [](float tol) { return NO_ERRCADIM ? ERRCAUD < 0.01f * tol : ERRCADIM < tol; };
+    // The consumption of a no-condition node and the flow of an element
+    // without characteristic are unknowns that no head change measures: a
+    // design that holds them is judged on its flows too (to the same
+    // tolerance), or it could stop while they still move, its pipes off
+    // their laws.
+    if (G::TIPOERROR == 1)
+        return R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+    return R && F(G::TOLCAUD) && !VALVREG::CAMBIO_VALV;
 }
 
 } // namespace solver::ERRORES

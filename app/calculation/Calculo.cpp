@@ -153,6 +153,13 @@ void CalculaRegimenPermanente() {
     LlamaVorsol(vorsol);
     RestituyeFilasDiametro();
     RestituyeFilasRugosidad();
+    // An inverse design's heads are its answer. Where one lies below the
+    // vacuum (the atmosphere's head less the vapour pressure) no water can be
+    // there, whatever the no-condition nodes draw: the design asks for what
+    // no head can give, and is refused as an unphysical roughness is.
+    if (e.MS == 0 && modelo::R().NumNodosDobleCondicion > 0 &&
+        NodoPorDebajoDe(ajustes().presiondevapor - 10.339f))
+        e.MS = -34;
 
     if (e.MS == 1 || e.MS == 2) MDIMain::mensajerror();
 

@@ -27,6 +27,9 @@ void EmpaquetaNodosRecalculo();
 // The same in the extended-period order (ponds out of NODOS).
 void EmpaquetaNodosEvolucion(bool recalculo);
 void RecogeResultadosNodos();
+// Whether the run's answer, still in the solver's arrays, puts a node below
+// `limite` metres of pressure (a double-condition node by the pressure asked).
+bool NodoPorDebajoDe(float limite);
 // HIDR_REG with `columnas` columns (one row of 7s without hydrants), and the
 // row of hydrant i starting from head `altura`.
 void DimensionaHidrantes(int columnas);

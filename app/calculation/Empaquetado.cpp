@@ -296,6 +296,28 @@ void RecogeResultadosNodos() {
     }
 }
 
+bool NodoPorDebajoDe(float limite) {
+    const auto& m = modelo::R();
+    const ArgumentosSolver& a = Argumentos();
+    // The rows in the order RecogeResultadosNodos reads them.
+    int k = 0;
+    const auto bajo = [&](float cota) { return a.NODOS(++k, 2) - cota < limite; };
+    for (int i = 1; i <= m.NumNodosUnion; ++i)
+        if (bajo(m.NodosUnion[i].Cota)) return true;
+    k += m.NumEmbalses + m.NumBalsas + m.NumNodosPresionRegulada;
+    for (int i = 1; i <= m.NumNodosConsumoConocido; ++i)
+        if (bajo(m.NodosConsumoConocido[i].Cota)) return true;
+    for (int i = 1; i <= m.NumNodosDobleCondicion; ++i) {
+        ++k;
+        if (m.NodosDobleCondicion[i].AlturaPresión < limite) return true;
+    }
+    for (int i = 1; i <= m.NumNodosSinCondicion; ++i)
+        if (bajo(m.NodosSinCondicion[i].Cota)) return true;
+    for (int i = 1; i <= m.NumHidrantes; ++i)
+        if (a.HIDR_REG(i, 1) - m.Hidrantes[i].Cota < limite) return true;
+    return false;
+}
+
 void DimensionaPerdidasSingulares() {
     auto& m = modelo::R();
     int n = 0;

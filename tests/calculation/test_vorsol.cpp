@@ -195,6 +195,46 @@ TEST_F(Vorsol, UnlistedStatusGetsTheGeneralMessage) {
     EXPECT_EQ(ui.dichos[0].texto, "Error en la rutina de cálculo") << EstadoCalc().MS;
 }
 
+// An inverse design whose double-condition node asks for a head that only a
+// no-condition node drawing 835 l/s at 4 700 m below the vacuum would give (a
+// regulated hydrant on the way, closed): no water can be there, and the
+// design is refused as an unphysical roughness is, with no results.
+TEST_F(Vorsol, ADesignThatNeedsHeadsBelowTheVacuumIsRefused) {
+    const int r1 = Embalse("R1", 267.32f), r2 = Embalse("R2", 294.548f);
+    const int j1 = Union("J1", 229.583f);
+    const int k1 = ConsumoConocido("K1", 233.357f, 0.00110385f);
+    const int k2 = ConsumoConocido("K2", 233.752f, 0.00381563f);
+    const int k3 = ConsumoConocido("K3", 232.406f, 0.00201387f);
+    const int h1 = Hidrante("H1", 233.792f, 0.0179856f, 34.7161f);
+    auto& h = red().Hidrantes[h1];
+    h.Regulación = 1;
+    h.Ks = 31128.9f;
+    h.N = 2;
+    auto& sc = red().NodosSinCondicion[++red().NumNodosSinCondicion];
+    sc.Id = "SC1";
+    sc.Cota = 233.532f;
+    auto& dc = red().NodosDobleCondicion[++red().NumNodosDobleCondicion];
+    dc.Id = "DC1";
+    dc.Cota = 229.401f;
+    dc.AlturaPresión = 59.75f;
+    dc.Demanda = dc.Dotación = 0.00238229f;
+    const float alturaAntes = red().NodosSinCondicion[1].AltPiezCalc;
+    Tubo("T1", T::NodoUnion, j1, T::NodoConsumoConocido, k1, 896.781f, 0.2f, 7.63986e-05f);
+    Tubo("T2", T::NodoUnion, j1, T::NodoConsumoConocido, k2, 615.381f, 0.09f, 6.0011e-05f);
+    Tubo("T3", T::NodoConsumoConocido, k1, T::NodoConsumoConocido, k3, 480.711f, 0.075f, 8.45053e-05f);
+    Tubo("T4", T::NodoConsumoConocido, k1, T::Hidrante, h1, 405.909f, 0.2f, 6.17577e-05f);
+    Tubo("T5", T::Embalse, r1, T::NodoUnion, j1, 840.669f, 0.25f, 7.67948e-05f);
+    Tubo("T6", T::Embalse, r2, T::NodoConsumoConocido, k2, 421.246f, 0.25f, 3.22293e-05f);
+    Tubo("T7", T::NodoConsumoConocido, k2, T::NodoDobleCondicion, 1, 83.8876f, 0.05f, 8.91397e-06f);
+    Tubo("T8", T::Hidrante, h1, T::NodoSinCondicion, 1, 16.4441f, 0.125f, 2.63773e-05f);
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(EstadoCalc().MS, -34);
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos[0].texto, "Error en la rutina de cálculo");
+    EXPECT_EQ(estado().ModoResultados, 0);
+    EXPECT_EQ(red().NodosSinCondicion[1].AltPiezCalc, alturaAntes);
+}
+
 TEST_F(Vorsol, RecalculationStartsFromTheResultsAndEndsThere) {
     Red();
     Calculo::CalculaRegimenPermanente();
