@@ -8,6 +8,7 @@
 // cannot hold, and every node balanced. A seeded table, the same on every
 // run; OMBREX_SEMILLAS_INVERSO=<first>:<count> runs other seeds.
 #include "BalanceNodos.h"
+#include "AzarPrueba.h"
 #include "BibliotecaVorsol.h"
 #include "Module3.h"
 #include "RedPrueba.h"
@@ -35,24 +36,6 @@ using namespace ombrex::prueba;
 namespace T = CodigoTipoNodo;
 
 namespace {
-
-// A small deterministic generator: the same draws on every library.
-class Azar {
-  public:
-    explicit Azar(std::uint64_t s) : s_(s * 0x9E3779B97F4A7C15ull + 7) {}
-    double U(double a, double b) { return a + (b - a) * static_cast<double>(Sig() >> 11) * 0x1.0p-53; }
-    int E(int a, int b) { return a + static_cast<int>(Sig() % static_cast<std::uint64_t>(b - a + 1)); }
-    bool P(double p) { return U(0, 1) < p; }
-
-  private:
-    std::uint64_t Sig() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 7;
-        s_ ^= s_ << 17;
-        return s_;
-    }
-    std::uint64_t s_;
-};
 
 struct Nodo {
     int tipo = 0, indice = 0;
