@@ -79,6 +79,7 @@ TEST(ComandosPrograma, EveryItemIsEnabledOrOffForAReasonOfTheStateAfterCalculati
         {"Pegar", sinCopia},
         {"tb:pega", sinCopia},
         {"tb:TabResEvolucion", sinEvolucion},
+        {"atajo:guarda", "the network has its file: Ctrl+S is \"G&uardar red\"'s"},
     };
     const QStringList nombres = v.NombresAcciones();
     EXPECT_GT(nombres.size(), 110);

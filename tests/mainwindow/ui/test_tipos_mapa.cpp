@@ -265,7 +265,13 @@ TEST_F(TiposMapa, EveryKindAMapToolCreatesCalculates) {
              t.Une("tb:etubo", t.PorId("ABREV"), s);
              const Nodo d = t.Coloca("tb:ndc", T::NodoDobleCondicion, 2, 2);
              t.Une("tb:etubo", s, d);
-             return s.indice && d.indice && red().NumConducciones == antes + 2;
+             if (!d.indice) return false;
+             // A head the network can give: one it could only give with
+             // water below the vacuum elsewhere is refused.
+             auto& n = red().NodosDobleCondicion[d.indice];
+             n.Cota = 90;
+             n.AlturaPresión = 40;
+             return s.indice && red().NumConducciones == antes + 2;
          }},
         {"double-condition node behind an element without characteristic",
          [](TiposMapa& t) {
