@@ -406,10 +406,10 @@ void RecogeResultadosInstante() {
 namespace {
 
 // A level found within this much above a pond's bottom is the moment it runs
-// dry (m); a pond is named empty only within `TolVacia` of it. The moment is
-// sought to `TolMomento` (s) at most.
+// dry (m); the moment is sought to `TolMomento` (s) at most, which leaves a
+// pond named empty within a centimetre of its bottom even where a cone's
+// apex is its bottom.
 constexpr float TolSeca = 0.001f;
-constexpr float TolVacia = 0.01f;
 constexpr float TolMomento = 1e-4f;
 // A step that fails with a pond within this much above its bottom (m) failed
 // for want of its water.

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QChart>
 #include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPushButton>
