@@ -69,8 +69,10 @@ Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool pres
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();
     for (std::int32_t i = primero; i <= ultimo; ++i) {
         const Datos t = DatosTramo(i);
-        const std::int32_t n =
-            std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
+        // The input check bounds the length; the count is still taken where
+        // no length can overflow it.
+        const double pasos = std::ceil(t.l / PASO_MAX);
+        const std::int32_t n = pasos < PASOS_MAX ? std::max(PASOS_MIN, static_cast<std::int32_t>(pasos)) : PASOS_MAX;
         const double h = t.l / n;
         if (escribe) {
             const double a = t.a;

@@ -1,5 +1,7 @@
 #include "global2.h"
 
+#include "vorsol16.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -656,9 +658,10 @@ bool CompruebaResto(const Entrada& e) {
             if (sube[static_cast<std::size_t>(j)]) return false;
             sube[static_cast<std::size_t>(j)] = true;
             // The stretch editor takes no other: a length and a diameter the
-            // laws can divide by, emitters with a spacing, a coefficient that
-            // takes water out and an exponent of 0 or more.
-            if (!(e.ELEM_CR(j, 6) > 0.0f) || !(e.ELEM_CR(j, 4) >= MINIMO_FISICO) || !(e.ELEM_CR(j, 2) > 0.0f) ||
+            // laws can divide by (and a length the march can walk in bounded
+            // time), emitters with a spacing, a coefficient that takes water
+            // out and an exponent of 0 or more.
+            if (!(e.ELEM_CR(j, 6) > 0.0f) || !(e.ELEM_CR(j, 6) <= LONGITUD_MAX_TRAMO_CR) || !(e.ELEM_CR(j, 4) >= MINIMO_FISICO) || !(e.ELEM_CR(j, 2) > 0.0f) ||
                 !(e.ELEM_CR(j, 1) >= 0.0f) || !(e.ELEM_CR(j, 3) >= 0.0f))
                 return false;
         }

@@ -528,6 +528,10 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
         {"exponent below 0", {1.76e-7f, 0.5f, -0.1f, 0.016f, 50.0f}},
         {"coefficient below 0", {-1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f}},
         {"spacing 0", {1.76e-7f, 0.0f, 0.5f, 0.016f, 50.0f}},
+        // Lengths no lateral has: the march would take minutes, or count its
+        // steps beyond any integer.
+        {"length above 10 km", {1.76e-7f, 0.5f, 0.5f, 0.016f, 10001.0f}},
+        {"length 1E12 m", {1.76e-7f, 0.5f, 0.5f, 0.016f, 1e12f}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
