@@ -815,8 +815,9 @@ bool ControlConduccion::Parcial() {
 
 void ControlConduccion::Aceptar() {
     KORBA::GuardaVisibilidadVentanas();
+    const bool admitido = kit::ComentarioAdmitido(f, f.Text2);
     Ui().Ocupado(true);
-    const bool ok = dedonde == 4 ? Parcial() : Completo();
+    const bool ok = admitido && (dedonde == 4 ? Parcial() : Completo());
     Ui().Ocupado(false);
     HayErrorDatos = ok ? 0 : 1;
     if (ok) {
