@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <type_traits>
 
 namespace ombrex {
 
@@ -70,11 +71,21 @@ class FotoMientras {
     const EnlacesComandos& l_;
 };
 
-// Valves, pumps and elements without characteristic are not emptied by the reset.
+// Valves, pumps and elements without characteristic are not emptied by the
+// reset. Their records are blanked here too: the network that comes next (a
+// database import above all, which fills only the columns it carries) would
+// otherwise take the last network's results, states and pump curves into
+// its own records, and save them.
 void VaciaElementosRestantes(Red& r) {
-    r.NumValvulasRegulacion = 0;
-    r.NumBombas = 0;
-    r.NumElesks = 0;
+    auto vacia = [](auto& a, int& n) {
+        using Registro = std::decay_t<decltype(a[1])>;
+        for (int i = 1; i <= a.Ultimo(); ++i)
+            a[i] = Registro{};
+        n = 0;
+    };
+    vacia(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+    vacia(r.Bombas, r.NumBombas);
+    vacia(r.Elesks, r.NumElesks);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // against it, and every node balanced; where the reference engine's source is
 // at hand, the Hazen-Williams networks it solves with no warning must agree
 // with it on the heads. A seeded table, the same on every run.
+#include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -59,24 +60,6 @@ struct RedAzar {
     std::vector<NodoAzar> nodos;
     std::vector<ElementoAzar> elementos;
     std::string forma; // the shapes it holds, for the table
-};
-
-// A small deterministic generator: the same draws on every library.
-class Azar {
-  public:
-    explicit Azar(std::uint64_t s) : s_(s * 0x9E3779B97F4A7C15ull + 1) {}
-    double U(double a, double b) { return a + (b - a) * static_cast<double>(Sig() >> 11) * 0x1.0p-53; }
-    int E(int a, int b) { return a + static_cast<int>(Sig() % static_cast<std::uint64_t>(b - a + 1)); }
-    bool P(double p) { return U(0, 1) < p; }
-
-  private:
-    std::uint64_t Sig() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 7;
-        s_ ^= s_ << 17;
-        return s_;
-    }
-    std::uint64_t s_;
 };
 
 RedAzar Genera(std::uint64_t semilla) {
