@@ -404,6 +404,42 @@ TEST_F(BaseDatosRed, RoundTripOfTheFullNetworkWithAndWithoutResults) {
     }
 }
 
+// The database has no column for the numbers of inverse-design groups: the
+// import gives each kind at least as many groups as its pipes name, so that
+// pipes of groups 1 and 2 are not designed as one. Roughness groups are
+// stored negative; the tables keep their columns.
+TEST_F(BaseDatosRed, TheImportCountsTheInverseDesignGroupsThePipesName) {
+    struct Caso {
+        std::int16_t g1, g2;       // the groups of the two ordinary pipes
+        int diametro, rugosidad; // the counts exported, then those imported
+        int diametroLeido, rugosidadLeido;
+    };
+    const Caso casos[] = {
+        {0, 0, 1, 1, 1, 1},   // no group: one of each, as the emptied model has
+        {1, 2, 2, 1, 2, 1},   // two diameter groups
+        {-1, -3, 1, 3, 1, 3}, // three roughness groups, stored negative
+        {3, -2, 3, 2, 3, 2},  // one pipe of each kind
+        {2, 2, 2, 1, 2, 1},   // one group named above 1
+    };
+    for (const Caso& c : casos) {
+        Red r = Completa();
+        r.Conducciones[1].GrupoDiseñoInverso = c.g1;
+        r.Conducciones[2].GrupoDiseñoInverso = c.g2;
+        r.NumGruposDiametro = c.diametro;
+        r.NumGruposRugosidad = c.rugosidad;
+        const fs::path p = Exporta(r);
+        Red b = Vacia();
+        ASSERT_EQ(Importa(p, b), Importacion::Correcta);
+        Compara(Esperada(r, false), b);
+        EXPECT_EQ(b.NumGruposDiametro, c.diametroLeido) << c.g1 << " " << c.g2;
+        EXPECT_EQ(b.NumGruposRugosidad, c.rugosidadLeido) << c.g1 << " " << c.g2;
+        // Written again from what was read, the database is the same.
+        const fs::path q = Exporta(b, false, "otra.mdb");
+        for (const TablaRed& t : Tablas())
+            EXPECT_EQ(Filas(p, t.nombre), Filas(q, t.nombre)) << t.nombre;
+    }
+}
+
 TEST_F(BaseDatosRed, EmitterPipesAmongTheOthersComeBackRenumbered) {
     Red r = Completa();
     // Move the emitter's pipe to the front: TU1, TU2, EMS1 become EMS1, TU1, TU2.

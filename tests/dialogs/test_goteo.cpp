@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGoteo{"GOT1", "", "0", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "x", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "60", "2,5", "Número de Subelementos no válido"},
-                      CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"}),
+                      CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"},
+                      CasoGoteo{"GOT1", "Pozo ő→Ω 5", "60", "3", ficheros::MensajeComentarioNoGuardable}),
     [](const ::testing::TestParamInfo<CasoGoteo>& i) { return "Caso" + std::to_string(i.index); });
 
 TEST_F(Goteo, Mode1StoresIdCommentAndLengthNeverTheCount) {

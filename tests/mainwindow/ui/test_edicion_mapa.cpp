@@ -160,6 +160,26 @@ struct EdicionMapa : MapaEnPrograma {
         return v;
     }
 
+    // An emitter placed at (x, y) with its pipe from node (tipo, i), the
+    // emitter tool on; the dialog that opens is closed with `boton`.
+    // Answers the Id the dialog proposed.
+    std::string ColocaEmisor(float x, float y, int tipo, int i, const char* boton) {
+        std::string visto;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = dialogos::FormEmisor();
+            ASSERT_NE(d, nullptr);
+            if (d->isVisible()) visto = d->findChild<QLineEdit*>("Text1")->text().toStdString();
+            EXPECT_TRUE(d->findChild<QPushButton*>("EmisorDestruir")->isVisibleTo(d));
+            EXPECT_FALSE(d->findChild<QPushButton*>("EmisorCancelar")->isVisibleTo(d));
+            d->findChild<QPushButton*>(boton)->click();
+            if (d->isVisible()) d->findChild<QPushButton*>("EmisorDestruir")->click(); // do not hang
+        });
+        Clic(x, y);
+        EXPECT_EQ(estado().EstaEmisorPendiente, 1);
+        Clic(noveda::XNodo(tipo, i), noveda::YNodo(tipo, i));
+        return visto;
+    }
+
     // The pipe dialog the next click opens ("A&brir al crear") is accepted as proposed.
     static void AceptaTuboAlAbrirse() {
         QTimer::singleShot(0, [] {
@@ -387,22 +407,7 @@ TEST_F(EdicionMapa, TheEmitterToolPlacesAPairThroughTheEmitterDialog) {
     const int emisores = r.NumEmisores, tubos = r.NumConducciones;
     const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
     const float x = Libre(s).x, y = Libre(s).y;
-    auto coloca = [&](const char* boton) {
-        std::string visto;
-        QTimer::singleShot(0, [&] {
-            QWidget* d = dialogos::FormEmisor();
-            ASSERT_NE(d, nullptr);
-            if (d->isVisible()) visto = d->findChild<QLineEdit*>("Text1")->text().toStdString();
-            EXPECT_TRUE(d->findChild<QPushButton*>("EmisorDestruir")->isVisibleTo(d));
-            EXPECT_FALSE(d->findChild<QPushButton*>("EmisorCancelar")->isVisibleTo(d));
-            d->findChild<QPushButton*>(boton)->click();
-            if (d->isVisible()) d->findChild<QPushButton*>("EmisorDestruir")->click(); // do not hang
-        });
-        Clic(x, y);
-        EXPECT_EQ(estado().EstaEmisorPendiente, 1);
-        Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
-        return visto;
-    };
+    auto coloca = [&](const char* boton) { return ColocaEmisor(x, y, CodigoTipoNodo::Hidrante, h, boton); };
     Accion("tb:nemis");
     EXPECT_EQ(coloca("EmisorDestruir"), "EMS1");
     EXPECT_EQ(r.NumEmisores, emisores);
@@ -457,6 +462,77 @@ TEST_F(EdicionMapa, UndoAfterAPipeAndAMoveTakesBackTheMoveAlone) {
     EXPECT_EQ(r.NumConducciones, tubos + 1);
     EXPECT_EQ(r.NumNodosUnion, uniones + 1);
     EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer Mover Selección");
+}
+
+// A pipe drawn without its dialog is an edit of its own: "Deshacer" takes
+// back the pipe and keeps the junction made before it; "Rehacer" gives the
+// pipe back.
+TEST_F(EdicionMapa, UndoAfterAPipeDrawnWithoutItsDialogTakesBackThePipeAlone) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    ajustes().ApertAutom = 0; // "A&brir al crear" off
+    const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
+    const RegNodoUnion& j = r.NodosUnion[uniones + 1];
+    const std::string conUnion = ficheros::BytesRed(r, ajustes());
+
+    Accion("tb:etubo");
+    Clic(j.X, j.Y);
+    Clic(x0 + paso, y0 - paso);
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
+    const std::string conTubo = ficheros::BytesRed(r, ajustes());
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Creación de Conducción");
+
+    Accion("Deshacer");
+    EXPECT_EQ(r.NumConducciones, tubos);
+    EXPECT_EQ(r.NumNodosUnion, uniones + 1);
+    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == conUnion);
+    EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer Creación de Conducción");
+    Accion("Rehacer");
+    EXPECT_EQ(r.NumConducciones, tubos + 1);
+    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == conTubo);
+}
+
+// "Deshacer" right after an emitter is created gives back the network of
+// before it, not the emitter with a blank law; "Rehacer" brings it back as
+// the dialog left it. An emitter abandoned in its dialog leaves nothing,
+// the undo item of the edit before included.
+TEST_F(EdicionMapa, UndoAfterCreatingAnEmitterGivesBackTheNetworkOfBefore) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    const int emisores = r.NumEmisores, tubos = r.NumConducciones, uniones = r.NumNodosUnion;
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
+    const std::string antes = ficheros::BytesRed(r, ajustes());
+
+    Accion("tb:nemis");
+    ColocaEmisor(x0 + paso, y0, CodigoTipoNodo::Hidrante, h, "EmisorDestruir");
+    EXPECT_EQ(r.NumEmisores, emisores);
+    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == antes);
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Creación de Nodo de Unión");
+
+    ColocaEmisor(x0 + paso, y0, CodigoTipoNodo::Hidrante, h, "EmisorAceptar");
+    ASSERT_EQ(r.NumEmisores, emisores + 1) << ui.Ultimo();
+    ASSERT_EQ(r.NumConducciones, tubos + 1);
+    ASSERT_GT(r.Emisores[emisores + 1].KsEmisor, 0);
+    const std::string despues = ficheros::BytesRed(r, ajustes());
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Cambios en Ventana Nodo Emisor");
+
+    Accion("Deshacer");
+    EXPECT_EQ(r.NumEmisores, emisores);
+    EXPECT_EQ(r.NumConducciones, tubos);
+    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == antes);
+    Accion("Rehacer");
+    EXPECT_EQ(r.NumEmisores, emisores + 1);
+    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == despues);
 }
 
 // The valve dialog stays open beside the map: a click on a pipe meanwhile
