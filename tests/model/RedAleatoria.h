@@ -39,13 +39,9 @@ struct FormasAleatorias {
 // The shapes the tables run.
 inline FormasAleatorias FormasEnPrueba() {
     FormasAleatorias f;
-    // Off until the mends come in.
-    f.etiquetasLargasPresion = false;
-    f.textosFueraDe1252 = false;
-    f.gruposDisenoInverso = false;
+    // Off until its mend comes in: the reset before an import keeps the map
+    // comments of the network that was open.
     f.importacionTrasRedConComentarios = false;
-    f.deshacerTuberiaDibujada = false;
-    f.deshacerEmisorNuevo = false;
     return f;
 }
 
