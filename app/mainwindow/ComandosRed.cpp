@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <type_traits>
 
 namespace ombrex {
 
@@ -71,23 +70,6 @@ class FotoMientras {
     const EnlacesComandos& l_;
 };
 
-// Valves, pumps and elements without characteristic are not emptied by the
-// reset. Their records are blanked here too: the network that comes next (a
-// database import above all, which fills only the columns it carries) would
-// otherwise take the last network's results, states and pump curves into
-// its own records, and save them.
-void VaciaElementosRestantes(Red& r) {
-    auto vacia = [](auto& a, int& n) {
-        using Registro = std::decay_t<decltype(a[1])>;
-        for (int i = 1; i <= a.Ultimo(); ++i)
-            a[i] = Registro{};
-        n = 0;
-    };
-    vacia(r.ValvulasRegulacion, r.NumValvulasRegulacion);
-    vacia(r.Bombas, r.NumBombas);
-    vacia(r.Elesks, r.NumElesks);
-}
-
 } // namespace
 } // namespace ombrex
 
@@ -98,8 +80,9 @@ void MuestraEstado(const std::string& texto) {
 }
 
 void ActivaMenusRed(menus::EstadoMenus& m) {
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    // The reset and what it leaves alone (valves, pumps, elements without
+    // characteristic, map comments): nothing of the last network stays.
+    ficheros::VaciaParaLectura(red());
     EstadoPrograma& e = estado();
     e.ModoResultados = 0;
     e.TipoResultados = 0;
@@ -161,8 +144,7 @@ void ComandosRed::RedNueva() {
     const FotoMientras foto(enlaces, 1);
     menus.habilitado[menus::clave::Fondo] = true;
     menus.barraEdicionVisible = true;
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    ficheros::VaciaParaLectura(red());
     FicheroGuardado.clear();
     e.RedModificada = false;
     e.ColorTextoNodos = 255;          // red
@@ -220,8 +202,7 @@ bool ComandosRed::AbreRed() {
     FicheroGuardado = FicheroEntrada = RutaRedActual = ruta;
     TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
     RedInicial.clear();
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    ficheros::VaciaParaLectura(red());
     const ficheros::ResultadoApertura res = ficheros::AbreRed(ruta);
     Ui().Ocupado(false);
     if (!res.correcta) {
@@ -422,8 +403,7 @@ bool ComandosRed::AbreDigitalizacion() {
     RutaRedActual.clear();
     FicheroGuardado.clear();
     Ui().Ocupado(true);
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    ficheros::VaciaParaLectura(red());
     const NETS::ResultadoDigitalizacion res = NETS::ImportaNodosTexto(ruta, op);
     Ui().Ocupado(false);
     if (!res.correcta) {

@@ -36,13 +36,10 @@ struct FormasAleatorias {
     bool deshacerEmisorNuevo = true;
 };
 
-// The shapes the tables run.
+// The shapes the tables run: every one (a shape is switched off here only
+// while its mend is not in yet).
 inline FormasAleatorias FormasEnPrueba() {
-    FormasAleatorias f;
-    // Off until its mend comes in: the reset before an import keeps the map
-    // comments of the network that was open.
-    f.importacionTrasRedConComentarios = false;
-    return f;
+    return {};
 }
 
 struct RedAleatoria {

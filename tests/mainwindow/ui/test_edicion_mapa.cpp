@@ -8,6 +8,7 @@
 #include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "DigitalizacionPrueba.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "MapaPrueba.h"
@@ -15,11 +16,13 @@
 #include "Prefijos.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
+#include "basedato.h"
 #include "ficheros_red.h"
 #include "noveda.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +34,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -533,6 +537,72 @@ TEST_F(EdicionMapa, UndoAfterCreatingAnEmitterGivesBackTheNetworkOfBefore) {
     Accion("Rehacer");
     EXPECT_EQ(r.NumEmisores, emisores + 1);
     EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == despues);
+}
+
+// Closing a network leaves none of its map comments behind: the next new
+// network, database import or digitisation starts without them and saves
+// none of them.
+TEST_F(EdicionMapa, TheNextNetworkStartsWithoutTheCommentsOfTheOneClosed) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    const auto bd = carpeta / "red.mdb";
+    std::string error;
+    ASSERT_TRUE(basedato::EscribeBaseDatosRed(bd, red(), false, &error)) << error;
+    const auto puntos = carpeta / "puntos.dig";
+    std::ofstream(puntos) << "N1,100,200,10\nN2,500,150,12\n";
+    auto eligeFichero = [](const std::filesystem::path& f) {
+        Cuando("QFileDialog", [f](QWidget* w) {
+            auto* d = static_cast<QFileDialog*>(w);
+            d->selectFile(QString::fromStdString(f.string()));
+            static_cast<QDialog*>(d)->accept();
+        });
+    };
+    struct Camino {
+        const char* nombre;
+        std::function<void()> abre;
+    };
+    const Camino caminos[] = {
+        {"Red Nueva",
+         [&] {
+             Cuando("escala", [](QWidget* w) { w->close(); }); // its scale taken as proposed
+             Accion("nuevared");
+         }},
+        {"Importar base de datos",
+         [&] {
+             eligeFichero(bd);
+             Accion("ImporDBAccess");
+         }},
+        {"Abrir Digitalización", [&] { Digitaliza(v, puntos); }},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        // A comment on the open network, which is then closed unsaved.
+        v.Mapa()->editor.enlaces.PonComentario = [&](float x, float y) {
+            mapa::ControlComentarios cc(red(), v.Mapa()->vista.MapXMax, v.Mapa()->vista.MapYMax);
+            ASSERT_TRUE(cc.Nuevo(x, y));
+            mapa::CamposComentario f = cc.Campos();
+            f.Texto = "Nota A";
+            EXPECT_EQ(cc.Aceptar(f, red()), mapa::ControlComentarios::Resultado::Aceptado);
+        };
+        const int comentarios = red().NumComentarios;
+        QCoreApplication::processEvents();
+        v.Mapa()->DibujaMapa();
+        const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+        Accion("tb:sele"); // the comment tool chosen afresh, whatever the last network left on
+        Accion("tb:texto");
+        Clic(s.Izquierda + s.Ancho * 0.5f, s.Arriba + s.Alto * 0.5f);
+        ASSERT_EQ(red().NumComentarios, comentarios + 1);
+        ui.respuestas = {Respuesta::No};
+        Accion("cierrared");
+        ASSERT_FALSE(estado().EstaRedAbierta);
+        EXPECT_EQ(red().NumComentarios, 0);
+
+        c.abre();
+        ASSERT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
+        EXPECT_EQ(red().NumComentarios, 0);
+        EXPECT_EQ(ficheros::BytesRed(red(), ajustes()).find("Nota A"), std::string::npos);
+    }
 }
 
 // The valve dialog stays open beside the map: a click on a pipe meanwhile
