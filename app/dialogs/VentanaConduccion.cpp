@@ -649,7 +649,7 @@ bool ControlConduccion::Completo() {
     if (!nuevo && dedonde != 2 && (IndiceElementoActual < 1 || IndiceElementoActual > r.NumConducciones))
         return false;
 
-    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
+    PuntoDeshacer();
     if (kit::EnBlanco(f.Text2)) kit::Cambia(f.Text2, comentarioVacio_);
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const bool guardaFabricante = !(fabricanteFuera_ && !fabricanteElegido_);
@@ -774,7 +774,7 @@ bool ControlConduccion::Parcial() {
     }
     if (!ok) return kit::Rechaza(f, nullptr, error, kit::Forma::SinMarca);
 
-    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
+    PuntoDeshacer();
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const float dn = DiametroNominalElegido(f.m);
     for (Cambio& x : cambios) {
@@ -811,6 +811,10 @@ bool ControlConduccion::Parcial() {
     estado().RedModificada = true;
     LlamaGancho(Ganchos().DibujaMapa);
     return true;
+}
+
+void ControlConduccion::PuntoDeshacer() {
+    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
 }
 
 void ControlConduccion::Aceptar() {

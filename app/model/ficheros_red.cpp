@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -1369,9 +1370,20 @@ void VaciaCuentas(Red& r) {
 
 void VaciaParaLectura(Red& r) {
     Module3::IniciaRed(r);
-    r.NumValvulasRegulacion = 0;
-    r.NumBombas = 0;
-    r.NumElesks = 0;
+    // The reset leaves valves, pumps and elements without characteristic
+    // alone: their records are blanked here, not only counted out, or the
+    // network read next (a database import above all, which fills only the
+    // columns it carries) would take the last network's results, states and
+    // pump curves into its own records, and save them.
+    auto vacia = [](auto& a, int& n) {
+        using Registro = std::decay_t<decltype(a[1])>;
+        for (int i = 1; i <= a.Ultimo(); ++i)
+            a[i] = Registro{};
+        n = 0;
+    };
+    vacia(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+    vacia(r.Bombas, r.NumBombas);
+    vacia(r.Elesks, r.NumElesks);
     r.NumComentarios = 0;
 }
 

@@ -9,6 +9,7 @@
 // networks whose answer from it balances at every node must agree with it on
 // the heads. A seeded table, the same on every run; OMBREX_VALVULAS_AZAR_DESDE
 // gives another first network for a wider run by hand.
+#include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -67,24 +68,6 @@ struct RedAzar {
     std::vector<NodoAzar> nodos;
     std::vector<ElementoAzar> elementos;
     std::string forma; // the shapes it holds, for the table
-};
-
-// A small deterministic generator: the same draws on every library.
-class Azar {
-  public:
-    explicit Azar(std::uint64_t s) : s_(s * 0x9E3779B97F4A7C15ull + 1) {}
-    double U(double a, double b) { return a + (b - a) * static_cast<double>(Sig() >> 11) * 0x1.0p-53; }
-    int E(int a, int b) { return a + static_cast<int>(Sig() % static_cast<std::uint64_t>(b - a + 1)); }
-    bool P(double p) { return U(0, 1) < p; }
-
-  private:
-    std::uint64_t Sig() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 7;
-        s_ ^= s_ << 17;
-        return s_;
-    }
-    std::uint64_t s_;
 };
 
 RedAzar Genera(std::uint64_t semilla) {
