@@ -184,6 +184,18 @@ struct EdicionMapa : MapaEnPrograma {
         return visto;
     }
 
+    // "Deshacer", labelled with `accion`, gives back the network saved as
+    // `antes`; "Rehacer" the one saved as `despues` (compared as saved).
+    void DeshaceYRehace(const std::string& accion, const std::string& antes, const std::string& despues) {
+        VentanaPrincipal& v = *p.ventana;
+        EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer " + accion);
+        Accion("Deshacer");
+        EXPECT_TRUE(ficheros::BytesRed(red(), ajustes()) == antes);
+        EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer " + accion);
+        Accion("Rehacer");
+        EXPECT_TRUE(ficheros::BytesRed(red(), ajustes()) == despues);
+    }
+
     // The pipe dialog the next click opens ("A&brir al crear") is accepted as proposed.
     static void AceptaTuboAlAbrirse() {
         QTimer::singleShot(0, [] {
@@ -488,17 +500,7 @@ TEST_F(EdicionMapa, UndoAfterAPipeDrawnWithoutItsDialogTakesBackThePipeAlone) {
     Clic(x0 + paso, y0 - paso);
     Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
     ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
-    const std::string conTubo = ficheros::BytesRed(r, ajustes());
-    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Creación de Conducción");
-
-    Accion("Deshacer");
-    EXPECT_EQ(r.NumConducciones, tubos);
-    EXPECT_EQ(r.NumNodosUnion, uniones + 1);
-    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == conUnion);
-    EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer Creación de Conducción");
-    Accion("Rehacer");
-    EXPECT_EQ(r.NumConducciones, tubos + 1);
-    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == conTubo);
+    DeshaceYRehace("Creación de Conducción", conUnion, ficheros::BytesRed(r, ajustes()));
 }
 
 // "Deshacer" right after an emitter is created gives back the network of
@@ -527,16 +529,7 @@ TEST_F(EdicionMapa, UndoAfterCreatingAnEmitterGivesBackTheNetworkOfBefore) {
     ASSERT_EQ(r.NumEmisores, emisores + 1) << ui.Ultimo();
     ASSERT_EQ(r.NumConducciones, tubos + 1);
     ASSERT_GT(r.Emisores[emisores + 1].KsEmisor, 0);
-    const std::string despues = ficheros::BytesRed(r, ajustes());
-    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Cambios en Ventana Nodo Emisor");
-
-    Accion("Deshacer");
-    EXPECT_EQ(r.NumEmisores, emisores);
-    EXPECT_EQ(r.NumConducciones, tubos);
-    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == antes);
-    Accion("Rehacer");
-    EXPECT_EQ(r.NumEmisores, emisores + 1);
-    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == despues);
+    DeshaceYRehace("Cambios en Ventana Nodo Emisor", antes, ficheros::BytesRed(r, ajustes()));
 }
 
 // Closing a network leaves none of its map comments behind: the next new
