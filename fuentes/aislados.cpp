@@ -192,6 +192,91 @@ bool HAY_NODOS_AISLADOS() {
     return true;
 }
 
+namespace {
+
+// The node a controlling reducing (its outlet) or sustaining (its inlet)
+// valve holds at its set head; null for any other element.
+Nodo* Sostenido(Elemento* v) {
+    G::PELEMT_ACTUAL = v;
+    if (!G::VR_CONTROLANDO()) return nullptr;
+    return G::ES_VAREP() ? v->NODO_F : v->NODO_I;
+}
+
+// Whether the side of the controlling valve `v` away from the node it holds
+// keeps its head determined: walking from that end over open elements, a
+// known head, a hydrant whose outflow follows its head, or a node held by a
+// valve whose other end lies outside the side walked.
+bool LadoDeterminado(Elemento* v, Nodo* sostenido) {
+    Nodo* y = v->NODO_I == sostenido ? v->NODO_F : v->NODO_I;
+    if (Referencia(y)) return true;
+    Desmarca();
+    // Held nodes carry AISLADO during the walk: it stops there.
+    std::vector<std::pair<Nodo*, Elemento*>> sostenidos;
+    for (Elemento* cabeza : {G::PVAREP, G::PVASOP})
+        for (Elemento* w = cabeza->P3; w; w = w->P3)
+            if (Nodo* n = Sostenido(w)) {
+                n->AISLADO = true;
+                sostenidos.emplace_back(n, w);
+            }
+    // An end that another valve holds has its head: only the one side is asked about.
+    if (y->AISLADO) {
+        Desmarca();
+        return true;
+    }
+    std::vector<Nodo*> lado{y}, frontera;
+    y->MARCADO = true;
+    auto visita = [&](Elemento* e, Nodo* otro) {
+        if (otro->MARCADO) return;
+        G::PELEMT_ACTUAL = e;
+        if (G::ELEMENTO_CERRADO()) return;
+        otro->MARCADO = true;
+        if (Referencia(otro) || otro->AISLADO)
+            frontera.push_back(otro);
+        else
+            lado.push_back(otro);
+    };
+    for (std::size_t i = 0; i < lado.size(); ++i) {
+        for (Elemento* e = lado[i]->P1ER_ELEM_I; e; e = e->SIG_ELEM_I)
+            visita(e, e->NODO_F);
+        for (Elemento* e = lado[i]->P1ER_ELEM_F; e; e = e->SIG_ELEM_F)
+            visita(e, e->NODO_I);
+    }
+    bool determinado = false;
+    for (Nodo* n : frontera) {
+        if (Referencia(n)) determinado = true;
+        for (const auto& [s, w] : sostenidos) {
+            if (s != n) continue;
+            // The held node's own balance gives its valve's flow; when that
+            // flow enters the side walked, the pair leaves the side's head free.
+            Nodo* otroExtremo = w->NODO_I == s ? w->NODO_F : w->NODO_I;
+            if (!otroExtremo->MARCADO || otroExtremo->AISLADO) determinado = true;
+        }
+    }
+    for (Nodo* h = G::PHSREG->P2; h && !determinado; h = h->P2)
+        determinado = h->MARCADO && !h->AISLADO;
+    Desmarca();
+    return determinado;
+}
+
+} // namespace
+
+bool PASIVIZAR_VALVULAS_INDETERMINADAS() {
+    bool cambio = false;
+    for (Elemento* cabeza : {G::PVAREP, G::PVASOP})
+        for (Elemento* v = cabeza->P3; v; v = v->P3) {
+            Nodo* sostenido = Sostenido(v);
+            if (!sostenido || LadoDeterminado(v, sostenido)) continue;
+            G::PELEMT_ACTUAL = v;
+            const float Q = G::CAUDAL_ACTUAL(), kq = G::KDV() * Q * Q;
+            if (G::ES_VAREP())
+                G::PASIVIZAR_VRP(G::ALT_PIEZ_NI() - kq);
+            else
+                G::PASIVIZAR_VSP(G::ALT_PIEZ_NF() + kq);
+            cambio = true;
+        }
+    return cambio;
+}
+
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     COMPROB_REALIZADA = false;

@@ -14,6 +14,12 @@ inline bool COMPROB_REALIZADA = false;
 
 // True when a set without reference head was found (see HAY_CONV_HIDREG).
 bool HAY_NODOS_AISLADOS();
+// After a failed solution with no such set: a controlling reducing or
+// sustaining valve whose other side reaches a reference head only through
+// nodes that controlling valves hold, each valve feeding that same side, leaves
+// that side's head free (the flow splits between the valve and the pipes
+// beside it at any head). Each such valve becomes passive; true when one did.
+bool PASIVIZAR_VALVULAS_INDETERMINADAS();
 // Records for every regulating valve whether closing it leaves nodes without reference head.
 void COMPROBAR_CIERRES_VAREG();
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace solver::DISPARO {
 
@@ -67,8 +69,10 @@ Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool pres
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();
     for (std::int32_t i = primero; i <= ultimo; ++i) {
         const Datos t = DatosTramo(i);
-        const std::int32_t n =
-            std::max<std::int32_t>(PASOS_MIN, static_cast<std::int32_t>(std::ceil(t.l / PASO_MAX)));
+        // The input check bounds the length; the count is still taken where
+        // no length can overflow it.
+        const double pasos = std::ceil(t.l / PASO_MAX);
+        const std::int32_t n = pasos < PASOS_MAX ? std::max(PASOS_MIN, static_cast<std::int32_t>(pasos)) : PASOS_MAX;
         const double h = t.l / n;
         if (escribe) {
             const double a = t.a;
@@ -153,8 +157,10 @@ double Escala(double p0) {
 
 // Inlet flow meeting the end condition, by a safeguarded false position
 // between a flow that falls short (miss < 0 for a dead end, > 0 for two
-// heads) and one that overshoots or loses pressure.
+// heads) and one that overshoots or loses pressure. Without an answer q0 is
+// the flow nearest one whose water keeps its pressure, or NaN when none does.
 bool Raiz(bool presionFinal, double& q0) {
+    q0 = std::numeric_limits<double>::quiet_NaN();
     const double p0 = G2::PNI();
     if (!(p0 > 0.0)) return false;
     // For a uniform treatment the miss is turned so that it rises with q.
@@ -191,14 +197,20 @@ bool Raiz(bool presionFinal, double& q0) {
             q0 = lo;
             return true;
         }
-        if (!Sube()) return false;
+        if (!Sube()) {
+            q0 = lo;
+            return false;
+        }
     } else {
         // Water may enter at either end: the inlet flow may lie below 0.
         const double g0 = g(0.0);
         if (g0 != PERDIDA && g0 < 0.0) {
             lo = 0.0;
             glo = g0;
-            if (!Sube()) return false;
+            if (!Sube()) {
+                q0 = lo;
+                return false;
+            }
         } else {
             double paso = escala;
             hi = 0.0;
@@ -212,7 +224,10 @@ bool Raiz(bool presionFinal, double& q0) {
                 lo = hi - paso;
                 glo = g(lo);
             }
-            if (glo == PERDIDA || glo >= 0.0) return false;
+            if (glo == PERDIDA || glo >= 0.0) {
+                if (ghi != PERDIDA) q0 = hi;
+                return false;
+            }
         }
     }
     // glo < 0 at lo; at hi, ghi >= 0 or the pressure is lost.
@@ -254,49 +269,150 @@ bool Raiz(bool presionFinal, double& q0) {
     // lateral has no pressurised answer.
     const double tol =
         presionFinal ? 1.0e-4 * (1.0 + std::fabs(objetivo)) : 1.0e-5 * std::max(std::fabs(lo), 1e-9);
+    if (flo != PERDIDA) q0 = lo;
     if (flo == PERDIDA || std::fabs(flo) > tol) return false;
-    q0 = lo;
     return true;
+}
+
+double MediaReynolds(std::int32_t i) {
+    return 0.5 * (std::fabs(static_cast<double>(G2::REY1CR(i))) + std::fabs(G2::REY2CR(i)));
+}
+
+// The law of a mean Reynolds number for stretch i; false for none.
+bool LeyDeMedia(std::int32_t i, double media, float& m, float& fi0) {
+    const auto r = static_cast<std::int64_t>(std::llround(std::min(media, 1.0e15)));
+    return CAUDRUTA::LEY_DE(r, G2::DIAMCR(i), m, fi0);
+}
+
+void PonLey(std::int32_t i, float m, float fi0) {
+    G2::ASIGNA_M_CR(i, m);
+    G2::ASIGNA_FI0_CR(i, fi0);
 }
 
 // Friction law of stretch i from its stored mean Reynolds number; true when
 // it changes. A law in the band around the boundary it would cross stands.
 bool RevisaLey(std::int32_t i) {
-    const double media = 0.5 * (std::fabs(static_cast<double>(G2::REY1CR(i))) + std::fabs(G2::REY2CR(i)));
-    const auto r = static_cast<std::int64_t>(std::llround(std::min(media, 1.0e15)));
+    const double media = MediaReynolds(i);
     float m = 0, fi0 = 0;
-    CAUDRUTA::LEY_DE(r, G2::DIAMCR(i), m, fi0);
+    LeyDeMedia(i, media, m, fi0);
     if (m == G2::M_CR(i)) return false;
+    const auto r = static_cast<std::int64_t>(std::llround(std::min(media, 1.0e15)));
     if (G2::M_CR(i) != 0.0f && EN_BANDA(m, G2::M_CR(i), r)) return false;
-    G2::ASIGNA_M_CR(i, m);
-    G2::ASIGNA_FI0_CR(i, fi0);
+    PonLey(i, m, fi0);
     return true;
 }
+
+// What a failed solution leaves as it found: each stretch's law, velocities
+// and Reynolds numbers, and each sub-node's pressure and flow.
+struct Copia {
+    std::vector<float> tramos, subnodos;
+    void Guarda() {
+        for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i)
+            for (int k = 3; k <= 8; ++k)
+                tramos.push_back(G2::CR_E2(i, k));
+        for (std::int32_t k = G2::PRIMER_SUBNCR(); k <= G2::ULTIMO_SUBNCR(); ++k)
+            for (int c = 1; c <= 2; ++c)
+                subnodos.push_back(G2::CR_N1(k, c));
+    }
+    void Repone() const {
+        std::size_t j = 0;
+        for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i)
+            for (int k = 3; k <= 8; ++k)
+                G2::CR_E2(i, k) = tramos[j++];
+        j = 0;
+        for (std::int32_t k = G2::PRIMER_SUBNCR(); k <= G2::ULTIMO_SUBNCR(); ++k)
+            for (int c = 1; c <= 2; ++c)
+                G2::CR_N1(k, c) = subnodos[j++];
+    }
+};
+
+// A stretch's laws across the rounds of one solution: the law the last
+// answer was found under and that answer's mean Reynolds number (0 for a
+// round without an answer), and whether the law is frozen.
+struct Historia {
+    float m = 0;
+    double media = 0;
+    bool congelada = false;
+};
 
 } // namespace
 
 bool RESUELVE(bool presionFinal) {
     const std::int32_t primero = G2::PRIMER_SUBECR();
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();
+    Copia copia;
+    copia.Guarda();
+    const auto falla = [&] {
+        copia.Repone();
+        return false;
+    };
     // A stretch never given a law starts from the law of its present mean
     // Reynolds number.
     for (std::int32_t i = primero; i <= ultimo; ++i)
         if (G2::M_CR(i) == 0.0f) RevisaLey(i);
+    std::vector<Historia> h(static_cast<std::size_t>(ultimo - primero + 1));
+    const auto H = [&](std::int32_t i) -> Historia& { return h[static_cast<std::size_t>(i - primero)]; };
     double q0 = 0.0;
+    bool hayAnterior = false; // an answer in the round before
     for (int ronda = 0; ronda < MAX_RONDAS_LEY; ++ronda) {
-        if (!Raiz(presionFinal, q0)) return false;
+        if (!Raiz(presionFinal, q0)) {
+            // No answer under these laws, which came from another state of
+            // the lateral (its first estimate, a Newton step, other heads):
+            // the laws of the flows nearest an answer may have one.
+            if (!std::isfinite(q0) || !RECORRE(q0, G2::PNI(), true, presionFinal, false).llega) return falla();
+            hayAnterior = false;
+            bool cambio = false;
+            for (std::int32_t i = primero; i <= ultimo; ++i)
+                if (!H(i).congelada) cambio = RevisaLey(i) || cambio;
+            if (!cambio) return falla();
+            continue;
+        }
         RECORRE(q0, G2::PNI(), true, presionFinal, false);
-        bool cambio = false;
-        for (std::int32_t i = primero; i <= ultimo; ++i)
-            cambio = RevisaLey(i) || cambio;
+        // The law each stretch's answer calls for (a law in the band round
+        // the boundary it would cross stands, a frozen one stays).
+        std::vector<float> m(h.size()), fi0(h.size());
+        bool cambio = false, vuelve = hayAnterior;
+        for (std::int32_t i = primero; i <= ultimo; ++i) {
+            const auto j = static_cast<std::size_t>(i - primero);
+            const double media = MediaReynolds(i);
+            m[j] = G2::M_CR(i);
+            fi0[j] = G2::FI0_CR(i);
+            float mp = 0, fp = 0;
+            const auto r = static_cast<std::int64_t>(std::llround(std::min(media, 1.0e15)));
+            if (!h[j].congelada && LeyDeMedia(i, media, mp, fp) && mp != m[j] && !EN_BANDA(mp, m[j], r)) {
+                m[j] = mp;
+                fi0[j] = fp;
+                cambio = true;
+            }
+            vuelve = vuelve && m[j] == h[j].m;
+        }
         if (!cambio) return true;
+        for (std::int32_t i = primero; i <= ultimo; ++i) {
+            const auto j = static_cast<std::size_t>(i - primero);
+            Historia& hi = h[j];
+            const float actual = G2::M_CR(i);
+            const double media = MediaReynolds(i);
+            if (vuelve && m[j] != actual) {
+                // The laws go back to those of the answer before, which
+                // called for these: the answer under each law calls for the
+                // other, and neither holds its own flow. The law stays that of
+                // the mean of the two answers' mean Reynolds numbers.
+                hi.congelada = true;
+                float mm = 0, ff = 0;
+                if (LeyDeMedia(i, 0.5 * (hi.media + media), mm, ff)) m[j] = mm, fi0[j] = ff;
+            }
+            hi.m = actual;
+            hi.media = media;
+            PonLey(i, m[j], fi0[j]);
+        }
+        hayAnterior = true;
     }
     // Laws still moving after every round: the last answer stands only when
-    // every stretch holds a law its flow may have.
-    if (!Raiz(presionFinal, q0)) return false;
+    // every stretch holds a law its flow may have, or a frozen one.
+    if (!Raiz(presionFinal, q0)) return falla();
     RECORRE(q0, G2::PNI(), true, presionFinal, false);
     for (std::int32_t i = primero; i <= ultimo; ++i)
-        if (!LEY_VALIDA(i)) return false;
+        if (!H(i).congelada && !LEY_VALIDA(i)) return falla();
     return true;
 }
 

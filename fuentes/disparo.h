@@ -14,6 +14,8 @@ namespace solver::DISPARO {
 // Longest step of the march (m) and fewest steps per stretch.
 inline constexpr double PASO_MAX = 5.0;
 inline constexpr std::int32_t PASOS_MIN = 8;
+// Most steps per stretch (the longest stretch the solver takes needs 2 000).
+inline constexpr std::int32_t PASOS_MAX = 1 << 20;
 // Most rounds of friction-law choice after an answer.
 inline constexpr int MAX_RONDAS_LEY = 8;
 // Share of the lateral's flow by which a Newton answer may miss its end

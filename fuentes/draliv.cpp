@@ -3,6 +3,7 @@
 #include "global2.h"
 #include "reloj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -157,6 +158,10 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
     }
     float error = volHidr + volNodos + volBalsas;
 
+    // Ponds whose level the next pass takes at their apex: drawn past it by
+    // a balance whose flows the lower level has not yet lessened.
+    std::vector<char> enVertice(rb + 1, 0);
+
     // First levels.
     for (std::int32_t b = 1; b <= nb; ++b) {
         const auto ub = static_cast<std::size_t>(b);
@@ -168,11 +173,16 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
             const float q = qo[ub];
             const float dv = q * inct0 - std::fabs(q) * error / sumAbs;
             const float z = ALTURA_TRAS_VOLUMEN(zinib[ub], dv, bal(b, 4));
-            // At its start flow the pond would give more than it holds: a
-            // level below the apex is no level at all, and a network solved
-            // at it is solved for water that is not there.
-            if (z < 0.0f && q < 0.0f) return agotada(b);
-            h = z0 + z;
+            // At its start flow the pond would give more than it holds. Its
+            // flow falls with its level (another pond may take over): the
+            // passes find whether it runs dry, from its apex, the least level
+            // it can have.
+            if (z < 0.0f && q < 0.0f) {
+                h = z0;
+                enVertice[ub] = 1;
+            } else {
+                h = z0 + z;
+            }
         }
         h2ant[ub] = h;
         nn(IBAL + b - 1, 2) = h;
@@ -183,6 +193,9 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
     // Ponds whose flow stops within the step (known-consumption rows from
     // then on), and ponds whose level swung without a stop within the step.
     std::vector<char> sinCaudal(rb + 1, 0), amortiguada(rb + 1, 0);
+    // Levels of each pond whose balance gave a higher (abajo) or a lower
+    // (arriba) level: its level lies between them.
+    std::vector<float> abajo(rb + 1, -HUGE_VALF), arriba(rb + 1, HUGE_VALF);
     const float incInicial = *INCT;
     bool hNoConv = true;
     while (hNoConv) {
@@ -240,25 +253,49 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
                 continue;
             }
             const float incB = *INCT; // a swing of an earlier pond may have cut it
+            bool alVertice = false;
             if (std::fabs(sumAbs) < 1e-8f) {
                 hcbalsas[ub] = z0 + zi;
             } else {
                 const float dv = 0.5f * s[ub] * incB - std::fabs(s[ub]) * error / sumAbs;
                 const float w = zi * zi * zi + 3.0f * dv / (PI_BALSA * t * t);
-                // Drawn past its apex: a pond that gave water from the start
-                // runs dry within the step. One that took water at first is
-                // only overshooting between passes: it goes below its apex,
-                // and its swing, if any, decides.
-                if (w < 0.0f && qo[ub] < 0.0f) return agotada(b);
-                hcbalsas[ub] = w >= 0.0f ? z0 + std::pow(w, 1.0f / 3.0f) : z0 - 1.0f;
+                // Drawn past its apex, a pond that gave water from the start
+                // runs dry within the step when it does so even solved at its
+                // apex, where it gives the least; solved higher, its flow was
+                // too large, and the next pass takes it at its apex. One that
+                // took water at first is only overshooting between passes: it
+                // goes below its apex, and its swing, if any, decides.
+                if (w < 0.0f && qo[ub] < 0.0f) {
+                    if (enVertice[ub]) return agotada(b);
+                    hcbalsas[ub] = z0;
+                    alVertice = true;
+                } else {
+                    hcbalsas[ub] = w >= 0.0f ? z0 + std::pow(w, 1.0f / 3.0f) : z0 - 1.0f;
+                }
             }
             const float d = nn(fila, 2) - hcbalsas[ub];
-            if (std::fabs(d) > TOL_NIVEL) {
+            if (d < 0.0f) abajo[ub] = std::max(abajo[ub], nn(fila, 2));
+            if (d > 0.0f) arriba[ub] = std::min(arriba[ub], nn(fila, 2));
+            // Damped between two levels within the tolerance of each other,
+            // its level is known: the balance at the apex of a cone moves
+            // faster than single precision follows.
+            const bool acotada = amortiguada[ub] && arriba[ub] - abajo[ub] <= TOL_NIVEL;
+            if (acotada) {
+                hcbalsas[ub] = 0.5f * (abajo[ub] + arriba[ub]);
+            } else if (alVertice) {
+                // Its apex bounds the level, not a stop of its flow: the next
+                // pass decides. Back at the apex one pass after leaving it,
+                // the level jumps from side to side of its balance: damped.
                 hNoConv = true;
-                if (h2ant[ub] == hcbalsas[ub]) {
-                    // The level swings between two values: the pond's flow
-                    // may stop and turn back within the step. Solved without
-                    // flow, the pond shows the level of that stop.
+                if (h2ant[ub] == z0) amortiguada[ub] = 1;
+            } else if (std::fabs(d) > TOL_NIVEL) {
+                hNoConv = true;
+                if (h2ant[ub] == hcbalsas[ub] || (amortiguada[ub] && nn(fila, 3) * qo[ub] < 0.0f)) {
+                    // The level swings between two values, or, damped, still
+                    // jumps while its flow turns against its start flow: the
+                    // pond's flow may stop and turn back within the step.
+                    // Solved without flow, the pond shows the level of that
+                    // stop.
                     const float usada = nn(fila, 2);
                     nn(fila, 1) = 2.0f;
                     nn(fila, 3) = 0.0f;
@@ -284,7 +321,13 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
                 }
             }
             h2ant[ub] = nn(fila, 2);
-            nn(fila, 2) = amortiguada[ub] ? 0.5f * (nn(fila, 2) + hcbalsas[ub]) : hcbalsas[ub];
+            if (acotada)
+                nn(fila, 2) = hcbalsas[ub];
+            else if (amortiguada[ub] && abajo[ub] > -HUGE_VALF && arriba[ub] < HUGE_VALF)
+                nn(fila, 2) = 0.5f * (abajo[ub] + arriba[ub]); // halves what is left between them
+            else
+                nn(fila, 2) = amortiguada[ub] ? 0.5f * (nn(fila, 2) + hcbalsas[ub]) : hcbalsas[ub];
+            enVertice[ub] = nn(fila, 2) == z0 ? 1 : 0;
         }
     }
 

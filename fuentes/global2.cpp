@@ -1,5 +1,7 @@
 #include "global2.h"
 
+#include "vorsol16.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -512,20 +514,59 @@ void CompruebaConexiones(const Entrada& e, std::vector<std::int32_t>& extremos, 
         }
 }
 
-// The first node of unknown head (not a known-head node) that two or more
-// element ends reach, all of them drip laterals (MS_NODO_SOLO_LATERALES).
-// A node that one lateral alone reaches is its dead end, or is refused with
-// the lateral's class (-27), as a regulated hydrant at a lateral's end is.
+// Whether row i of a pipe or group-element matrix is closed by one of its
+// singular losses (the rows were checked before).
+bool CerradoPorPerdida(const Matriz& m, int i, const Matriz& PSING) {
+    const std::int32_t j1 = TRUNCA(m(i, 11)), j2 = TRUNCA(m(i, 12));
+    for (std::int32_t j = j1; j <= j2; ++j)
+        if (TRUNCA(PSING(static_cast<int>(j), 1)) == 2) return true;
+    return false;
+}
+
+// Refuses (MS_NODO_SOLO_LATERALES, INFMS the node) the first node of unknown
+// head that drip laterals reach and that other elements join to nothing else:
+// every element end there a lateral, or the only other ways closed pipes or
+// pipes to nodes from which no open way leads to a known head. In the nodal
+// system a lateral is a known flow, never a conductance, so nothing sets the
+// head of such a node, and the system it gives is singular. A node that one
+// lateral alone reaches is its dead end, or is refused with the lateral's
+// class (-27), as a regulated hydrant at a lateral's end is; a regulated
+// hydrant, whose law may set its head, counts as a head here.
 void CompruebaNodosDeLaterales(const Entrada& e, const std::vector<std::int32_t>& extremos, std::int32_t& MS,
                                std::int32_t& INFMS) {
     if (NUMCRUTA == 0) return;
-    std::vector<std::int32_t> deLaterales(static_cast<std::size_t>(NN) + 1, 0);
+    const auto n = static_cast<std::size_t>(NN) + 1;
+    std::vector<std::int32_t> deLaterales(n, 0);
     for (int i = 1; i <= NUMCRUTA; ++i)
         for (int k = 1; k <= 2; ++k)
             ++deLaterales[static_cast<std::size_t>(TRUNCA(e.LOS_CRUTA(i, k)))];
+    // The sets of nodes that open elements other than laterals join.
+    std::vector<std::size_t> raiz(n);
+    for (std::size_t i = 0; i < n; ++i)
+        raiz[i] = i;
+    const auto busca = [&](std::size_t x) {
+        while (raiz[x] != x)
+            x = raiz[x] = raiz[raiz[x]];
+        return x;
+    };
+    for (const Matriz* m : {&e.LOS_TUBOS, &e.LAS_BOMBAS, &e.LAS_VALVULAS, &e.LOS_ELESK, &e.LOS_MELESD,
+                            &e.LOS_MELESR}) {
+        const bool conPerdidas = m == &e.LOS_TUBOS || m == &e.LOS_MELESD || m == &e.LOS_MELESR;
+        for (int i = 1; i <= m->filas; ++i) {
+            if (conPerdidas && CerradoPorPerdida(*m, i, e.PSING)) continue;
+            raiz[busca(static_cast<std::size_t>(TRUNCA((*m)(i, 1))))] =
+                busca(static_cast<std::size_t>(TRUNCA((*m)(i, 2))));
+        }
+    }
+    std::vector<char> conAltura(n, 0);
+    for (int i = 1; i <= NN; ++i) {
+        const std::int32_t t = i <= NUMNODOS ? TRUNCA(e.NODOS(i, 1)) : 1;
+        if (t == 1 || t == 3) conAltura[busca(static_cast<std::size_t>(i))] = 1;
+    }
     for (int i = 1; i <= NUMNODOS; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        if (TRUNCA(e.NODOS(i, 1)) != 1 && extremos[n] >= 2 && deLaterales[n] == extremos[n]) {
+        const auto k = static_cast<std::size_t>(i);
+        if (TRUNCA(e.NODOS(i, 1)) == 1 || extremos[k] < 2 || deLaterales[k] == 0) continue;
+        if (deLaterales[k] == extremos[k] || !conAltura[busca(k)]) {
             MS = MS_NODO_SOLO_LATERALES;
             INFMS = i;
             return;
@@ -617,9 +658,10 @@ bool CompruebaResto(const Entrada& e) {
             if (sube[static_cast<std::size_t>(j)]) return false;
             sube[static_cast<std::size_t>(j)] = true;
             // The stretch editor takes no other: a length and a diameter the
-            // laws can divide by, emitters with a spacing, a coefficient that
-            // takes water out and an exponent of 0 or more.
-            if (!(e.ELEM_CR(j, 6) > 0.0f) || !(e.ELEM_CR(j, 4) >= MINIMO_FISICO) || !(e.ELEM_CR(j, 2) > 0.0f) ||
+            // laws can divide by (and a length the march can walk in bounded
+            // time), emitters with a spacing, a coefficient that takes water
+            // out and an exponent of 0 or more.
+            if (!(e.ELEM_CR(j, 6) > 0.0f) || !(e.ELEM_CR(j, 6) <= LONGITUD_MAX_TRAMO_CR) || !(e.ELEM_CR(j, 4) >= MINIMO_FISICO) || !(e.ELEM_CR(j, 2) > 0.0f) ||
                 !(e.ELEM_CR(j, 1) >= 0.0f) || !(e.ELEM_CR(j, 3) >= 0.0f))
                 return false;
         }

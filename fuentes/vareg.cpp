@@ -18,7 +18,10 @@ void Reductora() {
         if (G::PUEDE_CERRAR() && std::signbit(Q)) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
-        } else if (A < H2 && H2 < H1) {
+        } else if (A < H2 && (H2 < H1 || Q == 0.0f)) {
+            // At rest the outlet stands at the inlet's head, which no strict
+            // drop tells apart: the valve must still hold its set head, or a
+            // dead end behind it shows the upstream pressure.
             G::CONTROLAR_VRP();
             CAMBIO_VALV = true;
         }
@@ -50,8 +53,10 @@ void Sostenedora() {
         // outlet can stand a little above the inlet while the water still
         // runs forward, and closing then sets the valve cycling through
         // closed and controlling. Once solved, the loss K·Q·|Q| makes the
-        // two the same.
-        if (G::PUEDE_CERRAR() && (std::signbit(Q) || (A > H1 && H2 < H1))) {
+        // two the same. A flow of -0 is no reverse flow: before closed
+        // hydrants the valve is at rest, and closing it would cut the sector
+        // behind it off from its only reference head.
+        if (G::PUEDE_CERRAR() && (Q < 0.0f || (A > H1 && H2 < H1))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

@@ -23,10 +23,22 @@ namespace {
 namespace G = GLOBAL2;
 
 // After a failed solution: looks for a set of nodes without reference head.
-// True when regulated hydrants in it were converted and the system is to be
-// solved again; false when the run ends, with the kit's flag standing or -24.
-bool RepiteTrasFallo(std::int32_t& MS) {
-    if (!NODOS_AISLADOS::HAY_NODOS_AISLADOS()) return false;
+// True when regulated hydrants in it were converted, or when no such set
+// exists but controlling valves left a head free and became passive, and the
+// system is to be solved again; false when the run ends, with the kit's flag
+// standing or -24.
+bool RepiteTrasFallo(std::int32_t& MS, bool primera) {
+    if (!NODOS_AISLADOS::HAY_NODOS_AISLADOS()) {
+        if (!NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS()) return false;
+        // The valve's state changed: the first system holds its set head on
+        // its right-hand side and is built again; an iteration relaxes as
+        // after any valve change.
+        VALVREG::CAMBIO_VALV = true;
+        MS = 0;
+        MATRIZ3::LIBERAR_INCOG();
+        if (primera) MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
+        return true;
+    }
     if (!NODOS_AISLADOS::HAY_CONV_HIDREG) {
         MS = estado::NODOS_AISLADOS;
         return false;
@@ -36,10 +48,11 @@ bool RepiteTrasFallo(std::int32_t& MS) {
     return true;
 }
 
-// Each conversion moves at least one hydrant for good, so the repetitions are
-// bounded by the number of hydrants; the cap is only a guard.
+// Each conversion moves at least one hydrant for good and each repetition
+// for the valves makes one passive, so the repetitions are bounded by the
+// number of hydrants and valves; the cap is only a guard.
 bool SinRepeticiones(std::int32_t vuelta, std::int32_t& MS) {
-    if (vuelta <= G::NTHIDREG + 1) return false;
+    if (vuelta <= G::NTHIDREG + G::NUMVALV + 1) return false;
     MS = estado::ENTRADA_NO_VALIDA;
     return true;
 }
@@ -99,7 +112,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         if (SinRepeticiones(vuelta, MS)) return false;
         MATRIZ3::RESUELVE_SISTEMA_KC(MS);
         if (MS >= 0) break;
-        if (!RepiteTrasFallo(MS)) return false;
+        if (!RepiteTrasFallo(MS, true)) return false;
     }
     ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
     if (IncognitaNoFinita(MS, INFMS, 1)) return false;
@@ -130,7 +143,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
             MATRIZ3::HALLAR_RESIDUO();
             MATRIZ3::RESUELVE_SISTEMA_KD(MS, ITERACION);
             if (MS >= 0) break;
-            if (!RepiteTrasFallo(MS)) return false;
+            if (!RepiteTrasFallo(MS, false)) return false;
         }
         ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(ITERACION);
         if (IncognitaNoFinita(MS, INFMS, 2)) return false;

@@ -36,6 +36,11 @@ inline constexpr std::int32_t RUGOSIDAD_NO_FISICA = -34;
 inline constexpr std::int32_t ENTRADA_NO_VALIDA = -35;
 } // namespace estado
 
+// The longest stretch of a drip lateral the solver takes (m); a longer one is
+// input it cannot take (estado::ENTRADA_NO_VALIDA). The stretch editor refuses
+// such lengths; the march along a stretch takes one step per few metres.
+inline constexpr float LONGITUD_MAX_TRAMO_CR = 10000.0f;
+
 void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, float* LOS_TUBOS,
             float* LAS_BOMBAS, float* LAS_VALVULAS, float* LOS_ELESK, float* LOS_MELESD, float* LOS_MELESR,
             float* LOS_CRUTA, float* NODOS_CR, float* ELEM_CR, std::int32_t* SGELESD, std::int32_t* SGELESR,

@@ -68,6 +68,9 @@ struct Estados {
     // The interval length as the run dialog showed it, and its unit, for
     // the footnotes of the time-evolution graphs.
     std::string TextoIntervalo, UnidadIntervalo;
+    // Seconds from the last but one state to the last when the run's last
+    // instant came sooner than a whole interval (0: it did not).
+    float UltimoIntervalo = 0;
 };
 Estados& EstadosRed();
 

@@ -406,13 +406,24 @@ void RecogeResultadosInstante() {
 namespace {
 
 // A level found within this much above a pond's bottom is the moment it runs
-// dry (m), as is a moment known within this much (s).
+// dry (m); the moment is sought to `TolMomento` (s) at most, which leaves a
+// pond named empty within a centimetre of its bottom even where a cone's
+// apex is its bottom.
 constexpr float TolSeca = 0.001f;
-constexpr float TolMomento = 0.5f;
+constexpr float TolMomento = 1e-4f;
 // A step that fails with a pond within this much above its bottom (m) failed
 // for want of its water.
 constexpr float TolFallo = 0.01f;
-constexpr int MaxPasosSeca = 60;
+constexpr int MaxPasosSeca = 80;
+
+// The water of pond i (1-based) above its bottom with its surface at h (m³;
+// negative below the bottom), from the cone of the step's arguments.
+double VolumenSobreFondo(int i, float h) {
+    const MatrizF& b = Evolucion().BALSAS;
+    const double t = b(i, 4), z0 = b(i, 5), cota = red().Balsas[i].Cota;
+    const double z = h - z0, zf = cota - z0;
+    return 3.1416 / 3.0 * t * t * (z * z * z - zf * zf * zf);
+}
 
 // The falling pond (1-based) that the step left lowest above or below its
 // bottom, or 0 when none fell; `margen`: its height above its bottom.
@@ -505,9 +516,9 @@ void CalculaInstante() {
             // The failure to report if the search ends without a dry pond.
             std::int32_t msFallo = e.MS, infFallo = e.INFMS;
             float corto = 0, largo = e.MS == 0 ? t.INCT : inct;
-            // Heights above the bottom at both ends (at the start: the least
-            // of the ponds').
-            float margenCorto = 0, margenLargo = margen;
+            // The least height above its bottom at the short end (at the start:
+            // of any pond).
+            float margenCorto = 0;
             for (int i = 1; i <= m.NumBalsas; ++i) {
                 const float f = inicio[static_cast<std::size_t>(i)] - m.Balsas[i].Cota;
                 if (i == 1 || f < margenCorto) margenCorto = f;
@@ -517,13 +528,29 @@ void CalculaInstante() {
             bool conLargo = e.MS == 0, enCorto = false, falloLargo = e.MS < 0 && e.MS != draliv::BalsaAgotada;
             int bajaCorto = seca;
             bool parada = false;
+            // The dry pond's water at both ends and its flow at the short one
+            // (none known at the start of the instant).
+            std::vector<float> nivelCorto = inicio;
+            const auto aguaCorto = [&](int i) { return VolumenSobreFondo(i, nivelCorto[static_cast<std::size_t>(i)]); };
+            double vCorto = seca != 0 ? aguaCorto(seca) : 0.0;
+            double vLargo = seca != 0 && conLargo ? VolumenSobreFondo(seca, t.BALSAS(seca, 1)) : 0.0;
+            float qCorto = 0;
             for (int n = 0; n < MaxPasosSeca && largo - corto > TolMomento; ++n) {
+                // Its water falls nearly evenly with the length: the secant
+                // of the two ends, or from the short end at its own flow
+                // (which only falls further, so that the trial stays short);
+                // every fourth trial halves, so that the bracket always shrinks.
                 float prueba = 0.5f * (corto + largo);
-                if (conLargo && margenCorto > margenLargo) {
-                    const float f = corto + (largo - corto) * margenCorto / (margenCorto - margenLargo);
-                    const float borde = 0.05f * (largo - corto);
-                    prueba = std::clamp(f, corto + borde, largo - borde);
+                if (seca != 0 && n % 4 != 3) {
+                    double f = -1;
+                    if (conLargo && vCorto > vLargo)
+                        f = corto + (largo - corto) * vCorto / (vCorto - vLargo);
+                    else if (!conLargo && qCorto < 0.0f)
+                        f = corto + vCorto / -static_cast<double>(qCorto);
+                    const double borde = 0.01 * (largo - corto);
+                    if (f >= 0) prueba = static_cast<float>(std::clamp(f, corto + borde, largo - borde));
                 }
+                if (!(prueba > corto && prueba < largo)) break; // no length between them
                 empaqueta(prueba);
                 e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
                 llama(paso);
@@ -533,7 +560,11 @@ void CalculaInstante() {
                     conLargo = false;
                     falloLargo = e.MS != draliv::BalsaAgotada;
                     if (!falloLargo) {
-                        seca = e.INFMS;
+                        if (e.INFMS != seca && e.INFMS >= 1 && e.INFMS <= m.NumBalsas) {
+                            seca = e.INFMS;
+                            vCorto = aguaCorto(seca);
+                            qCorto = 0;
+                        }
                     } else if (msFallo == 0 || msFallo == draliv::BalsaAgotada) {
                         msFallo = e.MS;
                         infFallo = e.INFMS;
@@ -544,10 +575,14 @@ void CalculaInstante() {
                 const int baja = BalsaMasBaja(inicio, &f);
                 if (baja != 0 && f < 0.0f) {
                     largo = t.INCT;
-                    margenLargo = f;
                     conLargo = true;
                     falloLargo = false;
-                    seca = baja;
+                    if (baja != seca) {
+                        seca = baja;
+                        vCorto = aguaCorto(seca);
+                        qCorto = 0;
+                    }
+                    vLargo = VolumenSobreFondo(seca, t.BALSAS(seca, 1));
                     continue;
                 }
                 if (t.INCT != prueba) {
@@ -560,6 +595,12 @@ void CalculaInstante() {
                 margenCorto = f;
                 bajaCorto = baja;
                 enCorto = true;
+                for (int i = 1; i <= m.NumBalsas; ++i)
+                    nivelCorto[static_cast<std::size_t>(i)] = t.BALSAS(i, 1);
+                if (seca != 0) {
+                    vCorto = aguaCorto(seca);
+                    qCorto = t.BALSAS(seca, 2);
+                }
                 if (baja != 0 && f < TolSeca) break; // at the bottom
             }
             if (parada) {
@@ -610,14 +651,19 @@ void CalculaInstante() {
             t.DetenerEvolucion = true;
             t.BalsaSeca = seca;
         }
-        // The caption counts the whole intervals before a shortened last one.
+        // A step that came back shortened ends the run; its caption counts
+        // the whole intervals before it and its own length.
+        const bool acortado = t.INCT != inct;
         const std::string titulo =
-            seca != 0 ? Alarmas::AcumulaTiempoEjecucion(static_cast<float>(k - 1) * inct + t.INCT, 1, ev.HIni,
-                                                        ev.Mini)
-                      : Alarmas::AcumulaTiempoEjecucion(t.INCT, k, ev.HIni, ev.Mini);
+            acortado ? Alarmas::AcumulaTiempoEjecucion(static_cast<float>(k - 1) * inct + t.INCT, 1, ev.HIni,
+                                                       ev.Mini)
+                     : Alarmas::AcumulaTiempoEjecucion(t.INCT, k, ev.HIni, ev.Mini);
         if (!t.Fichero.Guarda(k, m, titulo, Alarmas::EstadosRed().NuAl, ajustes().DefDota))
             throw FalloEjecucion("No se pudo escribir el fichero " + Alarmas::RutaEstados().string());
-        if (seca != 0) t.InstanteSecoGuardado = true;
+        if (acortado || seca != 0) {
+            t.InstanteFinalGuardado = true;
+            Alarmas::EstadosRed().UltimoIntervalo = acortado ? t.INCT : 0.0f;
+        }
         if (ev.AaA) {
             // Each instant's breakdown counts that instant's breaches only.
             Alarmas::DimensionaInfracciones(m);
@@ -628,7 +674,7 @@ void CalculaInstante() {
                               Botones::SiNo, Icono::Pregunta) == Respuesta::No)
                 t.DetenerEvolucion = true;
         }
-        if (t.INCT != inct && seca == 0) {
+        if (acortado && seca == 0) {
             MsgBox("Se ha alcanzado una situación estacionaria en el instante " + formato::Entero(k) + ".",
                    Icono::Ninguno, "OMBREX");
             t.DetenerEvolucion = true;
@@ -683,7 +729,8 @@ void EjecutaEvolucionTemporal() {
     t.DetenerEvolucion = false;
     t.BalsaFueraDeLimites = 0;
     t.BalsaSeca = 0;
-    t.InstanteSecoGuardado = false;
+    t.InstanteFinalGuardado = false;
+    s.UltimoIntervalo = 0;
     e.InformeAlarmas.clear();
     LlamaGancho(g.VaciaListadoAlarmas);
 
@@ -733,19 +780,23 @@ void EjecutaEvolucionTemporal() {
     if (t.DetenerEvolucion) {
         Ui().Pita();
         RestauraCopias();
-        // The instant in which a pond ran dry was saved: it is offered too.
-        const int offered = t.IntervaloActual - (t.InstanteSecoGuardado ? 1 : 2);
+        // The instant that stopped the run by coming back shortened was
+        // saved: it is offered too.
+        const int offered = t.IntervaloActual - (t.InstanteFinalGuardado ? 1 : 2);
         if (offered < 1) {
             MsgBox("No se ha completado con éxito la evolución", Icono::Aviso,
                    "Instante " + formato::Entero(t.IntervaloActual - 1));
             Abandona();
             return;
         }
-        const Respuesta resp =
-            Ui().Pregunta("No se ha completado con éxito la evolución.\n\rSólo se han completado " +
-                              formato::Entero(offered) + " pases de los " + formato::Entero(n) +
-                              " necesarios.\n\r¿Desea ver la evolución de la red hasta este momento?",
-                          "Ombrex", Botones::SiNo, Icono::Pregunta);
+        // Every instant was reached, the last one sooner than a whole interval.
+        const std::string pregunta =
+            offered >= n ? "Se han completado los " + formato::Entero(n) +
+                               " pases, el último más corto que los demás.\n\r¿Desea ver la evolución de la red?"
+                         : "No se ha completado con éxito la evolución.\n\rSólo se han completado " +
+                               formato::Entero(offered) + " pases de los " + formato::Entero(n) +
+                               " necesarios.\n\r¿Desea ver la evolución de la red hasta este momento?";
+        const Respuesta resp = Ui().Pregunta(pregunta, "Ombrex", Botones::SiNo, Icono::Pregunta);
         if (resp != Respuesta::Si) {
             Abandona();
             return;

@@ -27,7 +27,9 @@ struct EstadoTemporal {
     // The pond that ran dry in the stopping instant (0 none); that instant
     // ends at the moment it did, and is saved and shown.
     int BalsaSeca = 0;
-    bool InstanteSecoGuardado = false;
+    // The stopping instant came back shortened (a pond ran dry, or a steady
+    // situation): it was saved, and it is offered with the others.
+    bool InstanteFinalGuardado = false;
     int PasesReales = 0;   // states the time-evolution tables read
 
     // Taken when "Ejecutar" starts the run; put back when it stops early and

@@ -1121,6 +1121,17 @@ class LectorRedBd {
     }
 };
 
+// The database has no place for the numbers of inverse-design groups: each
+// kind gets at least as many as its pipes name (roughness groups negative),
+// or pipes of different groups would be designed as one.
+void CuentaGruposDisenoInverso(Red& r) {
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const int g = r.Conducciones[i].GrupoDiseñoInverso;
+        if (g > 0) r.NumGruposDiametro = std::max(r.NumGruposDiametro, g);
+        if (g < 0) r.NumGruposRugosidad = std::max(r.NumGruposRugosidad, -g);
+    }
+}
+
 void VaciaCuentas(Red& r) {
     for (int* n : {&r.NumNodosUnion, &r.NumEmbalses, &r.NumBalsas, &r.NumNodosPresionRegulada,
                    &r.NumNodosConsumoConocido, &r.NumHidrantes, &r.NumEmisores, &r.NumNodosSinCondicion,
@@ -1237,6 +1248,7 @@ Importacion ImportaRedAccess(const fs::path& ruta, Red& r, const Ajustes& a, std
         db.ConfirmaTransaccion();
         db.Cierra();
         if (!ficheros::CompruebaRedGuardada(r, a)) return falla(Importacion::NoEsRed, "red no plausible");
+        CuentaGruposDisenoInverso(r);
         r.Vista = lector.vista;
         return Importacion::Correcta;
     } catch (const IdRepetido& e) {

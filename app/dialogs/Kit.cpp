@@ -9,6 +9,7 @@
 #include "NUMEROS.h"
 #include "ParametrosCalculo.h"
 #include "Texto.h"
+#include "ficheros_red.h"
 
 #include <cmath>
 
@@ -77,6 +78,10 @@ bool CaracteresIdValidos(std::string_view id) {
         if (!valido) return false;
     }
     return true;
+}
+
+bool ComentarioAdmitido(Formulario& f, Caja& c) {
+    return ficheros::TextoGuardable(c.texto) || Rechaza(f, c, ficheros::MensajeComentarioNoGuardable);
 }
 
 bool Finito(float v) {

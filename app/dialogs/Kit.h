@@ -106,6 +106,10 @@ std::string Corta(std::string_view s, int caracteres);
 // 192-255; a character with no such code fails.
 bool CaracteresIdValidos(std::string_view id);
 
+// A comment box whose text the network file cannot hold (a character with no
+// Windows-1252 code) is refused, as the Ids are.
+bool ComentarioAdmitido(Formulario& f, Caja& c);
+
 // Whether a float result may be stored.
 bool Finito(float v);
 

@@ -451,7 +451,8 @@ bool ControlBomba::GuardaParcial() {
 
 void ControlBomba::Aceptar() {
     KORBA::GuardaVisibilidadVentanas();
-    const bool ok = dedonde == 4 ? GuardaParcial() : GuardaCompleto();
+    const bool ok =
+        kit::ComentarioAdmitido(f, f.Text2) && (dedonde == 4 ? GuardaParcial() : GuardaCompleto());
     HayErrorDatos = ok ? 0 : 1;
     if (ok) {
         f.Visible = false;

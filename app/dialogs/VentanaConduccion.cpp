@@ -649,7 +649,7 @@ bool ControlConduccion::Completo() {
     if (!nuevo && dedonde != 2 && (IndiceElementoActual < 1 || IndiceElementoActual > r.NumConducciones))
         return false;
 
-    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
+    PuntoDeshacer();
     if (kit::EnBlanco(f.Text2)) kit::Cambia(f.Text2, comentarioVacio_);
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const bool guardaFabricante = !(fabricanteFuera_ && !fabricanteElegido_);
@@ -774,7 +774,7 @@ bool ControlConduccion::Parcial() {
     }
     if (!ok) return kit::Rechaza(f, nullptr, error, kit::Forma::SinMarca);
 
-    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
+    PuntoDeshacer();
     const bool listas = f.m.Material.visible && f.m.Timbrado.visible;
     const float dn = DiametroNominalElegido(f.m);
     for (Cambio& x : cambios) {
@@ -813,10 +813,15 @@ bool ControlConduccion::Parcial() {
     return true;
 }
 
+void ControlConduccion::PuntoDeshacer() {
+    LlamaGancho(Ganchos().GuardaEstado, std::string(accion_));
+}
+
 void ControlConduccion::Aceptar() {
     KORBA::GuardaVisibilidadVentanas();
+    const bool admitido = kit::ComentarioAdmitido(f, f.Text2);
     Ui().Ocupado(true);
-    const bool ok = dedonde == 4 ? Parcial() : Completo();
+    const bool ok = admitido && (dedonde == 4 ? Parcial() : Completo());
     Ui().Ocupado(false);
     HayErrorDatos = ok ? 0 : 1;
     if (ok) {

@@ -124,6 +124,8 @@ class ControlConduccion {
     virtual std::vector<int> Seleccionadas() const;
     // After pipe i has been written, in the same store.
     virtual void EscribeMas(int i) { (void)i; }
+    // The undo point, taken once every check has passed, before anything is stored.
+    virtual void PuntoDeshacer();
     const char* accion_ = "Cambios en Ventana Conducción"; // the undo point's label
     const char* comentarioVacio_ = "=";                    // an empty comment stored as
     const char* botonAceptar_ = "propeleok";               // the focus on activation

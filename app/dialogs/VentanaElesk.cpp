@@ -201,7 +201,8 @@ bool ControlElesk::GuardaParcial() {
 
 void ControlElesk::Aceptar() {
     KORBA::GuardaVisibilidadVentanas();
-    const bool ok = dedonde == 4 ? GuardaParcial() : GuardaCompleto();
+    const bool ok =
+        kit::ComentarioAdmitido(f, f.Text3) && (dedonde == 4 ? GuardaParcial() : GuardaCompleto());
     HayErrorDatos = ok ? 0 : 1;
     if (ok) f.Visible = false;
     kit::MuestraLeyendas();

@@ -279,6 +279,22 @@ void ControlEmisor::EscribeMas(int i) {
     IndiceElementoActual = i; // over a selection: the last emitter stored
 }
 
+void ControlEmisor::PuntoDeshacer() {
+    Red& r = red();
+    const int em = r.NumEmisores, p = r.NumConducciones;
+    // The new pair, the last emitter and the last pipe, was stored with a
+    // blank law before the dialog opened. Undone with it in, the emitter
+    // would stay with that law: the undo point is the network without them,
+    // as it was before the emitter was placed.
+    const bool par = creando && em >= 1 && p >= 1 && r.Emisores.Valido(em) && r.Emisores[em].IndConduccion == p;
+    if (!par) return ControlConduccion::PuntoDeshacer();
+    r.NumEmisores = em - 1;
+    r.NumConducciones = p - 1;
+    ControlConduccion::PuntoDeshacer();
+    r.NumEmisores = em;
+    r.NumConducciones = p;
+}
+
 void ControlEmisor::TrasCerrar() {
     Accesorios = false;
     Red& r = red();

@@ -110,6 +110,8 @@ class ControlEmisor : public ControlConduccion {
     bool AnadeNueva() const override { return false; }
     std::vector<int> Seleccionadas() const override;
     void EscribeMas(int i) override;
+    // A new pair: the network of before its creation.
+    void PuntoDeshacer() override;
 
   private:
     void TrasCerrar();

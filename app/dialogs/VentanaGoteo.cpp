@@ -282,10 +282,10 @@ void ControlGoteo::Parcial() {
 
 void ControlGoteo::Aceptar() {
     KORBA::GuardaVisibilidadVentanas();
-    bool ok = true;
-    if (dedonde == 4)
+    bool ok = kit::ComentarioAdmitido(f, f.Text2);
+    if (ok && dedonde == 4)
         Parcial();
-    else
+    else if (ok)
         ok = Completo();
     HayErrorDatos = ok ? 0 : 1;
     if (ok) f.Visible = false;

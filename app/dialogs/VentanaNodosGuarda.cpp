@@ -10,6 +10,7 @@
 #include "Red.h"
 #include "Texto.h"
 #include "TiposNodo.h"
+#include "ficheros_red.h"
 
 #include <cmath>
 
@@ -57,6 +58,10 @@ bool MismaClave(const std::string& guardado, const std::string& clave) {
 // ------------------------------------------------------------------ Aceptar
 
 void ControlNodos::Aceptar() {
+    if (!ficheros::TextoGuardable(f.etiq.texto)) {
+        Rechaza(f.etiq, ficheros::MensajeComentarioNoGuardable);
+        return;
+    }
     if (dedonde == 2 || dedonde == 4)
         ModificaNodosSeleccion(f.tn);
     else

@@ -431,6 +431,18 @@ void ControlSubnodos::DesdePlantilla(const RegSubelementoRuta& t, bool primero) 
 
 // ---------------------------------------------------------------- checks
 
+namespace {
+
+// The longest stretch the editor takes (m): no lateral has one near it, and
+// the march along a longer one would hold the calculation for minutes. The
+// solver refuses longer ones in a file the same way (LONGITUD_MAX_TRAMO_CR).
+constexpr float LongitudMaximaTramoRuta = 10000.0f;
+const char* TextoLongitudMaxima() {
+    return "Longitud no válida. La longitud del subelemento no puede superar los 10000 m";
+}
+
+} // namespace
+
 bool ControlSubnodos::EspacioCabe(float esp) {
     const Red& r = red();
     bool cabe = true;
@@ -452,6 +464,7 @@ bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, f
                                 float& esp) {
     const auto vLon = kit::Numero(f.Text5);
     if (!vLon || !(*vLon > 0)) return kit::Rechaza(f, f.Text5, "Longitud no válida");
+    if (*vLon > LongitudMaximaTramoRuta) return kit::Rechaza(f, f.Text5, TextoLongitudMaxima());
     lon = *vLon;
     const auto vDint = kit::Numero(f.Text4);
     if (!vDint || !(*vDint > 0))
@@ -482,6 +495,7 @@ bool ControlSubnodos::CompruebaParcial() {
     const auto lon = lee(f.Text5);
     if (!kit::EnBlanco(f.Text5) && (!lon || !(*lon > 0)))
         return kit::Rechaza(f, f.Text5, "Longitud no válida");
+    if (lon && *lon > LongitudMaximaTramoRuta) return kit::Rechaza(f, f.Text5, TextoLongitudMaxima());
     if (!kit::EnBlanco(f.Text9)) {
         const auto v = kit::Numero(f.Text9);
         if (!v || *v < 0) return kit::Rechaza(f, f.Text9, "Coeficiente del emisor no válido");

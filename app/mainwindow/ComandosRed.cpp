@@ -70,13 +70,6 @@ class FotoMientras {
     const EnlacesComandos& l_;
 };
 
-// Valves, pumps and elements without characteristic are not emptied by the reset.
-void VaciaElementosRestantes(Red& r) {
-    r.NumValvulasRegulacion = 0;
-    r.NumBombas = 0;
-    r.NumElesks = 0;
-}
-
 } // namespace
 } // namespace ombrex
 
@@ -87,8 +80,9 @@ void MuestraEstado(const std::string& texto) {
 }
 
 void ActivaMenusRed(menus::EstadoMenus& m) {
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    // The reset and what it leaves alone (valves, pumps, elements without
+    // characteristic, map comments): nothing of the last network stays.
+    ficheros::VaciaParaLectura(red());
     EstadoPrograma& e = estado();
     e.ModoResultados = 0;
     e.TipoResultados = 0;
@@ -150,8 +144,7 @@ void ComandosRed::RedNueva() {
     const FotoMientras foto(enlaces, 1);
     menus.habilitado[menus::clave::Fondo] = true;
     menus.barraEdicionVisible = true;
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    ficheros::VaciaParaLectura(red());
     FicheroGuardado.clear();
     e.RedModificada = false;
     e.ColorTextoNodos = 255;          // red
@@ -209,8 +202,7 @@ bool ComandosRed::AbreRed() {
     FicheroGuardado = FicheroEntrada = RutaRedActual = ruta;
     TituloFicheroEntrada = VENTANA::TituloDeRuta(ruta);
     RedInicial.clear();
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    ficheros::VaciaParaLectura(red());
     const ficheros::ResultadoApertura res = ficheros::AbreRed(ruta);
     Ui().Ocupado(false);
     if (!res.correcta) {
@@ -411,8 +403,7 @@ bool ComandosRed::AbreDigitalizacion() {
     RutaRedActual.clear();
     FicheroGuardado.clear();
     Ui().Ocupado(true);
-    Module3::IniciaRed();
-    VaciaElementosRestantes(red());
+    ficheros::VaciaParaLectura(red());
     const NETS::ResultadoDigitalizacion res = NETS::ImportaNodosTexto(ruta, op);
     Ui().Ocupado(false);
     if (!res.correcta) {

@@ -4,6 +4,7 @@
 #include "FormatoNumero.h"
 #include "InterfazUsuario.h"
 #include "Texto.h"
+#include "ficheros_red.h"
 
 #include <cmath>
 
@@ -144,6 +145,11 @@ ControlComentarios::Resultado ControlComentarios::Aceptar(const CamposComentario
             MsgBox("Valor de la Coordenada Y no válido");
             return Resultado::YNoValida;
         }
+    }
+    // The file stores the text in Windows-1252: refused as the Ids are.
+    if (hayMostrado && !ficheros::TextoGuardable(c.Texto)) {
+        MsgBox(ficheros::MensajeComentarioNoGuardable);
+        return Resultado::TextoNoValido;
     }
     Comentario nuevo;
     nuevo.Texto = texto::Izquierda(c.Texto, 25);

@@ -58,7 +58,7 @@ class ControlComentarios {
     // "&Eliminar": the comment shown leaves the list (applied on "Aceptar").
     void Elimina();
 
-    enum class Resultado { Aceptado, XNoValida, YNoValida };
+    enum class Resultado { Aceptado, XNoValida, YNoValida, TextoNoValido };
     // "Aceptar" with the fields as the window shows them. A refused X or Y
     // applies nothing (the window stays open with the field focused).
     Resultado Aceptar(const CamposComentario& c, Red& r);

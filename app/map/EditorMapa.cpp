@@ -828,6 +828,9 @@ void EditorMapa::creatubo_directo() {
         NETS::AvisoCapacidad(r.MaxConducciones, NETS::PluralElemento(CodigoTipoElemento::Conduccion));
         return;
     }
+    // Without its own undo point, "Deshacer" would take back the edit before
+    // the pipe as well, and the pipe with it.
+    if (enlaces.GuardaEstado) enlaces.GuardaEstado("Creación de Conducción");
     const int n = r.NumConducciones + 1;
     RegConduccion c = RegistroVacio<RegConduccion>();
     int contador = 0;

@@ -82,9 +82,20 @@ void Linea(std::string& s, const std::string& t) {
     s += FinLinea;
 }
 
-// The Id under which a node appears in the export; empty when the node is
-// left out (no-condition and double-condition nodes, a reference that does not hold).
-std::string IdNodoExportado(const Red& r, int tipo, int indice) {
+// EPANET takes a line whose first item begins with "[" for a section header
+// and refuses the whole file for an unknown one; an Id it cannot read as one
+// item (with a blank or ";", opening with a quote) is refused too.
+// (A blank Id is left as it was: it reads, under the next item's name.)
+bool IdAdmitido(const std::string& id) {
+    const std::string t = texto::Recorta(id);
+    return t.empty() ||
+           (t.front() != '[' && t.front() != '"' && t.find_first_of(" \t;") == std::string::npos);
+}
+
+// The Id of a node of an exported kind (for an emitter node, its pipe's);
+// empty for the kinds left out (no-condition and double-condition nodes) and
+// for a reference that does not hold.
+std::string IdNodoDeTipoExportado(const Red& r, int tipo, int indice) {
     switch (tipo) {
     case CodigoTipoNodo::NodoUnion:
         return indice >= 1 && indice <= r.NumNodosUnion ? r.NodosUnion[indice].Id.str() : "";
@@ -109,6 +120,12 @@ std::string IdNodoExportado(const Red& r, int tipo, int indice) {
     default:
         return "";
     }
+}
+
+// The Id under which a node appears in the export; empty when it is left out.
+std::string IdNodoExportado(const Red& r, int tipo, int indice) {
+    const std::string id = IdNodoDeTipoExportado(r, tipo, indice);
+    return IdAdmitido(id) ? id : std::string();
 }
 
 bool Positivo(float v) {
@@ -139,17 +156,26 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
     Linea(s, "");
 
     Linea(s, "[JUNCTIONS]");
+    // A node or pipe whose Id EPANET would refuse is left out and named.
+    auto admitido = [&](const std::string& id) {
+        if (IdAdmitido(id)) return true;
+        e.idsNoAdmitidos.push_back(texto::Recorta(id));
+        return false;
+    };
     for (int i = 1; i <= r.NumNodosUnion; ++i) {
+        if (!admitido(r.NodosUnion[i].Id)) continue;
         l.Id(r.NodosUnion[i].Id).Num(r.NodosUnion[i].Cota).Ent(0).Ent(1);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
+        if (!admitido(n.Id)) continue;
         l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumHidrantes; ++i) {
         const auto& n = r.Hidrantes[i];
+        if (!admitido(n.Id)) continue;
         l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
         l.Fin(s);
     }
@@ -157,18 +183,22 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
 
     Linea(s, "[TANKS]");
     for (int i = 1; i <= r.NumBalsas; ++i) {
+        if (!admitido(r.Balsas[i].Id)) continue;
         l.Id(r.Balsas[i].Id).Num(r.Balsas[i].Cota + r.Balsas[i].NivInicial);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumEmbalses; ++i) {
+        if (!admitido(r.Embalses[i].Id)) continue;
         l.Id(r.Embalses[i].Id).Num(r.Embalses[i].Lámina);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
         const auto& n = r.NodosPresionRegulada[i];
+        if (!admitido(n.Id)) continue;
         l.Id(n.Id).Num(n.Cota + n.AlturaPresión);
         l.Fin(s);
     }
+    // An emitter node goes under its pipe's Id: that pipe names it when refused.
     for (int i = 1; i <= r.NumEmisores; ++i) {
         const std::string id = IdNodoExportado(r, CodigoTipoNodo::Emisor, i);
         if (id.empty()) continue;
@@ -180,6 +210,7 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
     Linea(s, "[PIPES]");
     for (int i = 1; i <= r.NumConducciones; ++i) {
         const auto& c = r.Conducciones[i];
+        if (!admitido(c.Id)) continue;
         const std::string ini = IdNodoExportado(r, c.TipoNodoInicial, c.IndNodoInicial);
         const std::string fin = IdNodoExportado(r, c.TipoNodoFinal, c.IndNodoFinal);
         // EPANET refuses the whole file for one pipe that names a missing node
@@ -219,7 +250,7 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
     Linea(m, "[COORDINATES]");
     Linea(m, "");
     auto coord = [&](const std::string& id, float x, float y) {
-        if (id.empty()) return;
+        if (id.empty() || !IdAdmitido(id)) return;
         l.Id(id).Num(x).Num(y);
         l.Fin(m);
     };
@@ -313,6 +344,10 @@ void AnadeLista(std::string& t, const std::string& cabecera, const std::vector<s
 
 std::string Aviso(const Exportacion& e) {
     std::string t;
+    AnadeLista(t,
+               "No se han exportado estos nodos y conducciones, pues Epanet no admitiría su identificador "
+               "(empieza por «[» o por comillas, o lleva espacios o «;»):\n",
+               e.idsNoAdmitidos);
     AnadeLista(t,
                "No se han exportado estas conducciones, pues Epanet no las admitiría (nodo extremo no "
                "exportado o longitud, diámetro o rugosidad no positivos):\n",

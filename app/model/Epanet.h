@@ -15,7 +15,8 @@ namespace ombrex::Epanet {
 struct Exportacion {
     std::string inp;                   // input file text, CR LF lines
     std::string map;                   // map file text
-    std::vector<std::string> omitidas; // pipes left out, trimmed Ids
+    std::vector<std::string> idsNoAdmitidos; // nodes and pipes left out for their Id, trimmed Ids
+    std::vector<std::string> omitidas;       // pipes left out, trimmed Ids
     std::vector<std::string> bombas;   // pumps, never exported, trimmed Ids
     std::vector<std::string> valvulas; // regulating valves, never exported, trimmed Ids
     std::vector<std::string> ramales;  // drip laterals, never exported, trimmed Ids

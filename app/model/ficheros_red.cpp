@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,11 @@ using binario::Lector;
 // Marks the block that carries the emitters' discharge law after the last
 // value of the layout; it has no place of its own there.
 constexpr char kEtiquetaLeyEmisores[] = "LEYEMIS1";
+// Marks the block, after that one, that carries the whole labels of the
+// regulated-pressure nodes: their field in the layout holds six characters
+// of the ten a label may have, and two labels cut alike would come back as
+// one. Written only when some label does not fit those six characters.
+constexpr char kEtiquetaIdsPresion[] = "IDSPRES1";
 constexpr int kAnchoEtiqueta = 8;
 
 // A count above the capacity in use: the message names the kind.
@@ -120,6 +126,14 @@ double DesplazamientoX(double d) {
     return std::max(d, 1e-9);
 }
 
+// The regulated-pressure node's label field of the main layout.
+constexpr int kAnchoIdPresion = 6;
+
+// A label as that field gives it back.
+TextoFijo<AnchoId> IdCortado(const TextoFijo<AnchoId>& id) {
+    return TextoFijo<AnchoId>(TextoFijo<kAnchoIdPresion>(id));
+}
+
 template <class T> void Asegura(Arreglo1<T>& a, int n) {
     if (a.Ultimo() < n) a.RedimensionaConservando(n);
 }
@@ -148,6 +162,7 @@ class LectorRed {
             DesplazaComentarios();
             if (d.grupos) LeeGrupos();
             LeeLeyEmisores();
+            LeeIdsPresion();
             r.Vista = vista;
         } else {
             ColaVariante();
@@ -296,7 +311,7 @@ class LectorRed {
             n.AlturaPresión = L.Single();
             n.ConsumoCalc = L.Single();
             const int c = CuentaLista();
-            n.Id = L.Texto(d.variante ? AnchoId : 6);
+            n.Id = L.Texto(d.variante ? AnchoId : kAnchoIdPresion);
             n.Comentario = L.Texto(AnchoComentarioPresionRegulada);
             SaltaLista(c);
         }
@@ -793,15 +808,39 @@ class LectorRed {
         });
     }
 
+    // A block of the end, marked by its label and the count it belongs to;
+    // `lee` reads its records from `B`. Anything else is left for the next
+    // block (read from the same place).
+    template <class F> void BloqueFinal(const char* etiqueta, int cuenta, std::size_t porRegistro, F lee) {
+        if (cuenta <= 0) return;
+        Lector B = L;
+        try {
+            if (B.Resta() < kAnchoEtiqueta + 2) return;
+            if (B.Texto(kAnchoEtiqueta) != etiqueta) return;
+            if (B.Entero16() != cuenta) return;
+            if (B.Resta() < static_cast<std::size_t>(cuenta) * porRegistro) return;
+            lee(B);
+            L = B;
+        } catch (const ErrorLectura&) {
+        }
+    }
+
     void LeeLeyEmisores() {
-        Tolerante([&] {
-            if (r.NumEmisores == 0 || L.Resta() < kAnchoEtiqueta + 2) return;
-            if (L.Texto(kAnchoEtiqueta) != kEtiquetaLeyEmisores) return;
-            if (L.Entero16() != r.NumEmisores) return;
-            if (L.Resta() < static_cast<std::size_t>(r.NumEmisores) * 8) return;
+        BloqueFinal(kEtiquetaLeyEmisores, r.NumEmisores, 8, [&](Lector& B) {
             for (int i = 1; i <= r.NumEmisores; ++i) {
-                r.Emisores[i].KsEmisor = L.Single();
-                r.Emisores[i].NEmisor = L.Single();
+                r.Emisores[i].KsEmisor = B.Single();
+                r.Emisores[i].NEmisor = B.Single();
+            }
+        });
+    }
+
+    // The whole labels; each one only where it begins as its six stored characters.
+    void LeeIdsPresion() {
+        BloqueFinal(kEtiquetaIdsPresion, r.NumNodosPresionRegulada, AnchoId, [&](Lector& B) {
+            for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
+                const TextoFijo<AnchoId> id = B.Texto(AnchoId);
+                auto& n = r.NodosPresionRegulada[i];
+                if (IdCortado(id) == n.Id) n.Id = id;
             }
         });
     }
@@ -951,7 +990,7 @@ class EscritorRed {
             XY(n.X, n.Y);
             for (float f : {n.Cota, n.AlturaPresión, n.ConsumoCalc})
                 E.Single(f);
-            E.Texto(n.Id.str(), 6);
+            E.Texto(n.Id.str(), kAnchoIdPresion);
             E.Texto(n.Comentario.str(), AnchoComentarioPresionRegulada);
         }
         for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
@@ -1182,6 +1221,18 @@ class EscritorRed {
         E.Entero32(r.NumGruposDiametro);
         E.Entero32(r.NumGruposRugosidad);
         EscribeLeyEmisores(E, r);
+        EscribeIdsPresion();
+    }
+
+    void EscribeIdsPresion() {
+        bool cortado = false;
+        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+            cortado = cortado || IdCortado(r.NodosPresionRegulada[i].Id) != r.NodosPresionRegulada[i].Id;
+        if (!cortado) return;
+        E.Texto(kEtiquetaIdsPresion, kAnchoEtiqueta);
+        E.Entero16(static_cast<std::int16_t>(r.NumNodosPresionRegulada));
+        for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+            E.Texto(r.NodosPresionRegulada[i].Id.str(), AnchoId);
     }
 
     void EscribeVariante(const Variante& v) {
@@ -1319,9 +1370,20 @@ void VaciaCuentas(Red& r) {
 
 void VaciaParaLectura(Red& r) {
     Module3::IniciaRed(r);
-    r.NumValvulasRegulacion = 0;
-    r.NumBombas = 0;
-    r.NumElesks = 0;
+    // The reset leaves valves, pumps and elements without characteristic
+    // alone: their records are blanked here, not only counted out, or the
+    // network read next (a database import above all, which fills only the
+    // columns it carries) would take the last network's results, states and
+    // pump curves into its own records, and save them.
+    auto vacia = [](auto& a, int& n) {
+        using Registro = std::decay_t<decltype(a[1])>;
+        for (int i = 1; i <= a.Ultimo(); ++i)
+            a[i] = Registro{};
+        n = 0;
+    };
+    vacia(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+    vacia(r.Bombas, r.NumBombas);
+    vacia(r.Elesks, r.NumElesks);
     r.NumComentarios = 0;
 }
 
@@ -1441,6 +1503,96 @@ std::string MotivoRedDemasiadoGrande(std::uintmax_t bytes) {
            std::to_string(LimiteFicheroRed) + " bytes";
 }
 
+namespace {
+
+// Every free text and label the file stores, with the Id of what holds it
+// (none for a map comment); `f(quien, campo)`.
+template <class F> void CadaTexto(Red& r, F f) {
+    auto nodos = [&](auto& arr, int n) {
+        for (int i = 1; i <= n; ++i) {
+            const std::string quien = arr[i].Id.Recortado();
+            f(quien, arr[i].Id);
+            f(quien, arr[i].Comentario);
+        }
+    };
+    nodos(r.NodosUnion, r.NumNodosUnion);
+    nodos(r.Embalses, r.NumEmbalses);
+    nodos(r.Balsas, r.NumBalsas);
+    nodos(r.NodosPresionRegulada, r.NumNodosPresionRegulada);
+    nodos(r.NodosConsumoConocido, r.NumNodosConsumoConocido);
+    nodos(r.Hidrantes, r.NumHidrantes);
+    nodos(r.NodosSinCondicion, r.NumNodosSinCondicion);
+    nodos(r.NodosDobleCondicion, r.NumNodosDobleCondicion);
+    for (int i = 1; i <= r.NumEmisores; ++i) {
+        auto& n = r.Emisores[i];
+        const int c = n.IndConduccion;
+        const std::string quien = c >= 1 && c <= r.NumConducciones ? r.Conducciones[c].Id.Recortado() : "";
+        f(quien, n.FabEmisor);
+        f(quien, n.TipoEmisor);
+    }
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        auto& t = r.Conducciones[i];
+        const std::string quien = t.Id.Recortado();
+        f(quien, t.Id);
+        f(quien, t.Comentario);
+        f(quien, t.Fabricante);
+        f(quien, t.Material);
+        f(quien, t.TipoVálvula);
+        f(quien, t.Timbraje);
+        for (int k = 1; k <= t.NumAccesorios && t.Accesorios.Valido(k); ++k) {
+            f(quien, t.Accesorios[k].Parámetro);
+            f(quien, t.Accesorios[k].Tipo);
+        }
+    }
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+        auto& g = r.ConsumosEnRuta[i];
+        const std::string quien = g.Id.Recortado();
+        f(quien, g.Id);
+        f(quien, g.Comentario);
+        for (int k = 1; k <= g.NumSubnodos + 1 && g.Subelementos.Valido(k); ++k) {
+            auto& s = g.Subelementos[k];
+            f(quien, s.Fabricante);
+            f(quien, s.Material);
+            f(quien, s.FabEmisor);
+            f(quien, s.TipoEmisor);
+        }
+    }
+    nodos(r.Bombas, r.NumBombas);
+    nodos(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+    nodos(r.Elesks, r.NumElesks);
+    for (int i = 1; i <= std::min(r.NumComentarios, MaxComentarios); ++i) {
+        if (r.TextoComentarios.Valido(i)) f(std::string(), r.TextoComentarios[i]);
+        if (r.FuenteComentarios.Valido(i)) f(std::string(), r.FuenteComentarios[i].Texto);
+    }
+}
+
+// The text as a Windows-1252 field gives it back ('?' for what has no place there).
+std::string ComoWin1252(std::string_view utf8) {
+    return texto::DesdeWin1252(texto::AWin1252(utf8));
+}
+
+std::string Valor(const std::string& s) {
+    return s;
+}
+template <int N> std::string Valor(const TextoFijo<N>& t) {
+    return t.str();
+}
+
+// The most texts the save names one by one.
+constexpr std::size_t kTextosNombrados = 20;
+
+} // namespace
+
+bool TextoGuardable(std::string_view utf8) {
+    return ComoWin1252(utf8) == utf8;
+}
+
+const char* const MensajeComentarioNoGuardable =
+    "El comentario contiene caracteres que no se pueden guardar en el fichero de red";
+
+const char* const MensajeTextosCambiados =
+    "Estos textos tienen caracteres que el fichero de red no admite; se han guardado con «?» en su lugar:";
+
 bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
     if (EsSoloLectura(ruta) || SinPermisoDeEscritura(ruta)) {
         MsgBox(MensajeSoloLectura);
@@ -1462,6 +1614,21 @@ bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
         return false;
     }
     r.VersionRed = VersionEscrita;
+    // What the file could not hold is said, and the network takes what the
+    // file holds, so that what is shown is what opens again.
+    std::string cambiados;
+    std::size_t n = 0;
+    CadaTexto(r, [&](const std::string& quien, auto& campo) {
+        const std::string antes = Valor(campo);
+        const std::string guardado = ComoWin1252(antes);
+        if (guardado == antes) return;
+        if (++n <= kTextosNombrados)
+            cambiados += "\n" + (quien.empty() ? std::string("Comentario del mapa") : quien) + ": «" +
+                         texto::Recorta(antes) + "» → «" + texto::Recorta(guardado) + "»";
+        campo = guardado;
+    });
+    if (n > kTextosNombrados) cambiados += "\n… y " + std::to_string(n - kTextosNombrados) + " más.";
+    if (n > 0) MsgBox(std::string(MensajeTextosCambiados) + cambiados, Icono::Aviso);
     return true;
 }
 

@@ -64,7 +64,9 @@ std::string MotivoRedDemasiadoGrande(std::uintmax_t bytes);
 // nothing; otherwise writes through a temporary file. False on any failure,
 // reported to the user; the old file is then untouched (a network too large
 // to open again is refused so, before anything is written). The caller clears
-// RedModificada only on true.
+// RedModificada only on true. A text the file cannot hold (a character with
+// no Windows-1252 code) is named in a warning after the save and takes, in
+// `r` too, the form the file holds.
 bool GuardaRed(const std::filesystem::path& ruta, Red& r = red(), const Ajustes& a = ajustes());
 
 // Plausibility of what was read; `desplazamientoY` is added to every
@@ -99,6 +101,12 @@ void AvisoNoPlausible(const std::filesystem::path& ruta);
 // Message texts.
 extern const char* const MensajeSoloLectura;
 extern const char* const MensajeErrorGuardar;
+// Whether a text keeps every character in the file (Windows-1252); the
+// dialogs refuse a comment that does not, with this message.
+bool TextoGuardable(std::string_view utf8);
+extern const char* const MensajeComentarioNoGuardable;
+// Heads the list of the texts a save had to change (each "Id: «before» → «stored»").
+extern const char* const MensajeTextosCambiados;
 
 // Maximum number of map comments.
 inline constexpr int MaxComentarios = 50;

@@ -91,11 +91,10 @@ int Combina(Red& m, Red& uno, Red& dos, const std::string& p1, const std::string
         Junta(m.NodosUnion, m.NumNodosUnion, r.NodosUnion, r.NumNodosUnion, [&](auto& n) { Prefija(n, p); });
         Junta(m.Embalses, m.NumEmbalses, r.Embalses, r.NumEmbalses, [&](auto& n) { Prefija(n, p); });
         Junta(m.Balsas, m.NumBalsas, r.Balsas, r.NumBalsas, [&](auto& n) { Prefija(n, p); });
+        // The file keeps the whole label of a regulated-pressure node beside
+        // its six-character field: the prefix goes before the whole label.
         Junta(m.NodosPresionRegulada, m.NumNodosPresionRegulada, r.NodosPresionRegulada,
-              r.NumNodosPresionRegulada, [&](auto& n) {
-                  // Six characters are stored: the prefix goes before those.
-                  if (!p.empty()) n.Id = p + texto::Izquierda(n.Id.str(), 6);
-              });
+              r.NumNodosPresionRegulada, [&](auto& n) { Prefija(n, p); });
         Junta(m.NodosConsumoConocido, m.NumNodosConsumoConocido, r.NodosConsumoConocido,
               r.NumNodosConsumoConocido, [&](auto& n) {
                   Prefija(n, p);

@@ -2,6 +2,7 @@
 
 #include "Alfabetico.h"
 #include "EstadosGuardados.h"
+#include "FormatoNumero.h"
 #include "InterfazUsuario.h"
 #include "Mascaras.h"
 #include "NUMEROS.h"
@@ -9,6 +10,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -329,6 +331,7 @@ std::optional<float> LongitudComun(const Red& r, const std::vector<std::string>&
 TablasParaGraficos::TablasParaGraficos(const Red& vivo) : vivo_(vivo) {
     TextoIntervalo = Alarmas::EstadosRed().TextoIntervalo;
     UnidadIntervalo = Alarmas::EstadosRed().UnidadIntervalo;
+    UltimoIntervalo = Alarmas::EstadosRed().UltimoIntervalo;
 }
 
 const std::string& TablasParaGraficos::TextoCombo1() const {
@@ -821,11 +824,22 @@ void TablasParaGraficos::MarcaBandasAlarma(const std::vector<std::string>& titul
 
 std::string TablasParaGraficos::NotaAlPie() const {
     const std::string p = "El tiempo entre dos intervalos consecutivos es de " + TextoIntervalo + " ";
-    if (UnidadIntervalo == "Cuartos de hora") return p + "cuarto/s de hora.";
-    const std::string u = texto::Longitud(UnidadIntervalo) > 0
-                              ? texto::Izquierda(UnidadIntervalo, texto::Longitud(UnidadIntervalo) - 1)
-                              : std::string();
-    return p + u + "/s.";
+    std::string nota;
+    if (UnidadIntervalo == "Cuartos de hora") {
+        nota = p + "cuarto/s de hora.";
+    } else {
+        const std::string u = texto::Longitud(UnidadIntervalo) > 0
+                                  ? texto::Izquierda(UnidadIntervalo, texto::Longitud(UnidadIntervalo) - 1)
+                                  : std::string();
+        nota = p + u + "/s.";
+    }
+    // A run that ended within its last interval (a pond ran dry, a steady
+    // situation) reached its last instant sooner: the graph says when.
+    if (UltimoIntervalo > 0.0f)
+        nota += "\nEl último instante llegó antes: " +
+                formato::Corto(std::round(static_cast<double>(UltimoIntervalo) * 10.0) / 10.0) +
+                " segundos después del anterior.";
+    return nota;
 }
 
 std::unique_ptr<OmbrexGraph> TablasParaGraficos::PreparaElGrafico() {

@@ -78,8 +78,10 @@ class TablasParaGraficos {
 
     FuenteEstados Fuente = FuenteEstados::Actual();
     const RegBandasAlarma* Bandas = &BandasAlarma();
-    // The interval length of the run, for the footnote.
+    // The interval length of the run, for the footnote, and the seconds to
+    // the last instant when it came sooner (0: a whole interval).
     std::string TextoIntervalo, UnidadIntervalo;
+    float UltimoIntervalo = 0;
 
     // Controls.
     TipoTabla Tipo = TipoTabla::VariableFija;

@@ -8,7 +8,7 @@
 // cannot hold, and every node balanced. A seeded table, the same on every
 // run; OMBREX_SEMILLAS_INVERSO=<first>:<count> runs other seeds.
 #include "BalanceNodos.h"
-#include "AzarPrueba.h"
+#include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "Module3.h"
 #include "RedPrueba.h"

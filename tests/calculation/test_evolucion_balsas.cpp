@@ -1,12 +1,17 @@
 // Ponds that run dry within an interval, through the real step library: the
 // run ends at the moment a pond's level reaches its bottom, names the pond,
 // and shows that instant; a step is never lengthened by a pond's swing.
+#include "Calculo.h"
 #include "EvolucionPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <regex>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -27,10 +32,115 @@ bool DijoAlgo(const UiGuion& ui, const std::string& trozo) {
     return false;
 }
 
+
+// The water of a pond above its bottom with `nivel` metres in it (m³), and
+// the level that holds `v`: its cone, in double precision.
+struct Cono {
+    double t, zf; // wall tangent; height of the bottom above the apex
+    explicit Cono(const RegBalsa& b)
+        : t(std::tan(b.Pendiente * 3.14159265358979 / 180.0)), zf(std::sqrt(b.Sección / 3.14159265358979) / t) {}
+    double Volumen(double nivel) const {
+        const double z = zf + nivel;
+        return 3.14159265358979 / 3.0 * t * t * (z * z * z - zf * zf * zf);
+    }
+    double Nivel(double v) const {
+        return std::cbrt(zf * zf * zf + 3.0 * v / (3.14159265358979 * t * t)) - zf;
+    }
+};
+
+// Own fine-step integration of the ponds' levels, independent of the step
+// library: every `dt` seconds the steady calculation at the ponds' levels
+// (each pond a known head) gives their flows, and the volumes advance by the
+// mean of the flows at both ends of the step (Heun). Levels at every
+// `inct`; the first pond to reach its bottom and when.
+struct Referencia {
+    std::vector<std::vector<double>> niveles; // [instant][pond], instant 0 the start
+    int seca = 0;
+    double momento = -1;
+    bool fallida = false; // a steady calculation of the integration failed
+};
+
+Referencia IntegraFino(int n, double inct, double dt) {
+    Red& r = red();
+    const int nb = r.NumBalsas;
+    std::vector<Cono> conos;
+    std::vector<double> v(static_cast<std::size_t>(nb) + 1, 0.0);
+    for (int i = 1; i <= nb; ++i) {
+        conos.emplace_back(r.Balsas[i]);
+        v[static_cast<std::size_t>(i)] = conos.back().Volumen(r.Balsas[i].NivInicial);
+    }
+    Referencia ref;
+    auto caudales = [&](const std::vector<double>& vol) {
+        for (int i = 1; i <= nb; ++i)
+            r.Balsas[i].NivInicial =
+                static_cast<float>(std::max(0.0, conos[static_cast<std::size_t>(i - 1)].Nivel(vol[static_cast<std::size_t>(i)])));
+        EstadoCalc().MS = 0;
+        Calculo::CalculaRegimenPermanente();
+        ref.fallida = ref.fallida || EstadoCalc().MS < 0;
+        std::vector<double> q(static_cast<std::size_t>(nb) + 1, 0.0);
+        for (int i = 1; i <= nb; ++i)
+            q[static_cast<std::size_t>(i)] = r.Balsas[i].ConsumoCalc;
+        return q;
+    };
+    std::vector<float> inicial;
+    for (int i = 1; i <= nb; ++i)
+        inicial.push_back(r.Balsas[i].NivInicial);
+    auto niveles = [&] {
+        std::vector<double> l;
+        for (int i = 1; i <= nb; ++i)
+            l.push_back(conos[static_cast<std::size_t>(i - 1)].Nivel(v[static_cast<std::size_t>(i)]));
+        ref.niveles.push_back(l);
+    };
+    niveles();
+    const int pasos = static_cast<int>(std::lround(inct / dt));
+    for (int k = 1; k <= n && ref.seca == 0 && !ref.fallida; ++k) {
+        for (int p = 0; p < pasos && ref.seca == 0 && !ref.fallida; ++p) {
+            const auto q1 = caudales(v);
+            auto w = v;
+            for (int i = 1; i <= nb; ++i)
+                w[static_cast<std::size_t>(i)] += q1[static_cast<std::size_t>(i)] * dt;
+            const auto q2 = caudales(w);
+            for (int i = 1; i <= nb; ++i) {
+                const auto u = static_cast<std::size_t>(i);
+                const double media = 0.5 * (q1[u] + q2[u]);
+                if (v[u] + media * dt < 0.0 && ref.seca == 0) {
+                    ref.seca = i;
+                    ref.momento = (k - 1) * inct + p * dt + v[u] / -media;
+                }
+            }
+            if (ref.seca != 0) break;
+            for (int i = 1; i <= nb; ++i)
+                v[static_cast<std::size_t>(i)] += 0.5 * (q1[static_cast<std::size_t>(i)] + q2[static_cast<std::size_t>(i)]) * dt;
+        }
+        if (ref.seca == 0) niveles();
+    }
+    for (int i = 1; i <= nb; ++i)
+        r.Balsas[i].NivInicial = r.Balsas[i].NivActual = inicial[static_cast<std::size_t>(i - 1)];
+    estado().ModoResultados = 0;
+    return ref;
+}
+
+// What the run named empty: the pond's Id and the instant, or none.
+std::optional<std::pair<std::string, int>> Vacia(const UiGuion& ui) {
+    static const std::regex patron("La balsa (.*) se ha quedado vacía en el instante ([0-9]+)\\.");
+    std::smatch m;
+    for (const auto& d : ui.dichos)
+        if (std::regex_match(d.texto, m, patron)) return std::make_pair(m[1].str(), std::stoi(m[2].str()));
+    return std::nullopt;
+}
+
 class BalsaSeca : public PruebaEvolucion {
   protected:
     // A network of tests/data/calculation, for a run through the real library.
     void Abre(const char* nombre) {
+        Real();
+        UiGuion ui;
+        ASSERT_TRUE(ficheros::AbreRed(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre)
+                        .correcta)
+            << ui.Ultimo();
+    }
+    // An empty network for a run through the real library.
+    void Real() {
         draliv::SustituyeDraliv(nullptr);
         draliv::SustituyeMirvatel(nullptr);
         draliv::Descarga();
@@ -44,10 +154,6 @@ class BalsaSeca : public PruebaEvolucion {
         r.MaxConsignas = 25;
         r.MaxIntervalos = 100;
         ficheros::DimensionaRed(r);
-        UiGuion ui;
-        ASSERT_TRUE(ficheros::AbreRed(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre)
-                        .correcta)
-            << ui.Ultimo();
     }
     // The known-consumption nodes open, and the first `hidrantes` hydrants.
     void Abiertos(int hidrantes) {
@@ -203,6 +309,160 @@ TEST_F(BalsaSeca, ThreePondsTheSwingNeverLengthensTheStep) {
     EXPECT_GE(r.Balsas[1].NivActual, 0.0f);
     EXPECT_LT(r.Balsas[1].NivActual, 0.001f);
     CompruebaBalance();
+}
+
+
+// The largest departures from the integration met: of a dry moment, in
+// intervals; of a level, in its change over the interval (plus 5 cm).
+double& DesvioMomento() {
+    static double d = 0;
+    return d;
+}
+double& DesvioNivel() {
+    static double d = 0;
+    return d;
+}
+
+// A run checked against the fine-step integration: a pond is named empty
+// only when the state shown holds it within 1 cm of its bottom, at the
+// moment the integration empties it; a run that names none reaches its last
+// instant (or stops on a steady situation, its flows stopped under the
+// step's rule); the levels of every whole instant agree with the integration
+// within what the step's trapezoidal rule leaves over a whole interval.
+void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float inct) {
+    Red& r = red();
+    const auto vacia = Vacia(ui);
+    const int mostrados = Alarmas::EstadosRed().NuAl;
+    for (const auto& d : ui.dichos)
+        EXPECT_EQ(d.texto.find("Error"), std::string::npos) << d.titulo << ": " << d.texto;
+    const bool estacionaria = DijoAlgo(ui, "situación estacionaria");
+    if (vacia) {
+        int b = 0;
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            if (r.Balsas[i].Id.Recortado() == vacia->first) b = i;
+        ASSERT_NE(b, 0);
+        ASSERT_EQ(mostrados, vacia->second);
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(mostrados));
+        EXPECT_LT(std::fabs(r.Balsas[b].NivActual), 0.01f) << vacia->first;
+        const double momento = (vacia->second - 1) * static_cast<double>(inct) + Temporal::Evolucion().INCT;
+        if (ref.seca != 0) {
+            // The step's flows fall evenly over it: where the pond's flow
+            // bends within the interval that leaves up to a fifth of it.
+            EXPECT_EQ(ref.seca, b);
+            EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
+            DesvioMomento() = std::max(DesvioMomento(), std::fabs(momento - ref.momento) / inct);
+        } else {
+            // The integration keeps water in it past that moment only when
+            // its flow falls within the interval more than the rule takes.
+            EXPECT_GT(ref.niveles.size(), static_cast<std::size_t>(vacia->second - 1));
+        }
+    } else if (estacionaria) {
+        EXPECT_TRUE(Alarmas::EstadosRed().UltimoIntervalo > 0.0f);
+    } else {
+        if (ref.seca != 0) {
+            EXPECT_GT(ref.momento, n * static_cast<double>(inct) * 0.95);
+        }
+        EXPECT_EQ(mostrados, n) << ui.Ultimo();
+    }
+    const int completos =
+        std::min<int>(vacia || estacionaria ? mostrados - 1 : mostrados, static_cast<int>(ref.niveles.size()) - 1);
+    for (int k = 1; k <= completos; ++k) {
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+        for (int i = 1; i <= r.NumBalsas; ++i) {
+            const auto u = static_cast<std::size_t>(i - 1);
+            const double cambio = std::fabs(ref.niveles[static_cast<std::size_t>(k)][u] -
+                                            ref.niveles[static_cast<std::size_t>(k - 1)][u]);
+            const double desvio = std::fabs(r.Balsas[i].NivActual - ref.niveles[static_cast<std::size_t>(k)][u]);
+            DesvioNivel() = std::max(DesvioNivel(), desvio / (0.05 + cambio));
+            // The trapezoidal rule over a whole interval leaves up to about
+            // a third of the level's change where its flow bends within it,
+            // and some centimetres where it turns back.
+            EXPECT_LE(desvio, 0.05 + 0.4 * cambio)
+                << r.Balsas[i].Id.Recortado() << " instante " << k;
+        }
+    }
+}
+
+// Pond BA (5 m of water) feeds pond BB through two 300 mm pipes. As BB
+// fills, BA gives less: over 2 h its start flow would take more than it
+// holds, and the run once named it empty while it held 2 m and gave 56 l/s.
+TEST_F(BalsaSeca, APondFeedingAnotherIsNamedEmptyOnlyAtItsBottom) {
+    Abre("balsa-en-balsa.red");
+    ASSERT_EQ(red().NumBalsas, 2);
+    const Referencia ref = IntegraFino(8, 7200.0, 20.0);
+    SetUp();
+    Abre("balsa-en-balsa.red");
+    Intervalos(8, 7200.0f);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    ComparaConReferencia(ui, ref, 8, 7200.0f);
+    // BA meets BB's level within the second interval: a steady situation.
+    EXPECT_TRUE(Dijo(ui, "Se ha alcanzado una situación estacionaria en el instante 2.")) << ui.Ultimo();
+    EXPECT_FALSE(Vacia(ui));
+}
+
+// Seeded random networks of two or three ponds round a junction that also
+// feeds a known consumption; cones (no bottom area) among them. The seed
+// and the count come from OMBREX_SEMILLA_BALSAS and OMBREX_REDES_BALSAS.
+TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
+    const char* semilla = std::getenv("OMBREX_SEMILLA_BALSAS");
+    const char* cuantas = std::getenv("OMBREX_REDES_BALSAS");
+    std::mt19937 azar(semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 3505u);
+    const int redes = cuantas ? std::atoi(cuantas) : 6;
+    int secas = 0, sinReferencia = 0;
+    for (int caso = 0; caso < redes; ++caso) {
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        struct DatosBalsa {
+            float cota, nivel, pendiente, seccion, longitud, diametro;
+        };
+        const int nb = 2 + (u(azar) < 0.5f ? 1 : 0);
+        std::vector<DatosBalsa> balsas;
+        for (int i = 0; i < nb; ++i)
+            balsas.push_back({95.0f + 15.0f * u(azar), 0.3f + 4.0f * u(azar), 25.0f + 40.0f * u(azar),
+                              u(azar) < 0.3f ? 0.0f : 5.0f + 300.0f * u(azar), 50.0f + 500.0f * u(azar),
+                              0.1f + 0.2f * u(azar)});
+        const float demanda = u(azar) < 0.3f ? 0.0f : 0.04f * u(azar);
+        const float inct = 600.0f + 1800.0f * u(azar);
+        SCOPED_TRACE("caso " + std::to_string(caso));
+        auto construye = [&] {
+            namespace T = CodigoTipoNodo;
+            const int j = Union("J1", 80.0f);
+            const int c = ConsumoConocido("C1", 80.0f, demanda);
+            red().NodosConsumoConocido[c].DemandaAnterior = demanda;
+            Tubo("TC", T::NodoUnion, j, T::NodoConsumoConocido, c, 20.0f, 0.3f);
+            for (int i = 0; i < nb; ++i) {
+                const auto& d = balsas[static_cast<std::size_t>(i)];
+                const int b = Balsa("B" + std::to_string(i + 1), d.cota, d.nivel, d.pendiente, d.seccion);
+                red().Balsas[b].NivMin = 0.0f;
+                Tubo("T" + std::to_string(i + 1), T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+            }
+        };
+        SetUp();
+        Real();
+        construye();
+        const Referencia ref = IntegraFino(4, inct, inct / 120.0);
+        if (ref.fallida) {
+            // The steady calculation refused a state the integration reached:
+            // no reference for this network.
+            ++sinReferencia;
+            continue;
+        }
+        SetUp();
+        Real();
+        construye();
+        Intervalos(4, inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        if (Vacia(ui)) ++secas;
+        ComparaConReferencia(ui, ref, 4, inct);
+    }
+    std::printf("[ balsas ] %d redes (%d sin referencia), %d con una balsa vacía; desvío del momento %.3f "
+                "intervalos, del nivel %.3f\n",
+                redes, sinReferencia, secas, DesvioMomento(), DesvioNivel());
 }
 
 #endif

@@ -4,6 +4,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "EvolucionPrueba.h"
 #include "FicheroSeguro.h"
+#include "TiempoEvolucion.h"
 #include "UiGuion.h"
 
 #include <cmath>
@@ -318,18 +319,46 @@ TEST_F(PruebaEvolucion, StopButton) {
     EXPECT_EQ(ui.dichos.back().titulo, "Instante 1");
 }
 
-TEST_F(PruebaEvolucion, SteadySituationSavesTheInstantAndOffersOneLess) {
-    UiGuion ui;
-    RedBasica();
-    Intervalos(10);
-    Falso().acortaEn = 6;
-    int mostrados = 0;
-    Temporal::Ventanas().MuestraEstados = [&](int n) { mostrados = n; };
-    ASSERT_TRUE(evolu().Ejecutar());
-    EXPECT_TRUE(Dijo(ui, "Se ha alcanzado una situación estacionaria en el instante 6."));
-    EXPECT_EQ(Tamano(carpeta_ / "dfg251.tmp"),
-              static_cast<std::size_t>(6 * Alarmas::LongitudRegistro(red())));
-    EXPECT_EQ(mostrados, 5);
+// A steady situation at instant k saves k and offers it with the others: at
+// instant 1 the user sees that one state; at the last instant every pass was
+// made, the last one shorter, and the question says so.
+TEST_F(PruebaEvolucion, SteadySituationSavesTheInstantAndOffersIt) {
+    const struct {
+        int instante;
+        const char* pregunta;
+    } casos[] = {
+        {6, "No se ha completado con éxito la evolución.\n\rSólo se han completado 6 pases de los 10 necesarios."
+            "\n\r¿Desea ver la evolución de la red hasta este momento?"},
+        {1, "No se ha completado con éxito la evolución.\n\rSólo se han completado 1 pases de los 10 necesarios."
+            "\n\r¿Desea ver la evolución de la red hasta este momento?"},
+        {10, "Se han completado los 10 pases, el último más corto que los demás.\n\r¿Desea ver la evolución de la "
+             "red?"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.instante);
+        SetUp();
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        RedBasica();
+        Intervalos(10);
+        Falso().acortaEn = c.instante;
+        int mostrados = 0;
+        Temporal::Ventanas().MuestraEstados = [&](int n) { mostrados = n; };
+        ASSERT_TRUE(evolu().Ejecutar());
+        EXPECT_TRUE(Dijo(ui, "Se ha alcanzado una situación estacionaria en el instante " +
+                                 std::to_string(c.instante) + "."));
+        EXPECT_TRUE(Dijo(ui, c.pregunta)) << ui.Ultimo();
+        EXPECT_EQ(Tamano(carpeta_ / "dfg251.tmp"),
+                  static_cast<std::size_t>(c.instante * Alarmas::LongitudRegistro(red())));
+        EXPECT_EQ(mostrados, c.instante);
+        EXPECT_EQ(Temporal::Evolucion().PasesReales, c.instante);
+        // The instant's caption: the whole intervals before it and its own
+        // half interval (the stand-in halves the step).
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(c.instante));
+        EXPECT_EQ(Alarmas::EstadosRed().UltimoIntervalo, 1800.0f);
+        EXPECT_EQ(Alarmas::EstadosRed().TituloMostrado,
+                  Alarmas::AcumulaTiempoEjecucion(3600.0f * static_cast<float>(c.instante - 1) + 1800.0f, 1, 0, 0));
+    }
 }
 
 TEST_F(PruebaEvolucion, AlarmAnswers) {

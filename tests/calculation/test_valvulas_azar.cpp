@@ -1,11 +1,15 @@
-// Random networks with regulating valves of every kind, pipes beside them
-// and loops back to their inlets, built in the model, saved with the
-// network writer, read back and calculated as "Calcular" does. Every run that
-// reports success must leave every element on its law, no valve passing water
-// against it, and every node balanced; where the reference engine's source is
-// at hand, the Hazen-Williams networks it solves with no warning must agree
-// with it on the heads. A seeded table, the same on every run.
-#include "AzarPrueba.h"
+// Random networks with regulating valves of every kind, pipes beside them,
+// loops back to their inlets and hydrants (open, closed, regulated) behind
+// them, built in the model, saved with the network writer, read back and
+// calculated as "Calcular" does, once at tightened tolerances and once at the
+// program's factory settings. Every run that reports success must leave every
+// element on its law, no valve passing water against it, no reducing valve's
+// outlet above its set head, no closed hydrant taking water, and every node
+// balanced; where the reference engine's source is at hand, the Hazen-Williams
+// networks whose answer from it balances at every node must agree with it on
+// the heads. A seeded table, the same on every run; OMBREX_VALVULAS_AZAR_DESDE
+// gives another first network for a wider run by hand.
+#include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -19,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,10 +50,13 @@ constexpr double kG = 9.81;
 constexpr double kPerdidaDespreciable = 0.001;
 
 // A random network as the generator draws it, before the model holds it.
+enum TipoHidrante { sinHidrante, abierto, cerrado, regulado };
 struct NodoAzar {
     bool embalse = false;
-    double cota = 0, lamina = 0, demanda = 0; // m, m, m³/s
-    int indice = 0;                            // in its model array
+    double cota = 0, lamina = 0, demanda = 0; // m, m, m³/s; a closed hydrant's demand is kept, not asked
+    TipoHidrante hidrante = sinHidrante;
+    double ks = 0, ksParc = 0; // a regulated hydrant's law H − z = (ks + ksParc)·Q², s²/m⁵
+    int indice = 0;            // in its model array
 };
 struct ElementoAzar {
     int ni = 0, nf = 0;
@@ -151,6 +159,46 @@ RedAzar Genera(std::uint64_t semilla) {
     return r;
 }
 
+// Hydrants behind the valves, from a stream of their own so that the rest of
+// the network is drawn as before: hung from a valve's outlet, or alone in a
+// sector of their own behind a new valve of the same kind from the same
+// inlet. A closed hydrant there leaves the sector at rest.
+void Hidrantes(RedAzar& r, std::uint64_t semilla) {
+    Azar a(semilla + 0x5DEECE66Dull);
+    const std::size_t n = r.elementos.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (r.elementos[k].valvula < 0 || !a.P(0.6)) continue;
+        int desde = r.elementos[k].nf;
+        if (a.P(0.5)) {
+            ElementoAzar v = r.elementos[k];
+            NodoAzar j;
+            j.cota = a.U(0, 40);
+            r.nodos.push_back(j);
+            v.nf = static_cast<int>(r.nodos.size()) - 1;
+            r.elementos.push_back(v);
+            desde = v.nf;
+            r.forma += "S";
+        }
+        NodoAzar h;
+        h.cota = a.U(0, 40);
+        h.demanda = a.U(0.0005, 0.008);
+        h.hidrante = static_cast<TipoHidrante>(a.E(1, 3));
+        if (h.hidrante == regulado) {
+            h.ks = a.U(1e4, 3e5);
+            h.ksParc = a.U(0, 5e4);
+        }
+        r.nodos.push_back(h);
+        ElementoAzar t;
+        t.ni = desde;
+        t.nf = static_cast<int>(r.nodos.size()) - 1;
+        t.d = a.U(0.08, 0.2);
+        t.l = a.U(10, 200);
+        t.rug = r.hw ? a.U(100, 145) : a.U(0.00001, 0.0001);
+        r.elementos.push_back(t);
+        r.forma += h.hidrante == abierto ? "Ha" : h.hidrante == cerrado ? "Hc" : "Hr";
+    }
+}
+
 // An empty model with room for 40 records of every kind, as the
 // initialisation file would give it.
 void Vacia() {
@@ -164,19 +212,38 @@ void Vacia() {
 }
 
 // The network into the program's model, written with the network writer
-// and read back as the open command reads it.
-void AlModelo(RedAzar& g) {
+// and read back as the open command reads it; at the program's factory
+// settings or at tightened tolerances and conditioning.
+void AlModelo(RedAzar& g, bool deFabrica) {
     Vacia();
-    AjustesSolver();
+    if (!deFabrica) {
+        AjustesSolver();
+        ajustes().maxresiduo = 1e-5f;
+        ajustes().errordinam = 1e-5f;
+    }
     ajustes().tipoperdidas = g.hw ? 2.0f : 9.0f;
-    ajustes().maxresiduo = 1e-5f;
-    ajustes().errordinam = 1e-5f;
     auto tipo = [&](const NodoAzar& x) {
-        return x.embalse ? T::Embalse : x.demanda > 0 ? T::NodoConsumoConocido : T::NodoUnion;
+        return x.embalse ? T::Embalse
+               : x.hidrante != sinHidrante ? T::Hidrante
+               : x.demanda > 0 ? T::NodoConsumoConocido
+                               : T::NodoUnion;
     };
     for (std::size_t i = 0; i < g.nodos.size(); ++i) {
         NodoAzar& x = g.nodos[i];
         const std::string id = "N" + std::to_string(i);
+        if (x.hidrante != sinHidrante) {
+            x.indice = Hidrante(id, static_cast<float>(x.cota), static_cast<float>(x.demanda));
+            auto& h = red().Hidrantes[x.indice];
+            if (x.hidrante == cerrado) {
+                h.DemandaAnterior = h.Demanda;
+                h.Demanda = 0;
+            }
+            h.Regulación = x.hidrante == regulado ? 1 : 0;
+            h.Ks = static_cast<float>(x.ks);
+            h.KsParc = static_cast<float>(x.ksParc);
+            h.N = 2;
+            continue;
+        }
         x.indice = x.embalse                 ? Embalse(id, static_cast<float>(x.lamina))
                    : tipo(x) == T::NodoUnion ? Union(id, static_cast<float>(x.cota))
                                              : ConsumoConocido(id, static_cast<float>(x.cota),
@@ -207,6 +274,7 @@ double Cabeza(const RedAzar& g, int n) {
     const NodoAzar& x = g.nodos[static_cast<std::size_t>(n)];
     const Red& r = red();
     if (x.embalse) return r.Embalses[x.indice].Lámina;
+    if (x.hidrante != sinHidrante) return r.Hidrantes[x.indice].AltPiezCalc;
     if (x.demanda > 0) return r.NodosConsumoConocido[x.indice].AltPiezCalc;
     return r.NodosUnion[x.indice].AlturaPiezomCalc;
 }
@@ -224,12 +292,23 @@ double PerdidaTubo(const RedAzar& g, const ElementoAzar& e, double q) {
     return ley.Perdida(q, e.d, e.l, e.rug);
 }
 
+// How far a run at the given tolerances may stand off the laws and the
+// balances: at the factory tolerance (1E-3 of the mean flow) a node's balance
+// and a valve at rest are only that close.
+struct Holgura {
+    double balance = 1e-3; // of the flows through the node
+    double reverso = 1e-6; // m³/s a valve may pass backwards
+};
+Holgura HolguraDe(bool deFabrica) {
+    return deFabrica ? Holgura{2e-2, 1e-4} : Holgura{};
+}
+
 struct Juicio {
     std::vector<std::string> faltas; // laws broken, valves against their law, nodes off balance
     bool fcvAlReves = false;         // a flow-limiting valve under reverse head
 };
 
-Juicio Juzga(const RedAzar& g) {
+Juicio Juzga(const RedAzar& g, const Holgura& holgura) {
     Juicio j;
     const Red& r = red();
     std::vector<double> balance(g.nodos.size(), 0.0), suma(g.nodos.size(), 0.0);
@@ -264,13 +343,16 @@ Juicio Juzga(const RedAzar& g) {
                 const double fijo = e.valvula == 0 ? h2 : e.valvula == 1 ? h1 : q;
                 const double tol = e.valvula == 2 ? 0.01 * consigna : 2e-3;
                 if (std::fabs(fijo - consigna) > tol) j.faltas.push_back(id + ": off its set value");
-                if (q < -1e-6 || dh < kq - 2e-3 - 0.01 * kq) j.faltas.push_back(id + ": controls against its law");
+                if (q < -holgura.reverso || dh < kq - 2e-3 - 0.01 * kq)
+                    j.faltas.push_back(id + ": controls against its law");
                 break;
             }
             case 2:
                 if (std::fabs(dh - kq) > 0.01 * std::fabs(kq) + 2e-3)
                     j.faltas.push_back(id + ": passive loss off K·Q·|Q| " + std::to_string(kq));
-                if (q < -1e-6) j.faltas.push_back(id + ": passes reverse flow");
+                if (q < -holgura.reverso) j.faltas.push_back(id + ": passes reverse flow");
+                if (e.valvula == 0 && h2 > consigna + 2e-3)
+                    j.faltas.push_back(id + ": outlet above its set head " + std::to_string(consigna));
                 break;
             default:
                 j.faltas.push_back(id + ": no state");
@@ -281,17 +363,46 @@ Juicio Juzga(const RedAzar& g) {
         suma[static_cast<std::size_t>(e.ni)] += std::fabs(q);
         suma[static_cast<std::size_t>(e.nf)] += std::fabs(q);
     }
+    // A hydrant delivers its demand while its head reaches the demand's loss,
+    // else what its law H − z = k·Q² gives; a closed one, nothing.
+    std::vector<double> salida(g.nodos.size(), 0.0);
+    for (std::size_t n = 0; n < g.nodos.size(); ++n) {
+        const NodoAzar& x = g.nodos[n];
+        salida[n] = x.demanda;
+        if (x.hidrante == sinHidrante) continue;
+        const auto& h = r.Hidrantes[x.indice];
+        const double q = h.ConsumoCalc, p = h.AltPiezCalc - x.cota, k = x.ks + x.ksParc;
+        const std::string id = "N" + std::to_string(n) + " (hydrant, Q " + std::to_string(q) + ", H " +
+                               std::to_string(h.AltPiezCalc) + ")";
+        salida[n] = q;
+        if (x.hidrante == cerrado) {
+            if (q != 0) j.faltas.push_back(id + ": closed and takes water");
+        } else if (std::fabs(q - x.demanda) <= 1e-6 + 1e-3 * x.demanda) {
+            if (p < k * q * q - 2e-3 - 0.01 * k * q * q)
+                j.faltas.push_back(id + ": delivers its demand below its law's head");
+        } else if (q <= 0) {
+            if (q < 0 || p > 2e-3) j.faltas.push_back(id + ": gives nothing under pressure");
+        } else if (q > x.demanda || std::fabs(p - k * q * q) > 2e-3 + 0.01 * k * q * q) {
+            j.faltas.push_back(id + ": off its law");
+        }
+    }
     for (std::size_t n = 0; n < g.nodos.size(); ++n) {
         if (g.nodos[n].embalse) continue;
-        const double resto = balance[n] - g.nodos[n].demanda;
-        if (std::fabs(resto) > 1e-5 + 1e-3 * suma[n])
+        const double resto = balance[n] - salida[n];
+        if (std::fabs(resto) > 1e-5 + holgura.balance * suma[n])
             j.faltas.push_back("N" + std::to_string(n) + " off balance by " + std::to_string(resto) + " m³/s");
     }
     return j;
 }
 
 #ifdef OMBREX_EPANET
-// The reference engine's heads at every node, when it solves with no warning.
+// The reference engine's heads at every node, when it solves with no error,
+// its answer balances at every node and it judges the hydrants by the same
+// laws: a hydrant is a junction; one that delivers by its law a flow-control
+// valve set to the demand, to an emitter of the law's coefficient; an open
+// one without regulation has no law to fall back on, and the engine, which
+// keeps its demand at any head, is no reference where it stands below its
+// elevation.
 bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves) {
     EN_Project ph = nullptr;
     EN_createproject(&ph);
@@ -302,10 +413,21 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves) {
         const NodoAzar& x = g.nodos[i];
         int k = 0;
         bien = EN_addnode(ph, ("N" + std::to_string(i)).c_str(), x.embalse ? EN_RESERVOIR : EN_JUNCTION, &k) == 0;
-        if (x.embalse)
+        if (x.embalse) {
             EN_setnodevalue(ph, k, EN_ELEVATION, x.lamina);
-        else
-            EN_setjuncdata(ph, k, x.cota, x.demanda * 1000, "");
+        } else if (x.hidrante == regulado) {
+            EN_setjuncdata(ph, k, x.cota, 0, "");
+            const std::string id = "N" + std::to_string(i), salida = id + "s";
+            int s = 0, l = 0;
+            bien = EN_addnode(ph, salida.c_str(), EN_JUNCTION, &s) == 0 &&
+                   EN_setjuncdata(ph, s, x.cota, 0, "") == 0 &&
+                   EN_setnodevalue(ph, s, EN_EMITTER, 1000 / std::sqrt(x.ks + x.ksParc)) == 0 &&
+                   EN_addlink(ph, ("F" + id).c_str(), EN_FCV, id.c_str(), salida.c_str(), &l) == 0 &&
+                   EN_setlinkvalue(ph, l, EN_DIAMETER, 300) == 0 &&
+                   EN_setlinkvalue(ph, l, EN_INITSETTING, x.demanda * 1000) == 0;
+        } else {
+            EN_setjuncdata(ph, k, x.cota, x.hidrante == cerrado ? 0.0 : x.demanda * 1000, "");
+        }
     }
     int t = 0, v = 0;
     for (const ElementoAzar& e : g.elementos) {
@@ -325,13 +447,39 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves) {
         }
     }
     const int cod = bien ? EN_solveH(ph) : -1;
-    bien = bien && cod == 0;
+    bien = bien && cod >= 0 && cod < 100;
+    // Its own balance: what enters each junction less what leaves it and its
+    // outflow, in litres per second.
+    int nodos = 0, enlaces = 0;
+    EN_getcount(ph, EN_NODECOUNT, &nodos);
+    EN_getcount(ph, EN_LINKCOUNT, &enlaces);
+    std::vector<double> resto(static_cast<std::size_t>(nodos) + 1, 0.0), suma(resto.size(), 0.0);
+    for (int l = 1; bien && l <= enlaces; ++l) {
+        int a = 0, b = 0;
+        double q = 0;
+        EN_getlinknodes(ph, l, &a, &b);
+        EN_getlinkvalue(ph, l, EN_FLOW, &q);
+        resto[static_cast<std::size_t>(a)] -= q;
+        resto[static_cast<std::size_t>(b)] += q;
+        suma[static_cast<std::size_t>(a)] += std::fabs(q);
+        suma[static_cast<std::size_t>(b)] += std::fabs(q);
+    }
+    for (int n = 1; bien && n <= nodos; ++n) {
+        int tipo = 0;
+        double q = 0;
+        EN_getnodetype(ph, n, &tipo);
+        EN_getnodevalue(ph, n, EN_DEMAND, &q);
+        if (tipo == EN_JUNCTION && std::fabs(resto[static_cast<std::size_t>(n)] - q) >
+                                       1e-3 + 1e-3 * suma[static_cast<std::size_t>(n)])
+            bien = false;
+    }
     h.assign(g.nodos.size(), 0.0);
     // The engine numbers its junctions before its reservoirs: by label.
     for (std::size_t i = 0; bien && i < g.nodos.size(); ++i) {
         int k = 0;
         bien = EN_getnodeindex(ph, ("N" + std::to_string(i)).c_str(), &k) == 0 &&
                EN_getnodevalue(ph, k, EN_HEAD, &h[i]) == 0;
+        if (bien && g.nodos[i].hidrante == abierto && h[i] < g.nodos[i].cota) bien = false;
     }
     for (const ElementoAzar& e : g.elementos)
         if (bien && e.valvula == 2 &&
@@ -342,19 +490,20 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves) {
 }
 #endif
 
-} // namespace
-
-TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLaw) {
-    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+// One pass over the table: every network drawn, calculated and judged. The
+// first network comes from OMBREX_VALVULAS_AZAR_DESDE when it is given.
+void Recorre(bool deFabrica) {
     UiGuion ui;
     Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("valvulas_azar_")};
     constexpr int kRedes = 300;
+    const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
+    const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
     struct Cuenta {
         int redes = 0, exito = 0, fallos = 0, fallosQueResuelve = 0, faltas = 0, comparadas = 0, fueraDeReferencia = 0;
         double peor = 0;
     };
-    std::map<std::string, Cuenta> tabla; // by valve kinds and shapes
-    std::map<int, int> estados;          // failures by status
+    std::map<std::string, Cuenta> tabla, porHidrantes; // by shapes; by the hydrants behind the valves
+    std::map<int, std::string> estados;                 // the failed networks by status
     auto fila = [](const RedAzar& g) {
         std::string f = g.hw ? "H-W" : "D-W";
         if (g.forma.find('B') != std::string::npos) f += ", bypass";
@@ -363,29 +512,41 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLaw) {
         if (g.forma.find('V') == std::string::npos) f += ", no valve";
         return f;
     };
-    for (int s = 1; s <= kRedes; ++s) {
+    auto hidrantes = [](const RedAzar& g) {
+        return g.forma.find("SHc") != std::string::npos ? "a closed hydrant alone behind its valve"
+               : g.forma.find("Hc") != std::string::npos ? "a closed hydrant behind a valve"
+               : g.forma.find('H') != std::string::npos  ? "open or regulated hydrants behind valves"
+                                                         : "no hydrant";
+    };
+    for (int s = primera; s < primera + kRedes; ++s) {
         RedAzar g = Genera(static_cast<std::uint64_t>(s));
+        Hidrantes(g, static_cast<std::uint64_t>(s));
         SCOPED_TRACE("network " + std::to_string(s) + " " + g.forma);
         vorsol16::Descarga();
-        AlModelo(g);
+        AlModelo(g, deFabrica);
         ui.dichos.clear();
         Calculo::CalculaRegimenPermanente();
-        Cuenta& c = tabla[fila(g)];
-        ++c.redes;
+        Cuenta &c = tabla[fila(g)], &ch = porHidrantes[hidrantes(g)];
+        // Each count goes into both tables.
+        auto suma = [&](int Cuenta::*campo) {
+            ++(c.*campo);
+            ++(ch.*campo);
+        };
+        suma(&Cuenta::redes);
         if (EstadoCalc().MS != 0) {
-            ++c.fallos;
-            ++estados[EstadoCalc().MS];
+            suma(&Cuenta::fallos);
+            estados[EstadoCalc().MS] += " " + std::to_string(s);
 #ifdef OMBREX_EPANET
             std::vector<double> h;
             bool fcvAlReves = false;
-            if (g.hw && Epanet(g, h, fcvAlReves)) ++c.fallosQueResuelve;
+            if (g.hw && Epanet(g, h, fcvAlReves)) suma(&Cuenta::fallosQueResuelve);
 #endif
             continue;
         }
-        ++c.exito;
-        const Juicio j = Juzga(g);
+        suma(&Cuenta::exito);
+        const Juicio j = Juzga(g, HolguraDe(deFabrica));
         if (!j.faltas.empty()) {
-            ++c.faltas;
+            suma(&Cuenta::faltas);
             for (const std::string& f : j.faltas)
                 ADD_FAILURE() << f;
         }
@@ -393,27 +554,44 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLaw) {
         std::vector<double> h;
         bool fcvAlReves = j.fcvAlReves;
         if (g.hw && Epanet(g, h, fcvAlReves) && !fcvAlReves) {
-            ++c.comparadas;
+            suma(&Cuenta::comparadas);
             double peor = 0;
             for (std::size_t n = 0; n < g.nodos.size(); ++n)
                 peor = std::max(peor, std::fabs(h[n] - Cabeza(g, static_cast<int>(n))));
             c.peor = std::max(c.peor, peor);
+            ch.peor = std::max(ch.peor, peor);
             if (peor > 0.1) {
-                ++c.fueraDeReferencia;
+                suma(&Cuenta::fueraDeReferencia);
                 ADD_FAILURE() << "heads " << peor << " m off the reference engine";
             }
         }
 #endif
     }
     vorsol16::Descarga();
-    // failed: no success; of them, H-W networks the engine solves with no
-    // warning; faults: successes with an element off its law or a node off
-    // balance; compared: H-W successes the engine solves with no warning.
-    std::printf("%-52s %5s %6s %6s %9s %6s %8s %6s %8s\n", "networks", "count", "solved", "failed",
-                "engine ok", "faults", "compared", "off", "worst m");
-    for (const auto& [f, c] : tabla)
-        std::printf("%-52s %5d %6d %6d %9d %6d %8d %6d %8.4f\n", f.c_str(), c.redes, c.exito, c.fallos,
-                    c.fallosQueResuelve, c.faltas, c.comparadas, c.fueraDeReferencia, c.peor);
-    for (const auto& [ms, n] : estados)
-        std::printf("failed with MS %d: %d\n", ms, n);
+    // failed: no success; of them, H-W networks whose answer from the engine
+    // balances; faults: successes with an element off its law or a node off
+    // balance; compared: H-W successes whose answer from the engine balances.
+    std::printf("%s, networks %d to %d\n", deFabrica ? "factory settings" : "tolerances 1E-5, conditioning 1E-4",
+                primera, primera + kRedes - 1);
+    for (const auto* t : {&tabla, &porHidrantes}) {
+        std::printf("%-52s %5s %6s %6s %9s %6s %8s %6s %8s\n", "networks", "count", "solved", "failed",
+                    "engine ok", "faults", "compared", "off", "worst m");
+        for (const auto& [f, c] : *t)
+            std::printf("%-52s %5d %6d %6d %9d %6d %8d %6d %8.4f\n", f.c_str(), c.redes, c.exito, c.fallos,
+                        c.fallosQueResuelve, c.faltas, c.comparadas, c.fueraDeReferencia, c.peor);
+    }
+    for (const auto& [ms, redes] : estados)
+        std::printf("failed with MS %d:%s\n", ms, redes.c_str());
+}
+
+} // namespace
+
+TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLaw) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    Recorre(false);
+}
+
+TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    Recorre(true);
 }

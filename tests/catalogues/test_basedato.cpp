@@ -2,6 +2,7 @@
 // writer puts in them, the reader's rules, round trips, and files that are
 // not what they claim to be.
 #include "BaseDatos.h"
+#include "BaseDatosEsperada.h"
 #include "ComparaRed.h"
 #include "RedEjemplo.h"
 #include "RedPrueba.h"
@@ -28,6 +29,7 @@
 using namespace ombrex;
 using namespace ombrex::basedato;
 using dao::Valor;
+using prueba::Esperada;
 namespace fs = std::filesystem;
 
 namespace {
@@ -220,62 +222,6 @@ void ConResultados(Red& r) {
     pon(r.Elesks[1].PérdidaCarga);
 }
 
-// What an import of `o` gives: ordinary pipes first, then the emitters' in
-// emitter order; results read only where the format reads them; no drip
-// laterals, vertices or inverse-design group of emitter pipes; a pond's
-// current level its initial one.
-Red Esperada(const Red& o, bool res) {
-    Red r = o;
-    int n = 0;
-    for (int i = 1; i <= o.NumConducciones; ++i)
-        if (o.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor)
-            r.Conducciones[++n] = o.Conducciones[i];
-    for (int e = 1; e <= o.NumEmisores; ++e) {
-        r.Conducciones[++n] = o.Conducciones[o.Emisores[e].IndConduccion];
-        r.Conducciones[n].GrupoDiseñoInverso = 0;
-        r.Emisores[e].IndConduccion = static_cast<std::int16_t>(n);
-    }
-    for (int i = 1; i <= n; ++i) {
-        auto& c = r.Conducciones[i];
-        c.CaudalCalc = c.Velocidad = c.PérdidaCarga = 0;
-        c.NumVertices = 0;
-        c.Vertices = {};
-    }
-    for (int i = 1; i <= r.NumNodosUnion; ++i)
-        r.NodosUnion[i].AlturaPiezomCalc = 0;
-    for (int i = 1; i <= r.NumEmbalses; ++i)
-        r.Embalses[i].ConsumoCalc = 0;
-    for (int i = 1; i <= r.NumBalsas; ++i) {
-        r.Balsas[i].ConsumoCalc = 0;
-        r.Balsas[i].NivActual = r.Balsas[i].NivInicial;
-    }
-    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
-        r.NodosPresionRegulada[i].ConsumoCalc = 0;
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        r.Hidrantes[i].ConsumoCalc = r.Hidrantes[i].AltPiezCalc = 0;
-    for (int i = 1; i <= r.NumNodosSinCondicion; ++i)
-        r.NodosSinCondicion[i].ConsumoCalc = r.NodosSinCondicion[i].AltPiezCalc = 0;
-    for (int i = 1; i <= r.NumEmisores; ++i)
-        r.Emisores[i].ConsumoCalc = 0;
-    // The database keeps a pump's fitted A, B, C, not the curve points and
-    // power coefficients behind them.
-    for (int i = 1; i <= r.NumBombas; ++i)
-        r.Bombas[i].DatosCurva = {};
-    if (!res) {
-        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-            r.NodosConsumoConocido[i].AltPiezCalc = 0;
-        for (int i = 1; i <= r.NumBombas; ++i)
-            r.Bombas[i].Caudal = r.Bombas[i].Velocidad = r.Bombas[i].PérdidaCarga = 0;
-        for (int i = 1; i <= r.NumValvulasRegulacion; ++i)
-            r.ValvulasRegulacion[i].Caudal = r.ValvulasRegulacion[i].Velocidad =
-                r.ValvulasRegulacion[i].PérdidaCarga = 0;
-        for (int i = 1; i <= r.NumElesks; ++i)
-            r.Elesks[i].Caudal = r.Elesks[i].Velocidad = r.Elesks[i].PérdidaCarga = 0;
-    }
-    r.NumConsumosEnRuta = 0;
-    return r;
-}
-
 void Compara(const Red& e, const Red& r) {
     prueba::EsperaIguales(e, r);
     EXPECT_TRUE(r.Vista == e.Vista);
@@ -455,6 +401,42 @@ TEST_F(BaseDatosRed, RoundTripOfTheFullNetworkWithAndWithoutResults) {
         Compara(Esperada(r, res), b);
         // The pond's current level is its initial one, whatever the file says.
         EXPECT_EQ(b.Balsas[1].NivActual, 2.5f);
+    }
+}
+
+// The database has no column for the numbers of inverse-design groups: the
+// import gives each kind at least as many groups as its pipes name, so that
+// pipes of groups 1 and 2 are not designed as one. Roughness groups are
+// stored negative; the tables keep their columns.
+TEST_F(BaseDatosRed, TheImportCountsTheInverseDesignGroupsThePipesName) {
+    struct Caso {
+        std::int16_t g1, g2;       // the groups of the two ordinary pipes
+        int diametro, rugosidad; // the counts exported, then those imported
+        int diametroLeido, rugosidadLeido;
+    };
+    const Caso casos[] = {
+        {0, 0, 1, 1, 1, 1},   // no group: one of each, as the emptied model has
+        {1, 2, 2, 1, 2, 1},   // two diameter groups
+        {-1, -3, 1, 3, 1, 3}, // three roughness groups, stored negative
+        {3, -2, 3, 2, 3, 2},  // one pipe of each kind
+        {2, 2, 2, 1, 2, 1},   // one group named above 1
+    };
+    for (const Caso& c : casos) {
+        Red r = Completa();
+        r.Conducciones[1].GrupoDiseñoInverso = c.g1;
+        r.Conducciones[2].GrupoDiseñoInverso = c.g2;
+        r.NumGruposDiametro = c.diametro;
+        r.NumGruposRugosidad = c.rugosidad;
+        const fs::path p = Exporta(r);
+        Red b = Vacia();
+        ASSERT_EQ(Importa(p, b), Importacion::Correcta);
+        Compara(Esperada(r, false), b);
+        EXPECT_EQ(b.NumGruposDiametro, c.diametroLeido) << c.g1 << " " << c.g2;
+        EXPECT_EQ(b.NumGruposRugosidad, c.rugosidadLeido) << c.g1 << " " << c.g2;
+        // Written again from what was read, the database is the same.
+        const fs::path q = Exporta(b, false, "otra.mdb");
+        for (const TablaRed& t : Tablas())
+            EXPECT_EQ(Filas(p, t.nombre), Filas(q, t.nombre)) << t.nombre;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "bomba_curva.h"
+#include "ficheros_red.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,16 @@ TEST_F(DialogoBomba, AjustePotencialAlEditorYSoloDeSuForma) {
     EXPECT_LE(ks.size(), 8u);
     EXPECT_NEAR(*kit::Numero(ks), 20000, 2);
     EXPECT_EQ(n, "2");
+}
+
+// A comment the network file cannot hold is refused where it is typed.
+TEST_F(DialogoBomba, ComentarioQueElFicheroNoAdmite) {
+    const RegBomba antes = red().Bombas[1];
+    EXPECT_FALSE(Acepta(1, [](ControlBomba& c) { c.CambiaTexto(c.f.Text2, "Pozo ő→Ω 5"); }));
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+    EXPECT_EQ(VentanaBomba().f.foco, "Text2");
+    EXPECT_TRUE(deshacer.empty());
+    EXPECT_EQ(red().Bombas[1], antes);
 }
 
 } // namespace

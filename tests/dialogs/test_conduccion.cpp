@@ -15,6 +15,7 @@
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ZZtRAVEN.h"
+#include "ficheros_red.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,16 @@ TEST_F(DialogoConduccion, ListasDeEmisores) {
     ZZtRAVEN::LlenaTiposEmisor(tipos, tablas, e, "Fabricante A", true);
     EXPECT_EQ(tablas.Busca("Tabla0"), -1);
     EXPECT_GE(tablas.Busca("TablaAsp44"), 0);
+}
+
+// A comment the network file cannot hold is refused where it is typed.
+TEST_F(DialogoConduccion, ComentarioQueElFicheroNoAdmite) {
+    const RegConduccion antes = red().Conducciones[1];
+    EXPECT_FALSE(Acepta(1, 1, [](ControlConduccion& c) { c.CambiaTexto(c.f.Text2, "Pozo ő→Ω 5"); }));
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+    EXPECT_EQ(VentanaConduccion().f.foco, "Text2");
+    EXPECT_TRUE(deshacer.empty());
+    EXPECT_EQ(red().Conducciones[1], antes);
 }
 
 } // namespace

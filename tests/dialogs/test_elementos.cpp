@@ -11,6 +11,7 @@
 #include "KORBA.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
+#include "ficheros_red.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -322,6 +323,17 @@ TEST_F(DialogoElesk, IdConCaracterRechazado) {
                         [](ControlElesk& c) { c.CambiaTexto(c.f.Text4, "E 1"); }));
     EXPECT_EQ(ui.Ultimo(), "El identificador del elemento sólo puede contener caracteres alfanuméricos");
     EXPECT_EQ(VentanaElesk().f.foco, "Text4");
+}
+
+// A comment the network file cannot hold is refused where it is typed.
+TEST_F(DialogoElesk, ComentarioQueElFicheroNoAdmite) {
+    const RegElesk antes = red().Elesks[1];
+    EXPECT_FALSE(Acepta([] { Elesk::sacaventanaelesk(1, 1); },
+                        [](ControlElesk& c) { c.CambiaTexto(c.f.Text3, "Pozo ő→Ω 5"); }));
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+    EXPECT_EQ(VentanaElesk().f.foco, "Text3");
+    EXPECT_TRUE(deshacer.empty());
+    EXPECT_EQ(red().Elesks[1], antes);
 }
 
 } // namespace

@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGoteo{"GOT1", "", "0", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "x", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "60", "2,5", "Número de Subelementos no válido"},
-                      CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"}),
+                      CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"},
+                      CasoGoteo{"GOT1", "Pozo ő→Ω 5", "60", "3", ficheros::MensajeComentarioNoGuardable}),
     [](const ::testing::TestParamInfo<CasoGoteo>& i) { return "Caso" + std::to_string(i.index); });
 
 TEST_F(Goteo, Mode1StoresIdCommentAndLengthNeverTheCount) {
@@ -409,6 +410,8 @@ TEST_P(RechazosTramo, RefusedBoxIsRedFocusedAndNothingStored) {
 
 const char* const Espacio1 = "La distancia entre los emisores no es válida. Asegurese de que ésta es menor "
                              "que la longitud del subelemento";
+const char* const LongitudMaxima =
+    "Longitud no válida. La longitud del subelemento no puede superar los 10000 m";
 const char* const Espacio4 = "La distancia entre los emisores no es válida. Asegurese de que ésta, es menor "
                              "que la longitud del subelemento";
 
@@ -420,7 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTramo{1, "Text6", "1,01", "Exponente de Pérdidas no válido"},
                       CasoTramo{1, "Text1", "-0,5", "La cota del nodo no es válida"},
                       CasoTramo{1, "Text2", "10,5", Espacio1}, // above the stretch's 10 m
+                      CasoTramo{1, "Text5", "10000,5", LongitudMaxima},
                       CasoTramo{4, "Text5", "x", "Longitud no válida"},
+                      CasoTramo{4, "Text5", "1E12", LongitudMaxima},
                       CasoTramo{4, "Text9", "-1", "Coeficiente del emisor no válido"},
                       CasoTramo{4, "Text4", "0", "Diámetro interior no válido"},
                       CasoTramo{4, "Text6", "-0,1", "Exponente de Pérdidas no válido"},
@@ -439,7 +444,8 @@ TEST_F(Goteo, BoundaryValuesAreAccepted) {
     g.AbreDesdeMapa(1, 1);
     g.EligeFila(1);
     s.Muestra = [&] {
-        s.CambiaTexto(s.f.Text2, "10"); // equal to the length
+        s.CambiaTexto(s.f.Text5, "10000"); // the longest stretch
+        s.CambiaTexto(s.f.Text2, "10000"); // equal to the length
         s.CambiaTexto(s.f.Text6, "1");
         s.CambiaTexto(s.f.Text9, "0");
         s.CambiaTexto(s.f.Text1, "0");
@@ -448,7 +454,8 @@ TEST_F(Goteo, BoundaryValuesAreAccepted) {
     g.VerModificar();
     EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
     const RegSubelementoRuta& t = red().ConsumosEnRuta[1].Subelementos[1];
-    EXPECT_EQ(t.EspacioEmisores, 10.0f);
+    EXPECT_EQ(t.Longitud, 10000.0f);
+    EXPECT_EQ(t.EspacioEmisores, 10000.0f);
     EXPECT_EQ(t.ExpEmisor, 1.0f);
     EXPECT_EQ(t.CoefEmisor, 0.0f);
     EXPECT_EQ(red().ConsumosEnRuta[1].Subnodos[1].Cota, 0.0f);

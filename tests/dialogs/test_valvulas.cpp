@@ -8,6 +8,7 @@
 #include "KORBA.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
+#include "ficheros_red.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,19 @@ TEST_F(DialogoValvulas, CreaConDefectosYExtremos) {
     EXPECT_EQ(r.ValvulasRegulacion[2].IndNodoFinal, 2);
     EXPECT_EQ(r.ValvulasRegulacion[2].Anotacion, "-9Z8Y7X");
     EXPECT_EQ(r.TipoElementoActual, CodigoTipoElemento::ValvulaRegulacion);
+}
+
+// A comment the network file cannot hold is refused where it is typed.
+TEST_F(DialogoValvulas, ComentarioQueElFicheroNoAdmite) {
+    const RegValvulaRegulacion antes = red().ValvulasRegulacion[1];
+    auto& c = Abre(1);
+    c.CambiaTexto(c.f.Text3, "Pozo ő→Ω 5");
+    c.Aceptar();
+    EXPECT_TRUE(c.f.Visible);
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+    EXPECT_EQ(c.f.foco, "Text3");
+    EXPECT_TRUE(deshacer.empty());
+    EXPECT_EQ(red().ValvulasRegulacion[1], antes);
 }
 
 } // namespace

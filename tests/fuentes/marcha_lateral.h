@@ -176,27 +176,72 @@ inline double Reynolds(double q, double d) {
 
 // The answer with every stretch's law that of its own mean Reynolds number
 // (the mean of the sizes of the numbers at its ends: friction acts whichever
-// way the water runs).
+// way the water runs). A stretch whose answer under each of two laws calls
+// for the other keeps the law of the mean of the two answers' numbers. Laws
+// under which no inlet flow meets the end are chosen again from the flows of
+// the march that comes nearest (the largest inlet flow that keeps the
+// pressure, for a dead end).
 inline Referencia Resolver(const CasoA& c, double p0, double pFin) {
     Referencia r;
+    const std::size_t n = c.tramos.size();
     std::vector<Ley> leyes;
     for (const auto& t : c.tramos)
         leyes.push_back(LeyDe(10000.0, t.d));
+    std::vector<double> mediaAnterior(n, -1.0), mAnterior(n, 0.0);
+    std::vector<bool> fija(n, false);
+    const auto medias = [&](const Marcha& m) {
+        std::vector<double> v;
+        for (std::size_t j = 0; j < n; ++j)
+            v.push_back(0.5 * (std::fabs(Reynolds(m.qs[j], c.tramos[j].d)) +
+                               std::fabs(Reynolds(m.qs[j + 1], c.tramos[j].d))));
+        return v;
+    };
     for (int ronda = 0; ronda < 12; ++ronda) {
         double q0 = 0;
-        if (!Disparo(c, leyes, p0, pFin, q0)) return r;
+        if (!Disparo(c, leyes, p0, pFin, q0)) {
+            // The largest inlet flow whose march keeps its pressure.
+            double lo = 0, hi = 1.0;
+            if (!Marchar(c, leyes, p0, lo).llega) return r;
+            while (Marchar(c, leyes, p0, hi).llega && hi < 1e3)
+                hi *= 2;
+            for (int it = 0; it < 60; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                (Marchar(c, leyes, p0, mid).llega ? lo : hi) = mid;
+            }
+            const std::vector<double> rey = medias(Marchar(c, leyes, p0, lo));
+            bool cambio = false;
+            for (std::size_t j = 0; j < n; ++j) {
+                mediaAnterior[j] = -1.0;
+                const Ley nueva = LeyDe(rey[j], c.tramos[j].d);
+                if (!fija[j] && nueva.m != leyes[j].m) {
+                    leyes[j] = nueva;
+                    cambio = true;
+                }
+            }
+            if (!cambio) return r;
+            continue;
+        }
         const Marcha m = Marchar(c, leyes, p0, q0);
+        const std::vector<double> rey = medias(m);
         bool cambio = false;
         r.banda = false;
-        for (std::size_t j = 0; j < c.tramos.size(); ++j) {
+        for (std::size_t j = 0; j < n; ++j) {
             const double d = c.tramos[j].d;
-            const double rey = 0.5 * (std::fabs(Reynolds(m.qs[j], d)) + std::fabs(Reynolds(m.qs[j + 1], d)));
-            r.banda = r.banda || EnBanda(rey);
-            const Ley nueva = LeyDe(rey, d);
-            if (nueva.m != leyes[j].m) {
-                cambio = true;
-                leyes[j] = nueva;
+            r.banda = r.banda || EnBanda(rey[j]);
+            Ley nueva = LeyDe(rey[j], d);
+            const double m0 = leyes[j].m;
+            if (!fija[j] && nueva.m != m0) {
+                if (mediaAnterior[j] >= 0 && mAnterior[j] == nueva.m) {
+                    fija[j] = true;
+                    nueva = LeyDe(0.5 * (mediaAnterior[j] + rey[j]), d);
+                }
+                if (nueva.m != m0) {
+                    cambio = true;
+                    leyes[j] = nueva;
+                }
             }
+            mAnterior[j] = m0;
+            mediaAnterior[j] = rey[j];
         }
         r.q0 = q0;
         r.fin = m;

@@ -703,6 +703,48 @@ TEST(Laterales, BetweenTwoHeadsAsUsersDrawThem) {
     CompruebaDibujados(troncales);
 }
 
+TEST(Laterales, ALawThatFlipsBetweenTwoHeadsStaysAtTheRegimeOfTheMean) {
+    // 2 l/h every 0,5 m over 50 m of 13,6 mm, level, from a pond at 143 m to
+    // one at 142,82 m or 143,19 m: under the laminar law the answer's mean
+    // Reynolds number lies above 2 300, under Blasius below, each well outside
+    // the band round the boundary. The law is that of the mean of the two
+    // numbers, and the answer the integration's under it.
+    const Tramo t{kKd2, 0.5f, 0.5f, 0.0136f, 50.0f};
+    const double area = 3.1415927 * 0.25 * t.d * t.d;
+    for (const float h2 : {142.82f, 143.19f}) {
+        SCOPED_TRACE(h2);
+        Lateral lat(1, {t}, {140, 140}, 143.0f, h2, 0);
+        ASSERT_EQ(lat.Resuelve(), 0);
+        const double p0 = lat.P(1), pFin = lat.P(2);
+        // The integration's answer under a law, and its mean Reynolds number.
+        struct Respuesta {
+            double q0, qFin, rey;
+        };
+        const auto bajo = [&](double fi0, double m) {
+            const std::vector<std::pair<double, double>> leyes{{fi0, m}};
+            double lo = -0.1, hi = 0.1;
+            for (int it = 0; it < 80; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                (pFin - Integra(lat, leyes, p0, mid).p < 0 ? lo : hi) = mid;
+            }
+            const Extremo e = Integra(lat, leyes, p0, lo);
+            return Respuesta{lo, e.q, 0.5 * (std::fabs(lo) + std::fabs(e.q)) / area * t.d / 1.0e-6};
+        };
+        const Respuesta laminar = bajo(64 * 1.01e-6 / t.d, 1.0);
+        const Respuesta blasius = bajo(Blasius(t.d), 1.75);
+        std::printf("end head %.2f: laminar answer at a mean Reynolds number of %.0f, Blasius at %.0f\n", h2,
+                    laminar.rey, blasius.rey);
+        ASSERT_GT(laminar.rey, 2530.0);
+        ASSERT_LT(blasius.rey, 2070.0);
+        const bool esLaminar = 0.5 * (laminar.rey + blasius.rey) <= 2300.0;
+        const Respuesta& ref = esLaminar ? laminar : blasius;
+        EXPECT_EQ(G2::M_CR(1), esLaminar ? 1.0f : 1.75f);
+        const double escala = std::max(std::fabs(ref.q0), std::fabs(ref.qFin));
+        EXPECT_NEAR(lat.Q(1), ref.q0, 0.01 * escala);
+        EXPECT_NEAR(lat.Q(2), ref.qFin, 0.01 * escala);
+    }
+}
+
 TEST(Laterales, FedFromOneEndAsUsersDrawThem) {
     Tramo corto{kKd2, 0.5f, 0.5f, 0.04f, 5.0f};
     std::vector<CasoDibujado> casos;

@@ -480,6 +480,27 @@ TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
          0, 0},
         {"the dead end of one lateral", [](prueba::Red& r) { r.Lateral(2, 3, {kTramo, kTramo}, {0, 0, 0}); }, 0,
          0},
+        // Other elements that bring no water: a closed pipe, or a pipe on to
+        // a junction that nothing else reaches.
+        {"a lateral and a closed pipe into junction 3",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             const int cerrada = r.PSING.Fila({2, 0, 0});
+             r.Tubo(1, 3, 0.1f, 200.0f, 1e-4f, float(cerrada), float(cerrada));
+         },
+         solver::estado::NODO_SOLO_LATERALES, 3},
+        {"a lateral into junction 3, a pipe on to junction 4 and no further",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Tubo(3, 4, 0.1f, 200.0f);
+         },
+         solver::estado::NODO_SOLO_LATERALES, 3, false},
+        {"a lateral into junction 3 that an open pipe feeds too",
+         [](prueba::Red& r) {
+             r.Lateral(2, 3, {kTramo}, {0, 0});
+             r.Tubo(1, 3, 0.1f, 200.0f);
+         },
+         0, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -488,7 +509,9 @@ TEST(LateralesEnLaRed, ANodeThatOnlyLateralsReachIsRefusedByName) {
         if (c.uneCuatro) r.Tubo(1, 4, 0.1f, 200.0f);
         EXPECT_EQ(r.Calcula(), c.ms) << r.INFMS;
         EXPECT_EQ(r.INFMS, c.infms);
-        if (c.ms == 0) EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
+        if (c.ms == 0) {
+            EXPECT_TRUE(r.Balance().Cuadra(r.B[3]));
+        }
     }
 }
 
@@ -505,6 +528,10 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
         {"exponent below 0", {1.76e-7f, 0.5f, -0.1f, 0.016f, 50.0f}},
         {"coefficient below 0", {-1.76e-7f, 0.5f, 0.5f, 0.016f, 50.0f}},
         {"spacing 0", {1.76e-7f, 0.0f, 0.5f, 0.016f, 50.0f}},
+        // Lengths no lateral has: the march would take minutes, or count its
+        // steps beyond any integer.
+        {"length above 10 km", {1.76e-7f, 0.5f, 0.5f, 0.016f, 10001.0f}},
+        {"length 1E12 m", {1.76e-7f, 0.5f, 0.5f, 0.016f, 1e12f}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

@@ -209,6 +209,7 @@ TEST_F(Draliv, APondDrawnPastItsApexEndsTheStepNamingIt) {
     };
     for (const Caso c : {Caso{"from the start", 0.05f}, Caso{"from the first pass", 0.001f}}) {
         SCOPED_TRACE(c.nombre);
+        g_llamadas = 0;
         g_red = [c](Solucion& s) {
             s.Consumo(2) = 0.01f;
             s.Consumo(3) = s.llamada == 1 ? -c.inicio : -0.05f;
@@ -221,8 +222,24 @@ TEST_F(Draliv, APondDrawnPastItsApexEndsTheStepNamingIt) {
         EXPECT_EQ(p.INFMS, 2);
         EXPECT_EQ(p.PARAM_A[7], 1);
         EXPECT_EQ(p.Balsa(2, 1), 102.0f); // the caller's level is not touched
-        EXPECT_EQ(g_llamadas, c.inicio == 0.05f ? 1 : 2);
+        // Run dry only once solved at its apex, where it gives the least.
+        EXPECT_EQ(g_llamadas, c.inicio == 0.05f ? 2 : 3);
     }
+}
+
+TEST_F(Draliv, APondWhoseFlowFallsWithItsLevelKeepsWaterItsStartFlowWouldTake) {
+    // 8.38 m³ above the apex; it gives 0.05 m³/s at the start and, as another
+    // pond would take over, less as it empties: in proportion to its water.
+    // At its start flow 300 s would take 15 m³; under the step's trapezoidal
+    // balance it keeps 0.464 m³, 0.762 m above its apex.
+    RedDeUnaBalsa([](float h) { return -0.05f * std::pow((h - 100.0f) / 2.0f, 3.0f); }, 100.0f);
+    Paso p({{1.0f, 110.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
+    p.INCT = 300.0f;
+    p.Llama();
+    ASSERT_EQ(p.MS, 0);
+    EXPECT_EQ(p.INCT, 300.0f);
+    const double v = 8.3776 * (1.0 - 150.0 * 0.05 / 8.3776) / (1.0 + 150.0 * 0.05 / 8.3776);
+    EXPECT_NEAR(p.Balsa(1, 1) - 100.0f, std::cbrt(3.0 * v / 3.1416), 2e-3);
 }
 
 TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {

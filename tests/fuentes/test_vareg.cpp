@@ -47,6 +47,10 @@ TEST(ActualizaValvulas, WhichFlowsCloseAValveThatMayClose) {
         {"reducing, passive, +0", 0, 2, 0.0f, true, 2.0f},
         {"sustaining, controlling, -0", 1, 1, menosCero, true, 3.0f},
         {"sustaining, controlling, +0", 1, 1, 0.0f, true, 3.0f},
+        // A passive valve before closed outlets is at rest, not reversed.
+        {"sustaining, passive, -0", 1, 2, menosCero, true, 2.0f},
+        {"sustaining, passive, +0", 1, 2, 0.0f, true, 2.0f},
+        {"sustaining, passive, reverse flow", 1, 2, -1e-6f, true, 3.0f},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -101,6 +105,48 @@ TEST(ActualizaValvulas, PassiveSustainingValveClosesOnItsFlowNotOnAPassingHeadRi
         ASSERT_EQ(r.Crea(), 0);
         APUNTAR_AL_ELEMT(3);
         PERMITIR_CERRAR(true);
+        r.LAS_VALVULAS(1, 4) = c.q;
+        solver::VALVREG::ACVALV(4);
+        EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);
+        Libera();
+    }
+}
+
+TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead) {
+    // At rest the outlet of a passive valve stands at its inlet's head, which
+    // no strict head drop tells from a forward flow: it must still take its
+    // set head, or a dead end behind it shows the upstream pressure. A valve
+    // whose outlet rises above its inlet while the water runs back is left
+    // to the closing rule.
+    const float menosCero = -0.0f;
+    struct Caso {
+        const char* nombre;
+        float h1, h2, q;
+        bool puede;
+        float esperado;
+    };
+    const Caso casos[] = {
+        {"at rest above the set head, may not close", 60.0f, 60.0f, 0.0f, false, 1.0f},
+        {"at rest above the set head, -0, may not close", 60.0f, 60.0f, menosCero, false, 1.0f},
+        {"at rest above the set head, may close", 60.0f, 60.0f, 0.0f, true, 1.0f},
+        {"at rest above the set head, -0, may close", 60.0f, 60.0f, menosCero, true, 3.0f},
+        {"at rest below the set head", 30.0f, 30.0f, 0.0f, false, 2.0f},
+        {"forward flow, outlet above the set head", 60.0f, 59.0f, 1e-3f, false, 1.0f},
+        {"reverse flow, outlet above the inlet, may not close", 60.0f, 60.01f, -1e-3f, false, 2.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.A[5] = 0;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, c.h1, 0.0f);
+        r.Nodo(2, c.h2, 0.0f);
+        r.Tubo(1, 2);
+        r.Tubo(1, 3);
+        r.LAS_VALVULAS.Fila({2, 3, 0.2f, 0, 0, 0, 0, 0, 10.0f, 42.0f, 2.0f, 0});
+        ASSERT_EQ(r.Crea(), 0);
+        APUNTAR_AL_ELEMT(3);
+        PERMITIR_CERRAR(c.puede);
         r.LAS_VALVULAS(1, 4) = c.q;
         solver::VALVREG::ACVALV(4);
         EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);

@@ -89,6 +89,23 @@ void AlReves(Red& r, Clase clase, float ajuste) {
     r.Tubo(3, 4, 0.2f, 500.0f, 1e-5f);
 }
 
+// Reservoir R1 (100 m) – T1 – J1 – T3 – K1 (5 l/s); J1 – sustaining valve
+// (70 m) – J2 – sustaining valve (65 m) – J3 – T2 – a closed hydrant at 50 m:
+// a sector at rest behind two valves, its only reference head through them.
+void HidranteCerrado(Red& r) {
+    r.Nodo(1, 100.0f, 0.0f);   // 1 R1
+    r.Nodo(2, 0.0f, 0.0f);     // 2 J1
+    r.Nodo(2, 0.0f, 0.0f);     // 3 J2
+    r.Nodo(2, 0.0f, 0.0f);     // 4 J3
+    r.Nodo(2, 0.0f, 0.005f);   // 5 K1
+    const int h = r.Hidrante(0.0f, 0.0f, 1.0e5f, 50.0f);
+    r.Tubo(1, 2, 0.2f, 300.0f, 1e-5f);
+    r.Valvula(2, 3, 0.2f, 1652.0f, 70.0f, sostenedora);
+    r.Valvula(3, 4, 0.2f, 1652.0f, 65.0f, sostenedora);
+    r.Tubo(4, r.NodoHidrante(h), 0.2f, 40.0f, 1e-5f);
+    r.Tubo(2, 5, 0.1f, 200.0f, 1e-5f);
+}
+
 } // namespace
 
 TEST(VorsolValvulas, NoValvePassesWaterAgainstItsLaw) {
@@ -126,6 +143,29 @@ TEST(VorsolValvulas, NoValvePassesWaterAgainstItsLaw) {
              EXPECT_NEAR(r.H(3), 90.0f, 1e-4f);
          }},
         {"reducing valve, reverse head", [](Red& r) { AlReves(r, reductora, 120.0f); }, cerrada},
+        // With nothing drawn behind it the valve is at rest, and its outlet
+        // must still stand at its set head, not at the reservoir's.
+        {"reducing valve at rest before a dead end",
+         [](Red& r) {
+             Derivacion(r, reductora, 60.0f, false);
+             r.nodos[3][2] = 0.0f;
+         },
+         controlando,
+         [](const Red& r) {
+             EXPECT_NEAR(r.H(3), 60.0f, 1e-3f);
+             EXPECT_NEAR(r.H(4), 60.0f, 1e-3f);
+             EXPECT_NEAR(r.Val(1, 4), 0.0f, 1e-7f);
+         }},
+        // Both valves at rest before the closed hydrant: nothing flows
+        // behind them and the hydrant stands at the head they pass.
+        {"sustaining valves before a closed hydrant", HidranteCerrado, pasiva,
+         [](const Red& r) {
+             EXPECT_EQ(r.Val(2, 11), static_cast<float>(pasiva));
+             EXPECT_TRUE(EnSuLey(r, 2));
+             EXPECT_NEAR(r.Val(2, 4), 0.0f, 1e-7f);
+             EXPECT_NEAR(r.Hid(1, 2), 0.0f, 1e-7f);
+             EXPECT_NEAR(r.Hid(1, 1), r.H(2), 1e-3f);
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -1,6 +1,7 @@
 // The map comments window's logic on a working copy of the table.
 #include "Comentarios.h"
 #include "UiGuion.h"
+#include "ficheros_red.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,19 @@ TEST_F(Comentarios, CoordinatesAreChecked) {
     EXPECT_EQ(ui.Ultimo(), "Valor de la Coordenada Y no válido");
     EXPECT_EQ(r.NumComentarios, 0);
     EXPECT_TRUE(guardados.empty());
+}
+
+// The file stores a comment in Windows-1252: a text with a character it has
+// no code for is refused as it is typed, and nothing is taken.
+TEST_F(Comentarios, ATextTheFileCannotHoldIsRefused) {
+    ControlComentarios c(r, 1000, 800, guarda);
+    c.Nuevo(1, 1);
+    EXPECT_EQ(c.Aceptar(Con("Pozo ő→Ω 5", "5", "5"), r), ControlComentarios::Resultado::TextoNoValido);
+    EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+    EXPECT_EQ(r.NumComentarios, 0);
+    EXPECT_TRUE(guardados.empty());
+    EXPECT_EQ(c.Aceptar(Con("Pozo ñ € 5", "5", "5"), r), ControlComentarios::Resultado::Aceptado);
+    EXPECT_EQ(Textos(), std::vector<std::string>{"Pozo ñ € 5"});
 }
 
 TEST_F(Comentarios, DeletingTheSecondOfThree) {

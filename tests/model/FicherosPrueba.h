@@ -150,8 +150,7 @@ inline Red RedLlena() {
 }
 
 // What reading gives back for a network written from `r`: the file does not
-// hold the annotations, a pond's current level, or a regulated-pressure
-// label beyond six characters.
+// hold the annotations or a pond's current level.
 inline void ComoLeida(Red& r) {
     for (int i = 1; i <= r.NumNodosUnion; ++i)
         r.NodosUnion[i].Anotacion = MarcaAnotacionNodo;
@@ -163,7 +162,6 @@ inline void ComoLeida(Red& r) {
     }
     for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
         r.NodosPresionRegulada[i].Anotacion = MarcaAnotacionNodo;
-        r.NodosPresionRegulada[i].Id = texto::Izquierda(r.NodosPresionRegulada[i].Id.str(), 6);
     }
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
         r.NodosConsumoConocido[i].Anotacion = MarcaAnotacionNodo;

@@ -142,7 +142,9 @@ TEST(UnionRedes, DesplazamientosPrefijosYExtension) {
     EXPECT_EQ(m.NodosUnion[1].Id.Recortado(), "ABNU1");
     EXPECT_EQ(m.NodosUnion[10].Id.str(), "ABABCDEFGH");
     EXPECT_EQ(m.NodosUnion[11].Id.Recortado(), "ABCDNU1");
-    EXPECT_EQ(m.NodosPresionRegulada[1].Id.Recortado(), "ABCDPR");
+    // The whole label, prefixed and cut to ten characters as any other: the
+    // file keeps it beside the record's six characters.
+    EXPECT_EQ(m.NodosPresionRegulada[1].Id.Recortado(), "ABCDPR1");
     // A pipe of the second network from junction 3 to hydrant 2.
     const auto& t = m.Conducciones[21];
     EXPECT_EQ(t.Id.Recortado(), "ABCDS1");

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,26 +127,71 @@ TEST(FicheroRed, LaDotacionNulaTomaLaDeOmisionAlGuardar) {
 
 TEST(FicheroRed, EtiquetaDePresionReguladaYValoresAutodescritos) {
     Red r = RedVacia();
-    r.NumNodosPresionRegulada = 1;
+    r.NumNodosPresionRegulada = 2;
     r.NodosPresionRegulada[1].Id = "PRESION001";
+    r.NodosPresionRegulada[2].Id = "PRESION002";
     r.NumComentarios = 1;
     r.ColorComentarios.Redimensiona(1);
     r.FuenteComentarios.Redimensiona(1);
     r.ColorComentarios[1] = Variante{3, 65280, ""};
     r.FuenteComentarios[1] = Variante{8, 0, "Arial"};
     Ajustes a;
+    a.maxiter = 50;
     const std::string d = ficheros::BytesRed(r, a);
-    EXPECT_NE(d.find("PRESIO"), std::string::npos);
-    EXPECT_EQ(d.find("PRESION"), std::string::npos);
+    // The record's field keeps its six characters; the whole labels follow
+    // the last section, where a reader of the layout alone does not look.
+    const std::size_t registro = 64 + 5 * 4;
+    EXPECT_EQ(d.substr(registro, 6), "PRESIO");
+    EXPECT_EQ(d.substr(registro + 6, 15), std::string(15, ' '));
+    EXPECT_EQ(d.substr(registro + 41, 6), "PRESIO");
+    const std::string cola = std::string("IDSPRES1\x02\x00", 10) + "PRESION001PRESION002";
+    ASSERT_GE(d.size(), cola.size());
+    EXPECT_EQ(d.substr(d.size() - cola.size()), cola);
     // code 3, the colour, code 8, length 5, the name.
     const std::string esperado = std::string("\x03\x00\x00\xff\x00\x00\x08\x00\x05\x00", 10) + "Arial";
     EXPECT_NE(d.find(esperado), std::string::npos);
 
     Red l = RedVacia();
-    a.maxiter = 50;
-    ficheros::LeeRedBytes(ficheros::BytesRed(r, a), l, a);
-    EXPECT_EQ(l.NodosPresionRegulada[1].Id.str(), "PRESIO    ");
+    ficheros::LeeRedBytes(d, l, a);
+    EXPECT_EQ(l.NodosPresionRegulada[1].Id.str(), "PRESION001");
+    EXPECT_EQ(l.NodosPresionRegulada[2].Id.str(), "PRESION002");
     EXPECT_EQ(l.FuenteComentarios[1].Texto, "Arial");
+    EXPECT_EQ(ficheros::BytesRed(l, a), d);
+
+    // A file written before the block (or by another writer of the layout)
+    // reads the six characters, blank-padded.
+    const std::string sinCola = d.substr(0, d.size() - cola.size());
+    Red antes = RedVacia();
+    ficheros::LeeRedBytes(sinCola, antes, a);
+    EXPECT_EQ(antes.NodosPresionRegulada[1].Id.str(), "PRESIO    ");
+    // A block whose label does not begin as its stored six characters is not taken.
+    std::string ajena = d;
+    ajena.replace(ajena.size() - 20, 1, "X");
+    Red otra = RedVacia();
+    ficheros::LeeRedBytes(ajena, otra, a);
+    EXPECT_EQ(otra.NodosPresionRegulada[1].Id.str(), "PRESIO    ");
+    EXPECT_EQ(otra.NodosPresionRegulada[2].Id.str(), "PRESION002");
+
+    // Labels that fit six characters add nothing to the file.
+    r.NodosPresionRegulada[1].Id = "PRES1";
+    r.NodosPresionRegulada[2].Id = "PRESI2";
+    EXPECT_EQ(ficheros::BytesRed(r, a), sinCola.substr(0, registro) + "PRES1 " +
+                                            sinCola.substr(registro + 6, 41 - 6) + "PRESI2" +
+                                            sinCola.substr(registro + 41 + 6));
+}
+
+TEST(FicheroRed, LaLeyDeEmisoresYLasEtiquetasDePresionVanJuntas) {
+    Red r = RedLlena();
+    r.NodosPresionRegulada[1].Id = "PRESIÓN_Ñ1";
+    const Ajustes a = AjustesPrueba();
+    const std::string d = ficheros::BytesRed(r, a);
+    Red l = RedVacia();
+    Ajustes b;
+    ficheros::LeeRedBytes(d, l, b);
+    EXPECT_EQ(l.NodosPresionRegulada[1].Id.str(), "PRESIÓN_Ñ1");
+    EXPECT_EQ(l.Emisores[1].KsEmisor, 2.5f);
+    EXPECT_EQ(l.Emisores[1].NEmisor, 0.5f);
+    EXPECT_EQ(ficheros::BytesRed(l, b), d);
 }
 
 // Reading the versions the system accepts but does not write.
@@ -164,6 +210,7 @@ TEST(FicheroRed, VersionesAnteriores) {
           Caso{37, true, false, false, true, true, false}, Caso{38, true, false, false, true, true, false}}) {
         SCOPED_TRACE(c.version);
         Red r = RedLlena();
+        r.NodosPresionRegulada[1].Id = "PRESION001";
         // Coordinates that no reader moves (the variant layout keeps a margin).
         if (!c.emisores) {
             r.NumEmisores = 0;
@@ -181,10 +228,11 @@ TEST(FicheroRed, VersionesAnteriores) {
             esperada.Emisores[i].KsEmisor = esperada.Emisores[i].NEmisor = 0;
             if (c.version == 30) esperada.Emisores[i].FabEmisor = esperada.Emisores[i].TipoEmisor = "";
         }
-        if (c.version >= 31 && c.version != 33 && c.version != 34) {
-            // Ten-character labels in the variant layout.
+        if (c.version < 31 || c.version == 33 || c.version == 34) {
+            // Ten-character labels in the variant layout only: these files
+            // hold the six characters of the record and no block of labels.
             for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
-                esperada.NodosPresionRegulada[i].Id = r.NodosPresionRegulada[i].Id;
+                esperada.NodosPresionRegulada[i].Id = texto::Izquierda(r.NodosPresionRegulada[i].Id.str(), 6);
         }
         if (!c.curva) {
             for (int i = 1; i <= esperada.NumBombas; ++i) {
@@ -455,6 +503,84 @@ TEST(FicheroRed, GuardarYAbrirConservaPermisos) {
     EXPECT_FALSE(ficheros::GuardaRed(dir / "no" / "r.red", r, a));
     EXPECT_EQ(ui.Ultimo(), std::string(ficheros::MensajeErrorGuardar) +
                                "\nno se pudo crear el fichero temporal: " + std::strerror(ENOENT));
+}
+
+// Every text the file stores, with a character Windows-1252 has no code for:
+// the save names it (under the Id of what holds it) with what the file holds,
+// and the network in memory takes that form, so what opens is what was shown.
+TEST(FicheroRed, LosTextosQueElFicheroNoAdmiteSeNombranAlGuardar) {
+    const auto carpeta = Carpeta("textos");
+    const fs::path p = carpeta.ruta / "r.red";
+    struct Caso {
+        const char* nombre;
+        std::function<void(Red&, const std::string&)> pon;
+        std::function<std::string(const Red&)> lee;
+        const char* quien;
+    };
+    const Caso casos[] = {
+        {"comentario de unión", [](Red& r, const std::string& t) { r.NodosUnion[1].Comentario = t; },
+         [](const Red& r) { return r.NodosUnion[1].Comentario.Recortado(); }, "NU1"},
+        {"id de embalse", [](Red& r, const std::string& t) { r.Embalses[1].Id = t; },
+         [](const Red& r) { return r.Embalses[1].Id.Recortado(); }, "Ω"},
+        {"comentario de presión regulada",
+         [](Red& r, const std::string& t) { r.NodosPresionRegulada[1].Comentario = t; },
+         [](const Red& r) { return r.NodosPresionRegulada[1].Comentario.Recortado(); }, "PRG1"},
+        {"tipo de emisor", [](Red& r, const std::string& t) { r.Emisores[1].TipoEmisor = t; },
+         [](const Red& r) { return r.Emisores[1].TipoEmisor.Recortado(); }, "EMS1"},
+        {"material de tubo", [](Red& r, const std::string& t) { r.Conducciones[1].Material = t; },
+         [](const Red& r) { return r.Conducciones[1].Material.Recortado(); }, "TU1"},
+        {"accesorio", [](Red& r, const std::string& t) { r.Conducciones[1].Accesorios[1].Tipo = t; },
+         [](const Red& r) { return r.Conducciones[1].Accesorios[1].Tipo.Recortado(); }, "TU1"},
+        {"tramo de gotero",
+         [](Red& r, const std::string& t) { r.ConsumosEnRuta[1].Subelementos[2].FabEmisor = t; },
+         [](const Red& r) { return r.ConsumosEnRuta[1].Subelementos[2].FabEmisor.Recortado(); }, "GOT1"},
+        {"comentario de bomba", [](Red& r, const std::string& t) { r.Bombas[1].Comentario = t; },
+         [](const Red& r) { return r.Bombas[1].Comentario.Recortado(); }, "BOM1"},
+        {"comentario de válvula",
+         [](Red& r, const std::string& t) { r.ValvulasRegulacion[1].Comentario = t; },
+         [](const Red& r) { return r.ValvulasRegulacion[1].Comentario.Recortado(); }, "VALV1"},
+        {"comentario de elesk", [](Red& r, const std::string& t) { r.Elesks[1].Comentario = t; },
+         [](const Red& r) { return r.Elesks[1].Comentario.Recortado(); }, "ESK1"},
+        {"comentario del mapa", [](Red& r, const std::string& t) { r.TextoComentarios[2] = t; },
+         [](const Red& r) { return r.TextoComentarios[2].Recortado(); }, "Comentario del mapa"},
+        {"fuente de comentario",
+         [](Red& r, const std::string& t) {
+             r.FuenteComentarios[1] = Variante{8, 0, t};
+         },
+         [](const Red& r) { return r.FuenteComentarios[1].Texto; }, "Comentario del mapa"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r = RedLlena();
+        Ajustes a = AjustesPrueba();
+        c.pon(r, "Ω");
+        UiGuion ui;
+        ASSERT_TRUE(ficheros::GuardaRed(p, r, a));
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        const std::string& dicho = ui.dichos.back().texto;
+        EXPECT_EQ(dicho.rfind(std::string(ficheros::MensajeTextosCambiados) + "\n", 0), 0u) << dicho;
+        EXPECT_NE(dicho.find(": «Ω» → «?»"), std::string::npos) << dicho;
+        if (c.quien) {
+            EXPECT_NE(dicho.find(std::string("\n") + c.quien + ": «Ω»"), std::string::npos) << dicho;
+        }
+        EXPECT_EQ(c.lee(r), "?");
+        Red l = RedVacia();
+        Ajustes b;
+        ASSERT_TRUE(ficheros::AbreRed(p, l, b).correcta) << ui.Ultimo();
+        EXPECT_EQ(c.lee(l), "?");
+        // What the file holds says nothing more.
+        ui.dichos.clear();
+        ASSERT_TRUE(ficheros::GuardaRed(p, r, a));
+        EXPECT_TRUE(ui.dichos.empty());
+    }
+    // Within the code page nothing is said.
+    Red r = RedLlena();
+    r.NodosUnion[1].Comentario = "Pozo ñ € ‰ 5";
+    UiGuion ui;
+    ASSERT_TRUE(ficheros::GuardaRed(p, r, AjustesPrueba()));
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_FALSE(ficheros::TextoGuardable("Pozo ő→Ω 5"));
+    EXPECT_TRUE(ficheros::TextoGuardable("Pozo ñ € ‰ 5"));
 }
 
 // Every cut and every corrupted byte of a small valid file: never a crash, and

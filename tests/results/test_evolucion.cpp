@@ -421,6 +421,13 @@ TEST(PreparacionGrafico, SeriesInTextOrderWithTitlesUnitsAndFootnote) {
     EXPECT_EQ(t.NotaAlPie(), "El tiempo entre dos intervalos consecutivos es de 1 Día/s.");
     t.UnidadIntervalo = "Cuartos de hora";
     EXPECT_EQ(t.NotaAlPie(), "El tiempo entre dos intervalos consecutivos es de 1 cuarto/s de hora.");
+    // A run whose last instant came sooner (a pond ran dry 71,3 s into it).
+    t.TextoIntervalo = "15";
+    t.UnidadIntervalo = "Minutos";
+    t.UltimoIntervalo = 71.26f;
+    EXPECT_EQ(t.NotaAlPie(), "El tiempo entre dos intervalos consecutivos es de 15 Minuto/s.\nEl último instante "
+                             "llegó antes: 71,3 segundos después del anterior.");
+    t.UltimoIntervalo = 0;
 
     // Columns 2, 10 and 3 of a wide table give series 10, 2, 3.
     t.Tabla.Dimensiona(3, 11);

@@ -49,6 +49,7 @@
 #include "VentanaSingulares.h"
 #include "Ventanas.h"
 #include "VentanasCatalogo.h"
+#include "ficheros_red.h"
 
 #include <QAction>
 #include <QApplication>
@@ -993,10 +994,8 @@ void VentanaPrincipal::Enlaza() {
     c.Existe = [](const std::string& p) { return QFile::exists(Q(p)); };
     c.GuardaRed = [this](const std::string& p) { return comandos.GuardaRedEn(p); };
     c.MenusRedCerrada = [this] { menus::MenusRedCerrada(comandos.menus); };
-    c.iniciamatrices = [] {
-        Module3::IniciaRed();
-        red().NumValvulasRegulacion = red().NumBombas = red().NumElesks = 0;
-    };
+    // Nothing of the closed network stays for the next one, its map comments included.
+    c.iniciamatrices = [] { ficheros::VaciaParaLectura(red()); };
     // The companion windows go with the map, each told that the program closes it.
     c.CierraOtrasVentanas = [] {
         Resuls::CierraLeyendasPorPrograma();

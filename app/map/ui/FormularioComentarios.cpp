@@ -135,6 +135,9 @@ bool DialogoComentarios::Aceptar() {
     case ControlComentarios::Resultado::YNoValida:
         Text3->setFocus();
         return false;
+    case ControlComentarios::Resultado::TextoNoValido:
+        Text1->setFocus();
+        return false;
     default:
         return true;
     }

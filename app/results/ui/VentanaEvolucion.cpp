@@ -777,7 +777,12 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
     const double eje = pagina.height() - margenes.bottom() - chart_->plotArea().bottom();
     const double arriba = chart_->plotArea().top();
     const RotulosTiempo rotulos = EtiquetaInstantes(c);
-    const double sinLeyenda = hueco + rotulos.Alto + hueco + (g_->NotaAlPie.empty() ? 0 : medidaEje.height());
+    // The footnote, one line or two (a last instant that came sooner).
+    const double altoNota = g_->NotaAlPie.empty()
+                                ? 0
+                                : medidaEje.height() *
+                                      static_cast<double>(1 + std::count(g_->NotaAlPie.begin(), g_->NotaAlPie.end(), '\n'));
+    const double sinLeyenda = hueco + rotulos.Alto + hueco + altoNota;
 
     // The legend's entries: one per colour, a band's two limits sharing theirs.
     struct Entrada {
@@ -871,7 +876,7 @@ void VentanaGrafico::ColocaPie(QCategoryAxis* c) {
         QGraphicsTextItem* t = Texto(Q(g_->NotaAlPie), fuenteEje, chart_);
         t->setPos(trazado.center().x() - t->boundingRect().width() / 2, y);
         pie_.push_back(t);
-        y += medidaEje.height();
+        y += altoNota;
     }
     // The legend's rows, each centred across the page.
     y += hueco;

@@ -11,6 +11,7 @@
 #include "UiGuion.h"
 #include "basedato.h"
 #include "ficheros_red.h"
+#include "noveda.h"
 
 #include <QAction>
 #include <algorithm>
@@ -121,6 +122,35 @@ TEST_F(ComandosBd, ExportCloseImportAndCalculateGivesTheSameHeads) {
     ASSERT_EQ(despues.size(), antes.size());
     for (std::size_t i = 0; i < antes.size(); ++i)
         EXPECT_NEAR(despues[i], antes[i], 1e-4) << i;
+}
+
+// Pipes of diameter groups 1 and 2 and of a roughness group come back from
+// the database in as many groups: the next calculation designs them apart.
+TEST_F(ComandosBd, TheInverseDesignGroupsComeBackFromTheDatabase) {
+    Red& r = red();
+    const std::int16_t grupos[] = {1, 2, -1};
+    std::vector<std::string> tubos;
+    for (int i = 1; i <= r.NumConducciones && tubos.size() < std::size(grupos); ++i)
+        if (r.Conducciones[i].TipoNodoFinal != CodigoTipoNodo::Emisor) {
+            r.Conducciones[i].GrupoDiseñoInverso = grupos[tubos.size()];
+            tubos.push_back(r.Conducciones[i].Id.Recortado());
+        }
+    ASSERT_EQ(tubos.size(), std::size(grupos));
+    r.NumGruposDiametro = 2;
+    r.NumGruposRugosidad = 1;
+    ExportaA(bd);
+    ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(C().CierraRed());
+    abrir = {bd.string()};
+    p.ventana->Accion("ImporDBAccess")->trigger();
+    ASSERT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
+    for (std::size_t k = 0; k < tubos.size(); ++k) {
+        const int i = noveda::BuscaElementoPorId(tubos[k]);
+        ASSERT_GT(i, 0) << tubos[k];
+        EXPECT_EQ(red().Conducciones[i].GrupoDiseñoInverso, grupos[k]) << tubos[k];
+    }
+    EXPECT_EQ(red().NumGruposDiametro, 2);
+    EXPECT_EQ(red().NumGruposRugosidad, 1);
 }
 
 // Two nodes of one label (a merge without prefixes gives them): written after

@@ -8,6 +8,7 @@
 #include "DialogoEmisor.h"
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
+#include "DigitalizacionPrueba.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "MapaPrueba.h"
@@ -15,11 +16,13 @@
 #include "Prefijos.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
+#include "basedato.h"
 #include "ficheros_red.h"
 #include "noveda.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +163,38 @@ struct EdicionMapa : MapaEnPrograma {
                 v.push_back(noveda::YNodo(t, i));
             }
         return v;
+    }
+
+    // An emitter placed at (x, y) with its pipe from node (tipo, i), the
+    // emitter tool on; the dialog that opens is closed with `boton`.
+    // Answers the Id the dialog proposed.
+    std::string ColocaEmisor(float x, float y, int tipo, int i, const char* boton) {
+        std::string visto;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = dialogos::FormEmisor();
+            ASSERT_NE(d, nullptr);
+            if (d->isVisible()) visto = d->findChild<QLineEdit*>("Text1")->text().toStdString();
+            EXPECT_TRUE(d->findChild<QPushButton*>("EmisorDestruir")->isVisibleTo(d));
+            EXPECT_FALSE(d->findChild<QPushButton*>("EmisorCancelar")->isVisibleTo(d));
+            d->findChild<QPushButton*>(boton)->click();
+            if (d->isVisible()) d->findChild<QPushButton*>("EmisorDestruir")->click(); // do not hang
+        });
+        Clic(x, y);
+        EXPECT_EQ(estado().EstaEmisorPendiente, 1);
+        Clic(noveda::XNodo(tipo, i), noveda::YNodo(tipo, i));
+        return visto;
+    }
+
+    // "Deshacer", labelled with `accion`, gives back the network saved as
+    // `antes`; "Rehacer" the one saved as `despues` (compared as saved).
+    void DeshaceYRehace(const std::string& accion, const std::string& antes, const std::string& despues) {
+        VentanaPrincipal& v = *p.ventana;
+        EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer " + accion);
+        Accion("Deshacer");
+        EXPECT_TRUE(ficheros::BytesRed(red(), ajustes()) == antes);
+        EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer " + accion);
+        Accion("Rehacer");
+        EXPECT_TRUE(ficheros::BytesRed(red(), ajustes()) == despues);
     }
 
     // The pipe dialog the next click opens ("A&brir al crear") is accepted as proposed.
@@ -389,22 +424,7 @@ TEST_F(EdicionMapa, TheEmitterToolPlacesAPairThroughTheEmitterDialog) {
     const int emisores = r.NumEmisores, tubos = r.NumConducciones;
     const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
     const float x = Libre(s).x, y = Libre(s).y;
-    auto coloca = [&](const char* boton) {
-        std::string visto;
-        QTimer::singleShot(0, [&] {
-            QWidget* d = dialogos::FormEmisor();
-            ASSERT_NE(d, nullptr);
-            if (d->isVisible()) visto = d->findChild<QLineEdit*>("Text1")->text().toStdString();
-            EXPECT_TRUE(d->findChild<QPushButton*>("EmisorDestruir")->isVisibleTo(d));
-            EXPECT_FALSE(d->findChild<QPushButton*>("EmisorCancelar")->isVisibleTo(d));
-            d->findChild<QPushButton*>(boton)->click();
-            if (d->isVisible()) d->findChild<QPushButton*>("EmisorDestruir")->click(); // do not hang
-        });
-        Clic(x, y);
-        EXPECT_EQ(estado().EstaEmisorPendiente, 1);
-        Clic(r.Hidrantes[h].X, r.Hidrantes[h].Y);
-        return visto;
-    };
+    auto coloca = [&](const char* boton) { return ColocaEmisor(x, y, CodigoTipoNodo::Hidrante, h, boton); };
     Accion("tb:nemis");
     EXPECT_EQ(coloca("EmisorDestruir"), "EMS1");
     EXPECT_EQ(r.NumEmisores, emisores);
@@ -459,6 +479,124 @@ TEST_F(EdicionMapa, UndoAfterAPipeAndAMoveTakesBackTheMoveAlone) {
     EXPECT_EQ(r.NumConducciones, tubos + 1);
     EXPECT_EQ(r.NumNodosUnion, uniones + 1);
     EXPECT_EQ(v.Accion("Rehacer")->text().toStdString(), "Rehacer Mover Selección");
+}
+
+// A pipe drawn without its dialog is an edit of its own: "Deshacer" takes
+// back the pipe and keeps the junction made before it; "Rehacer" gives the
+// pipe back.
+TEST_F(EdicionMapa, UndoAfterAPipeDrawnWithoutItsDialogTakesBackThePipeAlone) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    ajustes().ApertAutom = 0; // "A&brir al crear" off
+    const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
+    const RegNodoUnion& j = r.NodosUnion[uniones + 1];
+    const std::string conUnion = ficheros::BytesRed(r, ajustes());
+
+    Accion("tb:etubo");
+    Clic(j.X, j.Y);
+    Clic(x0 + paso, y0 - paso);
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
+    DeshaceYRehace("Creación de Conducción", conUnion, ficheros::BytesRed(r, ajustes()));
+}
+
+// "Deshacer" right after an emitter is created gives back the network of
+// before it, not the emitter with a blank law; "Rehacer" brings it back as
+// the dialog left it. An emitter abandoned in its dialog leaves nothing,
+// the undo item of the edit before included.
+TEST_F(EdicionMapa, UndoAfterCreatingAnEmitterGivesBackTheNetworkOfBefore) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    const int h = noveda::BuscaNodoPorId("H3");
+    ASSERT_GT(h, 0);
+    const int emisores = r.NumEmisores, tubos = r.NumConducciones, uniones = r.NumNodosUnion;
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
+    const std::string antes = ficheros::BytesRed(r, ajustes());
+
+    Accion("tb:nemis");
+    ColocaEmisor(x0 + paso, y0, CodigoTipoNodo::Hidrante, h, "EmisorDestruir");
+    EXPECT_EQ(r.NumEmisores, emisores);
+    EXPECT_TRUE(ficheros::BytesRed(r, ajustes()) == antes);
+    EXPECT_EQ(v.Accion("Deshacer")->text().toStdString(), "Deshacer Creación de Nodo de Unión");
+
+    ColocaEmisor(x0 + paso, y0, CodigoTipoNodo::Hidrante, h, "EmisorAceptar");
+    ASSERT_EQ(r.NumEmisores, emisores + 1) << ui.Ultimo();
+    ASSERT_EQ(r.NumConducciones, tubos + 1);
+    ASSERT_GT(r.Emisores[emisores + 1].KsEmisor, 0);
+    DeshaceYRehace("Cambios en Ventana Nodo Emisor", antes, ficheros::BytesRed(r, ajustes()));
+}
+
+// Closing a network leaves none of its map comments behind: the next new
+// network, database import or digitisation starts without them and saves
+// none of them.
+TEST_F(EdicionMapa, TheNextNetworkStartsWithoutTheCommentsOfTheOneClosed) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    const auto bd = carpeta / "red.mdb";
+    std::string error;
+    ASSERT_TRUE(basedato::EscribeBaseDatosRed(bd, red(), false, &error)) << error;
+    const auto puntos = carpeta / "puntos.dig";
+    std::ofstream(puntos) << "N1,100,200,10\nN2,500,150,12\n";
+    auto eligeFichero = [](const std::filesystem::path& f) {
+        Cuando("QFileDialog", [f](QWidget* w) {
+            auto* d = static_cast<QFileDialog*>(w);
+            d->selectFile(QString::fromStdString(f.string()));
+            static_cast<QDialog*>(d)->accept();
+        });
+    };
+    struct Camino {
+        const char* nombre;
+        std::function<void()> abre;
+    };
+    const Camino caminos[] = {
+        {"Red Nueva",
+         [&] {
+             Cuando("escala", [](QWidget* w) { w->close(); }); // its scale taken as proposed
+             Accion("nuevared");
+         }},
+        {"Importar base de datos",
+         [&] {
+             eligeFichero(bd);
+             Accion("ImporDBAccess");
+         }},
+        {"Abrir Digitalización", [&] { Digitaliza(v, puntos); }},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        // A comment on the open network, which is then closed unsaved.
+        v.Mapa()->editor.enlaces.PonComentario = [&](float x, float y) {
+            mapa::ControlComentarios cc(red(), v.Mapa()->vista.MapXMax, v.Mapa()->vista.MapYMax);
+            ASSERT_TRUE(cc.Nuevo(x, y));
+            mapa::CamposComentario f = cc.Campos();
+            f.Texto = "Nota A";
+            EXPECT_EQ(cc.Aceptar(f, red()), mapa::ControlComentarios::Resultado::Aceptado);
+        };
+        const int comentarios = red().NumComentarios;
+        QCoreApplication::processEvents();
+        v.Mapa()->DibujaMapa();
+        const mapa::Escala s = v.Mapa()->vista.EscalaMapa();
+        Accion("tb:sele"); // the comment tool chosen afresh, whatever the last network left on
+        Accion("tb:texto");
+        Clic(s.Izquierda + s.Ancho * 0.5f, s.Arriba + s.Alto * 0.5f);
+        ASSERT_EQ(red().NumComentarios, comentarios + 1);
+        ui.respuestas = {Respuesta::No};
+        Accion("cierrared");
+        ASSERT_FALSE(estado().EstaRedAbierta);
+        EXPECT_EQ(red().NumComentarios, 0);
+
+        c.abre();
+        ASSERT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
+        EXPECT_EQ(red().NumComentarios, 0);
+        EXPECT_EQ(ficheros::BytesRed(red(), ajustes()).find("Nota A"), std::string::npos);
+    }
 }
 
 // The valve dialog stays open beside the map: a click on a pipe meanwhile

@@ -2,7 +2,9 @@
 // refuse, the replacement of existing files, and EPANET's own engine
 // (epanet-js, installed by scripts/deps.sh) reading the files and agreeing
 // with our calculation.
+#include "Arranque.h"
 #include "Calculo.h"
+#include "ComandosRed.h"
 #include "Comun.h"
 #include "Enganches.h"
 #include "Epanet.h"
@@ -29,6 +31,8 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <QAction>
 
 using namespace ombrex;
 namespace T = CodigoTipoNodo;
@@ -213,6 +217,42 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
     EXPECT_EQ(m[9], "[END]");
     // Node kinds EPANET does not know are left out of the map as well.
     EXPECT_EQ(x.map.find("SC1"), std::string::npos);
+}
+
+// Ids EPANET cannot read as the first item of a line: the nodes and pipes
+// that bear them are left out and named, the pipes that end at such a node
+// too (as pipes to any node left out), and no data line opens with "[".
+TEST(Epanet, IdsEpanetWouldRefuseAreLeftOut) {
+    RedVacia();
+    Red& r = red();
+    const int e = Anade(r.Embalses, r.NumEmbalses, "E1", 0, 0);
+    r.Embalses[e].Lámina = 100;
+    const int a = Anade(r.NodosUnion, r.NumNodosUnion, "N1", 1, 1);
+    const int b = Anade(r.NodosUnion, r.NumNodosUnion, "[N2", 2, 2);
+    const int h = Anade(r.Hidrantes, r.NumHidrantes, "[H]", 3, 3);
+    const int c = Anade(r.NodosUnion, r.NumNodosUnion, "N3]", 4, 4); // a "[" only opening the Id counts
+    Tubo("T1", T::Embalse, e, T::NodoUnion, a, 100, 0.1f, 0.0001f);
+    Tubo("T2", T::NodoUnion, a, T::NodoUnion, b, 100, 0.1f, 0.0001f);
+    Tubo("[T3", T::NodoUnion, a, T::NodoUnion, c, 100, 0.1f, 0.0001f);
+    Tubo("T4", T::NodoUnion, a, T::Hidrante, h, 100, 0.1f, 0.0001f);
+    Tubo("T[5", T::NodoUnion, a, T::NodoUnion, c, 100, 0.1f, 0.0001f);
+    const auto x = Epanet::Genera(r, ajustes(), "red.map", "");
+    EXPECT_EQ(x.idsNoAdmitidos, (std::vector<std::string>{"[N2", "[H]", "[T3"}));
+    EXPECT_EQ(x.omitidas, (std::vector<std::string>{"T2", "T4"}));
+    const auto p = Seccion(x.inp, "[PIPES]");
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(Items(p[0])[0], "T1");
+    EXPECT_EQ(Items(p[1])[0], "T[5");
+    for (const std::string& t : {x.inp, x.map})
+        for (const std::string& l : Lineas(t))
+            if (!l.empty() && l[0] == '[') {
+                EXPECT_NE(l.back(), ' ') << l; // section headers only; data lines end with a blank
+            }
+    EXPECT_EQ(x.map.find("[N2"), std::string::npos);
+    EXPECT_NE(Epanet::Aviso(x).find("identificador (empieza por «[» o por comillas, o lleva espacios o "
+                                    "«;»):\n[N2, [H], [T3"),
+              std::string::npos)
+        << Epanet::Aviso(x);
 }
 
 TEST(Epanet, FrictionLawDecidesTheHeadlossOption) {
@@ -500,4 +540,61 @@ TEST(Epanet, HeadsAgreeWithOursUnderHazenWilliams) {
 
 TEST(Epanet, HeadLossesAgreeWithOursUnderDarcyWeisbach) {
     Compara(9, 0.0001f, true);
+}
+
+// An Id that opens with "[" is a section header to EPANET, which then refuses
+// the whole file: from the menu item, the export leaves such nodes and pipes
+// out (and the pipes that end at them), names them, and EPANET reads the file.
+TEST(Epanet, IdsEpanetWouldTakeForASectionAreLeftOutAndNamed) {
+    if (!HayEpanet()) GTEST_SKIP() << "epanet-js no está instalado (scripts/deps.sh)";
+    prueba::App();
+    UiGuion ui;
+    const auto d = prueba::CarpetaConEjemplo("epanet_corchete");
+    ASSERT_TRUE(
+        ficheros::LeeFicheroInicializacion(std::filesystem::path(OMBREX_SOURCE_DIR) / "data" / "ombrex.ini"));
+    ficheros::VaciaParaLectura(red());
+    ASSERT_TRUE(ficheros::AbreRed(d / "ejemplo.red").correcta) << ui.Ultimo();
+    Red& r = red();
+    ASSERT_GE(r.NumNodosUnion, 2);
+    ASSERT_GE(r.NumConducciones, 2);
+    r.NodosUnion[1].Id = "[N1";
+    r.Conducciones[2].Id = "[T2]";
+    // The pipes that end at the junction cannot be exported either.
+    std::vector<std::string> aisladas;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& c = r.Conducciones[i];
+        if (i != 2 && ((c.TipoNodoInicial == T::NodoUnion && c.IndNodoInicial == 1) ||
+                       (c.TipoNodoFinal == T::NodoUnion && c.IndNodoFinal == 1)))
+            aisladas.push_back(texto::Recorta(c.Id.str()));
+    }
+    ASSERT_FALSE(aisladas.empty());
+    ASSERT_TRUE(ficheros::GuardaRed(d / "corchete.red")) << ui.Ultimo();
+
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((d / "corchete.red").string())}), -1)
+        << ui.Ultimo();
+    std::vector<std::string> rutas{(d / "red.inp").string(), (d / "red.map").string()};
+    p.ventana->comandos.enlaces.DialogoGuardar = [&rutas](const DialogoFichero&) {
+        std::string s = rutas.front();
+        rutas.erase(rutas.begin());
+        return s;
+    };
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_TRUE(rutas.empty());
+    const std::string aviso = ui.Ultimo();
+    p.ventana.reset();
+    EXPECT_NE(
+        aviso.find("No se han exportado estos nodos y conducciones, pues Epanet no admitiría su "
+                   "identificador (empieza por «[» o por comillas, o lleva espacios o «;»):\n[N1, [T2]"),
+        std::string::npos)
+        << aviso;
+    for (const auto& id : aisladas)
+        EXPECT_NE(aviso.find(id), std::string::npos) << id << "\n" << aviso;
+    int codigo = -1;
+    std::string salida;
+    const auto alturas = EjecutaEpanet(d / "red.inp", codigo, salida);
+    // Read without an input error (the sector behind the example's valve has no source in EPANET).
+    EXPECT_TRUE(codigo == 0 || codigo == 3) << salida;
+    EXPECT_EQ(alturas.count("[N1"), 0u);
 }

@@ -605,3 +605,34 @@ TEST_F(GuardadoPrograma, TheNextEpanetExportRemovesEveryStaleNameOfAnOldFile) {
     for (const std::string& n : Nombres(carpeta))
         EXPECT_NE(n.front(), '.') << n;
 }
+
+// Texts that did not come through a dialog (an import, an older version's
+// file) may hold characters the network file cannot: "G&uardar red" names
+// each of them with what the file holds, and the network takes that form,
+// so that what is shown is what opens again.
+TEST_F(GuardadoPrograma, SavingSaysWhichTextsTheFileCouldNotHold) {
+    Red& r = red();
+    ASSERT_GE(r.NumNodosUnion, 1);
+    ASSERT_GE(r.NumConducciones, 1);
+    r.NodosUnion[1].Comentario = "Pozo ő→Ω 5";
+    r.Conducciones[1].Material = "PEAD Ω";
+    const std::string n1 = r.NodosUnion[1].Id.Recortado(), t1 = r.Conducciones[1].Id.Recortado();
+    estado().RedModificada = true;
+    ui.dichos.clear();
+    p.ventana->Accion("guardared")->trigger();
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos.back().texto, std::string(ficheros::MensajeTextosCambiados) + "\n" + n1 +
+                                          ": «Pozo ő→Ω 5» → «Pozo ??? 5»\n" + t1 + ": «PEAD Ω» → «PEAD ?»");
+    EXPECT_EQ(ui.dichos.back().icono, Icono::Aviso);
+    EXPECT_FALSE(estado().RedModificada);
+    EXPECT_EQ(r.NodosUnion[1].Comentario.Recortado(), "Pozo ??? 5");
+    Red l = red();
+    Ajustes a = ajustes();
+    ASSERT_TRUE(ficheros::AbreRed(red_, l, a).correcta) << ui.Ultimo();
+    EXPECT_EQ(l.NodosUnion[1].Comentario, r.NodosUnion[1].Comentario);
+    EXPECT_EQ(l.Conducciones[1].Material, r.Conducciones[1].Material);
+    // Saved again, nothing more to say.
+    ui.dichos.clear();
+    p.ventana->Accion("guardared")->trigger();
+    EXPECT_EQ(ui.Ultimo(), "");
+}

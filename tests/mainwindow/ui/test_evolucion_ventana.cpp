@@ -7,6 +7,7 @@
 #include "EstadoLeyenda.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
+#include "FormatoNumero.h"
 #include "KORBA.h"
 #include "NavegadorEstados.h"
 #include "ProgramaPrueba.h"
@@ -24,6 +25,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QChart>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 
 using namespace ombrex;
@@ -455,6 +459,116 @@ TEST(EvolucionVentana, APondRunningDryStopsTheRunNamingItAndItsInstantIsShown) {
     p.ventana->Accion("cierrared")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     p.ventana.reset();
+}
+
+// The run dialog over a network of tests/data/calculation: `n` intervals of
+// `segundos`, the known-consumption nodes and the first `hidrantes` hydrants
+// open; "Ejecutar".
+void EjecutaRed(arranque::Programa& p, int n, const char* segundos, int hidrantes) {
+    Red& r = red();
+    p.ventana->Accion("tb:reloj")->trigger();
+    auto* f = p.ventana->findChild<EvoluForm*>();
+    ASSERT_TRUE(f && f->isVisible());
+    if (Patron::Necesario()) {
+        patrones().PatronApertura.Dimensiona(Patron::NumItems(), n);
+        for (int i = 1; i <= Patron::NumItems(); ++i)
+            for (int j = 1; j <= n; ++j)
+                patrones().PatronApertura(i, j) = i <= r.NumNodosConsumoConocido + hidrantes ? 1 : 0;
+        patrones().PatronAperturaAnterior = patrones().PatronApertura;
+        patrones().Existe = true;
+    }
+    f->Op2->click();
+    f->Unids_1->setCurrentIndex(0); // Segundos
+    emit f->Unids_1->activated(0);
+    Escribe(f->Text1_1, segundos);
+    f->NumInt->setValue(n);
+    ASSERT_EQ(evolu().NumInt, n);
+    f->Star->click();
+}
+
+// A run whose last instant came sooner: the message, the states offered (the
+// stopping instant among them), and the graph's footnote saying when it came.
+// Pond BA feeds pond BB until their levels meet within the second interval of
+// 2 h (a steady situation); a pond that runs dry in the last interval.
+TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) {
+    const struct {
+        const char* red;
+        int intervalos;
+        const char* segundos;
+        int hidrantes;
+        const char* mensaje;
+        const char* pregunta;
+        int estados;
+    } casos[] = {
+        {"balsa-en-balsa.red", 8, "7200", 0, "Se ha alcanzado una situación estacionaria en el instante 2.",
+         "Sólo se han completado 2 pases de los 8 necesarios.", 2},
+        {"balsa-se-vacia.red", 2, "1000", 10, "La balsa B1 se ha quedado vacía en el instante 2.",
+         "Se han completado los 2 pases, el último más corto que los demás.", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        App();
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si); // see the run
+        const auto carpeta = CarpetaNueva("w_evolucion_corta");
+        Entorno trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string());
+        Entorno datos("XDG_DATA_HOME", (carpeta / "datos").string());
+        const auto ruta = carpeta / "red.red";
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta);
+        arranque::Programa p;
+        p.mostrar = true;
+        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+        ASSERT_TRUE(p.ventana);
+        EjecutaRed(p, c.intervalos, c.segundos, c.hidrantes);
+
+        auto dijo = [&](const std::string& trozo) {
+            for (const auto& d : ui.dichos)
+                if (d.texto.find(trozo) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_TRUE(dijo(c.mensaje)) << ui.Ultimo();
+        EXPECT_TRUE(dijo(c.pregunta)) << ui.Ultimo();
+        EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
+        auto* b = p.ventana->findChild<CriticosForm*>();
+        ASSERT_TRUE(b && b->isVisible());
+        EXPECT_EQ(Alarmas::EstadosRed().NuAl, c.estados);
+        const float ultimo = Alarmas::EstadosRed().UltimoIntervalo;
+        EXPECT_GT(ultimo, 0.0f);
+        EXPECT_LT(ultimo, std::stof(c.segundos));
+
+        // The graph of the ponds' levels: its footnote under the plot.
+        p.ventana->Accion("ResEvolucion")->trigger();
+        evolucion::VentanaTablas* t = evolucion::Tablas(false);
+        ASSERT_TRUE(t && t->isVisible());
+        t->Option2->click();
+        const int i = t->Combo1->findText(QString::fromUtf8("Nivel"));
+        ASSERT_GE(i, 0);
+        t->Combo1->setCurrentIndex(i);
+        emit t->Combo1->activated(i);
+        emit t->Rejilla->clicked(t->Rejilla->model()->index(0, 1));
+        t->Command1->click();
+        QCoreApplication::processEvents();
+        evolucion::VentanaGrafico* g = t->Grafico();
+        ASSERT_NE(g, nullptr) << ui.Ultimo();
+        const std::string nota = g->Grafico().NotaAlPie;
+        const std::string segunda = "\nEl último instante llegó antes: ";
+        ASSERT_NE(nota.find(segunda), std::string::npos) << nota;
+        EXPECT_EQ(nota.substr(nota.find(segunda)),
+                  segunda + formato::Corto(std::round(ultimo * 10.0) / 10.0) + " segundos después del anterior.");
+        bool dibujada = false;
+        for (QGraphicsItem* it : g->Chart()->childItems())
+            if (auto* x = dynamic_cast<QGraphicsTextItem*>(it))
+                dibujada = dibujada || x->toPlainText().toStdString() == nota;
+        EXPECT_TRUE(dibujada);
+
+        g->close();
+        evolucion::CierraTablas();
+        if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+        estado().RedModificada = false;
+        p.ventana->Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.ventana.reset();
+    }
 }
 
 // One of the run dialog's two options is always chosen: its letter or a click

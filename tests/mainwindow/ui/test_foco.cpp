@@ -291,7 +291,9 @@ TEST(Foco, AfterAFileDialogTheMessageAndTheKeyboardGoBackToTheWindowThatOpenedIt
             EXPECT_EQ(texto, c.mensaje);
             EXPECT_EQ(duenoMensaje, ventana) << (duenoMensaje ? duenoMensaje->objectName().toStdString() : "none");
         }
-        if (ventana->isVisible()) EXPECT_EQ(activa, ventana);
+        if (ventana->isVisible()) {
+            EXPECT_EQ(activa, ventana);
+        }
         ventana->hide();
         v.activateWindow();
         QCoreApplication::processEvents();

@@ -353,6 +353,51 @@ TEST_F(GoteoCalculo, ALateralWithABendBetweenTwoTrunkJunctions) {
     ComoLaIntegracion("a bend between N2 and N4", i, a, b, false);
 }
 
+TEST_F(GoteoCalculo, ASlowLateralBetweenTwoPondsWhoseLawFlipsCalculates) {
+    // BALSA (head 143) to a new pond of elevation 140 at levels 2,82 and
+    // 3,19, one level stretch of 50 m, 13,6 mm inner, "Gotero 2 l/h" every
+    // 0,5 m. Under the laminar law the answer's mean Reynolds number lies
+    // above 2 300, under Blasius below: the lateral keeps the law of the mean
+    // of the two, and calculates as the integration under that law.
+    for (const char* nivel : {"2,82", "3,19"}) {
+        SCOPED_TRACE(nivel);
+        ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+        const Nodo alta = PorId("BALSA");
+        const Nodo otra = ColocaBalsa(alta, 150, "140", nivel);
+        ASSERT_GT(otra.indice, 0);
+        const int i = Dibuja(alta, otra, Tramo{"1,76E-7", "0,5", "0,5", "13,6", "50"});
+        ASSERT_GT(i, 0) << ui.Ultimo();
+        EXPECT_TRUE(Calcula()) << ui.Ultimo();
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_TRUE(NodosEquilibrados());
+        const RegConsumoEnRuta& l = red().ConsumosEnRuta[i];
+        const RegSubelementoRuta& s = l.Subelementos[1];
+        const double p0 = Altura(alta) - 140.0, pFin = Altura(otra) - 140.0;
+        const double area = 3.1415927 * 0.25 * s.DiametroInterior * s.DiametroInterior;
+        struct Respuesta {
+            double q0, qFin, rey;
+        };
+        // The integration's answer under the law of a mean Reynolds number.
+        const auto bajo = [&](double reynoldsDeLaLey) {
+            const double q0 = Dispara(-0.01, 0.01, [&](double q) {
+                return Integra(s, 140.0, 140.0, p0, q, reynoldsDeLaLey).p - pFin;
+            });
+            const Extremo e = Integra(s, 140.0, 140.0, p0, q0, reynoldsDeLaLey);
+            return Respuesta{q0, e.q, 0.5 * (std::fabs(q0) + std::fabs(e.q)) / area * s.DiametroInterior / 1.0e-6};
+        };
+        const Respuesta laminar = bajo(1000), blasius = bajo(5000);
+        ASSERT_GT(laminar.rey, 2530.0);
+        ASSERT_LT(blasius.rey, 2070.0);
+        const Respuesta& ref = 0.5 * (laminar.rey + blasius.rey) <= 2300.0 ? laminar : blasius;
+        std::printf("level %s: inlet %.6g l/s (integration %.6g), end flow %.6g l/s (%.6g)\n", nivel,
+                    s.CaudalEntrada * 1000, ref.q0 * 1000, s.CaudalSalida * 1000, ref.qFin * 1000);
+        const double escala = std::max(std::fabs(ref.q0), std::fabs(ref.qFin));
+        EXPECT_NEAR(s.CaudalEntrada, ref.q0, 0.01 * escala);
+        EXPECT_NEAR(s.CaudalSalida, ref.qFin, 0.01 * escala);
+        p.ventana.reset();
+    }
+}
+
 TEST_F(GoteoCalculo, ALateralDrawnFromTheLowerHead) {
     // From a new pond 8 m below BALSA's head up to BALSA: water enters at
     // the end the lateral was drawn to.
@@ -459,6 +504,30 @@ TEST_F(GoteoCalculo, TwoLateralsInARowAreRefusedNamingTheNodeBetweenThem) {
     EXPECT_EQ(ui.Ultimo(), "El nodo NU1 sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
 }
 
+TEST_F(GoteoCalculo, ALateralAndAPipeLeadingNowhereElseAreRefusedNamingTheNode) {
+    // N3 -> a new junction J1 by a lateral; J1 -> a new junction J2 by a pipe
+    // whose dialog is accepted as it opens, J2 joined to nothing else: water
+    // reaches J1 and J2 only through the lateral.
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    const Nodo n3 = PorId("N3");
+    const Nodo j1 = Coloca("tb:nu", T::NodoUnion, 850, 760);
+    const Nodo j2 = Coloca("tb:nu", T::NodoUnion, 900, 760);
+    ASSERT_GT(Dibuja(n3, j1, kDos), 0) << ui.Ultimo();
+    auto& c = dialogos::VentanaConduccion();
+    c.Muestra = [&] {
+        c.Aceptar();
+        if (c.f.Visible) c.Cancelar();
+    };
+    const int tubos = red().NumConducciones;
+    Accion("tb:etubo");
+    PulsaNodo(j1);
+    PulsaNodo(j2);
+    c.Muestra = nullptr;
+    ASSERT_EQ(red().NumConducciones, tubos + 1) << ui.Ultimo();
+    EXPECT_FALSE(Calcula());
+    EXPECT_EQ(ui.Ultimo(), "El nodo NU1 sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
+}
+
 TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
     // A stretch of diameter 0, or with an emitter exponent below 0, as a
     // network file may bring it: refused as a pipe of diameter 0 is, with
@@ -466,6 +535,7 @@ TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
     const std::pair<const char*, std::function<void(RegSubelementoRuta&)>> casos[] = {
         {"diameter 0", [](RegSubelementoRuta& s) { s.DiametroInterior = 0.0f; }},
         {"exponent below 0", [](RegSubelementoRuta& s) { s.ExpEmisor = -0.5f; }},
+        {"a length of 1E12 m", [](RegSubelementoRuta& s) { s.Longitud = 1e12f; }},
     };
     for (const auto& [que, cambia] : casos) {
         SCOPED_TRACE(que);

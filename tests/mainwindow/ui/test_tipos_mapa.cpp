@@ -18,6 +18,7 @@
 #include "VentanaGoteo.h"
 #include "VentanaNodos.h"
 #include "VentanaValvulas.h"
+#include "ficheros_red.h"
 #include "noveda.h"
 
 #include <QAction>
@@ -380,6 +381,65 @@ TEST_F(TiposMapa, ReducingValveWithABypassClosesRatherThanLiftTheWater) {
     // What the bypass leaves: more than the 10 m the valve would hold.
     EXPECT_GT(c.AltPiezCalc - c.Cota, 10.0f);
     EXPECT_GT(red().NodosUnion[jb.indice].AlturaPiezomCalc, 60.5f);
+}
+
+} // namespace
+
+namespace {
+
+// Two regulated-pressure nodes placed with the map tool and named in their
+// dialog with labels that share their first six characters, saved with
+// "G&uardar red" and opened again: each comes back under its whole label.
+TEST_F(TiposMapa, RegulatedPressureLabelsComeBackWholeFromTheFile) {
+    ASSERT_TRUE(Abre()) << ui.Ultimo();
+    const char* ids[] = {"PRESION001", "PRESION002"};
+    for (int k = 0; k < 2; ++k) {
+        antes = [id = ids[k]] {
+            auto& c = dialogos::VentanaNodos();
+            c.CambiaTexto(c.f.id, id);
+        };
+        EXPECT_GT(Coloca("tb:npres", T::NodoPresionRegulada, 1.0f + static_cast<float>(k), 1).indice, 0)
+            << ui.Ultimo();
+        Accion("tb:SeleccionIndividual"); // the tool is picked afresh for the next one
+    }
+    EXPECT_EQ(rechazos, std::vector<std::string>{});
+    ui.dichos.clear();
+    Accion("guardared");
+    EXPECT_EQ(ui.Ultimo(), "");
+    EXPECT_FALSE(estado().RedModificada);
+    ASSERT_TRUE(p.ventana->comandos.CierraRed());
+    p.ventana->comandos.enlaces.DialogoAbrir = [this](const DialogoFichero&) {
+        return (carpeta / "ejemplo.red").string();
+    };
+    ASSERT_TRUE(p.ventana->comandos.AbreRed()) << ui.Ultimo();
+    const Nodo a = PorId("PRESION001");
+    EXPECT_EQ(a.tipo, T::NodoPresionRegulada);
+    const Nodo b = PorId("PRESION002");
+    EXPECT_EQ(b.tipo, T::NodoPresionRegulada);
+    EXPECT_GT(a.indice, 0);
+    EXPECT_GT(b.indice, 0);
+    EXPECT_NE(a.indice, b.indice);
+    EXPECT_EQ(noveda::BuscaNodoPorId("PRESIO"), 0);
+    p.ventana.reset();
+}
+
+// A comment the network file cannot hold is refused where it is typed, as a
+// label is: the node dialog stays open on it and the node keeps its comment;
+// what the file holds is taken.
+TEST_F(TiposMapa, ACommentTheFileCannotHoldIsRefusedInTheNodeDialog) {
+    ASSERT_TRUE(Abre()) << ui.Ultimo();
+    const Nodo n3 = PorId("N3");
+    ASSERT_EQ(n3.tipo, T::NodoUnion);
+    const std::string antes_ = red().NodosUnion[n3.indice].Comentario.str();
+    Edita(n3, [](dialogos::ControlNodos& c) { c.CambiaTexto(c.f.etiq, "Pozo ő→Ω 5"); });
+    EXPECT_EQ(rechazos,
+              (std::vector<std::string>{std::string("nodo: ") + ficheros::MensajeComentarioNoGuardable}));
+    EXPECT_EQ(red().NodosUnion[n3.indice].Comentario.str(), antes_);
+    rechazos.clear();
+    Edita(n3, [](dialogos::ControlNodos& c) { c.CambiaTexto(c.f.etiq, "Pozo ñ € 5"); });
+    EXPECT_EQ(rechazos, std::vector<std::string>{});
+    EXPECT_EQ(red().NodosUnion[n3.indice].Comentario.Recortado(), "Pozo ñ € 5");
+    p.ventana.reset();
 }
 
 } // namespace

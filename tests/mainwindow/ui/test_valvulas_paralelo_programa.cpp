@@ -1,0 +1,57 @@
+// A network whose pressure-sustaining valves each have a pipe beside them,
+// opened on the program's command line and calculated with "Calcular" as a
+// user does: it calculates, shows its results and balances at every node.
+#include "Arranque.h"
+#include "BalancePrograma.h"
+#include "CarpetaEfimera.h"
+#include "Comun.h"
+#include "RedPrueba.h"
+#include "UiGuion.h"
+#include "VentanaPrincipal.h"
+#include "noveda.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+// 129 nodes, a pump, hydrants and three regulating valves; the two sustaining
+// valves V1 and V3 each have a pipe beside them, and behind V3 lies only a
+// dead end. The reference engine holds J57, V3's outlet, at 220,88 m.
+TEST(ValvulasParaleloPrograma, SustainingValvesBesidePipesCalculateWhenTheUserAsks) {
+    App();
+    UiGuion ui;
+    const CarpetaEfimera carpeta("w_valvulas_paralelo_");
+    Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
+    Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
+    const auto ruta = carpeta.ruta / "red.red";
+    std::filesystem::copy_file(
+        std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / "sostenedoras-en-paralelo.red", ruta);
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    ASSERT_TRUE(p.ventana);
+    ASSERT_EQ(red().NumValvulasRegulacion, 3);
+
+    ui.dichos.clear();
+    p.ventana->Accion("calcula")->trigger();
+    EXPECT_EQ(ui.Ultimo(), "");
+    EXPECT_EQ(estado().ModoResultados, 1);
+    EXPECT_TRUE(NodosEquilibrados());
+    const int j57 = noveda::BuscaNodoPorId("J57");
+    ASSERT_GT(j57, 0);
+    ASSERT_EQ(red().TipoNodoActual, CodigoTipoNodo::NodoUnion);
+    EXPECT_NEAR(red().NodosUnion[j57].AlturaPiezomCalc, 220.88, 0.3);
+
+    estado().RedModificada = false;
+    p.ventana->Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p.ventana.reset();
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// Regulating valves at rest, opened and calculated from the program as the
+// user does it: a reducing valve before a dead end with no flow, and two
+// sustaining valves in a row before a closed hydrant.
+#include "CodigosTipo.h"
+#include "ProgramaPrueba.h"
+#include "VentanaPrincipal.h"
+#include "VentanaResultados.h"
+#include "ficheros_red.h"
+
+#include <QAction>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+namespace fs = std::filesystem;
+
+namespace {
+
+namespace T = CodigoTipoNodo;
+
+// Reservoir R1 (100 m) – T1 – J1, every node at 50 m. J1 – T2 – K1, 5 l/s.
+// J1 – sustaining valve V1 (20 m) – J2 – sustaining valve V2 (15 m) – J3 –
+// T3 – hydrant H1, closed. J1 – reducing valve V3 (20 m) – J4 – T4 – J5,
+// which draws nothing.
+void GuardaRedEnReposo(const fs::path& ruta) {
+    Red r;
+    r.NodosUnion.Redimensiona(10);
+    r.NodosConsumoConocido.Redimensiona(10);
+    r.Embalses.Redimensiona(10);
+    r.Hidrantes.Redimensiona(10);
+    r.Conducciones.Redimensiona(10);
+    r.ValvulasRegulacion.Redimensiona(10);
+    auto& e = r.Embalses[++r.NumEmbalses];
+    e.Id = "R1";
+    e.X = 100;
+    e.Y = 500;
+    e.Lámina = 100;
+    auto junta = [&](const char* id, float x, float y) {
+        auto& n = r.NodosUnion[++r.NumNodosUnion];
+        n.Id = id;
+        n.X = x;
+        n.Y = y;
+        n.Cota = 50;
+        return r.NumNodosUnion;
+    };
+    const int j1 = junta("J1", 300, 500), j2 = junta("J2", 500, 600), j3 = junta("J3", 700, 600),
+              j4 = junta("J4", 500, 400), j5 = junta("J5", 700, 400);
+    auto& k = r.NodosConsumoConocido[++r.NumNodosConsumoConocido];
+    k.Id = "K1";
+    k.X = 300;
+    k.Y = 800;
+    k.Cota = 50;
+    k.Dotación = k.Demanda = k.DemandaAnterior = 0.005f;
+    k.PresiónConsigna = -1;
+    auto& h = r.Hidrantes[++r.NumHidrantes];
+    h.Id = "H1";
+    h.X = 900;
+    h.Y = 600;
+    h.Cota = 50;
+    h.Dotación = h.DemandaAnterior = 0.005f;
+    h.Demanda = 0; // closed
+    h.Regulación = 1;
+    h.Ks = 1.0e4f;
+    h.N = 2;
+    auto tubo = [&](int ti, int ii, int tf, int fi, float longitud, float diametro) {
+        auto& c = r.Conducciones[++r.NumConducciones];
+        c.Id = "T" + std::to_string(r.NumConducciones);
+        c.TipoNodoInicial = static_cast<std::int16_t>(ti);
+        c.IndNodoInicial = static_cast<std::int16_t>(ii);
+        c.TipoNodoFinal = static_cast<std::int16_t>(tf);
+        c.IndNodoFinal = static_cast<std::int16_t>(fi);
+        c.Longitud = longitud;
+        c.DiametroInterior = diametro;
+        c.Rugosidad = 0.00001f;
+        c.TipoVálvula = "<Ninguna>";
+    };
+    tubo(T::Embalse, 1, T::NodoUnion, j1, 300, 0.2f);
+    tubo(T::NodoUnion, j1, T::NodoConsumoConocido, 1, 200, 0.1f);
+    tubo(T::NodoUnion, j3, T::Hidrante, 1, 40, 0.2f);
+    tubo(T::NodoUnion, j4, T::NodoUnion, j5, 100, 0.1f);
+    auto valvula = [&](int ii, int fi, int tipo, float presion) {
+        auto& v = r.ValvulasRegulacion[++r.NumValvulasRegulacion];
+        v.Id = "V" + std::to_string(r.NumValvulasRegulacion);
+        v.TipoNodoInicial = v.TipoNodoFinal = T::NodoUnion;
+        v.IndNodoInicial = static_cast<std::int16_t>(ii);
+        v.IndNodoFinal = static_cast<std::int16_t>(fi);
+        v.Tipo = static_cast<std::int16_t>(tipo);
+        v.PresiónConsigna = presion;
+        v.Diámetro = 0.2f;
+        v.Ks = 1652;
+        v.Estado = 2;
+    };
+    valvula(j1, j2, 1, 20);
+    valvula(j2, j3, 1, 15);
+    valvula(j1, j4, 0, 20);
+    auto& vista = r.Vista;
+    vista.MapXMax = vista.XVis = 1100;
+    vista.MapYMax = vista.YVis = 1100;
+    vista.Scr = 100;
+    vista.ScaleTop = vista.MapYMax;
+    vista.ScaleWidth = vista.MapXMax;
+    vista.ScaleHeight = -vista.MapYMax;
+    ASSERT_TRUE(ficheros::GuardaRed(ruta, r));
+}
+
+} // namespace
+
+// "Calcular" on the network: it calculates; the sustaining valves stay
+// passive with nothing through them and the closed hydrant takes no water;
+// the reducing valve holds its set pressure over the dead end behind it,
+// whose static pressure the user reads to choose pipe classes.
+TEST(ValvulasPrograma, ValvesAtRestCalculateAndTheReducingValveHoldsItsSet) {
+    ProgramaPrueba prog("w_valvulas_reposo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const fs::path ruta = prog.carpeta / "reposo.red";
+    GuardaRedEnReposo(ruta);
+    prog.ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
+    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
+    prog.ui.dichos.clear();
+    prog.ui.respuestas.clear();
+
+    // A failure would show the list of isolated nodes: noted, not waited on.
+    bool aislados = false;
+    Resuls::MostrarModal() = [&](QDialog&) { aislados = true; };
+    v.Accion("calcula")->trigger();
+    Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+    EXPECT_FALSE(aislados);
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+    const Red& r = red();
+    const float h1 = r.NodosUnion[1].AlturaPiezomCalc;
+    EXPECT_GT(h1, 99.0f);
+    for (int i : {1, 2}) {
+        SCOPED_TRACE("V" + std::to_string(i));
+        EXPECT_EQ(r.ValvulasRegulacion[i].Estado, 2);
+        EXPECT_NEAR(r.ValvulasRegulacion[i].Caudal, 0.0f, 1e-7f);
+    }
+    EXPECT_EQ(r.Hidrantes[1].ConsumoCalc, 0.0f);
+    EXPECT_NEAR(r.Hidrantes[1].AltPiezCalc, h1, 1e-3f);
+    EXPECT_EQ(r.ValvulasRegulacion[3].Estado, 1);
+    for (int j : {4, 5}) {
+        SCOPED_TRACE("J" + std::to_string(j));
+        EXPECT_NEAR(r.NodosUnion[j].AlturaPiezomCalc - r.NodosUnion[j].Cota, 20.0f, 1e-3f);
+    }
+}
