@@ -834,11 +834,14 @@ std::string TablasParaGraficos::NotaAlPie() const {
         nota = p + u + "/s.";
     }
     // A run that ended within its last interval (a pond ran dry, a steady
-    // situation) reached its last instant sooner: the graph says when.
-    if (UltimoIntervalo > 0.0f)
-        nota += "\nEl último instante llegó antes: " +
-                formato::Corto(std::round(static_cast<double>(UltimoIntervalo) * 10.0) / 10.0) +
-                " segundos después del anterior.";
+    // situation) reached its last instant sooner: the graph says when. Its
+    // only instant, when it has one, came that long after the start.
+    if (UltimoIntervalo > 0.0f) {
+        const std::string segundos =
+            formato::Corto(std::round(static_cast<double>(UltimoIntervalo) * 10.0) / 10.0);
+        nota += Tabla.Rows == 2 ? "\nEl único instante llegó antes: " + segundos + " segundos después del comienzo."
+                                : "\nEl último instante llegó antes: " + segundos + " segundos después del anterior.";
+    }
     return nota;
 }
 

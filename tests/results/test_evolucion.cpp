@@ -446,6 +446,28 @@ TEST(PreparacionGrafico, SeriesInTextOrderWithTitlesUnitsAndFootnote) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(g->ObtieneDato(2, 4)));
 }
 
+// A run that stopped within its first interval (a steady situation reached
+// 9 311,8 s into it) left one state: there is no instant before it, and its
+// footnote says how long after the start it came; the graph holds its value.
+TEST(PreparacionGrafico, TheFootnoteOfASingleShortenedInstantCountsFromTheStart) {
+    Ventana v(1);
+    UiGuion ui;
+    TablasParaGraficos& t = v.Abre();
+    t.TextoIntervalo = "4";
+    t.UnidadIntervalo = "Horas";
+    t.UltimoIntervalo = 9311.8f;
+    t.Click(0, 4);
+    auto g = t.PreparaElGrafico();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->NumeroDeIntervalos, 1);
+    EXPECT_TRUE(std::holds_alternative<float>(g->ObtieneDato(1, 2)));
+    EXPECT_EQ(g->NotaAlPie, "El tiempo entre dos intervalos consecutivos es de 4 Hora/s.\nEl único instante "
+                            "llegó antes: 9311,8 segundos después del comienzo.");
+    // Without a shortened instant the footnote keeps its one line.
+    t.UltimoIntervalo = 0;
+    EXPECT_EQ(t.NotaAlPie(), "El tiempo entre dos intervalos consecutivos es de 4 Hora/s.");
+}
+
 TEST(PreparacionGrafico, PipeHeadLossIsShortenedAndHydrantBandsMakeSevenSeries) {
     Ventana v(2);
     v.bandas.Activa = {-1, -1, -1, -1, -1, -1, -1};

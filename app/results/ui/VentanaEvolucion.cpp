@@ -929,7 +929,6 @@ void VentanaGrafico::RotulaDecadas(double minimo, double maximo) {
 
 void VentanaGrafico::PonMarcadores() {
     formas_.clear();
-    if (!a_.Marcadores) return;
     std::vector<CapaMarcadores::Serie> series;
     int orden = -1;
     for (QAbstractSeries* s : chart_->series()) {
@@ -937,13 +936,17 @@ void VentanaGrafico::PonMarcadores() {
         // A stretch after a gap is still its series: same marker.
         if (!s->property("continuacion").toBool()) {
             ++orden;
-            formas_.push_back(MarcadorSerie(orden));
+            if (a_.Marcadores) formas_.push_back(MarcadorSerie(orden));
         }
+        // A value alone (the one instant of a run, or one between two gaps)
+        // has no line to show it: its marker does, markers chosen or not.
+        if (!a_.Marcadores && l->count() != 1) continue;
         CapaMarcadores::Serie m{MarcadorSerie(orden), l->pen().color(), {}};
         for (const QPointF& q : l->points())
             m.puntos << chart_->mapToPosition(q, s);
         series.push_back(std::move(m));
     }
+    if (series.empty()) return;
     auto* capa = new CapaMarcadores(std::move(series), Puntos(PuntosMarcador), chart_);
     // Above the lines and their data labels.
     capa->setZValue(1000);

@@ -72,6 +72,19 @@ std::vector<QString> Nombres(QChart* c) {
     return v;
 }
 
+// Whether the image shows `c` within a few pixels of `p`.
+bool ColorCerca(const QImage& im, const QPointF& p, const QColor& c) {
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QPoint q(static_cast<int>(p.x()) + dx, static_cast<int>(p.y()) + dy);
+            if (!im.rect().contains(q)) continue;
+            const QColor v = im.pixelColor(q);
+            if (std::abs(v.red() - c.red()) + std::abs(v.green() - c.green()) + std::abs(v.blue() - c.blue()) < 30)
+                return true;
+        }
+    return false;
+}
+
 std::string Unzip(const fs::path& f, const std::string& miembro) {
     const fs::path salida = f.parent_path() / "miembro.xml";
     const std::string orden = "unzip -p '" + f.string() + "' '" + miembro + "' > '" + salida.string() + "'";
@@ -109,6 +122,55 @@ TEST(VentanaGraficoEvolucion, DrawsTheNamedSeriesIntoAnImage) {
     v.Leyenda();
     // A band's two limits, one title and one colour, are one entry.
     EXPECT_EQ(v.EntradasLeyenda(), (QStringList{"NU1 ", "NU2 ", QString::fromUtf8("Alarma Presión")}));
+}
+
+// A value alone, the one state of a run or one between two gaps, has no line
+// to show it: it is drawn where it stands, with or without the markers.
+TEST(VentanaGraficoEvolucion, AValueAloneIsDrawnWithOrWithoutMarkers) {
+    AppEvolucion();
+    UiGuion ui;
+    auto uno = std::make_unique<OmbrexGraph>();
+    uno->NumeroDeIntervalos = 1;
+    uno->NumeroDeSeries = 3;
+    uno->Dimensiona();
+    uno->AsignaTitulo(2, "BA ");
+    uno->AsignaTitulo(3, "BB ");
+    uno->AsignaDato(1, 1, "02:35:11");
+    uno->AsignaDato(1, 2, 3.2f);
+    uno->AsignaDato(1, 3, 1.4f);
+    auto huecos = std::make_unique<OmbrexGraph>();
+    huecos->NumeroDeIntervalos = 5;
+    huecos->NumeroDeSeries = 2;
+    huecos->Dimensiona();
+    huecos->AsignaTitulo(2, "NU1 ");
+    for (int i = 1; i <= 5; ++i) {
+        huecos->AsignaDato(i, 1, "0" + std::to_string(i) + ":00:00");
+        if (i != 2 && i != 4) huecos->AsignaDato(i, 2, static_cast<float>(10 + i));
+    }
+    struct Caso {
+        const char* nombre;
+        std::unique_ptr<OmbrexGraph> g;
+        int solos; // the values alone
+    };
+    Caso casos[] = {{"one state", std::move(uno), 2}, {"between gaps", std::move(huecos), 3}};
+    for (Caso& c : casos) {
+        VentanaGrafico v(std::move(c.g));
+        for (bool marcadores : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (marcadores ? ", markers" : ", no markers"));
+            v.Marcadores(marcadores);
+            const QImage im = v.Imagen();
+            int solos = 0;
+            for (QAbstractSeries* s : v.Chart()->series()) {
+                auto* l = static_cast<QLineSeries*>(s);
+                if (l->count() != 1) continue;
+                ++solos;
+                const QPointF q = v.Chart()->mapToPosition(l->at(0), s);
+                EXPECT_TRUE(ColorCerca(im, q, l->pen().color())) << l->name().toStdString() << " at " << q.x()
+                                                                 << ", " << q.y();
+            }
+            EXPECT_EQ(solos, c.solos);
+        }
+    }
 }
 
 TEST(VentanaGraficoEvolucion, LogarithmicRefusedOnAZeroAndOptimiseRestoresTitles) {
