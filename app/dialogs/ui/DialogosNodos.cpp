@@ -118,12 +118,16 @@ DialogoNodos::DialogoNodos(ControlNodos& c, QWidget* padre) : QDialog(padre), c_
          {"Nodo de unión", "Embalse", "Balsa", "Presión regulada", "Consumo conocido", "Hidrante regulador",
           "Altura y consumo desconocidos", "Altura y consumo conocidos"})
         tn->addItem(QString::fromUtf8(k));
-    tn->setGeometry(P(600), P(120), P(2100), 22);
+    // Wide enough for the longest kind name at the font in use; the Id box
+    // and its label make room for it.
+    const int anchoTipo = std::max(P(2100), tn->sizeHint().width());
+    const int corrido = anchoTipo - P(2100);
+    tn->setGeometry(P(600), P(120), anchoTipo, 22);
     Etiqueta("Tipo:", this, tn)->setGeometry(P(120), P(150), P(480), 18);
     id = Caja(this, f.id, P(1500));
     id->setMaxLength(AnchoId);
-    id->move(P(3400), P(120));
-    Etiqueta("&Id.", this, id)->setGeometry(P(2865), P(150), P(500), 18);
+    id->move(P(3400) + corrido, P(120));
+    Etiqueta("&Id.", this, id)->setGeometry(P(2865) + corrido, P(150), P(500), 18);
     etiq = Caja(this, f.etiq, P(2400));
     etiq->setMaxLength(AnchoComentario);
     etiq->move(P(3400), P(420));

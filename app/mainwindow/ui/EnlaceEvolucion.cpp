@@ -50,6 +50,8 @@ CriticosForm* NuevoNavegador(QPointer<VentanaPrincipal> vp) {
     Resuls::PonVentanaSobreLeyendas(c);
     const QPoint esquina = vp->mapToGlobal(QPoint(vp->width() - c->width() - 30, 90));
     c->move(esquina);
+    // The legends' tops stay in sight.
+    Resuls::ApartaDeLeyendas(c);
     c->AlCerrar = [vp] {
         if (vp) vp->AplicaMenus();
     };
@@ -105,7 +107,10 @@ void MuestraCasosCriticos(VentanaPrincipal& v, int casos, const QWidget* origen)
     // Placed before it is shown: a window moved once shown, before the window
     // manager has framed it, is placed by its inside and its title bar would
     // come up over the other window.
-    if (nuevo && origen && origen->isVisible()) ApartaDe(c, origen);
+    if (nuevo && origen && origen->isVisible()) {
+        ApartaDe(c, origen);
+        Resuls::ApartaDeLeyendas(c);
+    }
     c->AbreCasosCriticos(casos);
     c->raise();
 }

@@ -272,6 +272,9 @@ void ConectaSorteos(VentanaPrincipal& v) {
             f.flotante = w;
             w->adjustSize();
             w->move(vp->mapToGlobal(QPoint(vp->width() - w->width() - 40, 140)));
+            // Beside the legends, not under them: both its buttons in sight.
+            Resuls::ApartaDeLeyendas(w);
+            Resuls::PonVentanaSobreLeyendas(w);
         }
         f.flotante->show();
         f.flotante->raise();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTimer>
 
 namespace ombrex {
 
@@ -40,6 +41,20 @@ void Reactiva(const QPointer<QWidget>& w) {
     VENTANA::Devuelve(w);
 }
 
+// A message of a program that has no window of its own (a refusal at start,
+// when another instance already runs) has nothing of the program's to come up
+// by: the window manager would leave it behind the window the user was in, the
+// other instance's maximised one. It stays above the others and takes the
+// keyboard, so that the user sees why nothing else opened.
+void AlFrenteSinDueno(QMessageBox& b, const QWidget* dueno) {
+    if (dueno) return;
+    b.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &b, [&b] {
+        b.raise();
+        b.activateWindow();
+    });
+}
+
 // Message texts break lines with LF CR or CR LF pairs; a dialog wants one LF.
 QString Lineas(const std::string& t) {
     QString s = Q(t);
@@ -51,6 +66,7 @@ QString Lineas(const std::string& t) {
 void UiQt::Mensaje(const std::string& texto, const std::string& titulo, Icono icono) {
     const QPointer<QWidget> dueno = Dueno();
     QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), QMessageBox::Ok, dueno);
+    AlFrenteSinDueno(b, dueno);
     b.exec();
     Reactiva(dueno);
 }
@@ -74,6 +90,7 @@ Respuesta UiQt::Pregunta(const std::string& texto, const std::string& titulo, Bo
     }
     const QPointer<QWidget> dueno = Dueno();
     QMessageBox b(IconoQt(icono), Q(titulo), Lineas(texto), bs, dueno);
+    AlFrenteSinDueno(b, dueno);
     if (predeterminada) {
         switch (*predeterminada) {
         case Respuesta::Si:

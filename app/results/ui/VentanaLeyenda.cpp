@@ -28,8 +28,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace ombrex::Resuls {
 
@@ -82,6 +86,8 @@ void AnotaLugar(QWidget* w) {
 
 constexpr Qt::WindowFlags Herramienta = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                         Qt::CustomizeWindowHint;
+// A floating legend's inside.
+constexpr QSize TamanoFlotante(74, 287);
 
 } // namespace
 
@@ -376,7 +382,7 @@ void DialogoLeyenda::hideEvent(QHideEvent* e) {
 LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
     : QWidget(parent, Herramienta), elementos_(elementos) {
     setWindowTitle(elementos ? "Elementos" : "Nodos");
-    setFixedSize(74, 287);
+    setFixedSize(TamanoFlotante);
     titulo_ = new QLabel(this);
     titulo_->setGeometry(0, 0, 74, 34);
     titulo_->setAlignment(Qt::AlignCenter);
@@ -532,23 +538,89 @@ void CierraLeyendasPorPrograma() {
 
 namespace {
 
-QPointer<QWidget>& SobreLeyendas() {
-    static QPointer<QWidget> w;
+QList<QPointer<QWidget>>& SobreLeyendas() {
+    static QList<QPointer<QWidget>> w;
     return w;
+}
+
+// Those of them shown now, in the order they were named.
+QList<QWidget*> SobreLeyendasVisibles() {
+    QList<QPointer<QWidget>>& todas = SobreLeyendas();
+    todas.removeIf([](const QPointer<QWidget>& w) { return !w; });
+    QList<QWidget*> r;
+    for (const QPointer<QWidget>& w : todas)
+        if (w->isVisible()) r << w;
+    return r;
+}
+
+// Where a legend first comes without a remembered place: beside the map's
+// right edge, the element legend to the left of the node legend.
+QPoint LugarInicialFlotante(bool elementos) {
+    const QRect m = PrincipalLeyenda()->geometry();
+    return {m.right() - (elementos ? 2 : 1) * (TamanoFlotante.width() + 24), m.top() + 140};
 }
 
 } // namespace
 
 void PonVentanaSobreLeyendas(QWidget* w) {
-    SobreLeyendas() = w;
+    if (w && !SobreLeyendas().contains(w)) SobreLeyendas().append(w);
+}
+
+void ApartaDeLeyendas(QWidget* w) {
+    if (!PrincipalLeyenda()) return;
+    const QScreen* s = PrincipalLeyenda()->screen();
+    if (!s) return;
+    // The frames, as far as they are known: a window not framed yet takes
+    // the frame of a legend that is, or else of the main window.
+    QMargins marco;
+    const auto margenes = [](const QWidget* v) {
+        const QRect f = v->frameGeometry(), g = v->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    std::vector<QRect> leyendas;
+    std::vector<bool> enmarcadas;
+    for (bool elementos : {false, true}) {
+        const LeyendaFlotante* l = FlotanteActual(elementos);
+        const bool colocada = l && l->property("colocada").toBool();
+        leyendas.push_back(colocada ? l->frameGeometry() : QRect(LugarInicialFlotante(elementos), TamanoFlotante));
+        enmarcadas.push_back(colocada && l->isVisible());
+        if (enmarcadas.back()) marco = margenes(l);
+    }
+    if (marco.isNull()) marco = margenes(PrincipalLeyenda());
+    // The place a window is moved to is its frame's; the size is its inside's.
+    for (std::size_t i = 0; i < leyendas.size(); ++i)
+        if (!enmarcadas[i])
+            leyendas[i].setSize(leyendas[i].size().grownBy(marco));
+    const QSize tam = w->size().expandedTo(w->minimumSizeHint()).grownBy(marco);
+    QRect r(w->pos(), tam);
+    constexpr int separacion = 6;
+    const auto choca = [&](const QRect& a) {
+        for (const QRect& l : leyendas)
+            if (a.intersects(l.marginsAdded(QMargins(separacion, separacion, separacion, separacion)))) return &l;
+        return static_cast<const QRect*>(nullptr);
+    };
+    const QRect pantalla = s->availableGeometry();
+    // To their left, as far as it takes; where the screen ends first, below them.
+    QRect izquierda = r;
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        if (const QRect* l = choca(izquierda)) izquierda.moveRight(l->left() - 1 - separacion);
+    if (!choca(izquierda) && izquierda.left() >= pantalla.left()) return w->move(izquierda.topLeft());
+    if (!choca(r)) return;
+    int abajo = r.top();
+    for (const QRect& l : leyendas)
+        abajo = std::max(abajo, l.bottom() + 1 + separacion);
+    r.moveTop(abajo);
+    r.moveLeft(std::max(pantalla.left(), std::min(r.left(), pantalla.right() + 1 - r.width())));
+    w->move(r.topLeft());
 }
 
 void LeyendaAlFrente() {
     DialogoLeyenda* d = DialogoActual();
     if (!d || !d->isVisible()) return;
     d->raise();
-    // Over the result windows, but not over the window the user steps with.
-    if (QWidget* encima = SobreLeyendas(); encima && encima->isVisible()) encima->raise();
+    // Over the result windows, but not over the windows the user works the results with.
+    for (QWidget* encima : SobreLeyendasVisibles())
+        encima->raise();
 }
 
 void ActivaLeyenda() {
@@ -564,15 +636,16 @@ void ActivaLeyenda() {
 
 namespace {
 
-// Shown, and raised unless the window above the legends is up: a window
-// already shown stays where it is in the stack, one shown anew goes below it.
+// Shown, and raised unless a window above the legends is up: a window
+// already shown stays where it is in the stack, one shown anew goes below them.
 void MuestraBajoNavegador(QWidget* w) {
     const bool nueva = !w->isVisible();
-    QWidget* encima = SobreLeyendas();
-    if (encima && !encima->isVisible()) encima = nullptr;
+    const QList<QWidget*> encima = SobreLeyendasVisibles();
     w->show();
-    if (nueva || !encima) w->raise();
-    if (nueva && encima) encima->raise();
+    if (nueva || encima.isEmpty()) w->raise();
+    if (nueva)
+        for (QWidget* e : encima)
+            e->raise();
 }
 
 void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
@@ -582,8 +655,7 @@ void MuestraFlotante(LeyendaFlotante* w, bool elementos) {
     w->Actualiza();
     if (!w->property("colocada").toBool() && PrincipalLeyenda()) {
         // First showing without a remembered place: beside the map's right edge.
-        const QRect m = PrincipalLeyenda()->geometry();
-        w->move(m.right() - (elementos ? 2 : 1) * (w->width() + 24), m.top() + 140);
+        w->move(LugarInicialFlotante(elementos));
     }
     w->setProperty("colocada", true);
     // Every redraw of the map shows the legends again: raised each time, they

@@ -137,10 +137,15 @@ void LeyendaAlFrente();
 // the dialog, when it is up, is brought forward as the window the user works
 // in. The program's own showings leave the focus where it is.
 void ActivaLeyenda();
-// The window the floating legends and the colour-code dialog never cover
-// while it is shown (the state browser, whose buttons the user steps with):
-// one already shown is not raised again, and one shown anew is put below it.
+// A window the floating legends and the colour-code dialog never cover while
+// it is shown (the state browser, whose buttons the user steps with, and the
+// draw tool window): one already shown is not raised again, and one shown
+// anew is put below them.
 void PonVentanaSobreLeyendas(QWidget* w);
+// A window not shown yet, moved to where it would go, goes clear of the
+// floating legends instead, where they stand or would first come: to their
+// left, or below them where the screen ends first.
+void ApartaDeLeyendas(QWidget* w);
 
 // Wires them: the window routines of the legend, the map's links and the
 // result windows the program closes. `menuLeyenda` enables the main window's

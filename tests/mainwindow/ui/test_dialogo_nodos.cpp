@@ -16,6 +16,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +64,27 @@ TEST(DialogoNodosEnPrograma, BuscarEditarModularGuardarYReabrir) {
         visto = d->isVisible();
         EXPECT_EQ(d->windowTitle(), "Nodo Hidrante Regulador");
         EXPECT_EQ(d->id->text(), "H3");
+        // The closed kind box shows every kind's whole name at the default
+        // font, and leaves the Id's label and box clear.
+        for (int k = 0; k < d->tn->count(); ++k) {
+            QStyleOptionComboBox o;
+            o.initFrom(d->tn);
+            o.editable = false;
+            o.frame = true;
+            o.currentText = d->tn->itemText(k);
+            const QRect campo =
+                d->tn->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, d->tn);
+            // The label is drawn one pixel in from each side of the field.
+            EXPECT_LE(d->tn->fontMetrics().horizontalAdvance(o.currentText), campo.width() - 2)
+                << o.currentText.toStdString();
+        }
+        for (QLabel* l : d->findChildren<QLabel*>()) {
+            if (l->buddy() == d->id) {
+                EXPECT_FALSE(l->geometry().intersects(d->tn->geometry()));
+            }
+        }
+        EXPECT_FALSE(d->id->geometry().intersects(d->tn->geometry()));
+        EXPECT_LE(d->id->geometry().right(), d->width());
         Escribe(d->cons[0], "0,02");
         d->ci->setValue(80);
         EXPECT_EQ(d->cons[1]->text(), "0,016");

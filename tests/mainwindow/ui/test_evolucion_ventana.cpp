@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QChart>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -338,10 +340,11 @@ TEST(EvolucionVentana, EscapeTypedWithNoClickStopsTheRun) {
 
 } // namespace
 
-// Ctrl+E, Ctrl+L, both "Mostrar", then an extended-period run: at every step
-// of the state browser the legends, redrawn with the map, are not raised over
-// it (the last window raised is in front), and keep their places on top of
-// the main window; a legend shown anew while it is up goes below it.
+// Ctrl+E, Ctrl+L, both "Mostrar", then an extended-period run: the state
+// browser comes up clear of the legends; at every step of it the legends,
+// redrawn with the map, are not raised over it (the last window raised is in
+// front), and keep their places on top of the main window; a legend shown
+// anew while it is up goes below it.
 TEST(EvolucionVentana, TheFloatingLegendsNeverClimbOverTheStateBrowser) {
     ProgramaPrueba prog("w_evolucion_leyendas");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
@@ -374,6 +377,9 @@ TEST(EvolucionVentana, TheFloatingLegendsNeverClimbOverTheStateBrowser) {
         EXPECT_GT(vez(c), vez(ln)) << "node legend raised over the browser";
         EXPECT_GT(vez(c), vez(le)) << "element legend raised over the browser";
         EXPECT_GT(vez(c), vez(d)) << "colour-code dialog raised over the browser";
+        // Clear of the legends: their tops are not covered.
+        EXPECT_FALSE(c->frameGeometry().intersects(ln->frameGeometry()));
+        EXPECT_FALSE(c->frameGeometry().intersects(le->frameGeometry()));
         EXPECT_EQ(ln->pos(), lugarN);
         EXPECT_EQ(le->pos(), lugarE);
         EXPECT_TRUE(ln->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -489,7 +495,9 @@ void EjecutaRed(arranque::Programa& p, int n, const char* segundos, int hidrante
 // A run whose last instant came sooner: the message, the states offered (the
 // stopping instant among them), and the graph's footnote saying when it came.
 // Pond BA feeds pond BB until their levels meet within the second interval of
-// 2 h (a steady situation); a pond that runs dry in the last interval.
+// 2 h (a steady situation), or within the first of 4 h (one state: its
+// footnote counts from the start, and its values, with no line between them,
+// are drawn as points); a pond that runs dry in the last interval.
 TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) {
     const struct {
         const char* red;
@@ -499,11 +507,18 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
         const char* mensaje;
         const char* pregunta;
         int estados;
+        const char* nota;   // the footnote's second line, before the seconds
+        const char* desde;  // and after them
     } casos[] = {
         {"balsa-en-balsa.red", 8, "7200", 0, "Se ha alcanzado una situación estacionaria en el instante 2.",
-         "Sólo se han completado 2 pases de los 8 necesarios.", 2},
+         "Sólo se han completado 2 pases de los 8 necesarios.", 2, "\nEl último instante llegó antes: ",
+         " segundos después del anterior."},
+        {"balsa-en-balsa.red", 4, "14400", 0, "Se ha alcanzado una situación estacionaria en el instante 1.",
+         "Sólo se han completado 1 pases de los 4 necesarios.", 1, "\nEl único instante llegó antes: ",
+         " segundos después del comienzo."},
         {"balsa-se-vacia.red", 2, "1000", 10, "La balsa B1 se ha quedado vacía en el instante 2.",
-         "Se han completado los 2 pases, el último más corto que los demás.", 2},
+         "Se han completado los 2 pases, el último más corto que los demás.", 2, "\nEl último instante llegó antes: ",
+         " segundos después del anterior."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
@@ -551,15 +566,31 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
         evolucion::VentanaGrafico* g = t->Grafico();
         ASSERT_NE(g, nullptr) << ui.Ultimo();
         const std::string nota = g->Grafico().NotaAlPie;
-        const std::string segunda = "\nEl último instante llegó antes: ";
+        const std::string segunda = c.nota;
         ASSERT_NE(nota.find(segunda), std::string::npos) << nota;
         EXPECT_EQ(nota.substr(nota.find(segunda)),
-                  segunda + formato::Corto(std::round(ultimo * 10.0) / 10.0) + " segundos después del anterior.");
+                  segunda + formato::Corto(std::round(ultimo * 10.0) / 10.0) + c.desde);
         bool dibujada = false;
         for (QGraphicsItem* it : g->Chart()->childItems())
             if (auto* x = dynamic_cast<QGraphicsTextItem*>(it))
                 dibujada = dibujada || x->toPlainText().toStdString() == nota;
         EXPECT_TRUE(dibujada);
+        // Every value of the graph is in sight: a line, or a point alone.
+        const QImage im = g->Imagen();
+        for (QAbstractSeries* s : g->Chart()->series()) {
+            auto* l = static_cast<QLineSeries*>(s);
+            if (l->count() != 1) continue;
+            const QPointF q = g->Chart()->mapToPosition(l->at(0), s);
+            bool visto = false;
+            for (int dy = -3; dy <= 3 && !visto; ++dy)
+                for (int dx = -3; dx <= 3 && !visto; ++dx) {
+                    const QColor v = im.pixelColor(static_cast<int>(q.x()) + dx, static_cast<int>(q.y()) + dy);
+                    const QColor p = l->pen().color();
+                    visto = std::abs(v.red() - p.red()) + std::abs(v.green() - p.green()) +
+                                std::abs(v.blue() - p.blue()) < 30;
+                }
+            EXPECT_TRUE(visto) << l->name().toStdString();
+        }
 
         g->close();
         evolucion::CierraTablas();

@@ -8,6 +8,7 @@
 #include "ParametrosCalculo.h"
 #include "Texto.h"
 #include "UiGuion.h"
+#include "UiQt.h"
 #include "UnirredForm.h"
 #include "VentanaMapa.h"
 #include "ficheros_red.h"
@@ -17,8 +18,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -160,6 +164,38 @@ TEST_F(Programa, ASecondInstanceIsRefused) {
     EXPECT_EQ(segundo.ventana, nullptr);
     // The first still runs its network.
     EXPECT_TRUE(estado().EstaRedAbierta);
+}
+
+// The refusal of a second instance, the one window of its program, comes up
+// above the other windows and takes the keyboard: left behind the first
+// instance's maximised window, the start would seem to have done nothing.
+TEST_F(Programa, ASecondInstancesRefusalComesUpInFront) {
+    // The first instance: the lock held elsewhere.
+    BloqueoInstancia primero;
+    ASSERT_TRUE(primero.Adquiere(BloqueoInstancia::FicheroPrograma()));
+    UiQt mensajes; // the program's own message boxes, with no main window yet
+    InterfazUsuario* previa = EstableceUi(&mensajes);
+    QString texto;
+    bool encima = false, activa = false;
+    Cuando("QMessageBox", [&](QWidget* w) {
+        for (int i = 0; i < 50 && QApplication::activeWindow() != w; ++i)
+            QCoreApplication::processEvents();
+        texto = static_cast<QMessageBox*>(w)->text();
+        encima = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && w->windowHandle() &&
+                 w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        activa = QApplication::activeWindow() == w;
+        QTest::keyClick(w, Qt::Key_Return);
+        if (w->isVisible()) w->close(); // do not hang
+    });
+    arranque::Programa segundo;
+    segundo.mostrar = true;
+    const int r = arranque::Inicia(segundo, {"ombrex"});
+    EstableceUi(previa);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(texto, QString::fromUtf8("Ombrex ya está abierto!"));
+    EXPECT_TRUE(encima);
+    EXPECT_TRUE(activa);
+    EXPECT_EQ(segundo.ventana, nullptr);
 }
 
 // A work folder that cannot be written is no second instance; and the start

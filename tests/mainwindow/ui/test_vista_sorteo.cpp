@@ -272,6 +272,54 @@ TEST_F(VistaSorteo, TheCriticalCaseBrowserLeavesTheDrawToolWindowsButtonsFree) {
     }
 }
 
+// After "Calcular" with both floating legends shown from the colour-code
+// dialog, the draw tool window of a chained run comes up whole, clear of the
+// legends, in front of them, and on the screen; so does the browser its
+// "Casos críticos" opens; and a legend shown anew while they are up goes
+// below them.
+TEST_F(VistaSorteo, TheDrawToolWindowComesUpWholeBesideTheLegends) {
+    VentanaPrincipal& v = V();
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog->ui.Ultimo();
+    v.Accion("CodigoColores")->trigger();
+    Resuls::DialogoLeyenda* d = Resuls::Leyenda();
+    ASSERT_TRUE(d->isVisible());
+    d->BotonMostrar(false)->click();
+    d->BotonMostrar(true)->click();
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == "Aceptar") b->click();
+    Resuls::LeyendaFlotante* ln = Resuls::LeyendaNodos();
+    Resuls::LeyendaFlotante* le = Resuls::LeyendaElementos();
+    ASSERT_TRUE(ln->isVisible() && le->isVisible());
+
+    VistaConCriticos();
+    QWidget* herramienta = qobject_cast<QWidget*>(Herramienta("critico")->parent())->window();
+    const auto vez = [](const QWidget* w) { return w->property("vezApilada").toULongLong(); };
+    const auto mira = [&](const char* paso, QWidget* w) {
+        SCOPED_TRACE(paso);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->isVisible());
+        for (Resuls::LeyendaFlotante* l : {ln, le}) {
+            if (!l->isVisible()) continue;
+            EXPECT_FALSE(w->frameGeometry().intersects(l->frameGeometry())) << l->windowTitle().toStdString();
+            EXPECT_GT(vez(w), vez(l)) << l->windowTitle().toStdString() << " in front";
+        }
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
+    };
+    mira("draw tool window", herramienta);
+    Pulsa("critico");
+    auto* c = v.findChild<CriticosForm*>();
+    ASSERT_TRUE(c && c->isVisible());
+    mira("browser", c);
+    EXPECT_FALSE(c->frameGeometry().intersects(herramienta->frameGeometry()));
+    // The node legend closed by its box and shown again with F11.
+    ln->close();
+    v.Accion("LeyendaNodos")->trigger();
+    ASSERT_TRUE(ln->isVisible());
+    mira("draw tool window after F11", herramienta);
+    mira("browser after F11", c);
+}
+
 // "Mostrar nodos" during the statistics view, with the entry ticked or not before it.
 class MostrarNodosSorteo : public VistaSorteo, public ::testing::WithParamInterface<bool> {};
 
