@@ -279,6 +279,49 @@ bool NewtonAplicable() {
     return true;
 }
 
+// The law of each stretch's last answer, by row of ELEM_CR, where that
+// answer's mean Reynolds number lay in the band round a boundary of the laws
+// (0 elsewhere). Laid out anew by RESUELVE_ELEMCR1 for every run.
+std::vector<float> LeyRespuesta;
+
+// Whether mean Reynolds number r lies in the band round a boundary of law m.
+bool EnBandaDe(float m, std::int64_t r) {
+    return DISPARO::EN_BANDA(m, 1.0f, r) || DISPARO::EN_BANDA(m, 1.75f, r) || DISPARO::EN_BANDA(m, 1.828f, r);
+}
+
+// A lateral whose ends follow the heads is solved afresh in every global
+// iteration, from a new estimate. Where a stretch's flow lies in the band
+// round a boundary, the lateral may have an answer under either law: taken
+// afresh each time (and Newton's steps may cross the band on their way), the
+// law could change at every iteration and the heads never settle. Each such
+// stretch takes the law of its last answer again, and the lateral is marched
+// under it, which keeps a law while its flow stays in the band. True when a
+// law was taken.
+bool TomaLeyesDeLaRespuesta() {
+    bool alguna = false;
+    for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i) {
+        const auto j = static_cast<std::size_t>(i);
+        const float m = j < LeyRespuesta.size() ? LeyRespuesta[j] : 0.0f;
+        if (m == 0.0f) continue;
+        alguna = true;
+        if (m == G2::M_CR(i)) continue;
+        float mm = 0, fi0 = 0;
+        const std::int64_t tipico = m == 1.0f ? 1000 : m == 1.75f ? 50000 : 200000;
+        if (LEY_DE(tipico, G2::DIAMCR(i), mm, fi0)) PonLey(i, {mm, fi0});
+    }
+    return alguna;
+}
+
+void GuardaLeyesDeLaRespuesta() {
+    for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i) {
+        const auto j = static_cast<std::size_t>(i);
+        if (j >= LeyRespuesta.size()) continue;
+        std::int64_t r = -1;
+        const bool hayR = Entero((std::fabs(G2::REY1CR(i)) + std::fabs(G2::REY2CR(i))) * 0.5f, r);
+        LeyRespuesta[j] = hayR && EnBandaDe(G2::M_CR(i), r) ? G2::M_CR(i) : 0.0f;
+    }
+}
+
 // The current lateral: the Newton solution where it converges to an answer
 // whose laws fit its flows and that the march confirms; otherwise the march
 // itself. A lateral whose ends follow the heads (fed from a junction) may
@@ -286,6 +329,21 @@ bool NewtonAplicable() {
 // carries nothing for that iteration and is counted, and the run fails only
 // if it still has none when the iterations end.
 void ResuelveLateral(bool presionFinal, bool segunAlturas, std::int32_t& MS) {
+    const auto resuelto = [&] {
+        if (segunAlturas) GuardaLeyesDeLaRespuesta();
+    };
+    if (segunAlturas) {
+        // Without an answer under those laws, Newton starts from the
+        // estimate's own.
+        std::vector<Ley> estimadas;
+        for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i)
+            estimadas.push_back({G2::M_CR(i), G2::FI0_CR(i)});
+        if (TomaLeyesDeLaRespuesta()) {
+            if (DISPARO::RESUELVE(presionFinal)) return resuelto();
+            for (std::int32_t i = G2::PRIMER_SUBECR(); i <= G2::ULTIMO_SUBECR(); ++i)
+                PonLey(i, estimadas[static_cast<std::size_t>(i - G2::PRIMER_SUBECR())]);
+        }
+    }
     // Newton's convergence is an absolute 0.01 m/s on the velocities, a large
     // share of the flow of a slow lateral: an answer the march does not
     // confirm is taken on from where it stands, and then confirmed or left
@@ -297,9 +355,9 @@ void ResuelveLateral(bool presionFinal, bool segunAlturas, std::int32_t& MS) {
         bool leyes = true;
         for (std::int32_t i = G2::PRIMER_SUBECR(); leyes && i <= G2::ULTIMO_SUBECR(); ++i)
             leyes = DISPARO::LEY_VALIDA(i);
-        if (leyes && DISPARO::VERIFICA(presionFinal)) return;
+        if (leyes && DISPARO::VERIFICA(presionFinal)) return resuelto();
     }
-    if (DISPARO::RESUELVE(presionFinal)) return;
+    if (DISPARO::RESUELVE(presionFinal)) return resuelto();
     if (!segunAlturas) {
         MS = -25;
         return;
@@ -313,6 +371,7 @@ void ResuelveLateral(bool presionFinal, bool segunAlturas, std::int32_t& MS) {
 
 void RESUELVE_ELEMCR1(std::int32_t& MS) {
     SIN_RESPUESTA = 0;
+    LeyRespuesta.assign(static_cast<std::size_t>(G2::NELEM_CR) + 1, 0.0f);
     G2::INICIO_BUCLE_CRHV();
     while (G2::HAY_ELEMT_CRHV()) {
         ResuelveLateral(false, false, MS);

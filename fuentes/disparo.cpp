@@ -87,6 +87,10 @@ Recorrido RECORRE(double q0, double p0, bool escribe, bool flujoFinal, bool pres
             Derivadas(t, p + h * dp3, q + h * dq3, dp4, dq4);
             p += h / 6.0 * (dp1 + 2.0 * dp2 + 2.0 * dp3 + dp4);
             q += h / 6.0 * (dq1 + 2.0 * dq2 + 2.0 * dq3 + dq4);
+            // Friction is what the slope does not explain of dp/dx.
+            r.friccion += h / 6.0 *
+                          (std::fabs(t.pend - dp1) + 2.0 * std::fabs(t.pend - dp2) + 2.0 * std::fabs(t.pend - dp3) +
+                           std::fabs(t.pend - dp4));
             if (!(p > 0.0) || !std::isfinite(q)) {
                 r.p = p;
                 r.q = q;
@@ -427,9 +431,12 @@ bool VERIFICA(bool presionFinal) {
     if (!(escala > 0.0)) return false;
     if (std::fabs(r.q - qFin) > TOLERANCIA_VERIFICA * escala) return false;
     if (!presionFinal) return true;
+    // The end pressure to a share of the friction loss, which sets the
+    // flows; no closer than the single-precision heads tell apart.
     const double pFin = G2::PNF();
-    return std::fabs(r.p - pFin) <=
-           0.01 + TOLERANCIA_VERIFICA * std::max(static_cast<double>(G2::PNI()), pFin);
+    const double resolucion = 4.0 * std::numeric_limits<float>::epsilon() *
+                              std::max({static_cast<double>(G2::PNI()), pFin, 1.0});
+    return std::fabs(r.p - pFin) <= std::max(TOLERANCIA_VERIFICA_PERDIDA * r.friccion, resolucion);
 }
 
 } // namespace solver::DISPARO

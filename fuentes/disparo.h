@@ -19,14 +19,24 @@ inline constexpr std::int32_t PASOS_MAX = 1 << 20;
 // Most rounds of friction-law choice after an answer.
 inline constexpr int MAX_RONDAS_LEY = 8;
 // Share of the lateral's flow by which a Newton answer may miss its end
-// condition when marched (and of the end pressure, for two heads).
+// condition when marched.
 inline constexpr double TOLERANCIA_VERIFICA = 5.0e-4;
+// Share of the lateral's friction loss by which a Newton answer between two
+// heads may miss the end pressure when marched. The flows follow the
+// friction, not the pressure: where friction costs a few decimetres (a
+// climbing, a short and wide, or a lateral between near-equal heads) a
+// miss of a share of the pressure is a few hundredths of its flow, while
+// one of this share of the loss keeps the flows within a few thousandths.
+inline constexpr double TOLERANCIA_VERIFICA_PERDIDA = 2.0e-3;
 
 // Where the march of the current lateral ended: `llega` when the pressure
 // stayed above 0 all along, with the pressure and the flow at the far end.
+// `friccion` is the friction loss along the way, each metre counted by its
+// size whichever way the water runs.
 struct Recorrido {
     bool llega = false;
     double p = 0, q = 0;
+    double friccion = 0;
 };
 
 // Marches the current lateral from its inlet at pressure p0 with inlet flow
@@ -54,7 +64,8 @@ bool LEY_VALIDA(std::int32_t I);
 bool RESUELVE(bool presionFinal);
 
 // Checks an answer of the Newton solution: marched from its inlet flow, the
-// lateral keeps its pressure and meets its end condition.
+// lateral keeps its pressure and meets its end condition (between two heads,
+// the end pressure to a share of the lateral's friction loss).
 bool VERIFICA(bool presionFinal);
 
 } // namespace solver::DISPARO

@@ -654,6 +654,7 @@ bool CompruebaResto(const Entrada& e) {
             if (subn[static_cast<std::size_t>(k)]) return false;
             subn[static_cast<std::size_t>(k)] = true;
         }
+        double total = 0.0;
         for (int j = e1; j <= e2; ++j) {
             if (sube[static_cast<std::size_t>(j)]) return false;
             sube[static_cast<std::size_t>(j)] = true;
@@ -664,7 +665,9 @@ bool CompruebaResto(const Entrada& e) {
             if (!(e.ELEM_CR(j, 6) > 0.0f) || !(e.ELEM_CR(j, 6) <= LONGITUD_MAX_TRAMO_CR) || !(e.ELEM_CR(j, 4) >= MINIMO_FISICO) || !(e.ELEM_CR(j, 2) > 0.0f) ||
                 !(e.ELEM_CR(j, 1) >= 0.0f) || !(e.ELEM_CR(j, 3) >= 0.0f))
                 return false;
+            total += e.ELEM_CR(j, 6);
         }
+        if (!(total <= LONGITUD_MAX_CR)) return false;
     }
 
     // Group starts: the first at row 1, strictly ascending, none beyond the rows.

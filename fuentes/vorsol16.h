@@ -40,6 +40,11 @@ inline constexpr std::int32_t ENTRADA_NO_VALIDA = -35;
 // input it cannot take (estado::ENTRADA_NO_VALIDA). The stretch editor refuses
 // such lengths; the march along a stretch takes one step per few metres.
 inline constexpr float LONGITUD_MAX_TRAMO_CR = 10000.0f;
+// The longest drip lateral the solver takes (m), all its stretches together;
+// a longer one is input it cannot take as a longer stretch is. Its march
+// takes a step per few metres, and a lateral of many long stretches would
+// hold the calculation for minutes.
+inline constexpr float LONGITUD_MAX_CR = 10000.0f;
 
 void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, float* LOS_TUBOS,
             float* LAS_BOMBAS, float* LAS_VALVULAS, float* LOS_ELESK, float* LOS_MELESD, float* LOS_MELESR,

@@ -691,6 +691,11 @@ TEST(Laterales, BetweenTwoHeadsAsUsersDrawThem) {
         {"two stretches, turning in the first", 1, {cincuenta, cien}, {95, 90, 93}, 139.5f, 139.2f, 0},
         {"three stretches between equal heads", 1, {cincuenta, cincuenta, cincuenta}, {95, 90, 92, 95}, 139.5f,
          139.5f, 0},
+        // Climbing 11,5 m over 93,6 m of 39,6 mm, about 5,7 l/h every
+        // 1,23 m: friction costs a few decimetres, and a miss of the end
+        // pressure small beside the pressure is a few hundredths of the flow.
+        {"climbing, friction a few decimetres", 1, {{4.60695162e-07f, 1.2315315f, 0.53748244f, 0.0396437012f, 93.5879822f}},
+         {100, 111.540451f}, 119.444778f, 119.282005f, 0},
     });
     // Between two trunk junctions of the example, N2 and N4: 4 l/h every
     // 0,5 m over 200 m, 2 l/h over a few metres.

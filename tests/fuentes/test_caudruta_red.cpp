@@ -532,6 +532,8 @@ TEST(LateralesEnLaRed, AStretchTheEditorRefusesIsRefusedAsInput) {
         // steps beyond any integer.
         {"length above 10 km", {1.76e-7f, 0.5f, 0.5f, 0.016f, 10001.0f}},
         {"length 1E12 m", {1.76e-7f, 0.5f, 0.5f, 0.016f, 1e12f}},
+        // Each stretch within the bound, the lateral not: 50 m and 9 960 m.
+        {"the lateral's length above 10 km", {1.76e-7f, 0.5f, 0.5f, 0.016f, 9960.0f}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

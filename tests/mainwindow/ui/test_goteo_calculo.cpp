@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -394,6 +395,33 @@ TEST_F(GoteoCalculo, ASlowLateralBetweenTwoPondsWhoseLawFlipsCalculates) {
         const double escala = std::max(std::fabs(ref.q0), std::fabs(ref.qFin));
         EXPECT_NEAR(s.CaudalEntrada, ref.q0, 0.01 * escala);
         EXPECT_NEAR(s.CaudalSalida, ref.qFin, 0.01 * escala);
+        p.ventana.reset();
+    }
+}
+
+TEST_F(GoteoCalculo, LateralsBetweenTwoJunctionsOpenedFromTheirFilesCalculate) {
+    // Each network opened as it was saved, with the results it carries: two
+    // junctions, each fed by a reservoir through 10 m of 300 mm, and a
+    // lateral between them: 93,6 m of 39,6 mm climbing 11,5 m; 5,07 m of
+    // 27,1 mm near a mean Reynolds number of 100 000; 42,2 m of 18,8 mm
+    // between heads 12 mm apart. Each calculates, balances, and the first
+    // gives the inlet and end flows of its integration.
+    const char* redes[] = {"lateral-sube-entre-dos-cabezas", "lateral-corto-ancho",
+                           "lateral-lento-cabezas-casi-iguales"};
+    for (const std::string nombre : redes) {
+        SCOPED_TRACE(nombre);
+        const auto ruta = carpeta / (nombre + ".red");
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / (nombre + ".red"),
+                                   ruta, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+        ASSERT_EQ(red().NumConsumosEnRuta, 1);
+        EXPECT_TRUE(Calcula()) << ui.Ultimo();
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_TRUE(NodosEquilibrados());
+        const RegConsumoEnRuta& l = red().ConsumosEnRuta[1];
+        const Nodo a{l.TipoNodoInicial, l.IndNodoInicial}, b{l.TipoNodoFinal, l.IndNodoFinal};
+        if (nombre == redes[0] && estado().ModoResultados == 1) ComoLaIntegracion(nombre.c_str(), 1, a, b, false);
+        estado().RedModificada = false;
         p.ventana.reset();
     }
 }
