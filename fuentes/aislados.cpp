@@ -277,6 +277,79 @@ bool PASIVIZAR_VALVULAS_INDETERMINADAS() {
     return cambio;
 }
 
+namespace {
+
+// Whether an element other than a lateral carries no water between its ends
+// at the current heads: the conductance the failed system gave it was 0.
+bool SinPasoAhora(Elemento* e) {
+    G::PELEMT_ACTUAL = e;
+    if (G::ES_VALCERR() || G::ES_BOMBA_CERRADA() || G::ES_BOMBA_QNEG()) return true;
+    if (G::ES_VALANTIRR()) return G::DH_ELEM() < 0.0f;
+    if (G::ES_VAREG()) return G::VR_CERRADA();
+    return false;
+}
+
+// A known head, or a hydrant (whose law may set its head).
+bool ConAltura(const Nodo* n) {
+    return Referencia(n) || n->IP1 > G::NUMNODOS;
+}
+
+} // namespace
+
+bool NODO_SOLO_LATERALES(std::int32_t& nodo) {
+    const int nn = G::NODOS_GRAFO.Tamano();
+    if (nn == 0) return false;
+    Nodo* todos = G::NODOS_GRAFO.data();
+    // The sets of nodes that elements open now, other than laterals, join;
+    // each set is walked once.
+    std::vector<int> conjunto(static_cast<std::size_t>(nn), -1);
+    std::vector<char> conAltura;
+    std::vector<Nodo*> pila;
+    const auto conLateral = [](Nodo* n) {
+        for (Elemento* e = n->P1ER_ELEM_I; e; e = e->SIG_ELEM_I) {
+            G::PELEMT_ACTUAL = e;
+            if (G::ES_CAUDCR()) return true;
+        }
+        for (Elemento* e = n->P1ER_ELEM_F; e; e = e->SIG_ELEM_F) {
+            G::PELEMT_ACTUAL = e;
+            if (G::ES_CAUDCR()) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < nn; ++i) {
+        Nodo* n = &todos[i];
+        if (ConAltura(n) || n->NUM_ELEM < 2 || !conLateral(n)) continue;
+        if (conjunto[static_cast<std::size_t>(i)] < 0) {
+            const int c = static_cast<int>(conAltura.size());
+            conAltura.push_back(0);
+            conjunto[static_cast<std::size_t>(i)] = c;
+            pila.assign(1, n);
+            while (!pila.empty()) {
+                Nodo* x = pila.back();
+                pila.pop_back();
+                if (ConAltura(x)) conAltura[static_cast<std::size_t>(c)] = 1;
+                const auto visita = [&](Elemento* e, Nodo* y) {
+                    G::PELEMT_ACTUAL = e;
+                    if (G::ES_CAUDCR() || SinPasoAhora(e)) return;
+                    int& cy = conjunto[static_cast<std::size_t>(y - todos)];
+                    if (cy >= 0) return;
+                    cy = c;
+                    pila.push_back(y);
+                };
+                for (Elemento* e = x->P1ER_ELEM_I; e; e = e->SIG_ELEM_I)
+                    visita(e, e->NODO_F);
+                for (Elemento* e = x->P1ER_ELEM_F; e; e = e->SIG_ELEM_F)
+                    visita(e, e->NODO_I);
+            }
+        }
+        if (!conAltura[static_cast<std::size_t>(conjunto[static_cast<std::size_t>(i)])]) {
+            nodo = n->IP1;
+            return true;
+        }
+    }
+    return false;
+}
+
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     COMPROB_REALIZADA = false;

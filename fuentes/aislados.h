@@ -20,6 +20,13 @@ bool HAY_NODOS_AISLADOS();
 // that side's head free (the flow splits between the valve and the pipes
 // beside it at any head). Each such valve becomes passive; true when one did.
 bool PASIVIZAR_VALVULAS_INDETERMINADAS();
+// After a failed solution with no such set and no such valve: the first node
+// of unknown head that drip laterals reach and from which no element open at
+// the current heads leads to a known head (its other ways closed pipes, check
+// valves that let water only leave it, stopped pumps, closed valves, or pipes
+// to nodes no better off). A lateral is a known flow in the nodal system, so
+// nothing sets that node's head. True, with its number in `nodo`, when one is found.
+bool NODO_SOLO_LATERALES(std::int32_t& nodo);
 // Records for every regulating valve whether closing it leaves nodes without reference head.
 void COMPROBAR_CIERRES_VAREG();
 

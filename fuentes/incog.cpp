@@ -5,7 +5,9 @@
 #include "matriz3.h"
 #include "vareg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace solver::ACTUALIZAR_INCOGNITAS {
@@ -82,6 +84,17 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     // groups are complete.
     static std::vector<float*> noFinitos;
     noFinitos.clear();
+    // A group diameter moves at most by a factor of 2 per iteration. Where
+    // the asked head hardly depends on the diameter (a group pipe without
+    // flow, or near the turn between two diameters that both give it) one
+    // Newton step may throw it to kilometres or below zero, where the
+    // conductances leave the range the system can be solved in; halving or
+    // doubling on the way keeps the iteration where the laws are sound.
+    static std::vector<std::pair<float*, float>> diametros;
+    diametros.clear();
+    G::INICIO_BUCLE_GELESD();
+    while (G::HAY_GRUPOSD())
+        diametros.emplace_back(G::INCOG_ACTUAL->INCOG, G::DGELESD_ACTUAL());
     std::int32_t pos = 0;
     Coloca(
         [&](float* p, double c) {
@@ -97,7 +110,19 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
             *p = nuevo;
             if (!std::isfinite(nuevo)) noFinitos.push_back(p);
         },
-        [] { G::COMPLETAR_INCOG_MELES(); });
+        [] {
+            G::COMPLETAR_INCOG_MELES();
+            bool limitado = false;
+            for (const auto& [p, antes] : diametros) {
+                if (!(antes > 0.0f) || !std::isfinite(*p)) continue;
+                const float d = std::clamp(*p, antes * 0.5f, antes * 2.0f);
+                if (d != *p) {
+                    *p = d;
+                    limitado = true;
+                }
+            }
+            if (limitado) G::COMPLETAR_INCOG_MELES();
+        });
     for (const float* p : noFinitos)
         if (!std::isfinite(*p)) INCOGNITA_NO_FINITA = true;
     // The flow of a pipe branch (a pipe of negligible head loss) follows its

@@ -26,10 +26,18 @@ namespace G = GLOBAL2;
 // True when regulated hydrants in it were converted, or when no such set
 // exists but controlling valves left a head free and became passive, and the
 // system is to be solved again; false when the run ends, with the kit's flag
-// standing or -24.
-bool RepiteTrasFallo(std::int32_t& MS, bool primera) {
+// standing, -24, or -28 naming a node that only laterals can feed at the
+// current heads.
+bool RepiteTrasFallo(std::int32_t& MS, std::int32_t& INFMS, bool primera) {
     if (!NODOS_AISLADOS::HAY_NODOS_AISLADOS()) {
-        if (!NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS()) return false;
+        if (!NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS()) {
+            std::int32_t nodo = 0;
+            if (NODOS_AISLADOS::NODO_SOLO_LATERALES(nodo)) {
+                MS = estado::NODO_SOLO_LATERALES;
+                INFMS = nodo;
+            }
+            return false;
+        }
         // The valve's state changed: the first system holds its set head on
         // its right-hand side and is built again; an iteration relaxes as
         // after any valve change.
@@ -112,7 +120,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         if (SinRepeticiones(vuelta, MS)) return false;
         MATRIZ3::RESUELVE_SISTEMA_KC(MS);
         if (MS >= 0) break;
-        if (!RepiteTrasFallo(MS, true)) return false;
+        if (!RepiteTrasFallo(MS, INFMS, true)) return false;
     }
     ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
     if (IncognitaNoFinita(MS, INFMS, 1)) return false;
@@ -143,7 +151,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
             MATRIZ3::HALLAR_RESIDUO();
             MATRIZ3::RESUELVE_SISTEMA_KD(MS, ITERACION);
             if (MS >= 0) break;
-            if (!RepiteTrasFallo(MS, false)) return false;
+            if (!RepiteTrasFallo(MS, INFMS, false)) return false;
         }
         ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(ITERACION);
         if (IncognitaNoFinita(MS, INFMS, 2)) return false;

@@ -23,8 +23,9 @@ struct ArgumentosSolver {
     int NUMTUB = 0, NUMMELESD = 0, NUMMELESR = 0, DIMPSING = 0;
 
     // Solver number of every model node: NumeracionNodos(kind 0..8, index 1..MaxIndiceNumeracion).
+    // 32-bit: nine kinds at their largest capacity number past 32 767 nodes.
     int MaxIndiceNumeracion = 0;
-    std::vector<std::int16_t> Numeracion; // 9 x MaxIndiceNumeracion, kind-major
+    std::vector<std::int32_t> Numeracion; // 9 x MaxIndiceNumeracion, kind-major
     // 0 steady order, 2 extended-period order.
     int ModoNumeracion = 0;
 
@@ -37,8 +38,8 @@ struct ArgumentosSolver {
     // series ends.
     bool SerieEnCurso = false, PaqueteDeSerie = false;
 
-    std::int16_t& NumeracionNodos(int tipo, int indice);
-    std::int16_t NumeracionNodos(int tipo, int indice) const;
+    std::int32_t& NumeracionNodos(int tipo, int indice);
+    std::int32_t NumeracionNodos(int tipo, int indice) const;
     void RedimensionaNumeracion(int maxIndice);
 
   private:

@@ -267,6 +267,26 @@ std::string TextoEstado(int ms, float maxiter) {
     }
 }
 
+// Whether an element other than a drip lateral ends at the node: a pipe
+// (closed, or to nodes no better fed) or a check valve that lets water only
+// leave it.
+bool TieneOtroElemento(int tipo, int indice) {
+    const Red& r = modelo::R();
+    bool hay = false;
+    const auto mira = [&](const auto& arreglo, int n) {
+        for (int i = 1; i <= n && !hay; ++i) {
+            const auto& el = arreglo[i];
+            hay = (el.TipoNodoInicial == tipo && el.IndNodoInicial == indice) ||
+                  (el.TipoNodoFinal == tipo && el.IndNodoFinal == indice);
+        }
+    };
+    mira(r.Conducciones, r.NumConducciones);
+    mira(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+    mira(r.Bombas, r.NumBombas);
+    mira(r.Elesks, r.NumElesks);
+    return hay;
+}
+
 } // namespace
 
 void mensajerror() {
@@ -287,8 +307,15 @@ void mensajerror() {
     } else if (ms == -28) {
         // Nothing sets the head of a node that only laterals reach.
         etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
-        texto = "El nodo " + etiqueta +
-                " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
+        int tipo = -1, indice = 0;
+        TipoDeNodo(e.INFMS, tipo, indice);
+        if (tipo >= 0 && TieneOtroElemento(tipo, indice))
+            texto = "Al nodo " + etiqueta +
+                    " sólo le puede llegar agua por ramales de goteo: ningún otro camino abierto se la trae "
+                    "desde un nodo de altura conocida";
+        else
+            texto = "El nodo " + etiqueta +
+                    " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

@@ -32,11 +32,11 @@ std::size_t ArgumentosSolver::PosicionNumeracion(int tipo, int indice) const {
            static_cast<std::size_t>(indice - 1);
 }
 
-std::int16_t& ArgumentosSolver::NumeracionNodos(int tipo, int indice) {
+std::int32_t& ArgumentosSolver::NumeracionNodos(int tipo, int indice) {
     return Numeracion[PosicionNumeracion(tipo, indice)];
 }
 
-std::int16_t ArgumentosSolver::NumeracionNodos(int tipo, int indice) const {
+std::int32_t ArgumentosSolver::NumeracionNodos(int tipo, int indice) const {
     return Numeracion[PosicionNumeracion(tipo, indice)];
 }
 
@@ -94,7 +94,7 @@ void Empaqueta(bool recalculo, bool instante, bool soloValores = false) {
         a.NODOS(k, 1) = codigo;
         a.NODOS(k, 2) = altura;
         a.NODOS(k, 3) = consumo;
-        if (!soloValores) a.NumeracionNodos(tipo, indice) = static_cast<std::int16_t>(k);
+        if (!soloValores) a.NumeracionNodos(tipo, indice) = k;
     };
     for (int i = 1; i <= m.NumNodosUnion; ++i) {
         const auto& n = m.NodosUnion[i];
@@ -129,12 +129,12 @@ void Empaqueta(bool recalculo, bool instante, bool soloValores = false) {
         fila(T::Emisor, i, 1, n.Cota, recalculo ? n.ConsumoCalc : 0);
     }
     for (int i = 1; i <= m.NumBalsas && instante && !soloValores; ++i)
-        a.NumeracionNodos(T::Balsa, i) = static_cast<std::int16_t>(filas + i);
+        a.NumeracionNodos(T::Balsa, i) = filas + i;
     const int primerHidrante = filas + (instante ? m.NumBalsas : 0);
     for (int i = 1; i <= m.NumHidrantes; ++i) {
         const auto& h = m.Hidrantes[i];
         FilaHidrante(i, recalculo || instante ? h.AltPiezCalc : h.Cota);
-        if (!soloValores) a.NumeracionNodos(T::Hidrante, i) = static_cast<std::int16_t>(primerHidrante + i);
+        if (!soloValores) a.NumeracionNodos(T::Hidrante, i) = primerHidrante + i;
     }
 }
 

@@ -13,6 +13,8 @@
 #include "Module3.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
+#include "ficheros.h"
+#include "ficheros_red.h"
 
 #include "referencia_newton.h"
 
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -182,4 +185,61 @@ TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
     std::printf("designs %d, solved %d, with a fault %d\n", redes, exito, faltas);
     for (const auto& [ms, n] : estados)
         std::printf("MS %d: %d\n", ms, n);
+}
+
+namespace {
+
+std::filesystem::path DatosInverso(const std::string& nombre) {
+    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
+}
+
+// A network of tests/data/calculation read as the open command reads it,
+// with the settings it was saved with.
+bool AbreInverso(const std::string& nombre, UiGuion& ui) {
+    RedVacia(200);
+    Red& r = red();
+    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
+                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
+                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
+                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
+        *m = 200;
+    ficheros::DimensionaRed(r);
+    const bool bien = ficheros::AbreRed(DatosInverso(nombre)).correcta;
+    if (!bien) ADD_FAILURE() << ui.Ultimo();
+    return bien;
+}
+
+} // namespace
+
+TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
+    // A diameter group of three pipes: one carries no water, one feeds the
+    // double-condition node, one fills a pond. Diameters of about 31 and
+    // 87,6 mm both give the node its asked head; from the start the first
+    // Newton step threw the diameter to kilometres and the system could not
+    // be solved. Halving on the way the iteration settles on the wider one,
+    // the first it meets coming down from the start.
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_")};
+    vorsol16::Descarga();
+    ASSERT_TRUE(AbreInverso("inverso-grupo-diametro.red", ui));
+    Calculo::CalculaRegimenPermanente();
+    vorsol16::Descarga();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const Red& r = red();
+    int grupo = 0;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& c = r.Conducciones[i];
+        if (c.GrupoDiseñoInverso != 1) continue;
+        ++grupo;
+        EXPECT_NEAR(c.DiametroInterior, 0.0876f, 0.0005f) << c.Id.str();
+    }
+    EXPECT_EQ(grupo, 3);
+    for (const std::string& x : Juzga())
+        ADD_FAILURE() << x;
+    float minima = 1e9f;
+    for (int t : {T::NodoUnion, T::NodoConsumoConocido, T::Hidrante})
+        for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
+            minima = std::min(minima, Calculo::PresionNodo(t, i));
+    EXPECT_GT(minima, 53.0f);
 }

@@ -4,6 +4,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "RedEjemplo.h"
+#include "ArbolPrueba.h"
 #include "RedPrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
@@ -142,6 +143,31 @@ TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
     EXPECT_FALSE(a.PaqueteDeSerie);
     Opciones().Recalcular = false;
     vorsol16::Descarga();
+}
+
+// A series over a network of more than 32 767 nodes: every pass calculates,
+// and the statistics come from all of them.
+TEST(SorteosVorsol, ASeriesOverMoreThan32767NodesCalculatesEveryPass) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_arbol_")};
+    Arbol();
+    vorsol16::Descarga();
+    AjustesSolver();
+    sorteos::InstalaGanchos();
+    sorteos::ReiniciaAleatorio();
+    sorteos::EnlacesEncadenados() = {};
+    leyenda::Leyenda() = leyenda::EstadoLeyenda{};
+    Alarmas::EstadoAlarm() = {};
+    Alarmas::EstadosRed() = {};
+    const auto r = sorteos::EjecutaSeries({{2, 50}}, {true, false});
+    vorsol16::Descarga();
+    ASSERT_TRUE(r.Terminada) << ui.Ultimo();
+    EXPECT_EQ(EstadoCalc().PasTot, 2);
+    EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0) << ui.Ultimo();
+    EXPECT_EQ(EstadoCalc().NumSorteosValidos, 2);
+    EXPECT_NE(ui.Ultimo(), "Todos los casos han dado error");
+    sorteos::EnlacesEncadenados() = {};
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // End to end through the real steady-state solver library.
 #include "BibliotecaVorsol.h"
+#include "ArbolPrueba.h"
 #include "RedPrueba.h"
+#include "ModeloAcceso.h"
 #include "UiGuion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 #ifndef OMBREX_CON_VORSOL
 #define OMBREX_CON_VORSOL 0
@@ -306,3 +311,32 @@ TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
 }
 
 } // namespace
+
+TEST_F(Vorsol, ATreeOfMoreThan32767NodesCalculatesWithItsDemandsInEveryPipe) {
+    Arbol();
+    ASSERT_EQ(modelo::NumNodos(), kNodosArbol + 1);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().NumeracionNodos(T::NodoConsumoConocido, kPrimeraHoja), kNodosArbol + 1);
+    const auto& r = red();
+    const auto altura = [&](int k) {
+        if (k == 0) return r.Embalses[1].Lámina;
+        const auto [t, i] = NodoArbol(k);
+        return t == T::NodoUnion ? r.NodosUnion[i].AlturaPiezomCalc : r.NodosConsumoConocido[i].AltPiezCalc;
+    };
+    int malos = 0;
+    for (int k = 1; k <= kNodosArbol && malos < 10; ++k) {
+        const auto& c = r.Conducciones[k];
+        const float q = kDemandaHoja * static_cast<float>(HojasBajo(k));
+        const float dh = altura(k / 2) - altura(k);
+        const bool bien = std::fabs(c.CaudalCalc - q) <= 2e-4f * q + 1e-7f &&
+                          std::fabs(c.PérdidaCarga - dh) <= 0.01f && dh > 0.0f && altura(k) > 40.0f;
+        if (!bien) {
+            ++malos;
+            ADD_FAILURE() << "pipe " << k << ": flow " << c.CaudalCalc << " for " << q << ", loss "
+                          << c.PérdidaCarga << " for a head drop of " << dh << ", head " << altura(k);
+        }
+    }
+    EXPECT_NEAR(std::fabs(r.Embalses[1].ConsumoCalc), kDemandaHoja * (kNodosArbol - kPrimeraHoja + 1), 1e-4f);
+}

@@ -480,9 +480,9 @@ TEST(Grafo, SinTeConElementoSinCaracteristicaNiLateral) {
     Libera();
 }
 
-// A correction that drives a diameter group to minus infinity: the group is
-// put back to its floor of 0,001 before the unknowns are judged, so the
-// iteration goes on; an infinite head is still caught.
+// A correction that drives a diameter group to minus infinity: the group
+// only halves (from the start value 1 the builder gave it, to 0,5) before the
+// unknowns are judged, so the iteration goes on; an infinite head is still caught.
 TEST(Grafo, GrupoNegativoInfinitoVuelveASuMinimoSinCortarLaIteracion) {
     using solver::ACTUALIZAR_INCOGNITAS::INCOGNITA_NO_FINITA;
     const double inf = std::numeric_limits<double>::infinity();
@@ -507,7 +507,7 @@ TEST(Grafo, GrupoNegativoInfinitoVuelveASuMinimoSinCortarLaIteracion) {
         ASSERT_GT(otra, 0);
         if (cabeza) solver::MATRIZ3::INCOG[static_cast<std::size_t>(otra)] = inf;
         solver::ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(1);
-        EXPECT_EQ(r.LOS_MELESD(1, 3), 0.001f);
+        EXPECT_EQ(r.LOS_MELESD(1, 3), 0.5f);
         EXPECT_EQ(INCOGNITA_NO_FINITA, cabeza);
         Libera();
     }

@@ -532,28 +532,51 @@ TEST_F(GoteoCalculo, TwoLateralsInARowAreRefusedNamingTheNodeBetweenThem) {
     EXPECT_EQ(ui.Ultimo(), "El nodo NU1 sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
 }
 
-TEST_F(GoteoCalculo, ALateralAndAPipeLeadingNowhereElseAreRefusedNamingTheNode) {
-    // N3 -> a new junction J1 by a lateral; J1 -> a new junction J2 by a pipe
-    // whose dialog is accepted as it opens, J2 joined to nothing else: water
-    // reaches J1 and J2 only through the lateral.
-    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
-    const Nodo n3 = PorId("N3");
-    const Nodo j1 = Coloca("tb:nu", T::NodoUnion, 850, 760);
-    const Nodo j2 = Coloca("tb:nu", T::NodoUnion, 900, 760);
-    ASSERT_GT(Dibuja(n3, j1, kDos), 0) << ui.Ultimo();
-    auto& c = dialogos::VentanaConduccion();
-    c.Muestra = [&] {
-        c.Aceptar();
-        if (c.f.Visible) c.Cancelar();
-    };
-    const int tubos = red().NumConducciones;
-    Accion("tb:etubo");
-    PulsaNodo(j1);
-    PulsaNodo(j2);
-    c.Muestra = nullptr;
-    ASSERT_EQ(red().NumConducciones, tubos + 1) << ui.Ultimo();
+TEST_F(GoteoCalculo, ANodeWithAPipeThatBringsItNoWaterIsRefusedSayingOnlyLateralsFeedIt) {
+    // N3 -> a new junction J1 by a lateral; J1 also has a pipe, whose dialog
+    // is accepted as it opens: to a new junction J2 joined to nothing else,
+    // or closed, to N2. Water reaches J1 only through the lateral, and the
+    // message says so without asking for the pipe it already has.
+    const std::pair<const char*, bool> casos[] = {{"a pipe to a junction with nothing else", false},
+                                                  {"a closed pipe to N2", true}};
+    for (const auto& [que, cerrada] : casos) {
+        SCOPED_TRACE(que);
+        ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+        const Nodo n3 = PorId("N3");
+        const Nodo j1 = Coloca("tb:nu", T::NodoUnion, 850, 760);
+        const Nodo otro = cerrada ? PorId("N2") : Coloca("tb:nu", T::NodoUnion, 900, 760);
+        auto& c = dialogos::VentanaConduccion();
+        c.Muestra = [&] {
+            c.Aceptar();
+            if (c.f.Visible) c.Cancelar();
+        };
+        const int tubos = red().NumConducciones;
+        Accion("tb:etubo");
+        PulsaNodo(j1);
+        PulsaNodo(otro);
+        c.Muestra = nullptr;
+        ASSERT_EQ(red().NumConducciones, tubos + 1) << ui.Ultimo();
+        if (cerrada) red().Conducciones[tubos + 1].Cerrado = 1;
+        ASSERT_GT(Dibuja(n3, j1, kDos), 0) << ui.Ultimo();
+        EXPECT_FALSE(Calcula());
+        EXPECT_EQ(ui.Ultimo(), "Al nodo NU1 sólo le puede llegar agua por ramales de goteo: ningún otro camino "
+                               "abierto se la trae desde un nodo de altura conocida");
+        p.ventana.reset();
+    }
+}
+
+TEST_F(GoteoCalculo, ANodeWhoseOnlyPipeLetsWaterOnlyLeaveItIsRefusedNamingIt) {
+    // NLAT is joined by laterals and by the pipe TW38 to N4, whose check
+    // valve lets water only leave NLAT: at the heads the laterals give it,
+    // nothing brings water to NLAT but the laterals.
+    const auto ruta = carpeta / "lateral-tras-antirretorno.red";
+    std::filesystem::copy_file(
+        std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / "lateral-tras-antirretorno.red", ruta);
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    ASSERT_GT(red().NumConsumosEnRuta, 0);
     EXPECT_FALSE(Calcula());
-    EXPECT_EQ(ui.Ultimo(), "El nodo NU1 sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción");
+    EXPECT_EQ(ui.Ultimo(), "Al nodo NLAT sólo le puede llegar agua por ramales de goteo: ningún otro camino "
+                           "abierto se la trae desde un nodo de altura conocida");
 }
 
 TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
