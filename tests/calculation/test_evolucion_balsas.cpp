@@ -403,6 +403,102 @@ TEST_F(BalsaSeca, APondFeedingAnotherIsNamedEmptyOnlyAtItsBottom) {
     EXPECT_FALSE(Vacia(ui));
 }
 
+// The water all the ponds hold at the state shown (m³).
+double AguaEnBalsas() {
+    double v = 0;
+    for (int i = 1; i <= red().NumBalsas; ++i)
+        v += Cono(red().Balsas[i]).Volumen(red().Balsas[i].NivActual);
+    return v;
+}
+
+// Two ponds joined only to each other, flat bottoms and cones, that meet
+// within an interval or long before its end: whatever the interval, every
+// state shown holds the water they had (one trapezoid over a whole day once
+// left them with nine times as much), no level is below a bottom, and where
+// they have met they stand at their common level.
+TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
+    const struct {
+        const char* red;
+        int n;
+        float inct;
+        double comun; // the level both end at (m; 0: not reached)
+    } casos[] = {
+        {"dos-balsas-100m2.red", 8, 86400.0f, 3.44},  {"dos-balsas-100m2.red", 8, 7200.0f, 0.0},
+        {"dos-balsas-100m2.red", 8, 60.0f, 0.0},      {"dos-balsas-100m2.red", 2, 1e6f, 3.44},
+        {"dos-conos-5m-1m.red", 8, 7200.0f, 3.98},    {"dos-conos-5m-1m.red", 4, 1e6f, 3.98},
+        {"dos-conos-2m-0.5m.red", 8, 7200.0f, 1.60},  {"balsa-en-balsa.red", 8, 7200.0f, 0.0},
+        {"balsa-en-balsa.red", 2, 1.2e5f, 0.0},       {"balsa-en-balsa.red", 8, 1e6f, 0.0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.red) + " " + std::to_string(c.n) + " x " + std::to_string(c.inct));
+        SetUp();
+        Abre(c.red);
+        ASSERT_EQ(red().NumBalsas, 2);
+        const double agua = AguaEnBalsas();
+        Intervalos(c.n, c.inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        EXPECT_FALSE(Vacia(ui));
+        for (const char* mal : {"Error", "no cuadra", "coeficiente", "vacía"})
+            EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+        const int mostrados = Alarmas::EstadosRed().NuAl;
+        ASSERT_GE(mostrados, 1);
+        for (int k = 1; k <= mostrados; ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            EXPECT_NEAR(AguaEnBalsas(), agua, 0.005 * agua) << "instante " << k;
+            for (int i = 1; i <= 2; ++i)
+                EXPECT_GE(red().Balsas[i].NivActual, 0.0f) << "instante " << k;
+            CompruebaBalance();
+        }
+        std::printf("[ balsas ] %s %d x %g s: %d estados, %s %.4f m, %s %.4f m, agua %.1f de %.1f m³\n", c.red, c.n,
+                    static_cast<double>(c.inct), mostrados, red().Balsas[1].Id.Recortado().c_str(),
+                    static_cast<double>(red().Balsas[1].NivActual), red().Balsas[2].Id.Recortado().c_str(),
+                    static_cast<double>(red().Balsas[2].NivActual), AguaEnBalsas(), agua);
+        if (c.comun > 0.0)
+            for (int i = 1; i <= 2; ++i)
+                EXPECT_NEAR(red().Balsas[i].NivActual, c.comun, 0.01) << red().Balsas[i].Id.Recortado();
+    }
+}
+
+// Ponds named empty are at their bottom in the state shown: B1 with 2,96 m
+// once was, drawn in a swing to the head of its junction, and so was a cone
+// of needle walls (its 5 m hold a few cm³) shown at 5 m. B1 runs dry neither
+// in the integration nor at shorter intervals.
+TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
+    const struct {
+        const char* red;
+        int n;
+        float inct;
+        bool seca;
+    } casos[] = {{"balsa-vacia-con-2.96m.red", 4, 2309.6f, false}, {"balsa-aguja.red", 4, 600.0f, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        SetUp();
+        Abre(c.red);
+        evolu().AaA = false;
+        const Referencia ref = IntegraFino(c.n, c.inct, c.inct / 120.0);
+        SetUp();
+        Abre(c.red);
+        Intervalos(c.n, c.inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        EXPECT_FALSE(DijoAlgo(ui, "no cuadra")) << ui.Ultimo();
+        const auto vacia = Vacia(ui);
+        if (vacia) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(Alarmas::EstadosRed().NuAl));
+            for (int i = 1; i <= red().NumBalsas; ++i)
+                if (red().Balsas[i].Id.Recortado() == vacia->first)
+                    EXPECT_LT(red().Balsas[i].NivActual, 0.01f);
+        } else {
+            ComparaConReferencia(ui, ref, c.n, c.inct);
+        }
+    }
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. The seed
 // and the count come from OMBREX_SEMILLA_BALSAS and OMBREX_REDES_BALSAS.
@@ -425,6 +521,9 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
                               0.1f + 0.2f * u(azar)});
         const float demanda = u(azar) < 0.3f ? 0.0f : 0.04f * u(azar);
         const float inct = 600.0f + 1800.0f * u(azar);
+        // OMBREX_DESDE_BALSAS: the first network run (the earlier ones are
+        // drawn only), to look into one network of a seed.
+        if (const char* desde = std::getenv("OMBREX_DESDE_BALSAS"); desde && caso < std::atoi(desde)) continue;
         SCOPED_TRACE("caso " + std::to_string(caso));
         auto construye = [&] {
             namespace T = CodigoTipoNodo;

@@ -265,6 +265,43 @@ TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
     EXPECT_EQ(p.PARAM_A[7], 1);
 }
 
+TEST_F(Draliv, TwoPondsThatMeetWithinTheStepKeepTheirWater) {
+    // Two cones (45° walls, apexes at 100 m) at 2 m and 5 m that only
+    // exchange water, 0,01 m³/s per metre of difference: they stand within a
+    // centimetre of each other after some 5 h. Over steps of a few minutes up
+    // to 11 days, each level agrees with the volume the step gives the pond,
+    // the two hold what they held, and the step is never lengthened.
+    g_red = [](Solucion& s) {
+        if (s.Tipo(2) == 1.0f && s.Tipo(3) == 1.0f) {
+            s.Consumo(2) = 0.01f * (s.Altura(3) - s.Altura(2));
+        } else {
+            // A pond solved without flow stands at the other's level.
+            const int sin = s.Tipo(2) == 1.0f ? 3 : 2;
+            s.Altura(sin) = s.Altura(5 - sin);
+            s.Consumo(2) = 0.0f;
+        }
+        s.Consumo(3) = -s.Consumo(2);
+        return 0;
+    };
+    const auto volumen = [](float h) { return 3.1416 / 3.0 * std::pow(static_cast<double>(h) - 100.0, 3); };
+    for (const float inct : {300.0f, 3600.0f, 86400.0f, 1e6f}) {
+        SCOPED_TRACE(inct);
+        Paso p({{2.0f, 0.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}, {105.0f, 100.0f, 1.0f}});
+        p.INCT = inct;
+        const double agua = volumen(102.0f) + volumen(105.0f);
+        p.Llama();
+        ASSERT_EQ(p.MS, 0);
+        EXPECT_LE(p.INCT, inct);
+        EXPECT_NEAR(volumen(p.Balsa(1, 1)) + volumen(p.Balsa(2, 1)), agua, 0.005 * agua);
+        for (int b = 1; b <= 2; ++b) {
+            EXPECT_GE(p.Balsa(b, 1), 100.0f);
+            const float antes = b == 1 ? 102.0f : 105.0f;
+            EXPECT_LE(DM::DESCUADRE_BALSA(antes, p.Balsa(b, 1), p.Balsa(b, 3), 1.0f, 100.0f), 1.0) << b;
+        }
+        EXPECT_EQ(p.PARAM_A[7], 1);
+    }
+}
+
 TEST_F(Draliv, LevelsThatNeverSettleEndAtTheBound) {
     // A pond whose flow drifts with every run never repeats a level.
     RedDeUnaBalsa([](float) { return 0.01f * static_cast<float>(g_llamadas % 7); }, 0.0f);
