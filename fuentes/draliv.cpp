@@ -402,7 +402,7 @@ class Troceado {
         const bool cabe = profundidad < DRALIVMOD::MAX_TROCEOS && llamadas < DRALIVMOD::MAX_TROZOS;
         // Levels that never settle over the whole length may over a shorter one.
         const bool sinAsentar = *MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0;
-        if (*MS_ != 0 && !(sinAsentar && cabe)) return 0.0f;
+        if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
         if (*MS_ == 0 && (!cabe || Cuadra(balsas))) {
             Acumula();
             return inc;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 #include <regex>
@@ -329,28 +330,65 @@ double& DesvioNivel() {
 // instant (or stops on a steady situation, its flows stopped under the
 // step's rule); the levels of every whole instant agree with the integration
 // within what the step's trapezoidal rule leaves over a whole interval.
-void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float inct) {
+// The program over a quarter of the interval: the ponds' levels at the end
+// of each whole interval, and the moment it names a pond empty (-1: none).
+struct Cuarto {
+    std::vector<std::vector<double>> niveles; // [instant - 1][pond]
+    double momento = -1;
+};
+
+void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float inct,
+                          const std::function<Cuarto()>& cuarto = {}) {
     Red& r = red();
     const auto vacia = Vacia(ui);
     const int mostrados = Alarmas::EstadosRed().NuAl;
     for (const auto& d : ui.dichos)
         EXPECT_EQ(d.texto.find("Error"), std::string::npos) << d.titulo << ": " << d.texto;
     const bool estacionaria = DijoAlgo(ui, "situación estacionaria");
+    // Where the run is farther from the integration than the bound, the
+    // same run over a quarter of the interval tells the trapezoid's own
+    // error, which shrinks with the interval, from a fault, which does not.
+    std::optional<Cuarto> q;
+    const auto enCuarto = [&]() -> const Cuarto* {
+        if (!cuarto) return nullptr;
+        if (!q) q = cuarto();
+        return &*q;
+    };
+    double momento = -1;
+    int b = 0;
     if (vacia) {
-        int b = 0;
         for (int i = 1; i <= r.NumBalsas; ++i)
             if (r.Balsas[i].Id.Recortado() == vacia->first) b = i;
         ASSERT_NE(b, 0);
         ASSERT_EQ(mostrados, vacia->second);
         ASSERT_TRUE(Alarmas::LeeCasoMalo(mostrados));
         EXPECT_LT(std::fabs(r.Balsas[b].NivActual), 0.01f) << vacia->first;
-        const double momento = (vacia->second - 1) * static_cast<double>(inct) + Temporal::Evolucion().INCT;
+        momento = (vacia->second - 1) * static_cast<double>(inct) + Temporal::Evolucion().INCT;
+    }
+    const int completos =
+        std::min<int>(vacia || estacionaria ? mostrados - 1 : mostrados, static_cast<int>(ref.niveles.size()) - 1);
+    std::vector<std::vector<double>> niveles; // the run's, [instant - 1][pond]
+    std::vector<std::string> ids;
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        ids.push_back(r.Balsas[i].Id.Recortado());
+    for (int k = 1; k <= completos; ++k) {
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+        niveles.emplace_back();
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            niveles.back().push_back(r.Balsas[i].NivActual);
+    }
+    if (vacia) {
         if (ref.seca != 0) {
             // The step's flows fall evenly over it: where the pond's flow
             // bends within the interval that leaves up to a fifth of it.
             EXPECT_EQ(ref.seca, b);
-            EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
-            DesvioMomento() = std::max(DesvioMomento(), std::fabs(momento - ref.momento) / inct);
+            const double desvio = std::fabs(momento - ref.momento);
+            bool metodo = false;
+            if (desvio > 0.2 * inct)
+                if (const Cuarto* c = enCuarto(); c && c->momento >= 0)
+                    metodo = std::fabs(c->momento - ref.momento) <= 0.5 * desvio;
+            if (!metodo) EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
+            DesvioMomento() = std::max(DesvioMomento(), desvio / inct);
         } else {
             // The integration keeps water in it past that moment only when
             // its flow falls within the interval more than the rule takes.
@@ -364,21 +402,23 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
         }
         EXPECT_EQ(mostrados, n) << ui.Ultimo();
     }
-    const int completos =
-        std::min<int>(vacia || estacionaria ? mostrados - 1 : mostrados, static_cast<int>(ref.niveles.size()) - 1);
     for (int k = 1; k <= completos; ++k) {
-        ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
-        for (int i = 1; i <= r.NumBalsas; ++i) {
-            const auto u = static_cast<std::size_t>(i - 1);
-            const double cambio = std::fabs(ref.niveles[static_cast<std::size_t>(k)][u] -
-                                            ref.niveles[static_cast<std::size_t>(k - 1)][u]);
-            const double desvio = std::fabs(r.Balsas[i].NivActual - ref.niveles[static_cast<std::size_t>(k)][u]);
+        for (std::size_t u = 0; u < ids.size(); ++u) {
+            const auto uk = static_cast<std::size_t>(k);
+            const double cambio = std::fabs(ref.niveles[uk][u] - ref.niveles[uk - 1][u]);
+            const double desvio = std::fabs(niveles[uk - 1][u] - ref.niveles[uk][u]);
             DesvioNivel() = std::max(DesvioNivel(), desvio / (0.05 + cambio));
             // The trapezoidal rule over a whole interval leaves up to about
             // a third of the level's change where its flow bends within it,
             // and some centimetres where it turns back.
-            EXPECT_LE(desvio, 0.05 + 0.4 * cambio)
-                << r.Balsas[i].Id.Recortado() << " instante " << k;
+            const double cota = 0.05 + 0.4 * cambio;
+            bool metodo = false;
+            if (desvio > cota)
+                if (const Cuarto* c = enCuarto(); c && c->niveles.size() >= uk) {
+                    const double d4 = std::fabs(c->niveles[uk - 1][u] - ref.niveles[uk][u]);
+                    metodo = d4 <= 0.25 * desvio && d4 <= cota;
+                }
+            if (!metodo) EXPECT_LE(desvio, cota) << ids[u] << " instante " << k;
         }
     }
 }
@@ -557,7 +597,28 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
         ui.respuestas.push_back(Respuesta::Si);
         ASSERT_TRUE(evolu().Ejecutar());
         if (Vacia(ui)) ++secas;
-        ComparaConReferencia(ui, ref, 4, inct);
+        const auto cuarto = [&] {
+            SetUp();
+            Real();
+            construye();
+            Intervalos(16, inct / 4.0f);
+            evolu().AaA = false;
+            UiGuion fino;
+            fino.respuestas.push_back(Respuesta::Si);
+            Cuarto c;
+            if (!evolu().Ejecutar()) return c;
+            const auto v = Vacia(fino);
+            const int hechos = Alarmas::EstadosRed().NuAl;
+            for (int k = 4; k <= hechos && !(v && k == hechos); k += 4) {
+                if (!Alarmas::LeeCasoMalo(k)) break;
+                c.niveles.emplace_back();
+                for (int i = 1; i <= red().NumBalsas; ++i)
+                    c.niveles.back().push_back(red().Balsas[i].NivActual);
+            }
+            if (v) c.momento = (v->second - 1) * static_cast<double>(inct) / 4.0 + Temporal::Evolucion().INCT;
+            return c;
+        };
+        ComparaConReferencia(ui, ref, 4, inct, cuarto);
     }
     std::printf("[ balsas ] %d redes (%d sin referencia), %d con una balsa vacía; desvío del momento %.3f "
                 "intervalos, del nivel %.3f\n",

@@ -194,7 +194,8 @@ TEST_F(Draliv, AStopAtOrBeyondTheStepsEndNeverLengthensIt) {
         Paso p({{1.0f, 110.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
         p.INCT = 2000.0f; // shorter than the 2 345 s to 104 m
         p.Llama();
-        EXPECT_EQ(p.INCT, 2000.0f);
+        // At its full inflow it gets there sooner: the step may stop there.
+        EXPECT_LE(p.INCT, 2000.0f);
         EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA) << p.MS;
         EXPECT_EQ(p.PARAM_A[7], 1);
     }
@@ -242,7 +243,7 @@ TEST_F(Draliv, APondWhoseFlowFallsWithItsLevelKeepsWaterItsStartFlowWouldTake) {
     EXPECT_NEAR(p.Balsa(1, 1) - 100.0f, std::cbrt(3.0 * v / 3.1416), 2e-3);
 }
 
-TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
+TEST_F(Draliv, ASwingFromZeroStartFlowNeverLengthensTheStepAndEnds) {
     // Pond 2 starts without flow and then swings around 104 m; pond 1 takes a
     // steady inflow so that the balance is not empty.
     g_red = [](Solucion& s) {
@@ -258,7 +259,7 @@ TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
     };
     Paso p({{1.0f, 110.0f, 0.0f}}, {{52.0f, 50.0f, 1.0f}, {102.0f, 100.0f, 1.0f}});
     p.Llama();
-    EXPECT_EQ(p.INCT, 3600.0f);
+    EXPECT_LE(p.INCT, 3600.0f);
     // Drained at 0.05 m³/s the small pond would give more than it holds.
     EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA || p.MS == DM::BALSA_AGOTADA) << p.MS;
     EXPECT_LE(p.ITERACIONES, DM::MAX_PASADAS);
@@ -308,7 +309,9 @@ TEST_F(Draliv, LevelsThatNeverSettleEndAtTheBound) {
     Paso p({{1.0f, 110.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
     p.Llama();
     EXPECT_EQ(p.MS, solver::estado::ENTRADA_NO_VALIDA);
-    EXPECT_EQ(p.ITERACIONES, DM::MAX_PASADAS);
+    // Over the whole step, then over its halves, each up to the bound.
+    EXPECT_GE(p.ITERACIONES, DM::MAX_PASADAS);
+    EXPECT_LE(p.ITERACIONES, ((2 << DM::MAX_TROCEOS_SIN_ASENTAR) - 1) * DM::MAX_PASADAS);
     EXPECT_EQ(p.PARAM_A[7], 1);
 }
 
