@@ -31,7 +31,7 @@ inline constexpr int MAX_TROCEOS = 14;
 inline constexpr int MAX_TROZOS = 400;
 // Levels that never settle over a step are tried over its halves this many
 // times over at most (each try may take MAX_PASADAS passes).
-inline constexpr int MAX_TROCEOS_SIN_ASENTAR = 4;
+inline constexpr int MAX_TROCEOS_SIN_ASENTAR = 8;
 // Status of a step in which a pond would give more water than its cone holds
 // above its apex (INFMS = the pond): it runs dry before the step ends, and
 // the caller, which knows the pond's bottom, finds that moment with shorter

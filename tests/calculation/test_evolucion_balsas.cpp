@@ -387,7 +387,9 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
             if (desvio > 0.2 * inct)
                 if (const Cuarto* c = enCuarto(); c && c->momento >= 0)
                     metodo = std::fabs(c->momento - ref.momento) <= 0.5 * desvio;
-            if (!metodo) EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
+            if (!metodo) {
+                EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
+            }
             DesvioMomento() = std::max(DesvioMomento(), desvio / inct);
         } else {
             // The integration keeps water in it past that moment only when
@@ -418,7 +420,9 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
                     const double d4 = std::fabs(c->niveles[uk - 1][u] - ref.niveles[uk][u]);
                     metodo = d4 <= 0.25 * desvio && d4 <= cota;
                 }
-            if (!metodo) EXPECT_LE(desvio, cota) << ids[u] << " instante " << k;
+            if (!metodo) {
+                EXPECT_LE(desvio, cota) << ids[u] << " instante " << k;
+            }
         }
     }
 }

@@ -618,7 +618,9 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         ASSERT_TRUE(Alarmas::LeeCasoMalo(estados));
         for (int i = 1; i <= red().NumBalsas; ++i) {
             EXPECT_GT(red().Balsas[i].NivActual, 0.0f) << red().Balsas[i].Id.Recortado();
-            if (c.nivel > 0.0f) EXPECT_NEAR(red().Balsas[i].NivActual, c.nivel, 0.01f);
+            if (c.nivel > 0.0f) {
+                EXPECT_NEAR(red().Balsas[i].NivActual, c.nivel, 0.01f);
+            }
         }
 
         if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
