@@ -48,10 +48,13 @@ float TiempoHastaCaudalNulo(float y, float z, float t, float qo) {
 
 } // namespace DRALIVMOD
 
-void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
-            float* HIDR_REG, float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS,
-            float* PSING, std::int32_t* TIEMPO, std::int32_t* ITERACIONES, std::int32_t* MS,
-            std::int32_t* INFMS) {
+namespace {
+
+// One trapezoid over the whole of *INCT (the step as it always was).
+void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
+                float* HIDR_REG, float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS,
+                float* PSING, std::int32_t* TIEMPO, std::int32_t* ITERACIONES, std::int32_t* MS,
+                std::int32_t* INFMS) {
     using namespace DRALIVMOD;
     if (MS == nullptr || INFMS == nullptr) return;
     *MS = 0;
@@ -358,6 +361,154 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
     PARAM_A[7] = NUMNODOS;
     RELOJ::PARAR_RELOJ(3);
     *TIEMPO = static_cast<std::int32_t>(RELOJ::TIEMPO_RELOJ(3));
+}
+
+// A step cut into shorter pieces where one trapezoid over the whole of it
+// leaves a pond's level apart from the water its balance gave it (ponds
+// that meet, a flow that stops or turns within the step). The arrays carry
+// the state from piece to piece as from pass to pass.
+class Troceado {
+  public:
+    Troceado(std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG,
+             float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS, float* PSING,
+             std::int32_t* MS, std::int32_t* INFMS)
+        : NUMBALSAS_(NUMBALSAS), PARAM_A_(PARAM_A), PARAM_B_(PARAM_B), NODOS_(NODOS), HIDR_REG_(HIDR_REG),
+          LOS_TUBOS_(LOS_TUBOS), LAS_BOMBAS_(LAS_BOMBAS), LAS_VALVULAS_(LAS_VALVULAS), BALSAS_(BALSAS),
+          PSING_(PSING), MS_(MS), INFMS_(INFMS), nb_(static_cast<std::size_t>(*NUMBALSAS)),
+          nn_(static_cast<std::size_t>(PARAM_A[7])), nh_(static_cast<std::size_t>(PARAM_A[8])) {}
+
+    // Every pond's level against its own balance over the step just taken,
+    // from the levels `antes` at its start.
+    bool Cuadra(const std::vector<float>& antes) const {
+        for (std::size_t b = 0; b < nb_; ++b)
+            if (DRALIVMOD::DESCUADRE_BALSA(antes[b], BALSAS_[b], BALSAS_[2 * nb_ + b], BALSAS_[3 * nb_ + b],
+                                           BALSAS_[4 * nb_ + b]) > 0.5)
+                return false;
+        return true;
+    }
+
+    // One step of `largo` from the state the arrays hold: the time taken (less
+    // than `largo` when a pond's flow stops within it; *MS != 0 on failure).
+    float Paso(float largo, int profundidad) {
+        std::vector<float> nodos(NODOS_, NODOS_ + 4 * nn_), hidr(HIDR_REG_, HIDR_REG_ + 8 * nh_),
+            balsas(BALSAS_, BALSAS_ + 5 * nb_);
+        float inc = largo;
+        std::int32_t tiempo = 0, iter = 0;
+        PasoEntero(&inc, NUMBALSAS_, PARAM_A_, PARAM_B_, NODOS_, HIDR_REG_, LOS_TUBOS_, LAS_BOMBAS_,
+                   LAS_VALVULAS_, BALSAS_, PSING_, &tiempo, &iter, MS_, INFMS_);
+        ++llamadas;
+        iteraciones += iter;
+        this->tiempo += tiempo;
+        const bool cabe = profundidad < DRALIVMOD::MAX_TROCEOS && llamadas < DRALIVMOD::MAX_TROZOS;
+        // Levels that never settle over the whole length may over a shorter one.
+        const bool sinAsentar = *MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0;
+        if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
+        if (*MS_ == 0 && (!cabe || Cuadra(balsas))) {
+            Acumula();
+            return inc;
+        }
+        *MS_ = *INFMS_ = 0;
+        std::copy(nodos.begin(), nodos.end(), NODOS_);
+        std::copy(hidr.begin(), hidr.end(), HIDR_REG_);
+        std::copy(balsas.begin(), balsas.end(), BALSAS_);
+        const float mitad = 0.5f * largo;
+        const float a = Paso(mitad, profundidad + 1);
+        if (*MS_ != 0 || a < mitad) return a;
+        return a + Paso(largo - mitad, profundidad + 1);
+    }
+
+    // The step's volumes over all its pieces into the caller's columns.
+    void Entrega() const {
+        std::copy(nodos4_.begin(), nodos4_.end(), NODOS_ + 3 * nn_);
+        std::copy(hidr8_.begin(), hidr8_.end(), HIDR_REG_ + 7 * nh_);
+        std::copy(balsas3_.begin(), balsas3_.end(), BALSAS_ + 2 * nb_);
+    }
+
+    int llamadas = 0;
+    std::int32_t iteraciones = 0, tiempo = 0;
+
+  private:
+    void Acumula() {
+        const bool primero = trozos_++ == 0;
+        if (primero) {
+            nodos4_.assign(NODOS_ + 3 * nn_, NODOS_ + 4 * nn_);
+            hidr8_.assign(HIDR_REG_ + 7 * nh_, HIDR_REG_ + 8 * nh_);
+            balsas3_.assign(BALSAS_ + 2 * nb_, BALSAS_ + 3 * nb_);
+            return;
+        }
+        // Volumes add up; a node without a condition keeps the flow of the
+        // step's first solution.
+        for (std::size_t i = 0; i < nn_; ++i) {
+            const std::int32_t tipo = TRUNCA(NODOS_[i]);
+            if (tipo == 1 || tipo == 2) nodos4_[i] += NODOS_[3 * nn_ + i];
+        }
+        for (std::size_t h = 0; h < nh_; ++h)
+            hidr8_[h] += HIDR_REG_[7 * nh_ + h];
+        for (std::size_t b = 0; b < nb_; ++b)
+            balsas3_[b] += BALSAS_[2 * nb_ + b];
+    }
+
+    std::int32_t* NUMBALSAS_;
+    std::int32_t* PARAM_A_;
+    float* PARAM_B_;
+    float* NODOS_;
+    float* HIDR_REG_;
+    float* LOS_TUBOS_;
+    float* LAS_BOMBAS_;
+    float* LAS_VALVULAS_;
+    float* BALSAS_;
+    float* PSING_;
+    std::int32_t* MS_;
+    std::int32_t* INFMS_;
+    std::size_t nb_, nn_, nh_;
+    int trozos_ = 0;
+    std::vector<float> nodos4_, hidr8_, balsas3_;
+};
+
+} // namespace
+
+double DRALIVMOD::DESCUADRE_BALSA(float antes, float despues, float volumen, float t, float z0) {
+    const double tt = static_cast<double>(t) * t;
+    const double za = static_cast<double>(antes) - z0, zb = static_cast<double>(despues) - z0;
+    const double k = static_cast<double>(PI_BALSA) * tt;
+    const double cambio = k / 3.0 * (zb * zb * zb - za * za * za);
+    const double holgura = std::max(TOL_BALANCE_RELATIVA * std::max(std::fabs(cambio), std::fabs(static_cast<double>(volumen))),
+                                    TOL_NIVEL * k * std::max(za * za, zb * zb));
+    // A cone at its apex holds next to nothing: a tenth of a litre is none.
+    return std::fabs(cambio - volumen) / std::max(holgura, 1e-4);
+}
+
+void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
+            float* HIDR_REG, float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS,
+            float* PSING, std::int32_t* TIEMPO, std::int32_t* ITERACIONES, std::int32_t* MS,
+            std::int32_t* INFMS) {
+    const bool valido = INCT != nullptr && NUMBALSAS != nullptr && PARAM_A != nullptr && PARAM_B != nullptr &&
+                        NODOS != nullptr && HIDR_REG != nullptr && LOS_TUBOS != nullptr && LAS_BOMBAS != nullptr &&
+                        LAS_VALVULAS != nullptr && BALSAS != nullptr && PSING != nullptr && TIEMPO != nullptr &&
+                        ITERACIONES != nullptr && MS != nullptr && INFMS != nullptr && *NUMBALSAS > 0 &&
+                        PARAM_A[7] >= 0 && PARAM_A[8] >= 0 &&
+                        static_cast<std::int64_t>(PARAM_A[7]) + *NUMBALSAS <= 100'000'000 && std::isfinite(*INCT);
+    if (!valido) {
+        // Nothing to cut: no ponds, or arguments the step refuses.
+        PasoEntero(INCT, NUMBALSAS, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS,
+                   BALSAS, PSING, TIEMPO, ITERACIONES, MS, INFMS);
+        return;
+    }
+    const auto nn = static_cast<std::size_t>(PARAM_A[7]), nb = static_cast<std::size_t>(*NUMBALSAS);
+    const std::vector<float> nodos(NODOS, NODOS + 3 * nn), niveles(BALSAS, BALSAS + nb);
+    Troceado paso(NUMBALSAS, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, BALSAS,
+                  PSING, MS, INFMS);
+    const float hecho = paso.Paso(*INCT, 0);
+    *ITERACIONES = paso.iteraciones;
+    *TIEMPO = paso.tiempo;
+    if (*MS != 0) {
+        // As a failed single step: the caller's heads and levels untouched.
+        std::copy(nodos.begin(), nodos.end(), NODOS);
+        std::copy(niveles.begin(), niveles.end(), BALSAS);
+        return;
+    }
+    if (paso.llamadas > 1) paso.Entrega();
+    *INCT = hecho;
 }
 
 } // namespace solver

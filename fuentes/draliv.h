@@ -22,6 +22,16 @@ inline constexpr std::int32_t MAX_PASADAS = 200;
 inline constexpr float TOL_NIVEL = 0.001f;
 // Change of a cut step's length that asks for one more pass (s).
 inline constexpr float TOL_TIEMPO = 0.5f;
+// A pond's level and its balance over a step agree within this part of the
+// water moved, or the volume of TOL_NIVEL over its water surface.
+inline constexpr double TOL_BALANCE_RELATIVA = 0.005;
+// A step whose single trapezoid leaves them apart is cut in halves, at most
+// this many times over, and into at most MAX_TROZOS tries in all.
+inline constexpr int MAX_TROCEOS = 14;
+inline constexpr int MAX_TROZOS = 400;
+// Levels that never settle over a step are tried over its halves this many
+// times over at most (each try may take MAX_PASADAS passes).
+inline constexpr int MAX_TROCEOS_SIN_ASENTAR = 8;
 // Status of a step in which a pond would give more water than its cone holds
 // above its apex (INFMS = the pond): it runs dry before the step ends, and
 // the caller, which knows the pond's bottom, finds that moment with shorter
@@ -45,6 +55,12 @@ float ALTURA_TRAS_VOLUMEN(float z, float dv, float t);
 // (no start flow, or not a finite one). Negative when the levels and the flow
 // disagree in direction.
 float TiempoHastaCaudalNulo(float y, float z, float t, float qo);
+
+// How far a pond's level `despues`, after a step from `antes`, is from the
+// step's own volume for it (`volumen`, m³), for a cone of wall tangent t and
+// apex z0: the difference over what TOL_BALANCE_RELATIVA and TOL_NIVEL allow
+// (at most 1 when they agree).
+double DESCUADRE_BALSA(float antes, float despues, float volumen, float t, float z0);
 
 } // namespace solver::DRALIVMOD
 

@@ -425,6 +425,34 @@ double VolumenSobreFondo(int i, float h) {
     return 3.1416 / 3.0 * t * t * (z * z * z - zf * zf * zf);
 }
 
+// The first pond (1-based) whose level after the step disagrees with the
+// step's own volume for it (its trapezoid of flows less its share of the
+// network's imbalance) by more than 0,5 % of the water moved or the volume of
+// 1 mm over its water surface; 0 when every pond agrees. `inicio`: the water
+// surfaces at the start of the step.
+int BalsaDescuadrada(const std::vector<float>& inicio) {
+    const MatrizF& b = Evolucion().BALSAS;
+    for (int i = 1; i <= red().NumBalsas; ++i) {
+        const double h0 = inicio[static_cast<std::size_t>(i)], h1 = b(i, 1);
+        const double cambio = VolumenSobreFondo(i, b(i, 1)) - VolumenSobreFondo(i, inicio[static_cast<std::size_t>(i)]);
+        const double volumen = b(i, 3), t = b(i, 4), z0 = b(i, 5);
+        const double z = std::max(std::fabs(h0 - z0), std::fabs(h1 - z0));
+        const double holgura = std::max({0.005 * std::max(std::fabs(cambio), std::fabs(volumen)),
+                                         0.001 * 3.1416 * t * t * z * z, 1e-4});
+        if (!(std::fabs(cambio - volumen) <= holgura)) return i;
+    }
+    return 0;
+}
+
+// Pond i (1-based) is at its bottom: within 1 cm of it or, a cone without a
+// bottom area, with less than a litre left.
+bool EnSuFondo(int i) {
+    const RegBalsa& b = red().Balsas[i];
+    const float h = Evolucion().BALSAS(i, 1);
+    if (h - b.Cota < 0.01f) return true;
+    return b.Sección == 0.0f && VolumenSobreFondo(i, h) < 1e-3;
+}
+
 // The falling pond (1-based) that the step left lowest above or below its
 // bottom, or 0 when none fell; `margen`: its height above its bottom.
 // `inicio`: the water surfaces at the start of the instant.
@@ -626,6 +654,34 @@ void CalculaInstante() {
             t.DetenerEvolucion = true;
             return;
         }
+        // The ponds' water is accounted for, or the instant is not a result;
+        // a pond named empty is at its bottom, and is shown there.
+        int descuadrada = BalsaDescuadrada(inicio);
+        if (descuadrada == 0 && seca != 0 && !EnSuFondo(seca)) {
+            // The moment sought stops where the step's balance, whose end
+            // flow a cone's last water no longer lessens, leaves a few litres
+            // on one side and runs the pond dry on the other: it gives them
+            // at its last flow, a fraction of a second more.
+            const double resto = VolumenSobreFondo(seca, t.BALSAS(seca, 1));
+            const double q = t.BALSAS(seca, 2);
+            const double mas = q < 0.0 ? resto / -q : -1.0;
+            if (mas >= 0.0 && mas <= 0.01 * inct) {
+                t.INCT = std::min(inct, t.INCT + static_cast<float>(mas));
+                t.BALSAS(seca, 3) -= static_cast<float>(resto);
+                t.BALSAS(seca, 1) = m.Balsas[seca].Cota;
+            } else {
+                descuadrada = seca;
+            }
+        }
+        if (descuadrada != 0) {
+            MsgBox("El nivel de la balsa " + m.Balsas[descuadrada].Id.Recortado() +
+                       " no cuadra con el agua que ha entrado o salido de ella en el instante " +
+                       formato::Entero(k) + ". El instante no se guarda y la evolución se detiene.",
+                   Icono::Error);
+            t.DetenerEvolucion = true;
+            return;
+        }
+        if (seca != 0) t.BALSAS(seca, 1) = m.Balsas[seca].Cota;
         RecogeResultadosInstante();
         for (int i = 1; i <= m.NumBombas; ++i) {
             const auto& b = m.Bombas[i];

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,7 +23,10 @@ namespace ombrex::prueba {
 
 inline std::filesystem::path CarpetaDeLaPrueba() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path p = std::filesystem::path(OMBREX_TEST_WORK_DIR) / "evolucion" /
+    // OMBREX_TRABAJO_PRUEBAS: another folder, for runs of a random table on
+    // several seeds at once.
+    const char* otra = std::getenv("OMBREX_TRABAJO_PRUEBAS");
+    std::filesystem::path p = std::filesystem::path(otra ? otra : OMBREX_TEST_WORK_DIR) / "evolucion" /
                               (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
@@ -48,6 +53,7 @@ inline int Balsa(const std::string& id, float cota, float nivel, float pendiente
 // call number and shortens the time step at call `acortaEn`.
 struct PasoFalso {
     std::map<int, int> ms;
+    std::map<int, float> descuadre; // m³ the step's pond volume says more at a call
     int acortaEn = 0;
     float subida = 0.3f, bajada = 0.1f;
     int llamadas = 0;
@@ -100,7 +106,13 @@ inline void DralivFalso(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARA
         marcha = marcha || m;
     }
     for (int i = 1; i <= *NUMBALSAS; ++i) {
+        // The step's volume for the pond is the water its new level holds
+        // more (the run checks the two agree).
+        const double tg = t.BALSAS(i, 4), z0 = t.BALSAS(i, 5), antes = t.BALSAS(i, 1) - z0;
         t.BALSAS(i, 1) += marcha ? f.subida : -f.bajada;
+        const double despues = t.BALSAS(i, 1) - z0;
+        t.BALSAS(i, 3) = static_cast<float>(3.1416 / 3.0 * tg * tg * (std::pow(despues, 3) - std::pow(antes, 3))) +
+                         (f.descuadre.count(f.llamadas) ? f.descuadre[f.llamadas] : 0.0f);
         t.BALSAS(i, 2) = marcha ? -0.1f : 0.05f;
     }
     if (f.llamadas == f.acortaEn) *INCT /= 2.0f;

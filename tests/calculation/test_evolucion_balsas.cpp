@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 #include <regex>
@@ -329,28 +330,67 @@ double& DesvioNivel() {
 // instant (or stops on a steady situation, its flows stopped under the
 // step's rule); the levels of every whole instant agree with the integration
 // within what the step's trapezoidal rule leaves over a whole interval.
-void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float inct) {
+// The program over a quarter of the interval: the ponds' levels at the end
+// of each whole interval, and the moment it names a pond empty (-1: none).
+struct Cuarto {
+    std::vector<std::vector<double>> niveles; // [instant - 1][pond]
+    double momento = -1;
+};
+
+void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float inct,
+                          const std::function<Cuarto()>& cuarto = {}) {
     Red& r = red();
     const auto vacia = Vacia(ui);
     const int mostrados = Alarmas::EstadosRed().NuAl;
     for (const auto& d : ui.dichos)
         EXPECT_EQ(d.texto.find("Error"), std::string::npos) << d.titulo << ": " << d.texto;
     const bool estacionaria = DijoAlgo(ui, "situación estacionaria");
+    // Where the run is farther from the integration than the bound, the
+    // same run over a quarter of the interval tells the trapezoid's own
+    // error, which shrinks with the interval, from a fault, which does not.
+    std::optional<Cuarto> q;
+    const auto enCuarto = [&]() -> const Cuarto* {
+        if (!cuarto) return nullptr;
+        if (!q) q = cuarto();
+        return &*q;
+    };
+    double momento = -1;
+    int b = 0;
     if (vacia) {
-        int b = 0;
         for (int i = 1; i <= r.NumBalsas; ++i)
             if (r.Balsas[i].Id.Recortado() == vacia->first) b = i;
         ASSERT_NE(b, 0);
         ASSERT_EQ(mostrados, vacia->second);
         ASSERT_TRUE(Alarmas::LeeCasoMalo(mostrados));
         EXPECT_LT(std::fabs(r.Balsas[b].NivActual), 0.01f) << vacia->first;
-        const double momento = (vacia->second - 1) * static_cast<double>(inct) + Temporal::Evolucion().INCT;
+        momento = (vacia->second - 1) * static_cast<double>(inct) + Temporal::Evolucion().INCT;
+    }
+    const int completos =
+        std::min<int>(vacia || estacionaria ? mostrados - 1 : mostrados, static_cast<int>(ref.niveles.size()) - 1);
+    std::vector<std::vector<double>> niveles; // the run's, [instant - 1][pond]
+    std::vector<std::string> ids;
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        ids.push_back(r.Balsas[i].Id.Recortado());
+    for (int k = 1; k <= completos; ++k) {
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+        niveles.emplace_back();
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            niveles.back().push_back(r.Balsas[i].NivActual);
+    }
+    if (vacia) {
         if (ref.seca != 0) {
             // The step's flows fall evenly over it: where the pond's flow
             // bends within the interval that leaves up to a fifth of it.
             EXPECT_EQ(ref.seca, b);
-            EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
-            DesvioMomento() = std::max(DesvioMomento(), std::fabs(momento - ref.momento) / inct);
+            const double desvio = std::fabs(momento - ref.momento);
+            bool metodo = false;
+            if (desvio > 0.2 * inct)
+                if (const Cuarto* c = enCuarto(); c && c->momento >= 0)
+                    metodo = std::fabs(c->momento - ref.momento) <= 0.5 * desvio;
+            if (!metodo) {
+                EXPECT_NEAR(momento, ref.momento, 0.2 * inct);
+            }
+            DesvioMomento() = std::max(DesvioMomento(), desvio / inct);
         } else {
             // The integration keeps water in it past that moment only when
             // its flow falls within the interval more than the rule takes.
@@ -364,21 +404,25 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
         }
         EXPECT_EQ(mostrados, n) << ui.Ultimo();
     }
-    const int completos =
-        std::min<int>(vacia || estacionaria ? mostrados - 1 : mostrados, static_cast<int>(ref.niveles.size()) - 1);
     for (int k = 1; k <= completos; ++k) {
-        ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
-        for (int i = 1; i <= r.NumBalsas; ++i) {
-            const auto u = static_cast<std::size_t>(i - 1);
-            const double cambio = std::fabs(ref.niveles[static_cast<std::size_t>(k)][u] -
-                                            ref.niveles[static_cast<std::size_t>(k - 1)][u]);
-            const double desvio = std::fabs(r.Balsas[i].NivActual - ref.niveles[static_cast<std::size_t>(k)][u]);
+        for (std::size_t u = 0; u < ids.size(); ++u) {
+            const auto uk = static_cast<std::size_t>(k);
+            const double cambio = std::fabs(ref.niveles[uk][u] - ref.niveles[uk - 1][u]);
+            const double desvio = std::fabs(niveles[uk - 1][u] - ref.niveles[uk][u]);
             DesvioNivel() = std::max(DesvioNivel(), desvio / (0.05 + cambio));
             // The trapezoidal rule over a whole interval leaves up to about
             // a third of the level's change where its flow bends within it,
             // and some centimetres where it turns back.
-            EXPECT_LE(desvio, 0.05 + 0.4 * cambio)
-                << r.Balsas[i].Id.Recortado() << " instante " << k;
+            const double cota = 0.05 + 0.4 * cambio;
+            bool metodo = false;
+            if (desvio > cota)
+                if (const Cuarto* c = enCuarto(); c && c->niveles.size() >= uk) {
+                    const double d4 = std::fabs(c->niveles[uk - 1][u] - ref.niveles[uk][u]);
+                    metodo = d4 <= 0.25 * desvio && d4 <= cota;
+                }
+            if (!metodo) {
+                EXPECT_LE(desvio, cota) << ids[u] << " instante " << k;
+            }
         }
     }
 }
@@ -403,6 +447,102 @@ TEST_F(BalsaSeca, APondFeedingAnotherIsNamedEmptyOnlyAtItsBottom) {
     EXPECT_FALSE(Vacia(ui));
 }
 
+// The water all the ponds hold at the state shown (m³).
+double AguaEnBalsas() {
+    double v = 0;
+    for (int i = 1; i <= red().NumBalsas; ++i)
+        v += Cono(red().Balsas[i]).Volumen(red().Balsas[i].NivActual);
+    return v;
+}
+
+// Two ponds joined only to each other, flat bottoms and cones, that meet
+// within an interval or long before its end: whatever the interval, every
+// state shown holds the water they had (one trapezoid over a whole day once
+// left them with nine times as much), no level is below a bottom, and where
+// they have met they stand at their common level.
+TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
+    const struct {
+        const char* red;
+        int n;
+        float inct;
+        double comun; // the level both end at (m; 0: not reached)
+    } casos[] = {
+        {"dos-balsas-100m2.red", 8, 86400.0f, 3.44},  {"dos-balsas-100m2.red", 8, 7200.0f, 0.0},
+        {"dos-balsas-100m2.red", 8, 60.0f, 0.0},      {"dos-balsas-100m2.red", 2, 1e6f, 3.44},
+        {"dos-conos-5m-1m.red", 8, 7200.0f, 3.98},    {"dos-conos-5m-1m.red", 4, 1e6f, 3.98},
+        {"dos-conos-2m-0.5m.red", 8, 7200.0f, 1.60},  {"balsa-en-balsa.red", 8, 7200.0f, 0.0},
+        {"balsa-en-balsa.red", 2, 1.2e5f, 0.0},       {"balsa-en-balsa.red", 8, 1e6f, 0.0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.red) + " " + std::to_string(c.n) + " x " + std::to_string(c.inct));
+        SetUp();
+        Abre(c.red);
+        ASSERT_EQ(red().NumBalsas, 2);
+        const double agua = AguaEnBalsas();
+        Intervalos(c.n, c.inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        EXPECT_FALSE(Vacia(ui));
+        for (const char* mal : {"Error", "no cuadra", "coeficiente", "vacía"})
+            EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+        const int mostrados = Alarmas::EstadosRed().NuAl;
+        ASSERT_GE(mostrados, 1);
+        for (int k = 1; k <= mostrados; ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            EXPECT_NEAR(AguaEnBalsas(), agua, 0.005 * agua) << "instante " << k;
+            for (int i = 1; i <= 2; ++i)
+                EXPECT_GE(red().Balsas[i].NivActual, 0.0f) << "instante " << k;
+            CompruebaBalance();
+        }
+        std::printf("[ balsas ] %s %d x %g s: %d estados, %s %.4f m, %s %.4f m, agua %.1f de %.1f m³\n", c.red, c.n,
+                    static_cast<double>(c.inct), mostrados, red().Balsas[1].Id.Recortado().c_str(),
+                    static_cast<double>(red().Balsas[1].NivActual), red().Balsas[2].Id.Recortado().c_str(),
+                    static_cast<double>(red().Balsas[2].NivActual), AguaEnBalsas(), agua);
+        if (c.comun > 0.0)
+            for (int i = 1; i <= 2; ++i)
+                EXPECT_NEAR(red().Balsas[i].NivActual, c.comun, 0.01) << red().Balsas[i].Id.Recortado();
+    }
+}
+
+// Ponds named empty are at their bottom in the state shown: B1 with 2,96 m
+// once was, drawn in a swing to the head of its junction, and so was a cone
+// of needle walls (its 5 m hold a few cm³) shown at 5 m. B1 runs dry neither
+// in the integration nor at shorter intervals.
+TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
+    const struct {
+        const char* red;
+        int n;
+        float inct;
+        bool seca;
+    } casos[] = {{"balsa-vacia-con-2.96m.red", 4, 2309.6f, false}, {"balsa-aguja.red", 4, 600.0f, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        SetUp();
+        Abre(c.red);
+        evolu().AaA = false;
+        const Referencia ref = IntegraFino(c.n, c.inct, c.inct / 120.0);
+        SetUp();
+        Abre(c.red);
+        Intervalos(c.n, c.inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        EXPECT_FALSE(DijoAlgo(ui, "no cuadra")) << ui.Ultimo();
+        const auto vacia = Vacia(ui);
+        if (vacia) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(Alarmas::EstadosRed().NuAl));
+            for (int i = 1; i <= red().NumBalsas; ++i)
+                if (red().Balsas[i].Id.Recortado() == vacia->first)
+                    EXPECT_LT(red().Balsas[i].NivActual, 0.01f);
+        } else {
+            ComparaConReferencia(ui, ref, c.n, c.inct);
+        }
+    }
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. The seed
 // and the count come from OMBREX_SEMILLA_BALSAS and OMBREX_REDES_BALSAS.
@@ -425,6 +565,9 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
                               0.1f + 0.2f * u(azar)});
         const float demanda = u(azar) < 0.3f ? 0.0f : 0.04f * u(azar);
         const float inct = 600.0f + 1800.0f * u(azar);
+        // OMBREX_DESDE_BALSAS: the first network run (the earlier ones are
+        // drawn only), to look into one network of a seed.
+        if (const char* desde = std::getenv("OMBREX_DESDE_BALSAS"); desde && caso < std::atoi(desde)) continue;
         SCOPED_TRACE("caso " + std::to_string(caso));
         auto construye = [&] {
             namespace T = CodigoTipoNodo;
@@ -458,7 +601,28 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
         ui.respuestas.push_back(Respuesta::Si);
         ASSERT_TRUE(evolu().Ejecutar());
         if (Vacia(ui)) ++secas;
-        ComparaConReferencia(ui, ref, 4, inct);
+        const auto cuarto = [&] {
+            SetUp();
+            Real();
+            construye();
+            Intervalos(16, inct / 4.0f);
+            evolu().AaA = false;
+            UiGuion fino;
+            fino.respuestas.push_back(Respuesta::Si);
+            Cuarto c;
+            if (!evolu().Ejecutar()) return c;
+            const auto v = Vacia(fino);
+            const int hechos = Alarmas::EstadosRed().NuAl;
+            for (int k = 4; k <= hechos && !(v && k == hechos); k += 4) {
+                if (!Alarmas::LeeCasoMalo(k)) break;
+                c.niveles.emplace_back();
+                for (int i = 1; i <= red().NumBalsas; ++i)
+                    c.niveles.back().push_back(red().Balsas[i].NivActual);
+            }
+            if (v) c.momento = (v->second - 1) * static_cast<double>(inct) / 4.0 + Temporal::Evolucion().INCT;
+            return c;
+        };
+        ComparaConReferencia(ui, ref, 4, inct, cuarto);
     }
     std::printf("[ balsas ] %d redes (%d sin referencia), %d con una balsa vacía; desvío del momento %.3f "
                 "intervalos, del nivel %.3f\n",

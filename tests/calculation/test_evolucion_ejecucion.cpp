@@ -281,6 +281,35 @@ TEST_F(PruebaEvolucion, SolverErrorAtInstantFiveOffersFourStates) {
     EXPECT_FALSE(estado().EvolucionEnCurso);
 }
 
+// A pond's level that disagrees with the water the step says entered or left
+// it is never a result: the run stops before that instant is saved. Within
+// the volume of 1 mm over its water (some 0,25 m³ here) the instant is kept.
+TEST_F(PruebaEvolucion, APondLevelApartFromItsWaterStopsTheRunUnsaved) {
+    const struct {
+        float descuadre; // m³ at instant 5
+        int estados;
+    } casos[] = {{0.1f, 24}, {30.0f, 4}, {-30.0f, 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descuadre);
+        SetUp();
+        UiGuion ui;
+        RedBasica();
+        Intervalos(24);
+        Falso().descuadre[5] = c.descuadre;
+        int mostrados = 0;
+        Temporal::Ventanas().MuestraEstados = [&](int n) { mostrados = n; };
+        ASSERT_TRUE(evolu().Ejecutar());
+        EXPECT_EQ(mostrados, c.estados);
+        const std::string aviso = "El nivel de la balsa P1 no cuadra con el agua que ha entrado o salido de ella en "
+                                  "el instante 5. El instante no se guarda y la evolución se detiene.";
+        EXPECT_EQ(Dijo(ui, aviso), c.estados == 4) << ui.Ultimo();
+        if (c.estados == 4) {
+            EXPECT_TRUE(Dijo(ui, "Sólo se han completado 4 pases de los 24 necesarios."));
+            EXPECT_EQ(Alarmas::EstadosRed().PosicionesEstados[5], 0);
+        }
+    }
+}
+
 TEST_F(PruebaEvolucion, StopButton) {
     UiGuion ui;
     RedBasica();

@@ -194,7 +194,8 @@ TEST_F(Draliv, AStopAtOrBeyondTheStepsEndNeverLengthensIt) {
         Paso p({{1.0f, 110.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
         p.INCT = 2000.0f; // shorter than the 2 345 s to 104 m
         p.Llama();
-        EXPECT_EQ(p.INCT, 2000.0f);
+        // At its full inflow it gets there sooner: the step may stop there.
+        EXPECT_LE(p.INCT, 2000.0f);
         EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA) << p.MS;
         EXPECT_EQ(p.PARAM_A[7], 1);
     }
@@ -242,7 +243,7 @@ TEST_F(Draliv, APondWhoseFlowFallsWithItsLevelKeepsWaterItsStartFlowWouldTake) {
     EXPECT_NEAR(p.Balsa(1, 1) - 100.0f, std::cbrt(3.0 * v / 3.1416), 2e-3);
 }
 
-TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
+TEST_F(Draliv, ASwingFromZeroStartFlowNeverLengthensTheStepAndEnds) {
     // Pond 2 starts without flow and then swings around 104 m; pond 1 takes a
     // steady inflow so that the balance is not empty.
     g_red = [](Solucion& s) {
@@ -258,11 +259,48 @@ TEST_F(Draliv, ASwingFromZeroStartFlowKeepsTheStepAndEnds) {
     };
     Paso p({{1.0f, 110.0f, 0.0f}}, {{52.0f, 50.0f, 1.0f}, {102.0f, 100.0f, 1.0f}});
     p.Llama();
-    EXPECT_EQ(p.INCT, 3600.0f);
+    EXPECT_LE(p.INCT, 3600.0f);
     // Drained at 0.05 m³/s the small pond would give more than it holds.
     EXPECT_TRUE(p.MS == 0 || p.MS == solver::estado::ENTRADA_NO_VALIDA || p.MS == DM::BALSA_AGOTADA) << p.MS;
     EXPECT_LE(p.ITERACIONES, DM::MAX_PASADAS);
     EXPECT_EQ(p.PARAM_A[7], 1);
+}
+
+TEST_F(Draliv, TwoPondsThatMeetWithinTheStepKeepTheirWater) {
+    // Two cones (45° walls, apexes at 100 m) at 2 m and 5 m that only
+    // exchange water, 0,01 m³/s per metre of difference: they stand within a
+    // centimetre of each other after some 5 h. Over steps of a few minutes up
+    // to 11 days, each level agrees with the volume the step gives the pond,
+    // the two hold what they held, and the step is never lengthened.
+    g_red = [](Solucion& s) {
+        if (s.Tipo(2) == 1.0f && s.Tipo(3) == 1.0f) {
+            s.Consumo(2) = 0.01f * (s.Altura(3) - s.Altura(2));
+        } else {
+            // A pond solved without flow stands at the other's level.
+            const int sin = s.Tipo(2) == 1.0f ? 3 : 2;
+            s.Altura(sin) = s.Altura(5 - sin);
+            s.Consumo(2) = 0.0f;
+        }
+        s.Consumo(3) = -s.Consumo(2);
+        return 0;
+    };
+    const auto volumen = [](float h) { return 3.1416 / 3.0 * std::pow(static_cast<double>(h) - 100.0, 3); };
+    for (const float inct : {300.0f, 3600.0f, 86400.0f, 1e6f}) {
+        SCOPED_TRACE(inct);
+        Paso p({{2.0f, 0.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}, {105.0f, 100.0f, 1.0f}});
+        p.INCT = inct;
+        const double agua = volumen(102.0f) + volumen(105.0f);
+        p.Llama();
+        ASSERT_EQ(p.MS, 0);
+        EXPECT_LE(p.INCT, inct);
+        EXPECT_NEAR(volumen(p.Balsa(1, 1)) + volumen(p.Balsa(2, 1)), agua, 0.005 * agua);
+        for (int b = 1; b <= 2; ++b) {
+            EXPECT_GE(p.Balsa(b, 1), 100.0f);
+            const float antes = b == 1 ? 102.0f : 105.0f;
+            EXPECT_LE(DM::DESCUADRE_BALSA(antes, p.Balsa(b, 1), p.Balsa(b, 3), 1.0f, 100.0f), 1.0) << b;
+        }
+        EXPECT_EQ(p.PARAM_A[7], 1);
+    }
 }
 
 TEST_F(Draliv, LevelsThatNeverSettleEndAtTheBound) {
@@ -271,7 +309,9 @@ TEST_F(Draliv, LevelsThatNeverSettleEndAtTheBound) {
     Paso p({{1.0f, 110.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
     p.Llama();
     EXPECT_EQ(p.MS, solver::estado::ENTRADA_NO_VALIDA);
-    EXPECT_EQ(p.ITERACIONES, DM::MAX_PASADAS);
+    // Over the whole step, then over its halves, each up to the bound.
+    EXPECT_GE(p.ITERACIONES, DM::MAX_PASADAS);
+    EXPECT_LE(p.ITERACIONES, ((2 << DM::MAX_TROCEOS_SIN_ASENTAR) - 1) * DM::MAX_PASADAS);
     EXPECT_EQ(p.PARAM_A[7], 1);
 }
 

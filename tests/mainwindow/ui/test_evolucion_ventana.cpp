@@ -602,6 +602,66 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
     }
 }
 
+// Ponds that only exchange water, run from "reloj" as a user does: over a
+// day the two ponds of 100 m² meet and keep the water they had (one run
+// showed them at 11,69 m each); over intervals of 2 309,6 s no pond of the
+// three is named empty (one was, holding 2,96 m).
+TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
+    const struct {
+        const char* red;
+        int intervalos;
+        const char* segundos;
+        float tint;
+        float nivel; // the level both ponds end at, 0 when not asked
+    } casos[] = {
+        {"dos-balsas-100m2.red", 8, "86400", 86400.0f, 3.44f},
+        {"balsa-vacia-con-2.96m.red", 4, "2309,6", 2309.6f, 0.0f},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        App();
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si); // see the run
+        const auto carpeta = CarpetaNueva("w_evolucion_agua");
+        Entorno trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string());
+        Entorno datos("XDG_DATA_HOME", (carpeta / "datos").string());
+        const auto ruta = carpeta / "red.red";
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta);
+        arranque::Programa p;
+        p.mostrar = true;
+        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+        ASSERT_TRUE(p.ventana);
+        EjecutaRed(p, c.intervalos, c.segundos, 0);
+        ASSERT_NEAR(evolu().TInt, c.tint, 0.01f);
+
+        auto dijo = [&](const std::string& trozo) {
+            for (const auto& d : ui.dichos)
+                if (d.texto.find(trozo) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_FALSE(dijo("vacía")) << ui.Ultimo();
+        EXPECT_FALSE(dijo("no cuadra")) << ui.Ultimo();
+        EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
+        auto* b = p.ventana->findChild<CriticosForm*>();
+        ASSERT_TRUE(b && b->isVisible());
+        const int estados = Alarmas::EstadosRed().NuAl;
+        ASSERT_GE(estados, 1);
+        ASSERT_TRUE(Alarmas::LeeCasoMalo(estados));
+        for (int i = 1; i <= red().NumBalsas; ++i) {
+            EXPECT_GT(red().Balsas[i].NivActual, 0.0f) << red().Balsas[i].Id.Recortado();
+            if (c.nivel > 0.0f) {
+                EXPECT_NEAR(red().Balsas[i].NivActual, c.nivel, 0.01f);
+            }
+        }
+
+        if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+        estado().RedModificada = false;
+        p.ventana->Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.ventana.reset();
+    }
+}
+
 // One of the run dialog's two options is always chosen: its letter or a click
 // on the option already chosen keeps it, and the other one moves the choice.
 TEST(EvolucionVentana, OneOfTheTwoRunOptionsIsAlwaysChosen) {
