@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace ombrex::Autocomprobacion {
@@ -435,8 +433,6 @@ bool Aceptable(Balsas balsas) {
     const std::vector<Falta> f = Juzga(Argumentos(), balsas);
     if (f.empty()) return true;
     Ultimo() = Mensaje(f.front());
-    if (std::getenv("OMBREX_DEPURA_AUTOCOMPROBACION"))
-        for (const Falta& x : f) std::fprintf(stderr, "%s: %s\n", Etiqueta(x).c_str(), x.motivo.c_str());
     return false;
 }
 
