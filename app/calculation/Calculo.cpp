@@ -1,6 +1,7 @@
 // The steady-state driver and the message routine of its solver status.
 #include "Calculo.h"
 
+#include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "CarpetaActual.h"
 #include "Carpetas.h"
@@ -160,6 +161,8 @@ void CalculaRegimenPermanente() {
     if (e.MS == 0 && modelo::R().NumNodosDobleCondicion > 0 &&
         NodoPorDebajoDe(ajustes().presiondevapor - 10.339f))
         e.MS = -34;
+    // A success is shown, counted or kept only with every element on its law.
+    if (e.MS == 0 && !Autocomprobacion::Aceptable()) e.MS = Autocomprobacion::Rechazo;
 
     if (e.MS == 1 || e.MS == 2) MDIMain::mensajerror();
 
@@ -316,6 +319,8 @@ void mensajerror() {
         else
             texto = "El nodo " + etiqueta +
                     " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
+    } else if (ms == Autocomprobacion::Rechazo) {
+        texto = Autocomprobacion::UltimoMensaje();
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

@@ -1,6 +1,7 @@
 #include "Temporal.h"
 
 #include "Ajustes.h"
+#include "Autocomprobacion.h"
 #include "BibliotecaDraliv.h"
 #include "Calculo.h"
 #include "CarpetaActual.h"
@@ -649,6 +650,9 @@ void CalculaInstante() {
             }
         }
 
+        // An instant is stored only with every element on its law.
+        if (e.MS == 0 && !Autocomprobacion::Aceptable({&t.BALSAS, m.NumBalsas}))
+            e.MS = Autocomprobacion::Rechazo;
         if (e.MS < 0) {
             MDIMain::mensajerror();
             t.DetenerEvolucion = true;

@@ -2,6 +2,7 @@
 // Fixtures of the extended-period tests: a work folder of each test's own
 // (the cases of one program run side by side and the run writes its files
 // there), a pond, and a stand-in for the solver step.
+#include "Autocomprobacion.h"
 #include "BibliotecaDraliv.h"
 #include "Consignas.h"
 #include "EstadosGuardados.h"
@@ -145,10 +146,13 @@ class PruebaEvolucion : public ::testing::Test {
         Falso() = PasoFalso{};
         draliv::SustituyeDraliv(&DralivFalso);
         draliv::SustituyeMirvatel(&MirvatelFalso);
+        // The stand-in's values keep no law: its instants are not judged.
+        Autocomprobacion::Activa() = false;
     }
     void TearDown() override {
         draliv::SustituyeDraliv(nullptr);
         draliv::SustituyeMirvatel(nullptr);
+        Autocomprobacion::Activa() = true;
         Ganchos() = Enganches{};
     }
 

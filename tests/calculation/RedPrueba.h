@@ -1,5 +1,6 @@
 #pragma once
 // Small networks built in code for the calculation tests.
+#include "Autocomprobacion.h"
 #include "Calculo.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
@@ -39,6 +40,7 @@ inline void RedVacia(int cap = 20) {
     ajustes() = Ajustes{};
     Ganchos() = Enganches{};
     Argumentos() = ArgumentosSolver{};
+    Autocomprobacion::Activa() = true;
 }
 
 // The solver settings of the tests that run the real library.

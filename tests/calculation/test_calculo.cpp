@@ -20,6 +20,9 @@ class Driver : public ::testing::Test {
   protected:
     void SetUp() override {
         RedVacia();
+        // The stand-in's recognisable values keep no law: they are judged
+        // only where a test says so.
+        Autocomprobacion::Activa() = false;
         vorsol16::Descarga();
         Ganchos().DibujaMapa = [this] { llamadas += "mapa;"; };
         Ganchos().VerificaAlarmas = [this] {
@@ -212,6 +215,25 @@ TEST_F(Driver, AlarmedPassIsNeitherCountedNorAccumulated) {
     Calculo::CalculaRegimenPermanente();
     EXPECT_EQ(EstadoCalc().NumSorteosValidos, 0);
     EXPECT_EQ(llamadas, "menus;alarmas;");
+}
+
+// An answer the solver calls a success that leaves an element off its law
+// (the stand-in's values keep none) is refused with the element's name:
+// no results are taken, the map is redrawn without them.
+TEST_F(Driver, AnAnswerOffItsLawIsRefusedNamingTheElement) {
+    Autocomprobacion::Activa() = true;
+    RedDePrueba();
+    estado().ModoResultados = 1;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.dichos[0].texto,
+              "El cálculo no es válido: la conducción TU1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(ui.dichos[0].icono, Icono::Error);
+    EXPECT_EQ(EstadoCalc().MS, Autocomprobacion::Rechazo);
+    EXPECT_EQ(estado().ModoResultados, 0);
+    EXPECT_EQ(red().NodosUnion[1].AlturaPiezomCalc, 0.0f); // nothing taken back
+    EXPECT_EQ(llamadas.find("alarmas;"), std::string::npos);
+    PerdidasPropias();
 }
 
 TEST_F(Driver, PumpOverrunNamesTheFirstPump) {

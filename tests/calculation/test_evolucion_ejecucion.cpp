@@ -254,6 +254,27 @@ TEST_F(PruebaEvolucion, SolverErrorAtTheFirstInstant) {
     EXPECT_EQ(red().Hidrantes[1].Demanda, 0.0f);
 }
 
+// An instant the step calls a success but that leaves an element off its
+// law (the stand-in's values keep none) is refused with the element's name
+// and never stored: the run ends before it.
+TEST_F(PruebaEvolucion, AnInstantOffItsLawIsRefusedAndNotStored) {
+    UiGuion ui;
+    RedBasica();
+    Intervalos(24);
+    Autocomprobacion::Activa() = true;
+    bool mostrado = false;
+    Temporal::Ventanas().MuestraEstados = [&](int) { mostrado = true; };
+    ASSERT_TRUE(evolu().Ejecutar());
+    // T1 ends at the pond, whose head its solution used is not in the step's
+    // arrays: the pump before it is the first judged off its law.
+    EXPECT_TRUE(Dijo(ui, "El cálculo no es válido: la bomba B1 queda fuera de su ley de funcionamiento."))
+        << ui.Ultimo();
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(ui.dichos.back().texto, "No se ha completado con éxito la evolución");
+    EXPECT_EQ(Tamano(carpeta_ / "dfg251.tmp"), 0u);
+    EXPECT_EQ(estado().ModoResultados, 0);
+}
+
 TEST_F(PruebaEvolucion, SolverErrorAtInstantFiveOffersFourStates) {
     UiGuion ui;
     RedBasica();

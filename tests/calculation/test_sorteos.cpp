@@ -323,6 +323,9 @@ class Serie : public Sorteo {
         Sorteo::SetUp();
         vorsol16::Descarga();
         ::unsetenv("OMBREX_PRUEBA_MS");
+        // The stand-in's recognisable values keep no law: they are judged
+        // only where a test says so.
+        Autocomprobacion::Activa() = false;
         S::InstalaGanchos();
         Alarmas::EstadoAlarm() = {};
         Alarmas::EstadosRed() = {};
@@ -382,6 +385,24 @@ TEST_F(Serie, AFailedPassIsReportedOnceAndAllFailedSaysSo) {
     EXPECT_EQ(estado().ModoResultados, 0);
     EXPECT_EQ(vistas, 0);
     EXPECT_TRUE(r.Terminada);
+}
+
+// A pass whose answer the solver calls a success but that leaves an
+// element off its law is a failed pass, reported with the element's name,
+// and counts neither as valid nor as alarmed.
+TEST_F(Serie, APassOffItsLawIsAFailedPassNamingTheElement) {
+    Autocomprobacion::Activa() = true;
+    auto& al = Alarmas::EstadoAlarm();
+    al.Configuracion.Activa[Alarmas::PresionNodos] = 1;
+    al.Configuracion.Maximo[Alarmas::PresionNodos] = 1;
+    S::EjecutaSeries({{2, 100}}, {});
+    EXPECT_EQ(EstadoCalc().NumErroresCalculo, 2);
+    EXPECT_EQ(EstadoCalc().NumSorteosValidos, 0);
+    EXPECT_EQ(Alarmas::EstadosRed().NuAl, 0);
+    const std::string linea = " : El cálculo no es válido: la conducción TU1 queda fuera de su ley de funcionamiento.\r\n";
+    EXPECT_EQ(EstadoCalc().InformeAlarmas.rfind("Pase 1" + linea, 0), 0u) << EstadoCalc().InformeAlarmas;
+    EXPECT_NE(EstadoCalc().InformeAlarmas.find("Pase 2" + linea), std::string::npos);
+    EXPECT_EQ(ui.Ultimo(), "Todos los casos han dado error");
 }
 
 TEST_F(Serie, IsolatedNodesEndTheSeriesWithoutAStatisticsView) {

@@ -7,11 +7,18 @@
 // outlet above its set head, no closed hydrant taking water, and every node
 // balanced; where the reference engine's source is at hand, the Hazen-Williams
 // networks whose answer from it balances at every node must agree with it on
-// the heads. A seeded table, the same on every run; OMBREX_VALVULAS_AZAR_DESDE
-// gives another first network for a wider run by hand.
+// the heads. The program's own check judges every success before it is
+// taken: an answer it refuses must not be one the reference engine confirms
+// (its heads within 1 cm of the engine's clean, balanced answer). A seeded
+// table, the same on every run; OMBREX_VALVULAS_AZAR_DESDE gives another
+// first network for a wider run by hand.
+#include "Autocomprobacion.h"
 #include "Azar.h"
 #include "BibliotecaVorsol.h"
+#include "ConfiguracionAlarmas.h"
+#include "EstadoLeyenda.h"
 #include "RedPrueba.h"
+#include "Sorteos.h"
 #include "UiGuion.h"
 #include "ficheros_red.h"
 
@@ -403,7 +410,7 @@ Juicio Juzga(const RedAzar& g, const Holgura& holgura) {
 // one without regulation has no law to fall back on, and the engine, which
 // keeps its demand at any head, is no reference where it stands below its
 // elevation.
-bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves) {
+bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves, int* aviso = nullptr) {
     EN_Project ph = nullptr;
     EN_createproject(&ph);
     bool bien = EN_init(ph, "", "", EN_LPS, EN_HW) == 0;
@@ -447,6 +454,7 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves) {
         }
     }
     const int cod = bien ? EN_solveH(ph) : -1;
+    if (aviso) *aviso = cod;
     bien = bien && cod >= 0 && cod < 100;
     // Its own balance: what enters each junction less what leaves it and its
     // outflow, in litres per second.
@@ -499,7 +507,8 @@ void Recorre(bool deFabrica) {
     const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
     const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
     struct Cuenta {
-        int redes = 0, exito = 0, fallos = 0, fallosQueResuelve = 0, faltas = 0, comparadas = 0, fueraDeReferencia = 0;
+        int redes = 0, exito = 0, fallos = 0, fallosQueResuelve = 0, faltas = 0, comparadas = 0, fueraDeReferencia = 0,
+            rechazos = 0, rechazosConfirmados = 0;
         double peor = 0;
     };
     std::map<std::string, Cuenta> tabla, porHidrantes; // by shapes; by the hydrants behind the valves
@@ -536,10 +545,32 @@ void Recorre(bool deFabrica) {
         if (EstadoCalc().MS != 0) {
             suma(&Cuenta::fallos);
             estados[EstadoCalc().MS] += " " + std::to_string(s);
+            const bool rechazo = EstadoCalc().MS == Autocomprobacion::Rechazo;
+            if (rechazo) suma(&Cuenta::rechazos);
 #ifdef OMBREX_EPANET
             std::vector<double> h;
             bool fcvAlReves = false;
-            if (g.hw && Epanet(g, h, fcvAlReves)) suma(&Cuenta::fallosQueResuelve);
+            int aviso = 0;
+            if (g.hw && Epanet(g, h, fcvAlReves, &aviso)) {
+                suma(&Cuenta::fallosQueResuelve);
+                // Only the engine's clean answer (no warning) confirms one.
+                if (rechazo && !fcvAlReves && aviso == 0) {
+                    // The refused answer is still in the solver's arrays.
+                    Calculo::RecogeResultadosNodos();
+                    double peor = 0;
+                    for (std::size_t n = 0; n < g.nodos.size(); ++n)
+                        peor = std::max(peor, std::fabs(h[n] - Cabeza(g, static_cast<int>(n))));
+                    if (peor <= 0.01) {
+                        suma(&Cuenta::rechazosConfirmados);
+                        std::string motivos;
+                        for (const Autocomprobacion::Falta& f : Autocomprobacion::Juzga(Argumentos()))
+                            motivos += " " + Autocomprobacion::Etiqueta(f) + " " + f.motivo + " (fila " +
+                                       std::to_string(f.fila) + ");";
+                        ADD_FAILURE() << "refused an answer the reference engine confirms within " << peor
+                                      << " m: " << ui.Ultimo() << motivos;
+                    }
+                }
+            }
 #endif
             continue;
         }
@@ -570,21 +601,133 @@ void Recorre(bool deFabrica) {
     vorsol16::Descarga();
     // failed: no success; of them, H-W networks whose answer from the engine
     // balances; faults: successes with an element off its law or a node off
-    // balance; compared: H-W successes whose answer from the engine balances.
+    // balance; compared: H-W successes whose answer from the engine balances;
+    // refused: answers the program's check refused (among the failed); of
+    // them, confirmed: the engine's balanced answer within 1 cm of them.
     std::printf("%s, networks %d to %d\n", deFabrica ? "factory settings" : "tolerances 1E-5, conditioning 1E-4",
                 primera, primera + kRedes - 1);
     for (const auto* t : {&tabla, &porHidrantes}) {
-        std::printf("%-52s %5s %6s %6s %9s %6s %8s %6s %8s\n", "networks", "count", "solved", "failed",
-                    "engine ok", "faults", "compared", "off", "worst m");
+        std::printf("%-52s %5s %6s %6s %9s %6s %8s %6s %8s %7s %9s\n", "networks", "count", "solved", "failed",
+                    "engine ok", "faults", "compared", "off", "worst m", "refused", "confirmed");
         for (const auto& [f, c] : *t)
-            std::printf("%-52s %5d %6d %6d %9d %6d %8d %6d %8.4f\n", f.c_str(), c.redes, c.exito, c.fallos,
-                        c.fallosQueResuelve, c.faltas, c.comparadas, c.fueraDeReferencia, c.peor);
+            std::printf("%-52s %5d %6d %6d %9d %6d %8d %6d %8.4f %7d %9d\n", f.c_str(), c.redes, c.exito, c.fallos,
+                        c.fallosQueResuelve, c.faltas, c.comparadas, c.fueraDeReferencia, c.peor, c.rechazos,
+                        c.rechazosConfirmados);
     }
     for (const auto& [ms, redes] : estados)
         std::printf("failed with MS %d:%s\n", ms, redes.c_str());
 }
 
+#ifdef OMBREX_EPANET
+// The head at a node of the generator in the answer still in the solver's
+// arrays (a pass the check refused leaves the model's results as they were).
+double CabezaArreglos(const RedAzar& g, int n) {
+    const NodoAzar& x = g.nodos[static_cast<std::size_t>(n)];
+    const ArgumentosSolver& a = Argumentos();
+    if (x.embalse) return red().Embalses[x.indice].Lámina;
+    if (x.hidrante != sinHidrante) return a.HIDR_REG(x.indice, 1);
+    const int tipo = x.demanda > 0 ? T::NodoConsumoConocido : T::NodoUnion;
+    return a.NODOS(a.NumeracionNodos(tipo, x.indice), 2);
+}
+#endif
+
+// Chained draw series on the networks of the table, as the window runs them
+// ("Recalcular" on for every other network, so that warm passes are judged
+// too): every pass the program's check refuses is set beside the reference
+// engine's answer for that pass's demands, which must not confirm it.
+void RecorreSeries() {
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("valvulas_series_")};
+    constexpr int kRedes = 60;
+    const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
+    const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
+    int pases = 0, fallidos = 0, rechazos = 0, comparados = 0, confirmados = 0, sinEstados = 0;
+    for (int s = primera; s < primera + kRedes; ++s) {
+        RedAzar g = Genera(static_cast<std::uint64_t>(s));
+        Hidrantes(g, static_cast<std::uint64_t>(s));
+        SCOPED_TRACE("network " + std::to_string(s) + " " + g.forma);
+        vorsol16::Descarga();
+        AlModelo(g, true);
+        Red& r = red();
+        // Every consumption drawable, opened at its own demand.
+        for (const NodoAzar& x : g.nodos) {
+            if (x.hidrante != sinHidrante) {
+                auto& h = r.Hidrantes[x.indice];
+                h.DemandaAnterior = static_cast<float>(x.demanda);
+                h.Probabilidad = 0.5f;
+            } else if (!x.embalse && x.demanda > 0) {
+                auto& c = r.NodosConsumoConocido[x.indice];
+                c.DemandaAnterior = c.Demanda;
+                c.Probabilidad = 0.5f;
+            }
+        }
+        Opciones().Recalcular = s % 2 == 0;
+        sorteos::InstalaGanchos();
+        sorteos::ReiniciaAleatorio();
+        sorteos::EnlacesEncadenados() = {};
+        sorteos::EnlacesEncadenados().Espera = [](double) {};
+        leyenda::Leyenda() = leyenda::EstadoLeyenda{};
+        Alarmas::EstadoAlarm() = {};
+        Alarmas::EstadosRed() = {};
+        Ganchos().AnadeListadoAlarmas = [&](const std::string& linea) {
+            if (linea.find(": El cálculo no es válido:") == std::string::npos) return;
+            ++rechazos;
+#ifdef OMBREX_EPANET
+            // The generator's network with this pass's demands.
+            RedAzar p = g;
+            for (NodoAzar& x : p.nodos) {
+                if (x.hidrante != sinHidrante) {
+                    const bool abiertoAhora = red().Hidrantes[x.indice].Demanda != 0;
+                    x.hidrante = !abiertoAhora ? cerrado : x.hidrante == cerrado ? abierto : x.hidrante;
+                } else if (!x.embalse && x.demanda > 0) {
+                    x.demanda = red().NodosConsumoConocido[x.indice].Demanda;
+                }
+            }
+            std::vector<double> h;
+            bool fcvAlReves = false;
+            int aviso = 0;
+            if (!p.hw || !Epanet(p, h, fcvAlReves, &aviso) || fcvAlReves || aviso != 0) return;
+            ++comparados;
+            double peor = 0;
+            for (std::size_t n = 0; n < p.nodos.size(); ++n)
+                peor = std::max(peor, std::fabs(h[n] - CabezaArreglos(p, static_cast<int>(n))));
+            if (peor > 0.01) return;
+            // An answer with a valve in none of its states (the warm start
+            // from a network just opened, whose valves hold no state) may
+            // share the engine's heads, but the engine confirms no such state.
+            std::string motivos;
+            bool sinEstado = false;
+            for (const Autocomprobacion::Falta& f : Autocomprobacion::Juzga(Argumentos())) {
+                motivos += Autocomprobacion::Etiqueta(f) + " " + f.motivo + "; ";
+                if (f.motivo == "en un estado que no es el de una válvula") sinEstado = true;
+            }
+            if (sinEstado) {
+                ++sinEstados;
+                return;
+            }
+            ++confirmados;
+            ADD_FAILURE() << "pass refused that the reference engine confirms within " << peor << " m: " << linea
+                          << motivos;
+#endif
+        };
+        sorteos::EjecutaSeries({{6, 60}, {6, 30}}, {});
+        pases += EstadoCalc().PasTot;
+        fallidos += EstadoCalc().NumErroresCalculo;
+    }
+    vorsol16::Descarga();
+    Opciones().Recalcular = false;
+    std::printf("draw series, networks %d to %d: passes %d, failed %d, refused by the check %d, of them set "
+                "beside the engine %d, heads within 1 cm of it with a valve in none of its states %d, "
+                "confirmed by it %d\n",
+                primera, primera + kRedes - 1, pases, fallidos, rechazos, comparados, sinEstados, confirmados);
+}
+
 } // namespace
+
+TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    RecorreSeries();
+}
 
 TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";

@@ -29,7 +29,10 @@ inline void Intervalos(EvoluForm* f, int n, const PasoFalso& paso = {}) {
     PreparaIntervalos(f, n);
     Falso() = paso;
     draliv::SustituyeDraliv(&DralivFalso);
+    // The stand-in's values keep no law: its instants are not judged.
+    Autocomprobacion::Activa() = false;
     f->Star->click();
+    Autocomprobacion::Activa() = true;
     draliv::SustituyeDraliv(nullptr);
 }
 

@@ -1,7 +1,11 @@
 // Regulating valves at rest, opened and calculated from the program as the
 // user does it: a reducing valve before a dead end with no flow, and two
 // sustaining valves in a row before a closed hydrant.
+#include "BibliotecaVorsol.h"
+#include "Carpetas.h"
 #include "CodigosTipo.h"
+#include "EstadoCalculo.h"
+#include "RedPrueba.h"
 #include "ProgramaPrueba.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
@@ -149,3 +153,37 @@ TEST(ValvulasPrograma, ValvesAtRestCalculateAndTheReducingValveHoldsItsSet) {
         EXPECT_NEAR(r.NodosUnion[j].AlturaPiezomCalc - r.NodosUnion[j].Cota, 20.0f, 1e-3f);
     }
 }
+
+#ifdef OMBREX_VORSOL_FALSO_DIR
+// "Calcular" on an answer the solver calls a success but that leaves an
+// element off its law (a stand-in solver's, whose values keep none): the
+// program refuses it with the element's name and shows no results.
+TEST(ValvulasPrograma, AnAnswerOffItsLawIsRefusedNamingTheElement) {
+    ProgramaPrueba prog("w_valvulas_fuera_de_ley");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const fs::path ruta = prog.carpeta / "reposo.red";
+    GuardaRedEnReposo(ruta);
+    prog.ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
+    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
+    prog.ui.dichos.clear();
+    prog.ui.respuestas.clear();
+
+    vorsol16::Descarga();
+    {
+        Entorno lib{"OMBREX_LIB_DIR", OMBREX_VORSOL_FALSO_DIR};
+        Entorno ms{"OMBREX_PRUEBA_MS", "0"};
+        v.Accion("calcula")->trigger();
+        vorsol16::Descarga();
+    }
+    EXPECT_EQ(prog.ui.Ultimo(), "El cálculo no es válido: la conducción T1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(EstadoCalc().MS, -40);
+    EXPECT_EQ(estado().ModoResultados, 0);
+    EXPECT_EQ(red().NodosUnion[1].AlturaPiezomCalc, 0.0f);
+    // The stand-in's note of what it received, in the work folder.
+    for (const auto& f : fs::directory_iterator(carpetas::Trabajo()))
+        if (f.path().filename().string().rfind("psing_recibido_", 0) == 0) fs::remove(f.path());
+}
+#endif

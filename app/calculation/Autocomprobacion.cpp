@@ -1,0 +1,443 @@
+// The check of a solved answer against the laws the solver used.
+#include "Autocomprobacion.h"
+
+#include "ModeloAcceso.h"
+#include "Texto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ombrex::Autocomprobacion {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// The relative precision of a single-precision value.
+constexpr double kRedondeo = 1.2e-7;
+// A pond's level in BALSAS is the one the step ends at, which its last
+// solution need not have used (the step moves it after that solution, and
+// a pond running dry or turning its flow is solved at other levels): an
+// element at a pond is judged on what does not need that head.
+// Heads a controlling valve holds and a passive one keeps to, when the
+// solver's head tolerance is not the measure of its convergence.
+constexpr double kAlturaMinima = 0.001;
+// The loss below which the solver takes a pipe's loss as negligible and its
+// flow as an unknown of its own, judged on the balance of its nodes only.
+constexpr double kPerdidaDespreciable = 0.001;
+
+struct Contexto {
+    const ArgumentosSolver& a;
+    Balsas balsas;
+    int numNodos = 0, numHidrantes = 0;
+    int formulacion = 9;
+    bool tes = false;
+    double vis = 0.001, den = 1000, g = 9.81;
+    double tolQ = 0;  // m³/s, the solver's residual of its mean flow
+    double tolH = 0;  // m, the heads' tolerance
+    double tolQRel = 0.01;
+};
+
+// The head of a graph node, and whether it is a pond's.
+double Altura(const Contexto& c, int n, bool* balsa = nullptr) {
+    if (balsa) *balsa = false;
+    if (n >= 1 && n <= c.numNodos) return c.a.NODOS(n, 2);
+    int k = n - c.numNodos;
+    if (c.balsas.filas && k >= 1 && k <= c.balsas.numero) {
+        if (balsa) *balsa = true;
+        return (*c.balsas.filas)(k, 1);
+    }
+    if (c.balsas.filas) k -= c.balsas.numero;
+    if (k >= 1 && k <= c.numHidrantes) return c.a.HIDR_REG(k, 1);
+    return std::nan("");
+}
+
+// Darcy friction factor of formulation `pa1` at Reynolds number re.
+double Friccion(const Contexto& c, double re, double d, double rug) {
+    auto hw = [&] {
+        const double co1 = 2 * c.g * std::pow(d, -1.0 / 54) * std::pow(c.den, 4.0 / 27) /
+                           (std::pow(0.3545 * rug, 50.0 / 27) * std::pow(c.vis, 4.0 / 27));
+        return co1 / std::pow(re, 4.0 / 27);
+    };
+    auto moody = [&] {
+        const double a = 2.51 / re, b = rug / (3.71 * d), k = 2 / std::log(10.0);
+        double x = std::fabs(k * std::log(b + 5.74 * std::pow(re, -0.9)));
+        for (int i = 0; i < 50; ++i) {
+            const double t = a * x + b;
+            const double paso = (x + k * std::log(std::fabs(t))) / (1 + k * a / t);
+            x -= paso;
+            if (std::fabs(paso) <= 1e-12 * std::fabs(x)) break;
+        }
+        return 1 / (x * x);
+    };
+    switch (c.formulacion) {
+    case 1:
+        return 64 / re;
+    case 2:
+        return hw();
+    case 3:
+        return re <= 2300 ? 64 / re : hw();
+    case 4:
+        return 0.3164 * std::pow(re, -0.25);
+    case 5:
+        return 0.18 * std::cbrt(rug);
+    case 6: {
+        const double l = std::log(rug / 3.7);
+        return 0.25 * c.den * d / (c.vis * l * l) / re;
+    }
+    case 7:
+        return 0.917 * std::pow(re, -0.41) + 0.01113;
+    case 8:
+        return moody();
+    default:
+        return re <= 2300 ? 64 / re : moody();
+    }
+}
+
+// A pipe row's law: its loss at flow q (signed), friction and singular
+// losses together.
+struct Tubo {
+    double d = 0, l = 0, rug = 0;
+    double k2 = 0;                   // quadratic singular coefficient
+    std::vector<std::pair<double, double>> kn; // K·|Q|^N terms
+    bool cerrado = false, retencion = false;
+};
+
+double Perdida(const Contexto& c, const Tubo& t, double q) {
+    const double aq = std::fabs(q);
+    if (aq == 0 || t.d <= 0) return 0;
+    const double re = 4 * c.den * aq / (kPi * t.d * c.vis);
+    const double f = Friccion(c, re, t.d, t.rug);
+    double h = 8 * f * t.l / (c.g * kPi * kPi * std::pow(t.d, 5)) * aq * aq + t.k2 * aq * aq;
+    for (const auto& [k, n] : t.kn)
+        h += k * std::pow(aq, n);
+    return std::copysign(h, q);
+}
+
+Tubo LeeTubo(const Contexto& c, const MatrizF& m, int i) {
+    Tubo t;
+    t.d = m(i, 3);
+    t.l = m(i, 9);
+    t.rug = m(i, 10);
+    const int ini = static_cast<int>(m(i, 11)), fin = static_cast<int>(m(i, 12));
+    const MatrizF& ps = c.a.PSING;
+    for (int j = std::max(ini, 1); j <= fin && j <= ps.Filas(); ++j) {
+        const int tipo = static_cast<int>(ps(j, 1));
+        if (tipo == 2) {
+            t.cerrado = true;
+            break; // a closed valve hides what follows it
+        }
+        if (tipo == 3) t.retencion = true;
+        if (tipo == 4) t.k2 += ps(j, 2);
+        if (tipo == 5) t.kn.emplace_back(ps(j, 2), ps(j, 3));
+    }
+    return t;
+}
+
+// The heads tolerance of an element between nodes of heads h1 and h2.
+double Holgura(const Contexto& c, double h1, double h2) {
+    return c.tolH + 4 * kRedondeo * (std::fabs(h1) + std::fabs(h2)) + 1e-6;
+}
+
+// Whether flow q lies within tolerance of a law that is a monotone relation
+// between flow and head loss: `abajo(x)` the least and `arriba(x)` the
+// greatest loss the law allows at flow x (±infinity where it allows any).
+template <class A, class B> bool EnLey(double q, double dh, double t, double dt, A abajo, B arriba) {
+    return abajo(q - t) <= dh + dt && arriba(q + t) >= dh - dt;
+}
+
+struct Juez {
+    Contexto c;
+    std::vector<Falta> faltas;
+
+    void Falla(Matriz m, int fila, std::string motivo) { faltas.push_back({m, fila, std::move(motivo)}); }
+
+    double TolFlujo(double q) const { return c.tolQ + c.tolQRel * std::fabs(q); }
+
+    void Tubos(const MatrizF& m, int filas, Matriz cual) {
+        for (int i = 1; i <= filas; ++i) {
+            bool b1 = false, b2 = false;
+            const double h1 = Altura(c, static_cast<int>(m(i, 1)), &b1), h2 = Altura(c, static_cast<int>(m(i, 2)), &b2);
+            const double q = m(i, 4), dh = h1 - h2;
+            if (!std::isfinite(h1) || !std::isfinite(h2) || !std::isfinite(q)) {
+                Falla(cual, i, "sin valores");
+                continue;
+            }
+            const Tubo t = LeeTubo(c, m, i);
+            const double tq = TolFlujo(q), th = Holgura(c, h1, h2) + kPerdidaDespreciable;
+            if (t.cerrado) {
+                if (std::fabs(q) > tq) Falla(cual, i, "cerrada con caudal");
+                continue;
+            }
+            if (t.retencion && q < -tq) {
+                Falla(cual, i, "con retención y caudal inverso");
+                continue;
+            }
+            if (c.tes || b1 || b2) continue; // the tee losses are the solver's own
+            const auto ley = [&](double x) { return Perdida(c, t, x); };
+            bool bien;
+            if (t.retencion) {
+                bien = EnLey(
+                    q, dh, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
+                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
+            } else {
+                bien = EnLey(q, dh, tq, th, ley, ley);
+            }
+            if (!bien)
+                Falla(cual, i,
+                      "pérdida " + std::to_string(dh) + " m frente a su ley " + std::to_string(ley(q)) +
+                          " m con " + std::to_string(q * 1000) + " l/s (D " + std::to_string(t.d) + ", L " +
+                          std::to_string(t.l) + ", rugosidad " + std::to_string(t.rug) + ", K " +
+                          std::to_string(t.k2) + ", fórmula " + std::to_string(c.formulacion) + ")");
+        }
+    }
+
+    void Bombas() {
+        const MatrizF& m = c.a.LAS_BOMBAS;
+        for (int i = 1; i <= c.a.PARAM_A[12]; ++i) {
+            bool b1 = false, b2 = false;
+            const double h1 = Altura(c, static_cast<int>(m(i, 1)), &b1), h2 = Altura(c, static_cast<int>(m(i, 2)), &b2);
+            const double q = m(i, 4), elev = h2 - h1;
+            if (!std::isfinite(h1) || !std::isfinite(h2) || !std::isfinite(q)) {
+                Falla(Matriz::Bombas, i, "sin valores");
+                continue;
+            }
+            const double tq = TolFlujo(q), th = Holgura(c, h1, h2);
+            if (m(i, 12) == 0.0f) {
+                if (std::fabs(q) > tq) Falla(Matriz::Bombas, i, "parada con caudal");
+                continue;
+            }
+            if (q < -tq) {
+                Falla(Matriz::Bombas, i, "caudal inverso");
+                continue;
+            }
+            if (c.tes || b1 || b2) continue;
+            // The head it gives over the flows within tolerance: its curve
+            // where it runs, and any rise from its shut-off head up while it
+            // stands closed on reverse flow.
+            const double A = m(i, 9), B = m(i, 10), C = m(i, 11);
+            const auto curva = [&](double x) { return C + B * x + A * x * x; };
+            const double lo = std::max(0.0, q - tq), hi = q + tq;
+            double menor = std::min(curva(lo), curva(hi)), mayor = std::max(curva(lo), curva(hi));
+            if (A != 0) {
+                const double v = -B / (2 * A);
+                if (v > lo && v < hi) {
+                    menor = std::min(menor, curva(v));
+                    mayor = std::max(mayor, curva(v));
+                }
+            }
+            if (q - tq <= 0) mayor = kInf;
+            if (elev < menor - th || elev > mayor + th)
+                Falla(Matriz::Bombas, i,
+                      "eleva " + std::to_string(elev) + " frente a su curva " + std::to_string(curva(q)));
+        }
+    }
+
+    void Valvulas() {
+        const MatrizF& m = c.a.LAS_VALVULAS;
+        for (int i = 1; i <= c.a.PARAM_A[13]; ++i) {
+            const int clase = static_cast<int>(m(i, 12));
+            if (clase < 0 || clase > 2) continue; // no law of its own
+            bool b1 = false, b2 = false;
+            const double h1 = Altura(c, static_cast<int>(m(i, 1)), &b1), h2 = Altura(c, static_cast<int>(m(i, 2)), &b2);
+            const double q = m(i, 4), dh = h1 - h2, kdv = m(i, 9), consigna = m(i, 10);
+            const int estado = static_cast<int>(m(i, 11));
+            auto falla = [&](const std::string& s) { Falla(Matriz::Valvulas, i, s); };
+            if (!std::isfinite(h1) || !std::isfinite(h2) || !std::isfinite(q)) {
+                falla("sin valores");
+                continue;
+            }
+            const double tq = TolFlujo(q), th = Holgura(c, h1, h2);
+            // Heads judged only where both are the ones its solution used.
+            const bool alturas = !b1 && !b2;
+            const double thc = std::max(th, kAlturaMinima + th - c.tolH);
+            // The open valve's law, loss against flow; without a coefficient
+            // it has none to judge.
+            const bool conLey = kdv > 0 && !c.tes && alturas;
+            const auto abierta = [&](double x) { return kdv * x * std::fabs(x); };
+            // The flow the open valve would pass under loss x.
+            const auto caudalAbierta = [&](double x) { return x > 0 && kdv > 0 ? std::sqrt(x / kdv) : 0.0; };
+            switch (estado) {
+            case 1: // controlling
+                if (q < -tq) falla("regula con caudal inverso");
+                if (alturas && clase == 0 && std::fabs(h2 - consigna) > thc)
+                    falla("regula sin mantener su consigna a la salida");
+                if (alturas && clase == 1 && std::fabs(h1 - consigna) > thc)
+                    falla("regula sin mantener su consigna a la entrada");
+                if (clase == 2 && std::fabs(q - consigna) > TolFlujo(consigna)) falla("regula fuera de su caudal límite");
+                // It throttles: the open valve would pass at least as much.
+                if (conLey && q - tq > caudalAbierta(dh + th)) falla("regula con menos pérdida de la que da abierta");
+                break;
+            case 2: // passive
+                if (q < -tq) falla("pasiva con caudal inverso");
+                if (conLey && !EnLey(q, dh, tq, th, abierta, abierta)) falla("pasiva fuera de su ley");
+                if (alturas && clase == 0 && h2 > consigna + thc)
+                    falla("pasiva con la salida por encima de su consigna");
+                if (alturas && clase == 1 && h1 < consigna - thc)
+                    falla("pasiva con la entrada por debajo de su consigna");
+                if (clase == 2 && q > consigna + TolFlujo(consigna)) falla("pasiva por encima de su caudal límite");
+                break;
+            case 3: { // closed
+                if (std::fabs(q) > tq) falla("cerrada con caudal");
+                // A forward head that would open it again, and pass more
+                // than the tolerance.
+                const bool adelante = kdv > 0 ? caudalAbierta(dh - th) > c.tolQ : dh > th;
+                const bool reabre = clase == 0   ? adelante && consigna - h2 > thc
+                                    : clase == 1 ? adelante && h1 - consigna > thc
+                                                 : adelante;
+                if (alturas && reabre) falla("cerrada con una diferencia de altura que la abriría");
+                break;
+            }
+            default:
+                falla("en un estado que no es el de una válvula");
+            }
+        }
+    }
+
+    void Hidrantes() {
+        const MatrizF& m = c.a.HIDR_REG;
+        for (int i = 1; i <= c.numHidrantes; ++i) {
+            const double h = m(i, 1), q = m(i, 2), qdem = m(i, 3), a = m(i, 4), b = m(i, 5), n = m(i, 6),
+                         z = m(i, 7);
+            auto falla = [&](const std::string& s) { Falla(Matriz::Hidrantes, i, s); };
+            if (!std::isfinite(h) || !std::isfinite(q)) {
+                falla("sin valores");
+                continue;
+            }
+            const double tq = TolFlujo(q), th = Holgura(c, h, z);
+            if (qdem == 0) {
+                if (std::fabs(q) > tq) falla("cerrado con caudal");
+                continue;
+            }
+            const auto ley = [&](double x) { return a * x * x + (b != 0 ? b * std::pow(x, n) : 0.0); };
+            const double cambio = z + ley(qdem);
+            if (q < -tq) {
+                falla("caudal inverso");
+            } else if (q > qdem + TolFlujo(qdem)) {
+                falla("entrega más de su demanda");
+            } else if (q >= qdem - TolFlujo(qdem)) {
+                if (h < cambio - th) falla("regulado por debajo de su consigna");
+            } else {
+                if (h > cambio + th) falla("por debajo de su demanda con altura para regular");
+                if (a == 0 && b == 0) continue; // no law below its demand
+                const bool bien = EnLey(
+                    q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
+                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
+                if (!bien) falla("fuera de su ley");
+            }
+        }
+    }
+};
+
+std::string& Ultimo() {
+    static std::string s;
+    return s;
+}
+
+} // namespace
+
+std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
+    Juez j{Contexto{a, balsas}, {}};
+    Contexto& c = j.c;
+    c.numNodos = a.PARAM_A[8];
+    c.numHidrantes = std::min(a.PARAM_A[9], a.HIDR_REG.Filas());
+    c.formulacion = a.PARAM_A[1];
+    c.tes = a.PARAM_A[7] != 0;
+    c.vis = a.PARAM_B[1];
+    c.den = a.PARAM_B[2];
+    c.g = a.PARAM_B[3];
+    const double tol = a.PARAM_B[4], tol2 = a.PARAM_B[5];
+    const bool porAlturas = a.PARAM_A[3] == 1;
+
+    // The solver's mean flow, as its residual measure takes it.
+    double suma = 0;
+    int cuenta = 0;
+    auto anade = [&](const MatrizF& m, int filas) {
+        for (int i = 1; i <= filas && i <= m.Filas(); ++i) {
+            suma += std::fabs(m(i, 4));
+            ++cuenta;
+        }
+    };
+    anade(a.LOS_TUBOS, a.PARAM_A[11]);
+    anade(a.LOS_MELESD, a.PARAM_A[15]);
+    anade(a.LOS_MELESR, a.PARAM_A[16]);
+    anade(a.LAS_BOMBAS, a.PARAM_A[12]);
+    anade(a.LAS_VALVULAS, a.PARAM_A[13]);
+    for (int i = 1; i <= c.numHidrantes; ++i) {
+        suma += std::fabs(a.HIDR_REG(i, 2));
+        ++cuenta;
+    }
+    const double medio = cuenta > 0 ? suma / cuenta : 0.0;
+    c.tolQ = tol * medio + (porAlturas ? 0.0 : tol2 * suma) + 1e-9;
+    c.tolH = porAlturas ? tol2 : 0.0;
+
+    j.Tubos(a.LOS_TUBOS, std::min(a.PARAM_A[11], a.LOS_TUBOS.Filas()), Matriz::Tubos);
+    j.Tubos(a.LOS_MELESD, std::min(a.PARAM_A[15], a.LOS_MELESD.Filas()), Matriz::TubosGrupoDiametro);
+    j.Tubos(a.LOS_MELESR, std::min(a.PARAM_A[16], a.LOS_MELESR.Filas()), Matriz::TubosGrupoRugosidad);
+    j.Bombas();
+    j.Valvulas();
+    j.Hidrantes();
+    return std::move(j.faltas);
+}
+
+std::string Etiqueta(const Falta& f) {
+    const Red& r = modelo::R();
+    auto corta = [](const auto& id) { return id.Recortado(); };
+    switch (f.matriz) {
+    case Matriz::Bombas:
+        return f.fila >= 1 && f.fila <= r.NumBombas ? corta(r.Bombas[f.fila].Id) : "";
+    case Matriz::Valvulas:
+        return f.fila >= 1 && f.fila <= r.NumValvulasRegulacion ? corta(r.ValvulasRegulacion[f.fila].Id) : "";
+    case Matriz::Hidrantes:
+        return f.fila >= 1 && f.fila <= r.NumHidrantes ? corta(r.Hidrantes[f.fila].Id) : "";
+    default: {
+        // The rows of each pipe matrix in the model's order, as packed.
+        int n = 0;
+        for (int i = 1; i <= r.NumConducciones; ++i) {
+            const int g = r.Conducciones[i].GrupoDiseñoInverso;
+            const Matriz m = g == 0 ? Matriz::Tubos : g > 0 ? Matriz::TubosGrupoDiametro : Matriz::TubosGrupoRugosidad;
+            if (m == f.matriz && ++n == f.fila) return corta(r.Conducciones[i].Id);
+        }
+        return "";
+    }
+    }
+}
+
+std::string Mensaje(const Falta& f) {
+    const std::string id = Etiqueta(f);
+    std::string elemento;
+    switch (f.matriz) {
+    case Matriz::Bombas:
+        elemento = "la bomba " + id;
+        break;
+    case Matriz::Valvulas:
+        elemento = "la válvula " + id;
+        break;
+    case Matriz::Hidrantes:
+        elemento = "el hidrante " + id;
+        break;
+    default:
+        elemento = "la conducción " + id;
+    }
+    return "El cálculo no es válido: " + elemento + " queda fuera de su ley de funcionamiento.";
+}
+
+bool& Activa() {
+    static bool activa = true;
+    return activa;
+}
+
+bool Aceptable(Balsas balsas) {
+    if (!Activa()) return true;
+    const std::vector<Falta> f = Juzga(Argumentos(), balsas);
+    if (f.empty()) return true;
+    Ultimo() = Mensaje(f.front());
+    return false;
+}
+
+const std::string& UltimoMensaje() {
+    return Ultimo();
+}
+
+} // namespace ombrex::Autocomprobacion

@@ -1,0 +1,339 @@
+// The check of a solved answer: a network with a valve of each kind, a pump,
+// a regulated hydrant, a closed pipe and a check valve, solved by the real
+// solver (the answer keeps every law), then each fault written into the
+// solver's arrays as a wrong success would leave it, which the check must
+// lay at the element's door.
+#include "Autocomprobacion.h"
+#include "BibliotecaVorsol.h"
+#include "CodigosTipo.h"
+#include "RedPrueba.h"
+#include "UiGuion.h"
+#include "ficheros.h"
+#include "ficheros_red.h"
+#include "ModeloAcceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifndef OMBREX_CON_VORSOL
+#define OMBREX_CON_VORSOL 0
+#endif
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+namespace T = CodigoTipoNodo;
+namespace A = Autocomprobacion;
+
+namespace {
+
+// R1 (100 m) – T1 – N1. N1 – V1 reducing (40 m) – N2 – T2 – C1 (10 l/s).
+// N1 – V2 sustaining (20 m) – N3 – T3 – C2 (5 l/s). N1 – V3 flow-limiting
+// (4 l/s) – N4 – T4 – R2 (60 m). N1 – T5 – hydrant H1 (8 l/s, regulated).
+// N1 – T6 (closed) – N5 – T7 – N2. R3 (10 m) – B1 – N6 – T8, with a check
+// valve – N1. Every node at elevation 0.
+void RedDeValvulas() {
+    RedVacia(20);
+    AjustesSolver();
+    const int r1 = Embalse("R1", 100), r2 = Embalse("R2", 60), r3 = Embalse("R3", 10);
+    const int n1 = Union("N1", 0), n2 = Union("N2", 0), n3 = Union("N3", 0), n4 = Union("N4", 0),
+              n5 = Union("N5", 0), n6 = Union("N6", 0);
+    const int c1 = ConsumoConocido("C1", 0, 0.010f), c2 = ConsumoConocido("C2", 0, 0.005f);
+    const int h1 = Hidrante("H1", 0, 0.008f);
+    auto& h = red().Hidrantes[h1];
+    h.Regulación = 1;
+    h.Ks = 1e4f;
+    h.N = 2;
+    Tubo("T1", T::Embalse, r1, T::NodoUnion, n1, 200);
+    Valvula("V1", T::NodoUnion, n1, T::NodoUnion, n2, 0, 40);
+    Tubo("T2", T::NodoUnion, n2, T::NodoConsumoConocido, c1);
+    Valvula("V2", T::NodoUnion, n1, T::NodoUnion, n3, 1, 20);
+    Tubo("T3", T::NodoUnion, n3, T::NodoConsumoConocido, c2);
+    Valvula("V3", T::NodoUnion, n1, T::NodoUnion, n4, 2, 0.004f);
+    Tubo("T4", T::NodoUnion, n4, T::Embalse, r2);
+    Tubo("T5", T::NodoUnion, n1, T::Hidrante, h1, 50, 0.1f);
+    Tubo("T6", T::NodoUnion, n1, T::NodoUnion, n5);
+    red().Conducciones[6].Cerrado = 1;
+    Tubo("T7", T::NodoUnion, n5, T::NodoUnion, n2);
+    Bomba("B1", T::Embalse, r3, T::NodoUnion, n6, -2000, 0, 120);
+    Tubo("T8", T::NodoUnion, n6, T::NodoUnion, n1);
+    red().Conducciones[8].ValvAntirretorno = 1;
+    for (int i = 1; i <= 3; ++i)
+        red().ValvulasRegulacion[i].Estado = 2;
+}
+
+struct Caso {
+    const char* nombre;
+    A::Matriz matriz;
+    int fila;
+    std::function<void(ArgumentosSolver&)> falta;
+};
+
+bool Nombra(const std::vector<A::Falta>& f, A::Matriz m, int fila) {
+    for (const A::Falta& x : f)
+        if (x.matriz == m && x.fila == fila) return true;
+    return false;
+}
+
+std::string Lista(const std::vector<A::Falta>& f) {
+    std::string s;
+    for (const A::Falta& x : f)
+        s += A::Etiqueta(x) + ": " + x.motivo + "; ";
+    return s;
+}
+
+} // namespace
+
+TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_")};
+    vorsol16::Descarga();
+    RedDeValvulas();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const ArgumentosSolver solucion = Argumentos();
+    vorsol16::Descarga();
+    const auto& v = solucion.LAS_VALVULAS;
+    // The answer is what the network asks of each element.
+    EXPECT_EQ(v(1, 11), 1.0f); // V1 holds 40 m
+    EXPECT_EQ(v(2, 11), 2.0f); // V2's inlet well above its set
+    EXPECT_EQ(v(3, 11), 1.0f); // V3 limits the flow to R2
+    EXPECT_GT(solucion.LAS_BOMBAS(1, 4), 0.0f);
+    EXPECT_TRUE(A::Juzga(solucion).empty()) << Lista(A::Juzga(solucion));
+
+    // Heads of an element's ends in the answer.
+    auto h = [](const ArgumentosSolver& a, const MatrizF& m, int fila, int extremo) {
+        return a.NODOS(static_cast<int>(m(fila, extremo)), 2);
+    };
+    const std::vector<Caso> casos = {
+        {"a passive reducing valve with its outlet above its set", A::Matriz::Valvulas, 1,
+         [&](ArgumentosSolver& a) {
+             a.LAS_VALVULAS(1, 11) = 2;
+             a.LAS_VALVULAS(1, 10) = h(a, a.LAS_VALVULAS, 1, 2) - 5;
+         }},
+        {"a controlling reducing valve off its set", A::Matriz::Valvulas, 1,
+         [](ArgumentosSolver& a) { a.LAS_VALVULAS(1, 10) += 0.5f; }},
+        {"a valve in none of its states", A::Matriz::Valvulas, 2, [](ArgumentosSolver& a) { a.LAS_VALVULAS(2, 11) = 0; }},
+        {"a passive valve carrying water against its head", A::Matriz::Valvulas, 2,
+         [](ArgumentosSolver& a) { a.LAS_VALVULAS(2, 4) = -0.005f; }},
+        {"a passive sustaining valve with its inlet below its set", A::Matriz::Valvulas, 2,
+         [&](ArgumentosSolver& a) { a.LAS_VALVULAS(2, 10) = h(a, a.LAS_VALVULAS, 2, 1) + 3; }},
+        {"a closed valve under a forward head that would open it", A::Matriz::Valvulas, 3,
+         [](ArgumentosSolver& a) {
+             a.LAS_VALVULAS(3, 11) = 3;
+             a.LAS_VALVULAS(3, 4) = 0;
+         }},
+        {"a passive flow-limiting valve above its limit", A::Matriz::Valvulas, 3,
+         [&](ArgumentosSolver& a) {
+             a.LAS_VALVULAS(3, 11) = 2;
+             const float dh = h(a, a.LAS_VALVULAS, 3, 1) - h(a, a.LAS_VALVULAS, 3, 2);
+             a.LAS_VALVULAS(3, 4) = std::sqrt(dh / a.LAS_VALVULAS(3, 9));
+         }},
+        {"a pipe off its friction law", A::Matriz::Tubos, 2, [](ArgumentosSolver& a) { a.LOS_TUBOS(2, 4) *= 1.2f; }},
+        {"a closed pipe carrying water", A::Matriz::Tubos, 6, [](ArgumentosSolver& a) { a.LOS_TUBOS(6, 4) = 0.002f; }},
+        {"a check valve passing water backwards", A::Matriz::Tubos, 8,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(8, 4) = -0.01f; }},
+        {"a pump off its curve", A::Matriz::Bombas, 1, [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) *= 0.8f; }},
+        {"a pump shut with a forward head under its shut-off head", A::Matriz::Bombas, 1,
+         [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) = 0; }},
+        {"a regulated hydrant below its set", A::Matriz::Hidrantes, 1,
+         [](ArgumentosSolver& a) { a.HIDR_REG(1, 1) = 0.3f; }},
+        {"a closed hydrant taking water", A::Matriz::Hidrantes, 1, [](ArgumentosSolver& a) { a.HIDR_REG(1, 3) = 0; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ArgumentosSolver a = solucion;
+        c.falta(a);
+        const std::vector<A::Falta> f = A::Juzga(a);
+        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
+    }
+
+    // The refusal names the element by its label.
+    EXPECT_EQ(A::Mensaje({A::Matriz::Valvulas, 1, ""}),
+              "El cálculo no es válido: la válvula V1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(A::Mensaje({A::Matriz::Tubos, 8, ""}),
+              "El cálculo no es válido: la conducción T8 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(A::Mensaje({A::Matriz::Bombas, 1, ""}),
+              "El cálculo no es válido: la bomba B1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(A::Mensaje({A::Matriz::Hidrantes, 1, ""}),
+              "El cálculo no es válido: el hidrante H1 queda fuera de su ley de funcionamiento.");
+}
+
+// The ponds of an extended-period step follow the NODOS rows in the node
+// numbers, and the hydrants follow the ponds. A pond's level in BALSAS is
+// where the step ends, not always the head its last solution used: a pipe
+// to a pond is not judged on its law; a pipe to a hydrant is, at the
+// hydrant's head.
+TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
+    ArgumentosSolver a;
+    a.PARAM_A.Redimensiona(22);
+    a.PARAM_B.Redimensiona(8);
+    a.PARAM_A[1] = 9;
+    a.PARAM_A[3] = 1;
+    a.PARAM_A[8] = 1;  // one node row
+    a.PARAM_A[9] = 1;  // one hydrant
+    a.PARAM_A[11] = 2; // two pipes
+    a.PARAM_B[1] = 0.001f;
+    a.PARAM_B[2] = 1000;
+    a.PARAM_B[3] = 9.81f;
+    a.PARAM_B[4] = 0.001f;
+    a.PARAM_B[5] = 0.001f;
+    a.NODOS.Redimensiona(1, 4);
+    a.NODOS(1, 1) = 1;
+    a.NODOS(1, 2) = 100;
+    a.LOS_TUBOS.Redimensiona(2, 12);
+    a.PSING.Redimensiona(1, 3);
+    // 100 m of 0.2 m pipe, 1E-4 m roughness, 50 l/s, from the node to pond 1
+    // (node 2) and to the hydrant (node 3): a loss of 1.170 m (Colebrook–White).
+    for (int i = 1; i <= 2; ++i) {
+        a.LOS_TUBOS(i, 1) = 1;
+        a.LOS_TUBOS(i, 2) = static_cast<float>(i + 1);
+        a.LOS_TUBOS(i, 3) = 0.2f;
+        a.LOS_TUBOS(i, 4) = 0.05f;
+        a.LOS_TUBOS(i, 9) = 100;
+        a.LOS_TUBOS(i, 10) = 0.0001f;
+        a.LOS_TUBOS(i, 12) = -1;
+    }
+    a.HIDR_REG.Redimensiona(1, 8);
+    a.HIDR_REG(1, 1) = 100 - 1.1702f;
+    a.HIDR_REG(1, 2) = a.HIDR_REG(1, 3) = 0.05f;
+    MatrizF balsas(1, 5);
+    balsas(1, 1) = 60; // where the step ended
+    EXPECT_TRUE(A::Juzga(a, {&balsas, 1}).empty()) << Lista(A::Juzga(a, {&balsas, 1}));
+    a.HIDR_REG(1, 1) = 98;
+    const auto f = A::Juzga(a, {&balsas, 1});
+    EXPECT_TRUE(Nombra(f, A::Matriz::Tubos, 2)) << Lista(f);
+    EXPECT_FALSE(Nombra(f, A::Matriz::Tubos, 1)) << Lista(f);
+}
+
+namespace {
+
+std::filesystem::path Datos(const std::string& nombre) {
+    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
+}
+
+// A network of tests/data/calculation read as the open command reads it.
+bool Abre(const std::string& nombre, UiGuion& ui) {
+    RedVacia(200);
+    Red& r = red();
+    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
+                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
+                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
+                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
+        *m = 200;
+    ficheros::DimensionaRed(r);
+    const bool bien = ficheros::AbreRed(Datos(nombre)).correcta;
+    if (!bien) ADD_FAILURE() << ui.Ultimo();
+    return bien;
+}
+
+// A valve's end pressures in the results taken.
+float PresionEntrada(const RegValvulaRegulacion& v) {
+    return Calculo::AlturaNodoActual(v.TipoNodoInicial, v.IndNodoInicial) -
+           modelo::CotaNodo(v.TipoNodoInicial, v.IndNodoInicial);
+}
+float PresionSalida(const RegValvulaRegulacion& v) {
+    return Calculo::AlturaNodoActual(v.TipoNodoFinal, v.IndNodoFinal) -
+           modelo::CotaNodo(v.TipoNodoFinal, v.IndNodoFinal);
+}
+
+struct CasoRed {
+    const char* red;
+    std::function<void()> ajuste;     // what the user sets before "Calcular"
+    std::function<bool()> equivocada; // the wrong answer the solver gives these networks
+};
+
+} // namespace
+
+// Networks whose solver answer is a success with an element off its law:
+// each such answer is refused. An answer of the solver that is right (or
+// a failure) is no concern here: the wrong one must never be taken.
+TEST(Autocomprobacion, KnownWrongSuccessesAreRefused) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_redes_")};
+    auto valvula = [](int i) -> const RegValvulaRegulacion& { return red().ValvulasRegulacion[i]; };
+    auto buscaValvula = [](const std::string& id) {
+        for (int i = 1; i <= red().NumValvulasRegulacion; ++i)
+            if (red().ValvulasRegulacion[i].Id.Recortado() == id) return i;
+        return 0;
+    };
+    const std::vector<CasoRed> casos = {
+        // "Recalcular" right after opening: V1 in none of its states.
+        {"arranque-tibio-vrp.red", [] { Opciones().Recalcular = true; },
+         [&] {
+             const int e = valvula(buscaValvula("V1")).Estado;
+             return e < 1 || e > 3;
+         }},
+        // A node hundreds of kilometres below the vacuum, a pipe far off its law.
+        {"vrp-vsp-vacio.red", [] { ajustes().condicion = 0.01f; },
+         [] {
+             for (int i = 1; i <= red().NumNodosUnion; ++i)
+                 if (red().NodosUnion[i].AlturaPiezomCalc < -1000) return true;
+             for (int i = 1; i <= red().NumNodosConsumoConocido; ++i)
+                 if (red().NodosConsumoConocido[i].AltPiezCalc < -1000) return true;
+             return false;
+         }},
+        // V1 "controlling" at no flow with its outlet below its set.
+        {"dos-vrp-un-nodo.red", [] {},
+         [&] {
+             const auto& v = valvula(buscaValvula("V1"));
+             return v.Estado == 1 && PresionSalida(v) < v.PresiónConsigna - 0.1f;
+         }},
+        // A passive reducing valve with its outlet far above its set.
+        {"vrp-caudal-minimo.red", [] {},
+         [&] {
+             for (int i = 1; i <= red().NumValvulasRegulacion; ++i) {
+                 const auto& v = valvula(i);
+                 if (v.Tipo == 0 && v.Estado == 2 && PresionSalida(v) > v.PresiónConsigna + 1) return true;
+             }
+             return false;
+         }},
+        // A passive flow-limiting valve passing water backwards.
+        {"vlq-pasiva-inversa.red", [] {},
+         [&] {
+             for (int i = 1; i <= red().NumValvulasRegulacion; ++i)
+                 if (valvula(i).Tipo == 2 && valvula(i).Estado == 2 && valvula(i).Caudal < -1e-4f) return true;
+             return false;
+         }},
+        // A passive sustaining valve with its inlet below its set.
+        {"vsp-pasiva-bajo-consigna.red", [] {},
+         [&] {
+             const auto& v = valvula(buscaValvula("V1"));
+             return v.Estado == 2 && PresionEntrada(v) < v.PresiónConsigna - 1;
+         }},
+    };
+    for (const CasoRed& c : casos) {
+        SCOPED_TRACE(c.red);
+        // The solver's own answer, taken without the check.
+        vorsol16::Descarga();
+        ASSERT_TRUE(Abre(c.red, ui));
+        c.ajuste();
+        Autocomprobacion::Activa() = false;
+        Calculo::CalculaRegimenPermanente();
+        Autocomprobacion::Activa() = true;
+        const bool equivocada = EstadoCalc().MS == 0 && c.equivocada();
+        // The same, as "Calcular" does it.
+        vorsol16::Descarga();
+        ASSERT_TRUE(Abre(c.red, ui));
+        c.ajuste();
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        std::printf("%s: solver %s, program status %d %s\n", c.red, equivocada ? "wrong success" : "sound",
+                    EstadoCalc().MS, ui.dichos.empty() ? "" : ui.Ultimo().c_str());
+        if (EstadoCalc().MS == 0) {
+            EXPECT_FALSE(c.equivocada()) << "a wrong answer taken as a success";
+        }
+        if (equivocada) {
+            EXPECT_EQ(EstadoCalc().MS, A::Rechazo);
+            EXPECT_EQ(ui.Ultimo().rfind("El cálculo no es válido: ", 0), 0u) << ui.Ultimo();
+        }
+    }
+    vorsol16::Descarga();
+}
