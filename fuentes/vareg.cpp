@@ -30,11 +30,44 @@ G::TP_ELEMT_GRAFO* OtraQueSujetaLaSalida() {
     return otra;
 }
 
+// Whether a controlling sustaining valve other than the one under the cursor
+// holds the node (its inlet).
+bool SostenedoraSujeta(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool sujeta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v && !sujeta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        sujeta = v != esta && v->NODO_I == nodo && G::VR_CONTROLANDO();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return sujeta;
+}
+
+// Whether a controlling reducing valve other than the one under the cursor
+// holds the node (its outlet).
+bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool sujeta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v && !sujeta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        sujeta = v != esta && v->NODO_F == nodo && G::VR_CONTROLANDO();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return sujeta;
+}
+
 // The reducing valve under the cursor takes control of its outlet. Where
 // another holds it, the higher set holds: a valve whose outlet stands above
 // its set closes, it does not control at no flow.
 void ControlaReductora(bool cerrarSiNoPuede) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    if (SostenedoraSujeta(esta->NODO_F)) {
+        if (cerrarSiNoPuede) {
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        }
+        return;
+    }
     if (G::TP_ELEMT_GRAFO* otra = OtraQueSujetaLaSalida()) {
         const float mia = G::ALREG();
         G::PELEMT_ACTUAL = otra;
@@ -57,8 +90,9 @@ void Reductora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
     if (G::VR_PASIVA()) {
-        // A passive valve closes on a flow of -0 as well.
-        if (G::PUEDE_CERRAR() && std::signbit(Q)) {
+        // A passive valve closes on a flow of -0 as well. Closing cuts
+        // nothing off where another valve holds its outlet.
+        if ((G::PUEDE_CERRAR() || OtraQueSujetaLaSalida()) && std::signbit(Q)) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && (H2 < H1 || Q == 0.0f)) {
@@ -103,7 +137,9 @@ void Sostenedora() {
             CAMBIO_VALV = true;
         }
     } else if (G::VR_CERRADA()) {
-        if (H2 < H1 && A < H1) {
+        // Not where another valve already holds its inlet's head.
+        if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
+            !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
             G::CONTROLAR_VSP();
             CAMBIO_VALV = true;
         }
