@@ -135,6 +135,38 @@ void DevolverNodoSiControla(TP_NODO_GRAFO* nodo) {
     }
 }
 
+// A controlling reducing valve lends its outlet's slot to its flow. One node
+// holds one head: where an earlier reducing valve already holds the same
+// outlet, the higher set holds it and the other valve starts closed (its
+// outlet stands above its set), so that no slot is lent twice and no valve
+// "controls" with a flow that no equation solves.
+void ReductoraSujetaSuSalida(TP_ELEMT_GRAFO* v) {
+    TP_ELEMT_GRAFO* otra = nullptr;
+    for (TP_ELEMT_GRAFO* w = PVAREP->P3; w != v && otra == nullptr; w = w->P3) {
+        PELEMT_ACTUAL = w;
+        if (w->NODO_F == v->NODO_F && VR_CONTROLANDO()) otra = w;
+    }
+    PELEMT_ACTUAL = v;
+    if (otra != nullptr) {
+        const float mia = ALREG();
+        PELEMT_ACTUAL = otra;
+        const float suya = ALREG();
+        if (suya >= mia) {
+            v->NODO_F->DATOS_ES(1) = suya;
+            PELEMT_ACTUAL = v;
+            COL(4) = 0.0f;
+            COL(11) = 3.0f;
+            return;
+        }
+        DevolverNodoSiControla(otra->NODO_F);
+        COL(4) = 0.0f;
+        COL(11) = 3.0f;
+        PELEMT_ACTUAL = v;
+        v->NODO_F->DATOS_ES(1) = mia;
+    }
+    PrestarNodo(v->NODO_F);
+}
+
 } // namespace
 
 void CONTROLAR_VRP() {
@@ -1215,16 +1247,14 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
 
     // Step 22: controlling valves hold their node's head; their flow is solved in its place.
     if (CALCULO_INICIAL) {
-        for (TP_ELEMT_GRAFO* v = PVAREP->P3; v != nullptr; v = v->P3) {
-            PELEMT_ACTUAL = v;
-            PrestarNodo(v->NODO_F);
-        }
+        for (TP_ELEMT_GRAFO* v = PVAREP->P3; v != nullptr; v = v->P3)
+            ReductoraSujetaSuSalida(v);
         for (int I = 1; I <= NN; ++I)
             *LUGAR_INCOGNITA[I].DATO = 0.0f;
     } else {
         for (TP_ELEMT_GRAFO* v = PVAREP->P3; v != nullptr; v = v->P3) {
             PELEMT_ACTUAL = v;
-            if (VR_CONTROLANDO()) PrestarNodo(v->NODO_F);
+            if (VR_CONTROLANDO()) ReductoraSujetaSuSalida(v);
         }
         for (TP_ELEMT_GRAFO* v = PVASOP->P3; v != nullptr; v = v->P3) {
             PELEMT_ACTUAL = v;

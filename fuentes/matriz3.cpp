@@ -354,32 +354,46 @@ void ConsumosYRutas() {
 }
 
 // Pressure-reducing valves hold their final node, pressure-sustaining ones
-// their initial node, at the set head while controlling.
+// their initial node, at the set head while controlling. Every valve that
+// does not control first gives its node its own column back, and only then
+// does every controlling valve take its node's: where two valves meet at one
+// node, one controlling and the other not, the node keeps the controlling
+// valve's column whatever their order in the list.
 void ColumnasDeValvulas() {
     Modulo& m = M();
-    std::size_t v = 0;
-    G::INICIO_BUCLE_VAREP();
-    while (G::HAY_ELEMT_VAREP()) {
-        const auto nf = static_cast<std::size_t>(NF());
-        if (G::VR_CONTROLANDO()) {
-            m.COLUMNA_KCD[nf] = m.COL_VAREP[v];
-            CabezaADerecha(NF(), G::ALREG());
-        } else {
-            m.COLUMNA_KCD[nf] = m.COL_ORIGINAL[nf];
+    for (const bool controlando : {false, true}) {
+        std::size_t v = 0;
+        G::INICIO_BUCLE_VAREP();
+        while (G::HAY_ELEMT_VAREP()) {
+            const auto nf = static_cast<std::size_t>(NF());
+            if (G::VR_CONTROLANDO() != controlando) {
+                ++v;
+                continue;
+            }
+            if (controlando) {
+                m.COLUMNA_KCD[nf] = m.COL_VAREP[v];
+                CabezaADerecha(NF(), G::ALREG());
+            } else {
+                m.COLUMNA_KCD[nf] = m.COL_ORIGINAL[nf];
+            }
+            ++v;
         }
-        ++v;
-    }
-    v = 0;
-    G::INICIO_BUCLE_VASOP();
-    while (G::HAY_ELEMT_VASOP()) {
-        const auto ni = static_cast<std::size_t>(NI());
-        if (G::VR_CONTROLANDO()) {
-            m.COLUMNA_KCD[ni] = m.COL_VASOP[v];
-            CabezaADerecha(NI(), G::ALREG());
-        } else {
-            m.COLUMNA_KCD[ni] = m.COL_ORIGINAL[ni];
+        v = 0;
+        G::INICIO_BUCLE_VASOP();
+        while (G::HAY_ELEMT_VASOP()) {
+            const auto ni = static_cast<std::size_t>(NI());
+            if (G::VR_CONTROLANDO() != controlando) {
+                ++v;
+                continue;
+            }
+            if (controlando) {
+                m.COLUMNA_KCD[ni] = m.COL_VASOP[v];
+                CabezaADerecha(NI(), G::ALREG());
+            } else {
+                m.COLUMNA_KCD[ni] = m.COL_ORIGINAL[ni];
+            }
+            ++v;
         }
-        ++v;
     }
     G::INICIO_BUCLE_VALIQ();
     while (G::HAY_ELEMT_VALIQ())

@@ -10,26 +10,102 @@ namespace G = GLOBAL2;
 
 namespace {
 
+// A flow the solution leaves at a rounding's size either side of zero (a
+// valve at rest solves to ±1E-16 l/s as often as to 0): no flow, not a
+// reverse flow.
+constexpr float kCaudalNulo = 1e-12f; // m³/s
+
+// The other controlling reducing valve that holds the outlet of the valve
+// under the cursor, if any. One node holds one head: a second valve holding
+// it would take its slot from the first, whose flow no equation would then
+// solve.
+G::TP_ELEMT_GRAFO* OtraQueSujetaLaSalida() {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    G::TP_ELEMT_GRAFO* otra = nullptr;
+    for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v && !otra; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (v != esta && v->NODO_F == esta->NODO_F && G::VR_CONTROLANDO()) otra = v;
+    }
+    G::PELEMT_ACTUAL = esta;
+    return otra;
+}
+
+// Whether a controlling sustaining valve other than the one under the cursor
+// holds the node (its inlet).
+bool SostenedoraSujeta(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool sujeta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v && !sujeta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        sujeta = v != esta && v->NODO_I == nodo && G::VR_CONTROLANDO();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return sujeta;
+}
+
+// Whether a controlling reducing valve other than the one under the cursor
+// holds the node (its outlet).
+bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool sujeta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v && !sujeta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        sujeta = v != esta && v->NODO_F == nodo && G::VR_CONTROLANDO();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return sujeta;
+}
+
+// The reducing valve under the cursor takes control of its outlet. Where
+// another holds it, the higher set holds: a valve whose outlet stands above
+// its set closes, it does not control at no flow.
+void ControlaReductora(bool cerrarSiNoPuede) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    if (SostenedoraSujeta(esta->NODO_F)) {
+        if (cerrarSiNoPuede) {
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        }
+        return;
+    }
+    if (G::TP_ELEMT_GRAFO* otra = OtraQueSujetaLaSalida()) {
+        const float mia = G::ALREG();
+        G::PELEMT_ACTUAL = otra;
+        const bool cede = G::ALREG() < mia;
+        if (cede) G::CERRAR_VRP();
+        G::PELEMT_ACTUAL = esta;
+        if (!cede) {
+            if (cerrarSiNoPuede) {
+                G::CERRAR_VRP();
+                CAMBIO_VALV = true;
+            }
+            return;
+        }
+    }
+    G::CONTROLAR_VRP();
+    CAMBIO_VALV = true;
+}
+
 void Reductora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
     if (G::VR_PASIVA()) {
-        // A passive valve closes on a flow of -0 as well.
-        if (G::PUEDE_CERRAR() && std::signbit(Q)) {
+        // A passive valve closes on a flow of -0 as well. Closing cuts
+        // nothing off where another valve holds its outlet.
+        if ((G::PUEDE_CERRAR() || OtraQueSujetaLaSalida()) && std::signbit(Q)) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && (H2 < H1 || Q == 0.0f)) {
-            // At rest the outlet stands at the inlet's head, which no strict
-            // drop tells apart: the valve must still hold its set head, or a
-            // dead end behind it shows the upstream pressure.
-            G::CONTROLAR_VRP();
-            CAMBIO_VALV = true;
+            // Its outlet above its set while water runs forward or rests: the
+            // valve must throttle. At rest, or on a trickle whose loss
+            // K·Q² rounds away, the outlet stands at the inlet's head, which
+            // no strict drop tells apart; the valve must still hold its set
+            // head (or close, if its outlet is held above it from elsewhere),
+            // or a dead end behind it shows the upstream pressure.
+            ControlaReductora(true);
         }
     } else if (G::VR_CERRADA()) {
-        if (H2 < H1 && A > H2) {
-            G::CONTROLAR_VRP();
-            CAMBIO_VALV = true;
-        }
+        if (H2 < H1 && A > H2) ControlaReductora(false);
     } else if (G::VR_CONTROLANDO()) {
         if (H1 - H2 < K * Q * Q) {
             G::PASIVIZAR_VRP(H1 - K * Q * Q);
@@ -53,15 +129,17 @@ void Sostenedora() {
         // outlet can stand a little above the inlet while the water still
         // runs forward, and closing then sets the valve cycling through
         // closed and controlling. Once solved, the loss K·Q·|Q| makes the
-        // two the same. A flow of -0 is no reverse flow: before closed
-        // hydrants the valve is at rest, and closing it would cut the sector
-        // behind it off from its only reference head.
-        if (G::PUEDE_CERRAR() && (Q < 0.0f || (A > H1 && H2 < H1))) {
+        // two the same. A flow within rounding of zero is no reverse flow:
+        // before closed hydrants the valve is at rest, and closing it would
+        // cut the sector behind it off from its only reference head.
+        if (G::PUEDE_CERRAR() && (Q < -kCaudalNulo || (A > H1 && H2 < H1))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }
     } else if (G::VR_CERRADA()) {
-        if (H2 < H1 && A < H1) {
+        // Not where another valve already holds its inlet's head.
+        if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
+            !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
             G::CONTROLAR_VSP();
             CAMBIO_VALV = true;
         }
@@ -106,7 +184,9 @@ void ACVALV(std::int32_t ITERACION) {
     CAMBIO_VALV = false;
     if (ITERACION <= 3) return;
     // Each list is walked with its own pointer, so a state routine that moves
-    // the cursor cannot skip or repeat a valve.
+    // the cursor cannot skip or repeat a valve. The list pointers are taken
+    // from the graph, not from the cursor, so a valve closed while another is
+    // examined is met again in its own turn by its new state.
     const struct {
         G::TP_ELEMT_GRAFO* cabeza;
         void (*examina)();

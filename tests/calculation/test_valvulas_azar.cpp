@@ -403,8 +403,8 @@ Juicio Juzga(const RedAzar& g, const Holgura& holgura) {
 }
 
 #ifdef OMBREX_EPANET
-// The reference engine's heads at every node, when it solves with no error,
-// its answer balances at every node and it judges the hydrants by the same
+// The reference engine's heads at every node, when it solves with no error
+// and no warning, its answer balances at every node and it judges the hydrants by the same
 // laws: a hydrant is a junction; one that delivers by its law a flow-control
 // valve set to the demand, to an emitter of the law's coefficient; an open
 // one without regulation has no law to fall back on, and the engine, which
@@ -453,9 +453,12 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves, int* avi
             EN_setlinkvalue(ph, k, EN_INITSETTING, e.valvula == 2 ? e.ajuste * 1000 : e.ajuste);
         }
     }
+    // Only a clean answer is a reference: with a warning (unconverged,
+    // unbalanced valves, negative pressures) the engine's heads may stand
+    // far from any solution while its balance still holds.
     const int cod = bien ? EN_solveH(ph) : -1;
     if (aviso) *aviso = cod;
-    bien = bien && cod >= 0 && cod < 100;
+    bien = bien && cod == 0;
     // Its own balance: what enters each junction less what leaves it and its
     // outflow, in litres per second.
     int nodos = 0, enlaces = 0;
@@ -738,3 +741,16 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     Recorre(true);
 }
+
+#ifdef OMBREX_EPANET
+// A network the engine does not converge on: it warns, and its heads of
+// 264–268 m behind a reservoir at 138 m balance at every node. Such an
+// answer is no reference to judge the program's by.
+TEST(ValvulasAzar, TheReferenceIsOnlyTheEnginesCleanAnswer) {
+    RedAzar g = Genera(776);
+    Hidrantes(g, 776);
+    std::vector<double> h;
+    bool fcvAlReves = false;
+    EXPECT_FALSE(Epanet(g, h, fcvAlReves));
+}
+#endif

@@ -51,6 +51,9 @@ TEST(ActualizaValvulas, WhichFlowsCloseAValveThatMayClose) {
         {"sustaining, passive, -0", 1, 2, menosCero, true, 2.0f},
         {"sustaining, passive, +0", 1, 2, 0.0f, true, 2.0f},
         {"sustaining, passive, reverse flow", 1, 2, -1e-6f, true, 3.0f},
+        // A valve at rest solves to a rounding's size either side of zero.
+        {"sustaining, passive, reverse flow of rounding size", 1, 2, -1.78e-19f, true, 2.0f},
+        {"sustaining, passive, forward flow of rounding size", 1, 2, 1.78e-19f, true, 2.0f},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -150,6 +153,48 @@ TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead)
         r.LAS_VALVULAS(1, 4) = c.q;
         solver::VALVREG::ACVALV(4);
         EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);
+        Libera();
+    }
+}
+
+TEST(ActualizaValvulas, OneNodeHoldsOneHeadTheHigherSetHoldsIt) {
+    // Two reducing valves from the reservoir's junction into one outlet; the
+    // first controls, holding the outlet at its set of 42 m. A passive second
+    // valve set lower finds its outlet above its set: it closes, not
+    // controls. A closed second valve set higher finds its outlet below its
+    // set: it takes the outlet, and the first, its outlet now above its set,
+    // closes.
+    struct Caso {
+        const char* nombre;
+        float segunda, estado;
+        float primeraTras, segundaTras;
+    };
+    const Caso casos[] = {
+        {"passive, set lower", 40.0f, 2.0f, 1.0f, 3.0f},
+        {"closed, set higher", 45.0f, 3.0f, 3.0f, 1.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.A[5] = 0;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, 80.0f, 0.0f);
+        r.Nodo(2, 42.0f, 0.01f);
+        r.Tubo(1, 2);
+        r.LAS_VALVULAS.Fila({2, 3, 0.2f, 0.01f, 0, 0, 0, 0, 10.0f, 42.0f, 1.0f, 0});
+        r.LAS_VALVULAS.Fila({2, 3, 0.2f, c.estado == 2.0f ? 1e-3f : 0.0f, 0, 0, 0, 0, 10.0f, c.segunda, c.estado, 0});
+        ASSERT_EQ(r.Crea(), 0);
+        for (int e : {2, 3}) {
+            APUNTAR_AL_ELEMT(e);
+            PERMITIR_CERRAR(true);
+        }
+        solver::VALVREG::ACVALV(4);
+        EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.primeraTras);
+        EXPECT_EQ(r.LAS_VALVULAS(2, 11), c.segundaTras);
+        EXPECT_TRUE(solver::VALVREG::CAMBIO_VALV);
+        if (c.segundaTras == 1.0f) {
+            EXPECT_EQ(r.NODOS(3, 2), c.segunda);
+        }
         Libera();
     }
 }

@@ -106,6 +106,20 @@ void HidranteCerrado(Red& r) {
     r.Tubo(2, 5, 0.1f, 200.0f, 1e-5f);
 }
 
+// Reservoir R1 (100 m) – T1 – JA; two reducing valves from JA into JB, the
+// first set at `primera`, the second at `segunda`; JB – T2 – a consumption
+// of 5 l/s. One node holds one head.
+void DosReductorasUnaSalida(Red& r, float primera, float segunda) {
+    r.Nodo(1, 100.0f, 0.0f); // 1 R1
+    r.Nodo(2, 0.0f, 0.0f);   // 2 JA
+    r.Nodo(2, 0.0f, 0.0f);   // 3 JB
+    r.Nodo(2, 0.0f, 0.005f); // 4 K1
+    r.Tubo(1, 2, 0.2f, 200.0f, 1e-5f);
+    r.Valvula(2, 3, 0.1f, 1652.0f, primera, reductora);
+    r.Valvula(2, 3, 0.1f, 1652.0f, segunda, reductora);
+    r.Tubo(3, 4, 0.1f, 100.0f, 1e-5f);
+}
+
 } // namespace
 
 TEST(VorsolValvulas, NoValvePassesWaterAgainstItsLaw) {
@@ -155,6 +169,25 @@ TEST(VorsolValvulas, NoValvePassesWaterAgainstItsLaw) {
              EXPECT_NEAR(r.H(3), 60.0f, 1e-3f);
              EXPECT_NEAR(r.H(4), 60.0f, 1e-3f);
              EXPECT_NEAR(r.Val(1, 4), 0.0f, 1e-7f);
+         }},
+        // Two reducing valves into one node: the higher set holds it and
+        // the other, its outlet above its set, closes; neither "controls"
+        // with no flow at a head that is not its set.
+        {"two reducing valves into one node, the second set higher",
+         [](Red& r) { DosReductorasUnaSalida(r, 50.0f, 60.0f); }, cerrada,
+         [](const Red& r) {
+             EXPECT_EQ(r.Val(2, 11), static_cast<float>(controlando));
+             EXPECT_TRUE(EnSuLey(r, 2));
+             EXPECT_NEAR(r.H(3), 60.0f, 1e-3f);
+             EXPECT_NEAR(r.Val(2, 4), 0.005f, 1e-6f);
+         }},
+        {"two reducing valves into one node, the first set higher",
+         [](Red& r) { DosReductorasUnaSalida(r, 60.0f, 50.0f); }, controlando,
+         [](const Red& r) {
+             EXPECT_EQ(r.Val(2, 11), static_cast<float>(cerrada));
+             EXPECT_TRUE(EnSuLey(r, 2));
+             EXPECT_NEAR(r.H(3), 60.0f, 1e-3f);
+             EXPECT_NEAR(r.Val(1, 4), 0.005f, 1e-6f);
          }},
         // Both valves at rest before the closed hydrant: nothing flows
         // behind them and the hydrant stands at the head they pass.

@@ -2,6 +2,7 @@
 // user does it: a reducing valve before a dead end with no flow, and two
 // sustaining valves in a row before a closed hydrant.
 #include "BibliotecaVorsol.h"
+#include "Calculo.h"
 #include "Carpetas.h"
 #include "CodigosTipo.h"
 #include "EstadoCalculo.h"
@@ -187,3 +188,46 @@ TEST(ValvulasPrograma, AnAnswerOffItsLawIsRefusedNamingTheElement) {
         if (f.path().filename().string().rfind("psing_recibido_", 0) == 0) fs::remove(f.path());
 }
 #endif
+
+// Two reducing valves whose outlets meet at one node, opened with "Abrir" and
+// calculated with "Calcular": the higher set holds the node, and the other
+// valve, its outlet above its own set, closes. Neither shows "Regulando"
+// with no flow at a head that is not its set.
+TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
+    ProgramaPrueba prog("w_valvulas_dos_reductoras");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const fs::path ruta = prog.carpeta / "dos-reductoras.red";
+    fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / "dos-reductoras-un-nodo.red", ruta);
+    prog.ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
+    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
+    prog.ui.dichos.clear();
+    prog.ui.respuestas.clear();
+
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+    const Red& r = red();
+    auto valvula = [&](const std::string& id) -> const RegValvulaRegulacion& {
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+            std::string s = r.ValvulasRegulacion[i].Id.str();
+            s.erase(s.find_last_not_of(' ') + 1);
+            if (s == id) return r.ValvulasRegulacion[i];
+        }
+        ADD_FAILURE() << "no valve " << id;
+        return r.ValvulasRegulacion[1];
+    };
+    const auto &v1 = valvula("V1"), &v3 = valvula("V3");
+    ASSERT_EQ(v1.TipoNodoFinal, v3.TipoNodoFinal);
+    ASSERT_EQ(v1.IndNodoFinal, v3.IndNodoFinal);
+    ASSERT_GT(v1.PresiónConsigna, v3.PresiónConsigna);
+    EXPECT_EQ(v1.Estado, 1);
+    EXPECT_GT(v1.Caudal, 1e-3f);
+    EXPECT_EQ(v3.Estado, 3);
+    EXPECT_EQ(v3.Caudal, 0.0f);
+    const float presion = Calculo::AlturaNodoActual(v1.TipoNodoFinal, v1.IndNodoFinal) -
+                          noveda::CotaNodo(v1.TipoNodoFinal, v1.IndNodoFinal);
+    EXPECT_NEAR(presion, v1.PresiónConsigna, 2e-3f);
+}

@@ -1,0 +1,270 @@
+// Networks whose regulating valves once ended off their law in an answer
+// reported as right, opened from their files and calculated as "Calcular"
+// does. Each must give an answer that keeps every valve on the law of the
+// state it ends in, balances at every node and, where the reference engine
+// solves the same network cleanly and its own answer balances, agrees with
+// it on the heads; or, where a case allows it, a refusal.
+#include "BalancePrograma.h"
+#include "BibliotecaVorsol.h"
+#include "CarpetaEfimera.h"
+#include "Epanet.h"
+#include "RedPrueba.h"
+#include "UiGuion.h"
+#include "ficheros.h"
+#include "ficheros_red.h"
+#include "noveda.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef OMBREX_EPANET
+#include "epanet2_2.h"
+#endif
+
+#ifndef OMBREX_CON_VORSOL
+#define OMBREX_CON_VORSOL 0
+#endif
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+std::filesystem::path Datos(const std::string& nombre) {
+    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
+}
+
+// A network of tests/data/calculation read as the open command reads it,
+// with the settings it was saved with.
+bool Abre(const std::string& nombre, UiGuion& ui) {
+    RedVacia(200);
+    Red& r = red();
+    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
+                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
+                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
+                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
+        *m = 200;
+    ficheros::DimensionaRed(r);
+    const bool bien = ficheros::AbreRed(Datos(nombre)).correcta;
+    if (!bien) ADD_FAILURE() << ui.Ultimo();
+    return bien;
+}
+
+// What a valve holds at the end of the run, with its set value as a head
+// (reducing, sustaining) or a flow (flow-limiting).
+struct Valvula {
+    std::string id;
+    int tipo = 0, estado = 0;
+    double q = 0, h1 = 0, h2 = 0, k = 0, consigna = 0;
+};
+
+std::vector<Valvula> Valvulas() {
+    const Red& r = red();
+    std::vector<Valvula> v;
+    for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+        const auto& x = r.ValvulasRegulacion[i];
+        Valvula a;
+        a.id = x.Id.str();
+        a.id.erase(a.id.find_last_not_of(' ') + 1);
+        a.tipo = x.Tipo;
+        a.estado = x.Estado;
+        a.q = x.Caudal;
+        a.h1 = Calculo::AlturaNodoActual(x.TipoNodoInicial, x.IndNodoInicial);
+        a.h2 = Calculo::AlturaNodoActual(x.TipoNodoFinal, x.IndNodoFinal);
+        a.k = x.Ks;
+        a.consigna = x.Tipo == 0   ? x.PresiónConsigna + noveda::CotaNodo(x.TipoNodoFinal, x.IndNodoFinal)
+                     : x.Tipo == 1 ? x.PresiónConsigna + noveda::CotaNodo(x.TipoNodoInicial, x.IndNodoInicial)
+                                   : x.CaudalLímite;
+        v.push_back(a);
+    }
+    return v;
+}
+
+// Every way a valve can stand off the law of its state: heads within 2 mm
+// and 1 % of the loss, flows within `reverso` m³/s of zero and 1 % of a limit.
+std::vector<std::string> FaltasValvulas(double reverso) {
+    std::vector<std::string> f;
+    for (const Valvula& v : Valvulas()) {
+        const double dh = v.h1 - v.h2, kq = v.k * v.q * std::fabs(v.q), tol = 2e-3 + 0.01 * std::fabs(kq);
+        const std::string id = v.id + " (state " + std::to_string(v.estado) + ")";
+        switch (v.estado) {
+        case 1:
+            if (v.tipo == 0 && std::fabs(v.h2 - v.consigna) > 2e-3) f.push_back(id + ": outlet off its set head");
+            if (v.tipo == 1 && std::fabs(v.h1 - v.consigna) > 2e-3) f.push_back(id + ": inlet off its set head");
+            if (v.tipo == 2 && std::fabs(v.q - v.consigna) > 0.01 * v.consigna) f.push_back(id + ": off its limit");
+            if (v.q < -reverso || dh < kq - tol) f.push_back(id + ": controls against its law");
+            break;
+        case 2:
+            if (std::fabs(dh - kq) > tol) f.push_back(id + ": passive loss off K·Q·|Q|");
+            if (v.q < -reverso) f.push_back(id + ": passes reverse flow");
+            if (v.tipo == 0 && v.h2 > v.consigna + 2e-3) f.push_back(id + ": passive with its outlet above its set");
+            if (v.tipo == 1 && v.h1 < v.consigna - 2e-3) f.push_back(id + ": passive with its inlet below its set");
+            if (v.tipo == 2 && v.q > v.consigna * 1.01) f.push_back(id + ": passive above its limit");
+            break;
+        case 3:
+            if (v.q != 0) f.push_back(id + ": closed with flow");
+            if (v.tipo == 0 && v.h2 < v.h1 - 2e-3 && v.consigna > v.h2 + 2e-3)
+                f.push_back(id + ": closed under a head that opens it");
+            if (v.tipo == 1 && v.h1 > v.h2 + 2e-3 && v.h1 > v.consigna + 2e-3)
+                f.push_back(id + ": closed under a head that opens it");
+            if (v.tipo == 2 && v.h1 > v.h2 + 2e-3) f.push_back(id + ": closed under a forward head");
+            break;
+        default:
+            f.push_back(id + ": no state");
+        }
+    }
+    return f;
+}
+
+#ifdef OMBREX_EPANET
+// The largest head difference from the reference engine's answer to the same
+// network (the program's own export, its regulating valves added), over the
+// nodes both share; -1 when the engine warns, fails or does not balance.
+double DiferenciaConReferencia(const std::filesystem::path& carpeta) {
+    const Red& r = red();
+    const Epanet::Exportacion e = Epanet::Genera(r, ajustes(), "red.map", "casos");
+    const std::filesystem::path inp = carpeta / "red.inp";
+    {
+        std::ofstream f(inp, std::ios::binary);
+        f << e.inp;
+    }
+    EN_Project ph = nullptr;
+    EN_createproject(&ph);
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    bool bien = EN_open(ph, inp.string().c_str(), (carpeta / "red.rpt").string().c_str(), "") == 0;
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    EN_setoption(ph, EN_TRIALS, 200);
+    EN_setoption(ph, EN_ACCURACY, 1e-6);
+    for (int i = 1; bien && i <= r.NumValvulasRegulacion; ++i) {
+        const auto& x = r.ValvulasRegulacion[i];
+        const std::string a = noveda::IdNodo(x.TipoNodoInicial, x.IndNodoInicial),
+                          b = noveda::IdNodo(x.TipoNodoFinal, x.IndNodoFinal);
+        auto recorta = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+        const int tipo = x.Tipo == 0 ? EN_PRV : x.Tipo == 1 ? EN_PSV : EN_FCV;
+        const double area = 3.14159265358979 * x.Diámetro * x.Diámetro / 4;
+        int k = 0;
+        bien = EN_addlink(ph, recorta(x.Id.str()).c_str(), tipo, recorta(a).c_str(), recorta(b).c_str(), &k) == 0 &&
+               EN_setlinkvalue(ph, k, EN_DIAMETER, x.Diámetro * 1000.0) == 0 &&
+               EN_setlinkvalue(ph, k, EN_MINORLOSS, x.Ks * 2 * 9.81 * area * area) == 0 &&
+               EN_setlinkvalue(ph, k, EN_INITSETTING, x.Tipo == 2 ? x.CaudalLímite * 1000.0 : x.PresiónConsigna) == 0;
+    }
+    // Only a clean answer: a warning (unconverged, negative pressures,
+    // unbalanced valves) is no reference.
+    bien = bien && EN_solveH(ph) == 0;
+    int nodos = 0, enlaces = 0;
+    EN_getcount(ph, EN_NODECOUNT, &nodos);
+    EN_getcount(ph, EN_LINKCOUNT, &enlaces);
+    std::vector<double> resto(static_cast<std::size_t>(nodos) + 1, 0.0), suma(resto.size(), 0.0);
+    for (int l = 1; bien && l <= enlaces; ++l) {
+        int a = 0, b = 0;
+        double q = 0;
+        EN_getlinknodes(ph, l, &a, &b);
+        EN_getlinkvalue(ph, l, EN_FLOW, &q);
+        resto[static_cast<std::size_t>(a)] -= q;
+        resto[static_cast<std::size_t>(b)] += q;
+        suma[static_cast<std::size_t>(a)] += std::fabs(q);
+        suma[static_cast<std::size_t>(b)] += std::fabs(q);
+    }
+    double peor = -1;
+    for (int n = 1; bien && n <= nodos; ++n) {
+        int tipo = 0;
+        double q = 0;
+        EN_getnodetype(ph, n, &tipo);
+        EN_getnodevalue(ph, n, EN_DEMAND, &q);
+        if (tipo == EN_JUNCTION &&
+            std::fabs(resto[static_cast<std::size_t>(n)] - q) > 1e-3 + 1e-3 * suma[static_cast<std::size_t>(n)])
+            bien = false;
+    }
+    for (int n = 1; bien && n <= nodos; ++n) {
+        char id[EN_MAXID + 1] = {};
+        double h = 0;
+        EN_getnodeid(ph, n, id);
+        EN_getnodevalue(ph, n, EN_HEAD, &h);
+        std::string u(id);
+        for (char& c : u)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const int i = noveda::BuscaNodoPorId(u);
+        if (i <= 0) continue;
+        peor = std::max(peor, std::fabs(h - Calculo::AlturaNodoActual(red().TipoNodoActual, i)));
+    }
+    EN_deleteproject(ph);
+    return peor;
+}
+#endif
+
+struct Caso {
+    const char* red;
+    float condicion; // the conditioning coefficient the user sets; 0 keeps the file's
+    bool rechazoAdmitido;
+};
+
+// Status, iterations, every valve and the distance from the reference, for
+// the record of a run.
+void Informa(const char* red, double referencia) {
+    std::printf("%s: MS %d, %d iterations", red, EstadoCalc().MS, EstadoCalc().ITERACION);
+    for (const Valvula& v : Valvulas())
+        std::printf("; %s state %d Q %.4g l/s H1 %.3f H2 %.3f set %.4g", v.id.c_str(), v.estado, v.q * 1000, v.h1,
+                    v.h2, v.tipo == 2 ? v.consigna * 1000 : v.consigna);
+    if (referencia >= 0) std::printf("; %.4f m from the reference", referencia);
+    std::printf("\n");
+}
+
+} // namespace
+
+// A reducing valve's outlet that is a sustaining valve's inlet, where a node
+// once ended far below the vacuum (at a conditioning coefficient of 0.01)
+// and at the factory settings; two reducing valves on one node; sustaining
+// valves at rest whose flow rounds below zero.
+TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const CarpetaEfimera carpeta("valvulas_casos_");
+    Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
+    const Caso casos[] = {
+        {"reductora-sostenedora-vacio.red", 0.01f, true},
+        {"reductora-sostenedora-vacio.red", 0.0f, false},
+        {"dos-reductoras-un-nodo.red", 0.0f, false},
+        {"sostenedora-redondeo-azar.red", 0.0f, false},
+        {"sostenedora-redondeo-reverso.red", 0.0f, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
+        vorsol16::Descarga();
+        if (!Abre(c.red, ui)) continue;
+        if (c.condicion > 0) ajustes().condicion = c.condicion;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        double referencia = -1;
+#ifdef OMBREX_EPANET
+        if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta.ruta);
+#endif
+        Informa(c.red, referencia);
+        if (EstadoCalc().MS != 0) {
+            EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
+            continue;
+        }
+        const bool factory = ajustes().maxresiduo >= 1e-3f;
+        for (const std::string& f : FaltasValvulas(factory ? 1e-4 : 1e-6))
+            ADD_FAILURE() << f;
+        // The solver bounds the mean node residual to its tolerance times
+        // the mean flow, not the worst one: one node may hold the sum.
+        const Red& r = red();
+        const int nodos = r.NumNodosUnion + r.NumEmbalses + r.NumBalsas + r.NumNodosPresionRegulada +
+                          r.NumNodosConsumoConocido + r.NumHidrantes + r.NumEmisores;
+        const prueba_balance::Balance b = BalanceCalculo();
+        EXPECT_TRUE(b.Cuadra(nodos * Argumentos().PARAM_B[4])) << "graph node " << b.nodo << " off by " << b.peor << " m³/s, mean flow " << b.qMedio;
+        if (referencia >= 0) {
+            EXPECT_LT(referencia, 0.1);
+        }
+    }
+    vorsol16::Descarga();
+}
