@@ -458,10 +458,23 @@ bool ComandosRed::UneFicheros(const std::string& primera, const std::string& seg
             "¿Desea anteponer un texto a los identificativos de los componentes de las redes a unir?",
             "Ombrex", Botones::SiNo, Icono::Pregunta) == Respuesta::Si &&
         enlaces.DialogoPrefijosUnir) {
-        std::string a, b;
-        if (enlaces.DialogoPrefijosUnir(primera, segunda, a, b)) {
-            uno = a;
-            dos = b;
+        for (;;) {
+            // Chosen again, the boxes show the texts of before; a cancel
+            // still means no texts.
+            std::string a = uno, b = dos;
+            uno.clear();
+            dos.clear();
+            if (enlaces.DialogoPrefijosUnir(primera, segunda, a, b)) {
+                uno = a;
+                dos = b;
+            }
+            // Labels of one network that the texts and the cut to the label
+            // field would make equal are named before anything is written.
+            const auto igualadas = proceso::IgualadasAlUnir(primera, segunda, uno, dos);
+            if (igualadas[0].empty() && igualadas[1].empty()) break;
+            if (Ui().Pregunta(proceso::PreguntaIgualadas(primera, segunda, igualadas), "Ombrex", Botones::SiNo,
+                              Icono::Aviso, Respuesta::Si) != Respuesta::Si)
+                break;
         }
     }
     std::string salida;

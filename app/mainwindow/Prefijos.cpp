@@ -1,7 +1,9 @@
 #include "Prefijos.h"
 
+#include "InterfazUsuario.h"
 #include "Texto.h"
 #include "VENTANA.h"
+#include "ficheros_red.h"
 
 namespace ombrex::prefijos {
 
@@ -22,9 +24,17 @@ std::string Corta(const std::string& t, int maximo) {
     return t.substr(0, i);
 }
 
-void AceptaUnir(PrefijosUnir& p, const std::string& uno, const std::string& dos) {
-    p.PrefijoUno = Corta(uno, MaxPrefijoUnir);
-    p.PrefijoDos = Corta(dos, MaxPrefijoUnir);
+int AceptaUnir(PrefijosUnir& p, const std::string& uno, const std::string& dos) {
+    const std::string a = Corta(uno, MaxPrefijoUnir), b = Corta(dos, MaxPrefijoUnir);
+    // Such a character would be stored as "?", and two labels could meet there.
+    for (int caja : {1, 2})
+        if (!ficheros::TextoGuardable(caja == 1 ? a : b)) {
+            MsgBox(ficheros::MensajeComentarioNoGuardable);
+            return caja;
+        }
+    p.PrefijoUno = a;
+    p.PrefijoDos = b;
+    return 0;
 }
 
 void AceptaPegar(EstadoPrograma& e, const std::string& t) {

@@ -20,8 +20,10 @@ std::string Corta(const std::string& t, int maximo);
 struct PrefijosUnir {
     std::string PrefijoUno, PrefijoDos;
 };
-// "&Aceptar" of the merge dialog.
-void AceptaUnir(PrefijosUnir& p, const std::string& uno, const std::string& dos);
+// "&Aceptar" of the merge dialog: 0 when both texts are stored; 1 or 2 when
+// that box's text has characters the network file cannot hold (the user is
+// told, with the comment boxes' message, and nothing is stored).
+int AceptaUnir(PrefijosUnir& p, const std::string& uno, const std::string& dos);
 
 // "&Aceptar" of the paste dialog: a non-empty text becomes the two-character
 // prefix (one character is followed by a blank); an empty one means no prefix.

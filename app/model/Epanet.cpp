@@ -1,5 +1,6 @@
 #include "Epanet.h"
 
+#include "Capacidad.h"
 #include "FicheroSeguro.h"
 #include "FormatoNumero.h"
 #include "Texto.h"
@@ -84,12 +85,15 @@ void Linea(std::string& s, const std::string& t) {
 
 // EPANET takes a line whose first item begins with "[" for a section header
 // and refuses the whole file for an unknown one; an Id it cannot read as one
-// item (with a blank or ";", opening with a quote) is refused too.
-// (A blank Id is left as it was: it reads, under the next item's name.)
+// item (with a blank or ";", opening with a quote) is refused too. A blank Id
+// is no item at all: the line would be read under its next item's name.
 bool IdAdmitido(const std::string& id) {
     const std::string t = texto::Recorta(id);
-    return t.empty() ||
-           (t.front() != '[' && t.front() != '"' && t.find_first_of(" \t;") == std::string::npos);
+    return !t.empty() && t.front() != '[' && t.front() != '"' && t.find_first_of(" \t;") == std::string::npos;
+}
+
+bool EnBlanco(const std::string& id) {
+    return texto::Recorta(id).empty();
 }
 
 // The Id of a node of an exported kind (for an emitter node, its pipe's);
@@ -156,26 +160,32 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
     Linea(s, "");
 
     Linea(s, "[JUNCTIONS]");
-    // A node or pipe whose Id EPANET would refuse is left out and named.
-    auto admitido = [&](const std::string& id) {
+    // A node or pipe whose Id EPANET would refuse is left out and named: by
+    // its Id, or by its kind and number when it has none.
+    auto admitido = [&](const std::string& id, const std::string& plural, int i) {
         if (IdAdmitido(id)) return true;
-        e.idsNoAdmitidos.push_back(texto::Recorta(id));
+        if (EnBlanco(id))
+            e.sinId.push_back(plural + ", número " + std::to_string(i));
+        else
+            e.idsNoAdmitidos.push_back(texto::Recorta(id));
         return false;
     };
+    namespace N = CodigoTipoNodo;
+    auto nodo = [&](const std::string& id, int tipo, int i) { return admitido(id, NETS::PluralNodo(tipo), i); };
     for (int i = 1; i <= r.NumNodosUnion; ++i) {
-        if (!admitido(r.NodosUnion[i].Id)) continue;
+        if (!nodo(r.NodosUnion[i].Id, N::NodoUnion, i)) continue;
         l.Id(r.NodosUnion[i].Id).Num(r.NodosUnion[i].Cota).Ent(0).Ent(1);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         const auto& n = r.NodosConsumoConocido[i];
-        if (!admitido(n.Id)) continue;
+        if (!nodo(n.Id, N::NodoConsumoConocido, i)) continue;
         l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumHidrantes; ++i) {
         const auto& n = r.Hidrantes[i];
-        if (!admitido(n.Id)) continue;
+        if (!nodo(n.Id, N::Hidrante, i)) continue;
         l.Id(n.Id).Num(n.Cota).Num(n.Demanda * 1000.0).Ent(1);
         l.Fin(s);
     }
@@ -183,24 +193,29 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
 
     Linea(s, "[TANKS]");
     for (int i = 1; i <= r.NumBalsas; ++i) {
-        if (!admitido(r.Balsas[i].Id)) continue;
+        if (!nodo(r.Balsas[i].Id, N::Balsa, i)) continue;
         l.Id(r.Balsas[i].Id).Num(r.Balsas[i].Cota + r.Balsas[i].NivInicial);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumEmbalses; ++i) {
-        if (!admitido(r.Embalses[i].Id)) continue;
+        if (!nodo(r.Embalses[i].Id, N::Embalse, i)) continue;
         l.Id(r.Embalses[i].Id).Num(r.Embalses[i].Lámina);
         l.Fin(s);
     }
     for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
         const auto& n = r.NodosPresionRegulada[i];
-        if (!admitido(n.Id)) continue;
+        if (!nodo(n.Id, N::NodoPresionRegulada, i)) continue;
         l.Id(n.Id).Num(n.Cota + n.AlturaPresión);
         l.Fin(s);
     }
-    // An emitter node goes under its pipe's Id: that pipe names it when refused.
+    // An emitter node goes under its pipe's Id: that pipe names it when
+    // refused, and the emitter is named too when that Id is blank.
     for (int i = 1; i <= r.NumEmisores; ++i) {
-        const std::string id = IdNodoExportado(r, CodigoTipoNodo::Emisor, i);
+        const std::string propio = IdNodoDeTipoExportado(r, N::Emisor, i);
+        const int c = r.Emisores[i].IndConduccion;
+        if (c >= 1 && c <= r.NumConducciones && EnBlanco(propio))
+            e.sinId.push_back(NETS::PluralNodo(N::Emisor) + ", número " + std::to_string(i));
+        const std::string id = IdNodoExportado(r, N::Emisor, i);
         if (id.empty()) continue;
         l.Id(id).Num(r.Emisores[i].Cota);
         l.Fin(s);
@@ -210,7 +225,7 @@ Exportacion Genera(const Red& r, const Ajustes& a, const std::string& rutaMapa,
     Linea(s, "[PIPES]");
     for (int i = 1; i <= r.NumConducciones; ++i) {
         const auto& c = r.Conducciones[i];
-        if (!admitido(c.Id)) continue;
+        if (!admitido(c.Id, NETS::PluralElemento(CodigoTipoElemento::Conduccion), i)) continue;
         const std::string ini = IdNodoExportado(r, c.TipoNodoInicial, c.IndNodoInicial);
         const std::string fin = IdNodoExportado(r, c.TipoNodoFinal, c.IndNodoFinal);
         // EPANET refuses the whole file for one pipe that names a missing node
@@ -333,12 +348,13 @@ bool Escribe(const Exportacion& e, const std::filesystem::path& inp, const std::
 }
 
 namespace {
-void AnadeLista(std::string& t, const std::string& cabecera, const std::vector<std::string>& ids) {
+void AnadeLista(std::string& t, const std::string& cabecera, const std::vector<std::string>& ids,
+                const char* separador = ", ") {
     if (ids.empty()) return;
     if (!t.empty()) t += "\n\n";
     t += cabecera;
     for (std::size_t i = 0; i < ids.size(); ++i)
-        t += (i ? ", " : "") + ids[i];
+        t += (i ? separador : "") + ids[i];
 }
 } // namespace
 
@@ -348,6 +364,10 @@ std::string Aviso(const Exportacion& e) {
                "No se han exportado estos nodos y conducciones, pues Epanet no admitiría su identificador "
                "(empieza por «[» o por comillas, o lleva espacios o «;»):\n",
                e.idsNoAdmitidos);
+    AnadeLista(t,
+               "No se han exportado estos nodos y conducciones, pues no tienen identificador y Epanet no "
+               "los admitiría:\n",
+               e.sinId, "; ");
     AnadeLista(t,
                "No se han exportado estas conducciones, pues Epanet no las admitiría (nodo extremo no "
                "exportado o longitud, diámetro o rugosidad no positivos):\n",

@@ -16,6 +16,7 @@ struct Exportacion {
     std::string inp;                   // input file text, CR LF lines
     std::string map;                   // map file text
     std::vector<std::string> idsNoAdmitidos; // nodes and pipes left out for their Id, trimmed Ids
+    std::vector<std::string> sinId;          // nodes and pipes left out for a blank Id: kind and number
     std::vector<std::string> omitidas;       // pipes left out, trimmed Ids
     std::vector<std::string> bombas;   // pumps, never exported, trimmed Ids
     std::vector<std::string> valvulas; // regulating valves, never exported, trimmed Ids

@@ -141,7 +141,10 @@ template <class T> void Asegura(Arreglo1<T>& a, int n) {
 class LectorRed {
   public:
     LectorRed(std::string_view datos, Red& r, Ajustes& a, const Disposicion& d)
-        : L(datos), r(r), aj(a), d(d) {}
+        : L(datos), datos_(datos), r(r), aj(a), d(d) {}
+
+    // What the blocks after the last value held and could not be read.
+    FinIlegible fin;
 
     void Lee() {
         L.Single(); // the version, already known
@@ -161,8 +164,7 @@ class LectorRed {
             LeeComentarios();
             DesplazaComentarios();
             if (d.grupos) LeeGrupos();
-            LeeLeyEmisores();
-            LeeIdsPresion();
+            LeeCola();
             r.Vista = vista;
         } else {
             ColaVariante();
@@ -173,6 +175,7 @@ class LectorRed {
 
   private:
     Lector L;
+    std::string_view datos_;
     Red& r;
     Ajustes& aj;
     Disposicion d;
@@ -808,41 +811,62 @@ class LectorRed {
         });
     }
 
-    // A block of the end, marked by its label and the count it belongs to;
-    // `lee` reads its records from `B`. Anything else is left for the next
-    // block (read from the same place).
-    template <class F> void BloqueFinal(const char* etiqueta, int cuenta, std::size_t porRegistro, F lee) {
-        if (cuenta <= 0) return;
-        Lector B = L;
-        try {
-            if (B.Resta() < kAnchoEtiqueta + 2) return;
-            if (B.Texto(kAnchoEtiqueta) != etiqueta) return;
-            if (B.Entero16() != cuenta) return;
-            if (B.Resta() < static_cast<std::size_t>(cuenta) * porRegistro) return;
-            lee(B);
-            L = B;
-        } catch (const ErrorLectura&) {
+    // The blocks after the last value of the layout, each read on its own.
+    // The label block is always the file's last bytes: found there, a
+    // damaged emitter block before it does not hide it, and an emitter block
+    // cut short takes nothing from it. A file that ends at the last value of
+    // the layout was written before these blocks: nothing is missing.
+    void LeeCola() {
+        const std::string_view resto = datos_.substr(std::min(L.Posicion(), datos_.size()));
+        L.Salta(L.Resta());
+        if (resto.empty()) return;
+        const int ne = r.NumEmisores, np = r.NumNodosPresionRegulada;
+        const std::size_t cabecera = kAnchoEtiqueta + 2;
+        const std::size_t tamE = cabecera + 8u * static_cast<std::size_t>(std::max(ne, 0));
+        const std::size_t tamI = cabecera + static_cast<std::size_t>(AnchoId) * static_cast<std::size_t>(std::max(np, 0));
+        auto empieza = [&](std::string_view b, const char* etiqueta, int cuenta) {
+            if (b.size() < cabecera) return false;
+            Lector B(b);
+            return B.Texto(kAnchoEtiqueta) == etiqueta && B.Entero16() == cuenta;
+        };
+        std::size_t inicioI = resto.size() - std::min(resto.size(), tamI);
+        bool conI = np > 0 && resto.size() >= tamI && empieza(resto.substr(inicioI), kEtiquetaIdsPresion, np);
+        const std::size_t finE = conI ? inicioI : resto.size();
+        const bool conE = ne > 0 && finE >= tamE && empieza(resto, kEtiquetaLeyEmisores, ne);
+        // Not at the end (something was added after it): right after the
+        // emitter block, where the writer puts it.
+        if (!conI && np > 0 && (conE || ne <= 0)) {
+            const std::size_t q = conE ? tamE : 0;
+            if (resto.size() - q >= tamI && empieza(resto.substr(q), kEtiquetaIdsPresion, np)) {
+                conI = true;
+                inicioI = q;
+            }
         }
-    }
-
-    void LeeLeyEmisores() {
-        BloqueFinal(kEtiquetaLeyEmisores, r.NumEmisores, 8, [&](Lector& B) {
-            for (int i = 1; i <= r.NumEmisores; ++i) {
+        if (conE) {
+            Lector B(resto.substr(cabecera, tamE - cabecera));
+            for (int i = 1; i <= ne; ++i) {
                 r.Emisores[i].KsEmisor = B.Single();
                 r.Emisores[i].NEmisor = B.Single();
             }
-        });
-    }
-
-    // The whole labels; each one only where it begins as its six stored characters.
-    void LeeIdsPresion() {
-        BloqueFinal(kEtiquetaIdsPresion, r.NumNodosPresionRegulada, AnchoId, [&](Lector& B) {
-            for (int i = 1; i <= r.NumNodosPresionRegulada; ++i) {
+        }
+        if (conI) {
+            // Each whole label only where it begins as its six stored characters.
+            Lector B(resto.substr(inicioI + cabecera));
+            for (int i = 1; i <= np; ++i) {
                 const TextoFijo<AnchoId> id = B.Texto(AnchoId);
                 auto& n = r.NodosPresionRegulada[i];
                 if (IdCortado(id) == n.Id) n.Id = id;
             }
-        });
+        }
+        // The writer puts the emitter block first whenever there are emitters.
+        fin.leyEmisores = ne > 0 && !conE;
+        if (np > 0 && !conI) {
+            // Bytes where the label block would stand: after a sound emitter
+            // block, or all of them without emitters; behind an unreadable
+            // emitter block only its label says where it was.
+            fin.idsPresion = conE ? resto.size() > tamE
+                                  : ne <= 0 || resto.find(kEtiquetaIdsPresion) != std::string_view::npos;
+        }
     }
 
     void ColaVariante() {
@@ -1387,7 +1411,7 @@ void VaciaParaLectura(Red& r) {
     r.NumComentarios = 0;
 }
 
-void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, bool desplaza) {
+void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, bool desplaza, FinIlegible* fin) {
     if (datos.size() < 4) {
         VaciaCuentas(r);
         throw ErrorLectura("fichero vacío");
@@ -1406,6 +1430,7 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, boo
             LectorRed lector(datos, r, leidos, disp);
             lector.Lee();
             a = leidos;
+            if (fin) *fin = lector.fin;
             return;
         } catch (const ErrorLectura&) {
             // Never half a network: every record the attempt read is dropped.
@@ -1417,12 +1442,24 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, boo
 
 namespace {
 
+const char* const kDescripcionLectura = "La entrada ha sobrepasado el final del archivo o no es válida";
+
 void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const std::string& descripcion) {
     Ui().Pita();
     MsgBox("No se pudo abrir.\n Error " + std::to_string(numero) + " " + descripcion + "\n" + ruta.string());
 }
 
 } // namespace
+
+std::string MensajeFinIlegible(const std::filesystem::path& ruta, const FinIlegible& fin) {
+    std::string t = "No se pudo leer el final del fichero.\n Error 62 " + std::string(kDescripcionLectura) + "\n" +
+                    ruta.string() + "\nLa red se ha abierto sin ";
+    if (fin.leyEmisores) t += "la ley de descarga de los emisores (sus Ks y N quedan a 0)";
+    if (fin.leyEmisores && fin.idsPresion) t += " y sin ";
+    if (fin.idsPresion)
+        t += "las etiquetas completas de los nodos de presión regulada (quedan sus seis primeros caracteres)";
+    return t + ". Compruebe esos datos antes de guardar la red: al guardarla se guardará así.";
+}
 
 void AvisoNoPlausible(const std::filesystem::path& ruta) {
     MensajeNoSePudoAbrir(ruta, 0, "");
@@ -1457,11 +1494,16 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     res.formato = Disposicion::De(v, 1).variante ? Formato::Variante : Formato::Principal;
     VaciaParaLectura(r);
     try {
-        LeeRedBytes(datos, r, a);
+        FinIlegible fin;
+        LeeRedBytes(datos, r, a, nullptr, true, &fin);
         r.VersionRed = v;
         estado().RedModificada = false;
         res.correcta = true;
         Ui().Ocupado(false);
+        if (fin.Alguno()) {
+            Ui().Pita();
+            MsgBox(MensajeFinIlegible(ruta, fin));
+        }
     } catch (const NoPlausible&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
@@ -1474,7 +1516,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
     } catch (const ErrorLectura&) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);
-        MensajeNoSePudoAbrir(ruta, 62, "La entrada ha sobrepasado el final del archivo o no es válida");
+        MensajeNoSePudoAbrir(ruta, 62, kDescripcionLectura);
     } catch (const std::exception& e) {
         VaciaParaLectura(r);
         Ui().Ocupado(false);

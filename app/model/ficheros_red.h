@@ -41,12 +41,24 @@ struct NoPlausible : binario::ErrorLectura {
     NoPlausible() : binario::ErrorLectura("") {}
 };
 
+// The blocks after the last value of the layout that a file holds and that
+// could not be read (a count or a label that does not fit, a file cut inside
+// them): the emitters' discharge law, the whole labels of the
+// regulated-pressure nodes. The network is read without them.
+struct FinIlegible {
+    bool leyEmisores = false;
+    bool idsPresion = false;
+    bool Alguno() const { return leyEmisores || idsPresion; }
+};
+
 // Reads a whole file image (first attempt 1, then 2, as the open command does);
 // throws binario::ErrorLectura when neither attempt gives a plausible network,
 // leaving every count of `r` at 0. The caller has emptied `r`. `version`
 // receives the stored version. Without `desplaza` negative coordinates are
-// kept as stored.
-void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version = nullptr, bool desplaza = true);
+// kept as stored. `fin` receives what the end of the file held and could not
+// be read.
+void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version = nullptr, bool desplaza = true,
+                 FinIlegible* fin = nullptr);
 
 // The network as a version 35 file. Applies the allocation rule of known-
 // consumption nodes and hydrants to `r` (a 0 allocation becomes DefDota).
@@ -93,6 +105,10 @@ float MaximoY(const Red& r = red());
 
 // Empties `r` for a reader: the reset, and the counts it leaves alone.
 void VaciaParaLectura(Red& r);
+
+// What the open command says of a file it opened without the end that
+// `fin` names.
+std::string MensajeFinIlegible(const std::filesystem::path& ruta, const FinIlegible& fin);
 
 // The open command's message for a file that fails the plausibility test
 // (a beep, then "No se pudo abrir." with error 0 and the path).

@@ -9,8 +9,10 @@
 #include "Texto.h"
 #include "ficheros_binario.h"
 #include "ficheros_red.h"
+#include "noveda.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace ombrex::proceso {
@@ -65,8 +67,13 @@ Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
     return Lectura::Bien;
 }
 
+// The label as the merged network holds it.
+TextoFijo<AnchoId> Prefijada(const TextoFijo<AnchoId>& id, const std::string& prefijo) {
+    return prefijo.empty() ? id : TextoFijo<AnchoId>(prefijo + id.str());
+}
+
 template <class T> void Prefija(T& reg, const std::string& prefijo) {
-    if (!prefijo.empty()) reg.Id = prefijo + reg.Id.str();
+    reg.Id = Prefijada(reg.Id, prefijo);
 }
 
 // Appends the records 1 … n of `b` to `a` (count na), applying `f` to each copy.
@@ -236,6 +243,107 @@ bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b
 }
 
 } // namespace
+
+std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_view prefijo) {
+    const std::string p = texto::Izquierda(prefijo, 4);
+    std::vector<EtiquetasIgualadas> v;
+    if (p.empty()) return v;
+    // Labels gathered under their merged form, in file order.
+    struct Grupo {
+        std::string etiqueta;
+        std::vector<std::string> claves, originales;
+    };
+    auto busca = [&](bool nodos, auto cada) {
+        std::vector<Grupo> grupos;
+        std::map<std::string, std::size_t> donde;
+        cada([&](const TextoFijo<AnchoId>& id) {
+            const TextoFijo<AnchoId> unida = Prefijada(id, p);
+            const auto [it, nuevo] = donde.try_emplace(texto::Clave(unida.str()), grupos.size());
+            if (nuevo) grupos.push_back({unida.Recortado(), {}, {}});
+            Grupo& g = grupos[it->second];
+            const std::string clave = texto::Clave(id.str());
+            if (std::find(g.claves.begin(), g.claves.end(), clave) != g.claves.end()) return;
+            g.claves.push_back(clave);
+            g.originales.push_back(id.Recortado());
+        });
+        for (Grupo& g : grupos)
+            if (g.originales.size() > 1) {
+                EtiquetasIgualadas e{g.etiqueta, std::move(g.originales), nodos};
+                // Two emitters' pipes meet among the nodes and among the elements alike.
+                const bool dicha = std::any_of(v.begin(), v.end(), [&](const EtiquetasIgualadas& o) {
+                    return o.etiqueta == e.etiqueta && o.originales == e.originales;
+                });
+                if (!dicha) v.push_back(std::move(e));
+            }
+    };
+    busca(true, [&](auto f) {
+        for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::Emisor; ++tipo)
+            for (int i = 1; i <= Module3::NumNodosDeTipo(tipo, r); ++i)
+                f(TextoFijo<AnchoId>(noveda::IdNodo(tipo, i, r)));
+    });
+    busca(false, [&](auto f) {
+        auto de = [&](const auto& a, int n) {
+            for (int i = 1; i <= n && i <= a.Ultimo(); ++i)
+                f(a[i].Id);
+        };
+        de(r.Conducciones, r.NumConducciones);
+        de(r.ConsumosEnRuta, r.NumConsumosEnRuta);
+        de(r.Bombas, r.NumBombas);
+        de(r.ValvulasRegulacion, r.NumValvulasRegulacion);
+        de(r.Elesks, r.NumElesks);
+    });
+    return v;
+}
+
+std::array<std::vector<EtiquetasIgualadas>, 2> IgualadasAlUnir(const std::filesystem::path& primera,
+                                                               const std::filesystem::path& segunda,
+                                                               std::string_view prefijoUno,
+                                                               std::string_view prefijoDos) {
+    std::array<std::vector<EtiquetasIgualadas>, 2> v;
+    const std::filesystem::path* rutas[] = {&primera, &segunda};
+    const std::string_view prefijos[] = {prefijoUno, prefijoDos};
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (prefijos[k].empty()) continue;
+        Red r = RedSinLimites();
+        Ajustes a;
+        if (LeeEntrada(*rutas[k], r, a) == Lectura::Bien) v[k] = IgualadasPorPrefijo(r, prefijos[k]);
+    }
+    return v;
+}
+
+std::string PreguntaIgualadas(const std::filesystem::path& primera, const std::filesystem::path& segunda,
+                              const std::array<std::vector<EtiquetasIgualadas>, 2>& igualadas) {
+    // The most groups named for each network.
+    constexpr std::size_t kNombradas = 10;
+    std::string t;
+    bool nodos = false;
+    const std::filesystem::path* rutas[] = {&primera, &segunda};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto& v = igualadas[k];
+        if (v.empty()) continue;
+        if (!t.empty()) t += "\n\n";
+        t += "Con el texto elegido, al cortar las etiquetas de la red " + rutas[k]->filename().string() + " a " +
+             std::to_string(AnchoId) + " caracteres, estas quedan iguales:";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i == kNombradas) {
+                t += "\n… y " + std::to_string(v.size() - kNombradas) + " más.";
+                break;
+            }
+            t += "\n" + std::string(v[i].nodos ? "nodos: " : "elementos: ");
+            for (std::size_t j = 0; j < v[i].originales.size(); ++j)
+                t += (j ? ", " : "") + v[i].originales[j];
+            t += " → " + v[i].etiqueta;
+        }
+    }
+    for (std::size_t k = 0; k < 2; ++k)
+        for (const auto& e : igualadas[k])
+            nodos = nodos || e.nodos;
+    t += "\n\nSi continúa, en la red resultante una misma etiqueta nombrará a varios componentes";
+    t += nodos ? ", y la base de datos que se exporte de ella no se podrá importar mientras esas etiquetas no "
+                 "sean distintas."
+               : ".";
+    return t + "\n¿Desea elegir otros textos?";
+}
 
 bool UneRedes(const std::filesystem::path& primera, const std::filesystem::path& segunda,
               const std::filesystem::path& salida, std::string_view prefijoUno, std::string_view prefijoDos,

@@ -14,6 +14,7 @@
 #include "UiGuion.h"
 #include "VENTANA.h"
 #include "ficheros.h"
+#include "ficheros_red.h"
 #include "red_antigua.h"
 
 #include <filesystem>
@@ -226,9 +227,33 @@ TEST(Prefijos, MergeAndPasteTexts) {
     prefijos::PrefijosUnir p;
     prefijos::AceptaUnir(p, "", "");
     EXPECT_EQ(p.PrefijoUno, "");
-    prefijos::AceptaUnir(p, "ABCDE", "ñu ");
+    EXPECT_EQ(prefijos::AceptaUnir(p, "ABCDE", "ñu "), 0);
     EXPECT_EQ(p.PrefijoUno, "ABCD");
     EXPECT_EQ(p.PrefijoDos, "ñu "); // blanks kept
+    // A text the network file cannot hold is refused, with the comment boxes'
+    // message, and nothing is stored.
+    {
+        UiGuion ui;
+        const struct {
+            const char *uno, *dos;
+            int caja;
+        } casos[] = {{"Ω", "B", 1}, {"A", "Ж", 2}, {"AΩ", "Ж", 1}, {"€ü", "ÀÑ", 0}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.uno);
+            ui.dichos.clear();
+            prefijos::PrefijosUnir q{"x", "y"};
+            EXPECT_EQ(prefijos::AceptaUnir(q, c.uno, c.dos), c.caja);
+            if (c.caja == 0) {
+                EXPECT_TRUE(ui.dichos.empty());
+                EXPECT_EQ(q.PrefijoUno, c.uno);
+                continue;
+            }
+            ASSERT_EQ(ui.dichos.size(), 1u);
+            EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+            EXPECT_EQ(q.PrefijoUno, "x");
+            EXPECT_EQ(q.PrefijoDos, "y");
+        }
+    }
     EXPECT_EQ(prefijos::RotuloUnir("/x/primera.red"), "Prefijo para Etiquetas de primera.red");
 
     EstadoPrograma e;

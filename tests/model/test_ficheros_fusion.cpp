@@ -297,6 +297,108 @@ TEST(UnionRedes, LosComentariosQueNoCabenSeDicen) {
                            "comentario de la segunda red.");
 }
 
+// Labels of one network that its prefix and the cut to ten characters make
+// equal, nodes of every kind together, elements apart; labels already equal
+// in the network (as the look-ups compare them) are not the prefix's doing.
+TEST(UnionRedes, EtiquetasQueElPrefijoYElCorteIgualan) {
+    Red r = prueba::RedVacia(10);
+    r.NumNodosPresionRegulada = 2;
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    r.NodosPresionRegulada[2].Id = "PRESION002";
+    r.NumNodosUnion = 4;
+    r.NodosUnion[1].Id = "HIDRANTE01";
+    r.NodosUnion[2].Id = "N1";
+    r.NodosUnion[3].Id = "n1";
+    r.NodosUnion[4].Id = "N2";
+    r.NumHidrantes = 2;
+    r.Hidrantes[1].Id = "HIDRANTE02";
+    r.Hidrantes[2].Id = "hidrante02";
+    r.NumEmisores = 2;
+    r.NumConducciones = 4;
+    r.Conducciones[1].Id = "EMISOR0001";
+    r.Conducciones[2].Id = "EMISOR0002";
+    r.Emisores[1].IndConduccion = 1;
+    r.Emisores[2].IndConduccion = 2;
+    r.Conducciones[3].Id = "T";
+    r.Conducciones[4].Id = "T";
+    r.NumBombas = 1;
+    r.Bombas[1].Id = "TUBERIA001";
+    r.NumValvulasRegulacion = 1;
+    r.ValvulasRegulacion[1].Id = "TUBERIA002";
+    using G = proceso::EtiquetasIgualadas;
+    const std::vector<G> ab = {
+        {"ABHIDRANTE", {"HIDRANTE01", "HIDRANTE02"}, true},
+        {"ABPRESION0", {"PRESION001", "PRESION002"}, true},
+        {"ABEMISOR00", {"EMISOR0001", "EMISOR0002"}, true},
+        {"ABTUBERIA0", {"TUBERIA001", "TUBERIA002"}, false},
+    };
+    EXPECT_EQ(proceso::IgualadasPorPrefijo(r, "AB"), ab);
+    EXPECT_TRUE(proceso::IgualadasPorPrefijo(r, "").empty());
+    // Up to four characters, as the merge takes them: blanks count.
+    const auto cuatro = proceso::IgualadasPorPrefijo(r, "W   X");
+    ASSERT_EQ(cuatro.size(), 4u);
+    EXPECT_EQ(cuatro[1].etiqueta, "W   PRESIO");
+    // Short labels stay apart.
+    for (int i = 1; i <= 2; ++i)
+        r.NodosPresionRegulada[i].Id = "PR" + std::to_string(i);
+    r.NodosUnion[1].Id = "H1";
+    r.Hidrantes[1].Id = "H2";
+    r.Hidrantes[2].Id = "H3";
+    r.Conducciones[1].Id = "E1";
+    r.Conducciones[2].Id = "E2";
+    r.Bombas[1].Id = "B1";
+    r.ValvulasRegulacion[1].Id = "V1";
+    EXPECT_TRUE(proceso::IgualadasPorPrefijo(r, "ABCD").empty());
+}
+
+// Read from the two files with their prefixes, and named in the question put
+// before the merged file is written; the merge itself writes as it always did.
+TEST(UnionRedes, LaPreguntaNombraLasEtiquetasIgualadasDeCadaRed) {
+    const Entradas e = Escribe();
+    Red r = Segunda();
+    r.NumNodosPresionRegulada = 2;
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    r.NodosPresionRegulada[2].Id = "PRESION002";
+    Ajustes a2;
+    a2.maxiter = 80, a2.tipoperdidas = 8;
+    prueba::EscribeFichero(e.dos, ficheros::BytesRed(r, a2));
+    // The first network's ABCDEFGHIJ meets no other label.
+    auto v = proceso::IgualadasAlUnir(e.uno, e.dos, "AB", "ABCD");
+    EXPECT_TRUE(v[0].empty());
+    ASSERT_EQ(v[1].size(), 1u);
+    EXPECT_EQ(v[1][0].etiqueta, "ABCDPRESIO");
+    EXPECT_EQ(proceso::PreguntaIgualadas(e.uno, e.dos, v),
+              "Con el texto elegido, al cortar las etiquetas de la red dos.red a 10 caracteres, estas quedan "
+              "iguales:\nnodos: PRESION001, PRESION002 → ABCDPRESIO\n\nSi continúa, en la red resultante una "
+              "misma etiqueta nombrará a varios componentes, y la base de datos que se exporte de ella no se "
+              "podrá importar mientras esas etiquetas no sean distintas.\n¿Desea elegir otros textos?");
+    EXPECT_TRUE(proceso::IgualadasAlUnir(e.uno, e.dos, "AB", "")[1].empty());
+    // Both networks, elements only in the first, more than ten groups.
+    v[0].clear();
+    for (int i = 1; i <= 12; ++i)
+        v[0].push_back({"X" + std::to_string(i), {"A" + std::to_string(i), "B" + std::to_string(i)}, false});
+    v[1][0].nodos = false;
+    const std::string t = proceso::PreguntaIgualadas(e.uno, e.dos, v);
+    EXPECT_NE(t.find("de la red uno.red a 10 caracteres, estas quedan iguales:\nelementos: A1, B1 → X1\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("elementos: A10, B10 → X10\n… y 2 más.\n\nCon el texto elegido, al cortar las etiquetas de "
+                     "la red dos.red"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("nombrará a varios componentes.\n¿Desea elegir otros textos?"), std::string::npos) << t;
+    // An input that cannot be read gives nothing here: the merge says why.
+    EXPECT_TRUE(proceso::IgualadasAlUnir(e.dir / "no.red", e.dos, "AB", "AB")[0].empty());
+    // Written as asked.
+    UiGuion ui;
+    ASSERT_TRUE(proceso::UneRedes(e.uno, e.dos, e.salida, "AB", "ABCD")) << ui.Ultimo();
+    Red m = prueba::RedVacia(40);
+    Ajustes a;
+    ASSERT_TRUE(ficheros::AbreRed(e.salida, m, a).correcta) << ui.Ultimo();
+    EXPECT_EQ(m.NodosPresionRegulada[1].Id.str(), "ABCDPRESIO");
+    EXPECT_EQ(m.NodosPresionRegulada[2].Id.str(), "ABCDPRESIO");
+}
+
 // A merged file that cannot be written is named with the system's reason.
 TEST(UnionRedes, UnaSalidaQueNoSePuedeEscribirDiceElMotivo) {
     const Entradas e = Escribe();

@@ -194,6 +194,106 @@ TEST(FicheroRed, LaLeyDeEmisoresYLasEtiquetasDePresionVanJuntas) {
     EXPECT_EQ(ficheros::BytesRed(l, b), d);
 }
 
+// The blocks after the last value, damaged one way or another: each is read
+// on its own, and what could not be read is said.
+TEST(FicheroRed, UnFinalDanadoSeLeeBloqueABloqueYSeDice) {
+    Red r = RedLlena();
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    const Ajustes a = AjustesPrueba();
+    const std::string d = ficheros::BytesRed(r, a);
+    // The emitter block (10 + 8 bytes) and the label block (10 + 10) close the file.
+    const std::size_t inicioI = d.size() - 20, inicioE = inicioI - 18;
+    ASSERT_EQ(d.substr(inicioE, 8), "LEYEMIS1");
+    ASSERT_EQ(d.substr(inicioI, 8), "IDSPRES1");
+    auto cambia = [&](std::size_t i, char c) {
+        std::string t = d;
+        t[i] = c;
+        return t;
+    };
+    auto quita = [&](std::size_t i, std::size_t n) {
+        std::string t = d;
+        t.erase(i, n);
+        return t;
+    };
+    struct Caso {
+        const char* que;
+        std::string datos;
+        bool ley, etiqueta;       // read back
+        bool leyMal, etiquetaMal; // said to be unreadable
+    } casos[] = {
+        {"sound", d, true, true, false, false},
+        {"written before the blocks", d.substr(0, inicioE), false, false, false, false},
+        {"last byte cut", d.substr(0, d.size() - 1), true, false, false, true},
+        {"cut after the emitter block", d.substr(0, inicioI + 3), true, false, false, true},
+        {"cut inside the emitter block", d.substr(0, inicioE + 13), false, false, true, false},
+        {"emitter count that does not fit", cambia(inicioE + 8, 2), false, true, true, false},
+        {"emitter label that does not fit", cambia(inicioE, 'X'), false, true, true, false},
+        {"emitter record cut short", quita(inicioE + 14, 4), false, true, true, false},
+        {"label count that does not fit", cambia(inicioI + 8, 3), true, false, false, true},
+        {"label tag that does not fit", cambia(inicioI + 1, 'x'), true, false, false, true},
+        {"bytes added after both", d + "zz", true, true, false, false},
+        {"both tags damaged", cambia(inicioE, 'X').substr(0, d.size() - 1), false, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Red l = RedVacia();
+        Ajustes b;
+        ficheros::FinIlegible fin;
+        ficheros::LeeRedBytes(c.datos, l, b, nullptr, true, &fin);
+        EXPECT_EQ(l.Emisores[1].KsEmisor, c.ley ? 2.5f : 0.0f);
+        EXPECT_EQ(l.Emisores[1].NEmisor, c.ley ? 0.5f : 0.0f);
+        EXPECT_EQ(l.NodosPresionRegulada[1].Id.str(), c.etiqueta ? "PRESION001" : "PRESIO    ");
+        EXPECT_EQ(fin.leyEmisores, c.leyMal);
+        EXPECT_EQ(fin.idsPresion, c.etiquetaMal);
+        // Everything before the blocks is whole.
+        EXPECT_EQ(l.NumConducciones, r.NumConducciones);
+        EXPECT_EQ(l.NumComentarios, r.NumComentarios);
+    }
+}
+
+// The open command opens such a file and says what it could not read.
+TEST(FicheroRed, AbrirUnFinalDanadoLoDice) {
+    const auto carpeta = Carpeta("final");
+    Red r = RedLlena();
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    const std::string d = ficheros::BytesRed(r, AjustesPrueba());
+    const fs::path f = carpeta.ruta / "f.red";
+    const std::string inicio = "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el "
+                               "final del archivo o no es válida\n" +
+                               f.string() + "\nLa red se ha abierto sin ";
+    const std::string ley = "la ley de descarga de los emisores (sus Ks y N quedan a 0)";
+    const std::string ids =
+        "las etiquetas completas de los nodos de presión regulada (quedan sus seis primeros caracteres)";
+    const std::string fin = ". Compruebe esos datos antes de guardar la red: al guardarla se guardará así.";
+    std::string dosMal = d.substr(0, d.size() - 1);
+    dosMal[d.size() - 38] = 'X';
+    const struct {
+        std::string datos, mensaje;
+    } casos[] = {
+        {d, ""},
+        {d.substr(0, d.size() - 1), inicio + ids + fin},
+        {d.substr(0, d.size() - 25), inicio + ley + fin},
+        {dosMal, inicio + ley + " y sin " + ids + fin},
+    };
+    for (const auto& c : casos) {
+        prueba::EscribeFichero(f, c.datos);
+        UiGuion ui;
+        Red l = RedVacia();
+        Ajustes b;
+        EXPECT_TRUE(ficheros::AbreRed(f, l, b).correcta) << ui.Ultimo();
+        EXPECT_EQ(l.NumConducciones, r.NumConducciones);
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+            continue;
+        }
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        EXPECT_EQ(ui.dichos[0].texto, c.mensaje);
+        EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);
+        EXPECT_EQ(ui.dichos[0].titulo, "Ombrex");
+        EXPECT_EQ(ui.pitidos, 1);
+    }
+}
+
 // Reading the versions the system accepts but does not write.
 TEST(FicheroRed, VersionesAnteriores) {
     Red base = RedLlena();

@@ -118,6 +118,7 @@ bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizac
 bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string& segunda, std::string& uno,
                   std::string& dos) {
     QDialog d(padre);
+    d.setObjectName("PrefijoDeEtiquetasAlUnir");
     d.setWindowTitle("Texto para etiquetas");
     auto* l = new QVBoxLayout(&d);
     l->addWidget(new QLabel(
@@ -128,17 +129,34 @@ bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string&
     auto* f = new QFormLayout;
     auto* a = new QLineEdit(&d);
     auto* b = new QLineEdit(&d);
+    a->setObjectName("Text1");
+    b->setObjectName("Text2");
     for (QLineEdit* e : {a, b}) {
         e->setMaxLength(prefijos::MaxPrefijoUnir);
         e->setAlignment(Qt::AlignCenter);
     }
+    // Shown again after a choice that would make labels equal: the texts of then.
+    a->setText(Q(uno));
+    b->setText(Q(dos));
     f->addRow(Q(prefijos::RotuloUnir(primera)), a);
     f->addRow(Q(prefijos::RotuloUnir(segunda)), b);
     l->addLayout(f);
-    l->addWidget(Botones(d, "&Aceptar", "&Cancelar"));
-    if (d.exec() != QDialog::Accepted) return false;
+    QDialogButtonBox* bb = Botones(d, "&Aceptar", "&Cancelar");
+    // A text the file cannot hold keeps the dialog open on its box.
+    QObject::disconnect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     prefijos::PrefijosUnir p;
-    prefijos::AceptaUnir(p, S(a->text()), S(b->text()));
+    QObject::connect(bb, &QDialogButtonBox::accepted, &d, [&] {
+        const int mala = prefijos::AceptaUnir(p, S(a->text()), S(b->text()));
+        if (mala == 0) {
+            d.accept();
+            return;
+        }
+        QLineEdit* e = mala == 1 ? a : b;
+        e->setFocus();
+        e->selectAll();
+    });
+    l->addWidget(bb);
+    if (d.exec() != QDialog::Accepted) return false;
     uno = p.PrefijoUno;
     dos = p.PrefijoDos;
     return true;

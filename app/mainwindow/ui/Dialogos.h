@@ -24,7 +24,8 @@ void EscalaRedNueva(QWidget* padre, mapa::VentanaMapa& mapa);
 void EscalaDigitalizacion(QWidget* padre, mapa::VentanaMapa& mapa);
 // "Digitalización": shows the file and asks which columns it has; false on "Cancelar".
 bool Digitalizacion(QWidget* padre, LineasVista texto, NETS::OpcionesDigitalizacion& op);
-// "Texto para etiquetas" of a merge; false on "&Cancelar".
+// "Texto para etiquetas" of a merge, its boxes showing `uno` and `dos`;
+// false on "&Cancelar".
 bool PrefijosUnir(QWidget* padre, const std::string& primera, const std::string& segunda, std::string& uno,
                   std::string& dos);
 // "Texto para etiquetas" of a paste.

@@ -117,15 +117,20 @@ class DeshacerAzar : public MapaEnPrograma, public ::testing::WithParamInterface
             return ajustes().ApertAutom == 1 ? "conducción con su diálogo" : "conducción dibujada";
         }
         case 3: {
+            // "¿Realmente desea eliminar …?" has "Aceptar" and "Cancelar".
+            ui.respuestas = {Respuesta::Aceptar};
             Accion("tb:borra");
             if (azar.P(0.5) && r.NumConducciones > 0) {
                 const int k = azar.E(1, r.NumConducciones);
                 const auto& c = r.Conducciones[k];
-                const float x = (noveda::XNodo(c.TipoNodoInicial, c.IndNodoInicial) +
-                                 noveda::XNodo(c.TipoNodoFinal, c.IndNodoFinal)) / 2;
-                const float y = (noveda::YNodo(c.TipoNodoInicial, c.IndNodoInicial) +
-                                 noveda::YNodo(c.TipoNodoFinal, c.IndNodoFinal)) / 2;
-                if (c.NumVertices == 0) Clic(x, y);
+                // The middle of its first stretch, from its start node to its
+                // first vertex (or its end node).
+                const bool vertice = c.NumVertices > 0 && c.Vertices.Valido(1);
+                const float x0 = noveda::XNodo(c.TipoNodoInicial, c.IndNodoInicial);
+                const float y0 = noveda::YNodo(c.TipoNodoInicial, c.IndNodoInicial);
+                const float x1 = vertice ? c.Vertices[1].X : noveda::XNodo(c.TipoNodoFinal, c.IndNodoFinal);
+                const float y1 = vertice ? c.Vertices[1].Y : noveda::YNodo(c.TipoNodoFinal, c.IndNodoFinal);
+                Clic((x0 + x1) / 2, (y0 + y1) / 2);
                 return "borrar elemento";
             }
             const auto [t, i] = Nodo();

@@ -255,6 +255,50 @@ TEST(Epanet, IdsEpanetWouldRefuseAreLeftOut) {
         << Epanet::Aviso(x);
 }
 
+// A blank Id is no item to EPANET: the nodes and pipes without one are left
+// out and named by kind and number, the pipes that end at such a node as
+// pipes to any node left out; neither file holds a line for them.
+TEST(Epanet, NodesAndPipesWithoutAnIdAreLeftOutByKindAndNumber) {
+    RedVacia();
+    Red& r = red();
+    const int e = Anade(r.Embalses, r.NumEmbalses, "E1", 0, 0);
+    r.Embalses[e].Lámina = 100;
+    const int a = Anade(r.NodosUnion, r.NumNodosUnion, "N1", 1, 1);
+    const int b = Anade(r.NodosUnion, r.NumNodosUnion, "", 2, 2);
+    const int h = Anade(r.Hidrantes, r.NumHidrantes, "   ", 3, 3);
+    const int pr = Anade(r.NodosPresionRegulada, r.NumNodosPresionRegulada, "", 4, 4);
+    Tubo("T1", T::Embalse, e, T::NodoUnion, a, 100, 0.1f, 0.0001f);
+    Tubo("T2", T::NodoUnion, a, T::NodoUnion, b, 100, 0.1f, 0.0001f);
+    Tubo("", T::NodoUnion, a, T::Embalse, e, 100, 0.1f, 0.0001f);
+    Tubo("T4", T::Hidrante, h, T::NodoUnion, a, 100, 0.1f, 0.0001f);
+    // An emitter whose own pipe has no Id.
+    r.NumEmisores = 1;
+    r.Emisores[1].X = 5;
+    r.Emisores[1].Y = 5;
+    r.Emisores[1].IndConduccion = static_cast<std::int16_t>(Tubo("", T::NodoUnion, a, T::Emisor, 1, 1, 0.02f, 0.0001f));
+    const auto x = Epanet::Genera(r, ajustes(), "red.map", "");
+    EXPECT_EQ(x.sinId, (std::vector<std::string>{"nodos de unión, número 2", "hidrantes reguladores, número 1",
+                                                  "nodos de presión regulada, número 1", "emisores, número 1",
+                                                  "conducciones, número 3", "conducciones, número 5"}));
+    EXPECT_TRUE(x.idsNoAdmitidos.empty());
+    EXPECT_EQ(x.omitidas, (std::vector<std::string>{"T2", "T4"}));
+    EXPECT_EQ(Seccion(x.inp, "[JUNCTIONS]").size(), 1u);
+    EXPECT_EQ(Seccion(x.inp, "[TANKS]").size(), 1u);
+    const auto p = Seccion(x.inp, "[PIPES]");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(Items(p[0])[0], "T1");
+    EXPECT_EQ(Lineas(x.map).size(), 5u); // the header, a blank line, E1, N1 and "[END]"
+    for (const std::string& t : {x.inp, x.map})
+        for (const std::string& l : Lineas(t))
+            EXPECT_TRUE(l.empty() || l[0] != ' ') << l;
+    EXPECT_NE(Epanet::Aviso(x).find("No se han exportado estos nodos y conducciones, pues no tienen identificador "
+                                    "y Epanet no los admitiría:\nnodos de unión, número 2; hidrantes "
+                                    "reguladores, número 1; nodos de presión regulada, número 1; emisores, "
+                                    "número 1; conducciones, número 3; conducciones, número 5"),
+              std::string::npos)
+        << Epanet::Aviso(x);
+}
+
 TEST(Epanet, FrictionLawDecidesTheHeadlossOption) {
     RedVacia();
     Red& r = red();
@@ -597,4 +641,59 @@ TEST(Epanet, IdsEpanetWouldTakeForASectionAreLeftOutAndNamed) {
     // Read without an input error (the sector behind the example's valve has no source in EPANET).
     EXPECT_TRUE(codigo == 0 || codigo == 3) << salida;
     EXPECT_EQ(alturas.count("[N1"), 0u);
+}
+
+// A junction without an Id (the digitisation import accepts one), exported
+// from the menu item: it is left out and named by kind and number, the pipes
+// at it too, and EPANET reads the file.
+TEST(Epanet, AJunctionWithoutAnIdIsLeftOutFromTheMenu) {
+    if (!HayEpanet()) GTEST_SKIP() << "epanet-js no está instalado (scripts/deps.sh)";
+    prueba::App();
+    UiGuion ui;
+    const auto d = prueba::CarpetaConEjemplo("epanet_blanco");
+    ASSERT_TRUE(
+        ficheros::LeeFicheroInicializacion(std::filesystem::path(OMBREX_SOURCE_DIR) / "data" / "ombrex.ini"));
+    ficheros::VaciaParaLectura(red());
+    ASSERT_TRUE(ficheros::AbreRed(d / "ejemplo.red").correcta) << ui.Ultimo();
+    Red& r = red();
+    ASSERT_GE(r.NumNodosUnion, 2);
+    const std::string id = texto::Recorta(r.NodosUnion[2].Id.str());
+    r.NodosUnion[2].Id = "";
+    std::vector<std::string> aisladas;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& c = r.Conducciones[i];
+        if ((c.TipoNodoInicial == T::NodoUnion && c.IndNodoInicial == 2) ||
+            (c.TipoNodoFinal == T::NodoUnion && c.IndNodoFinal == 2))
+            aisladas.push_back(texto::Recorta(c.Id.str()));
+    }
+    ASSERT_FALSE(aisladas.empty());
+    ASSERT_TRUE(ficheros::GuardaRed(d / "blanco.red")) << ui.Ultimo();
+
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((d / "blanco.red").string())}), -1)
+        << ui.Ultimo();
+    std::vector<std::string> rutas{(d / "red.inp").string(), (d / "red.map").string()};
+    p.ventana->comandos.enlaces.DialogoGuardar = [&rutas](const DialogoFichero&) {
+        std::string s = rutas.front();
+        rutas.erase(rutas.begin());
+        return s;
+    };
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_TRUE(rutas.empty());
+    const std::string aviso = ui.Ultimo();
+    p.ventana.reset();
+    EXPECT_NE(aviso.find("No se han exportado estos nodos y conducciones, pues no tienen identificador y "
+                         "Epanet no los admitiría:\nnodos de unión, número 2"),
+              std::string::npos)
+        << aviso;
+    for (const auto& t : aisladas)
+        EXPECT_NE(aviso.find(t), std::string::npos) << t << "\n" << aviso;
+    int codigo = -1;
+    std::string salida;
+    const auto alturas = EjecutaEpanet(d / "red.inp", codigo, salida);
+    // Read without an input error (the sector behind the example's valve has no source in EPANET).
+    EXPECT_TRUE(codigo == 0 || codigo == 3) << salida;
+    EXPECT_FALSE(alturas.empty()) << salida;
+    EXPECT_EQ(alturas.count(id), 0u);
 }

@@ -11,10 +11,12 @@
 #include "ficheros_red.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fstream>
 
 using namespace ombrex;
@@ -68,9 +70,11 @@ class MenusDatos : public ::testing::Test {
         ASSERT_TRUE(ficheros::GuardaRed(f, r, a));
     }
 
-    // "&Unir Redes...": the two networks chosen on the wizard's pages, no
-    // prefixes, the result named in the save dialog.
-    void Une(const char* primera, const char* segunda, const fs::path& salida) {
+    // "&Unir Redes...": the two networks chosen on the wizard's pages, the
+    // answers given (no prefixes unless told), the result named in the save
+    // dialog.
+    void Une(const char* primera, const char* segunda, const fs::path& salida,
+             std::deque<Respuesta> respuestas = {Respuesta::No}) {
         estado().UltimoDirectorio = carpeta.string();
         p.ventana->Accion("mnuUnirRedes")->trigger();
         auto* w = p.ventana->findChild<UnirredForm*>("Unirred");
@@ -81,10 +85,37 @@ class MenusDatos : public ::testing::Test {
             w->Ficheros()->setCurrentItem(it.front());
             if (f == segunda) {
                 guardar = {salida.string()};
-                ui.respuestas = {Respuesta::No}; // "prefixes?"
+                ui.respuestas = respuestas; // "prefixes?" first
             }
             w->BotonSiguiente()->click();
         }
+    }
+
+    // The example network with two junctions labelled JUNCTION01 and
+    // JUNCTION02, written to `f`.
+    void EjemploConEtiquetasLargas(const fs::path& f) {
+        Red r = red();
+        Ajustes a = ajustes();
+        ASSERT_TRUE(ficheros::AbreRed(ejemplo, r, a).correcta);
+        ASSERT_GE(r.NumNodosUnion, 2);
+        r.NodosUnion[1].Id = "JUNCTION01";
+        r.NodosUnion[2].Id = "JUNCTION02";
+        ASSERT_TRUE(ficheros::GuardaRed(f, r, a));
+    }
+
+    // The texts typed into the merge's prefix dialog, then "&Aceptar".
+    static void Acepta(QWidget* d, const char* uno, const char* dos) {
+        d->findChild<QLineEdit*>("Text1")->setText(QString::fromUtf8(uno));
+        d->findChild<QLineEdit*>("Text2")->setText(QString::fromUtf8(dos));
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text().remove('&') == "Aceptar") return b->click();
+        ADD_FAILURE() << "no Aceptar";
+    }
+
+    // The merged network opened from the menu.
+    void AbreUnida(const fs::path& salida) {
+        abrir = {salida.string()};
+        ASSERT_TRUE(p.ventana->comandos.AbreRed()) << ui.Ultimo();
     }
 
     std::vector<std::string> Ficheros(const fs::path& dir) {
@@ -174,4 +205,141 @@ TEST_F(MenusDatos, AnExportThroughALinkDropsTheJournalBesideItsTarget) {
     p.ventana->Accion("ImporDBAccess")->trigger();
     EXPECT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
     EXPECT_GT(Module3::NumNodos(), 0);
+}
+
+// A prefix that makes two labels of one network equal once cut to ten
+// characters is named before the file is written; "Sí" shows the prefix
+// dialog again with the texts of then, and other texts merge as asked.
+TEST_F(MenusDatos, MergeNamesLabelsThePrefixMakesEqualAndLetsOtherTextsBeChosen) {
+    EjemploConEtiquetasLargas(carpeta / "uno.red");
+    const fs::path salida = carpeta / "unida.red";
+    std::string segundaVez;
+    Cuando("PrefijoDeEtiquetasAlUnir", [&](QWidget* d) {
+        // The question comes after this dialog: the next one is the dialog again.
+        Cuando("PrefijoDeEtiquetasAlUnir", [&](QWidget* d2) {
+            segundaVez = d2->findChild<QLineEdit*>("Text1")->text().toStdString();
+            Acepta(d2, "", "Z");
+        });
+        Acepta(d, "AB", "Z");
+    });
+    ui.dichos.clear();
+    // "prefixes?", "other texts?"
+    Une("uno.red", "ejemplo.red", salida, {Respuesta::Si, Respuesta::Si});
+    EXPECT_EQ(segundaVez, "AB");
+    const auto pregunta = std::find_if(ui.dichos.begin(), ui.dichos.end(), [](const UiGuion::Dicho& d) {
+        return d.texto.find("¿Desea elegir otros textos?") != std::string::npos;
+    });
+    ASSERT_NE(pregunta, ui.dichos.end());
+    EXPECT_TRUE(pregunta->pregunta);
+    EXPECT_EQ(pregunta->titulo, "Ombrex");
+    EXPECT_TRUE(pregunta->predeterminada == Respuesta::Si);
+    EXPECT_NE(pregunta->texto.find("de la red uno.red a 10 caracteres, estas quedan iguales:\nnodos: JUNCTION01, "
+                                   "JUNCTION02 → ABJUNCTION\n"),
+              std::string::npos)
+        << pregunta->texto;
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
+    AbreUnida(salida);
+    EXPECT_EQ(red().NodosUnion[1].Id.Recortado(), "JUNCTION01");
+    EXPECT_EQ(red().NodosUnion[2].Id.Recortado(), "JUNCTION02");
+    const int n = red().NumNodosUnion / 2;
+    EXPECT_EQ(red().NodosUnion[n + 1].Id.Recortado().rfind("Z", 0), 0u);
+    EXPECT_TRUE(basedato::IdsNodoRepetidos(red()).empty());
+}
+
+// "No" goes on: the merge is written as the texts say, two nodes of one label.
+TEST_F(MenusDatos, MergeGoesOnWithLabelsMadeEqualWhenTheUserSaysSo) {
+    EjemploConEtiquetasLargas(carpeta / "uno.red");
+    const fs::path salida = carpeta / "unida.red";
+    int dialogos = 0;
+    Cuando("PrefijoDeEtiquetasAlUnir", [&](QWidget* d) {
+        ++dialogos;
+        Acepta(d, "AB", "");
+    });
+    ui.dichos.clear();
+    Une("uno.red", "ejemplo.red", salida, {Respuesta::Si, Respuesta::No});
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
+    AbreUnida(salida);
+    EXPECT_EQ(red().NodosUnion[1].Id.str(), "ABJUNCTION");
+    EXPECT_EQ(red().NodosUnion[2].Id.str(), "ABJUNCTION");
+    EXPECT_EQ(basedato::IdsNodoRepetidos(red()), std::vector<std::string>{"ABJUNCTION"});
+}
+
+// A text the network file cannot hold is refused in the prefix dialog with
+// the comment boxes' message; the dialog stays for another text.
+TEST_F(MenusDatos, MergePrefixDialogRefusesCharactersTheFileCannotHold) {
+    const fs::path salida = carpeta / "unida.red";
+    fs::copy_file(ejemplo, carpeta / "dos.red");
+    std::vector<std::string> tras;
+    bool abierto = false;
+    Cuando("PrefijoDeEtiquetasAlUnir", [&](QWidget* d) {
+        for (const char* t : {"Ω", "Ж"}) {
+            ui.dichos.clear();
+            Acepta(d, "A", t);
+            tras.push_back(ui.Ultimo());
+        }
+        abierto = d->isVisible();
+        Acepta(d, "A", "B");
+    });
+    Une("ejemplo.red", "dos.red", salida, {Respuesta::Si});
+    EXPECT_EQ(tras, (std::vector<std::string>(2, ficheros::MensajeComentarioNoGuardable)));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
+    AbreUnida(salida);
+    const int n = red().NumHidrantes / 2;
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(red().Hidrantes[1].Id.Recortado().rfind("A", 0), 0u);
+    EXPECT_EQ(red().Hidrantes[n + 1].Id.Recortado().rfind("B", 0), 0u);
+    EXPECT_EQ(red().Hidrantes[n + 1].Id.Recortado().find('?'), std::string::npos);
+}
+
+// A network file whose end was cut (its last byte) opens from "Abrir &Red...",
+// and the user is told what of the end could not be read: the whole labels of
+// the regulated-pressure nodes; the emitter block before them is read.
+TEST_F(MenusDatos, ANetworkFileWithADamagedEndSaysSoWhenOpened) {
+    Red r = red();
+    Ajustes a = ajustes();
+    ASSERT_TRUE(ficheros::AbreRed(ejemplo, r, a).correcta);
+    ASSERT_GT(r.NumEmisores, 0);
+    if (r.NumNodosPresionRegulada == 0) {
+        r.NumNodosPresionRegulada = 1;
+        auto& n = r.NodosPresionRegulada[1];
+        n.X = r.NodosUnion[1].X + 5;
+        n.Y = r.NodosUnion[1].Y + 5;
+        n.Cota = 10;
+        n.AlturaPresión = 30;
+    }
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    r.Emisores[1].KsEmisor = 1.25f;
+    const fs::path f = carpeta / "cortada.red";
+    ASSERT_TRUE(ficheros::GuardaRed(f, r, a));
+    std::string d;
+    {
+        std::ifstream in(f, std::ios::binary);
+        d.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(d.size(), 1u);
+    d.pop_back();
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << d;
+
+    p.ventana->Accion("cierrared")->trigger();
+    ASSERT_FALSE(estado().EstaRedAbierta) << ui.Ultimo();
+    abrir = {f.string()};
+    ui.dichos.clear();
+    ui.pitidos = 0;
+    p.ventana->Accion("openred")->trigger();
+    ASSERT_TRUE(estado().EstaRedAbierta) << ui.Ultimo();
+    ASSERT_EQ(ui.dichos.size(), 1u);
+    EXPECT_EQ(ui.dichos[0].texto,
+              "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el final del archivo o "
+              "no es válida\n" +
+                  f.string() +
+                  "\nLa red se ha abierto sin las etiquetas completas de los nodos de presión regulada (quedan "
+                  "sus seis primeros caracteres). Compruebe esos datos antes de guardar la red: al guardarla se "
+                  "guardará así.");
+    EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);
+    EXPECT_EQ(ui.pitidos, 1);
+    EXPECT_EQ(red().NodosPresionRegulada[1].Id.str(), "PRESIO    ");
+    EXPECT_EQ(red().Emisores[1].KsEmisor, 1.25f);
+    EXPECT_EQ(red().NumNodosUnion, r.NumNodosUnion);
 }
