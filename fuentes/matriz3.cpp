@@ -478,6 +478,13 @@ void Dimensiona(std::vector<double>& v, std::size_t n) {
 
 } // namespace
 
+void OLVIDA_LLAMADAS_ANTERIORES() {
+    Modulo& m = M();
+    m.sistemaKC.Olvida();
+    m.sistemaKD.Olvida();
+    m.tamanos = {};
+}
+
 void CREAR_MATRICES_CON_DATOS_KC() {
     LIBERAR_MATRICES();
     Modulo& m = M();

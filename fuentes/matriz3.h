@@ -22,6 +22,10 @@ inline std::int32_t N_SISTEMA = 0;
 
 // Builds the structure and the first (linearised) system.
 void CREAR_MATRICES_CON_DATOS_KC();
+// Forgets the patterns and pivot orders kept from earlier calls: a call from
+// outside starts with none, so that its answer does not depend on what ran
+// before it (a kept pivot order rounds otherwise than a fresh one).
+void OLVIDA_LLAMADAS_ANTERIORES();
 // Refills both value sets and the right-hand side before a Newton iteration.
 void CALCULAR_MATRICES_KCD();
 // Solves the first system; on a kit failure MS takes its flag and INCOG keeps the right-hand side.

@@ -19,6 +19,12 @@ void Reductor::OlvidaGuardadas() {
     ma28::LiberaGuardados(kit);
 }
 
+void Reductor::Olvida() {
+    static_cast<FormaReduccion&>(*this) = FormaReduccion{};
+    std::vector<FormaReduccion>().swap(guardadas_);
+    ma28::Libera(kit);
+}
+
 bool Reductor::Recupera(const std::vector<int>& ifil, const std::vector<int>& icol) {
     for (FormaReduccion& g : guardadas_)
         if (g.ifil_ == ifil && g.icol_ == icol && g.elim_ == mascara_) {

@@ -53,6 +53,9 @@ class Reductor : private FormaReduccion {
 
     // Forgets the structures and the kit's patterns met before the ones in use.
     void OlvidaGuardadas();
+    // Forgets every structure and every pattern, those in use too: the next
+    // solve starts as in a freshly loaded library.
+    void Olvida();
 
   private:
     // The structures of the patterns met before. The pattern changes within

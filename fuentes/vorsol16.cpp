@@ -176,6 +176,26 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
 
 } // namespace
 
+void OLVIDA_LLAMADAS_ANTERIORES() {
+    ERRORES::MAX_RES = 0.0f;
+    ERRORES::NODMAXRES = 1;
+    ERRORES::MAX_RES_ANT = 1.0f;
+    ERRORES::RES_ADIM = 0.0f;
+    ERRORES::NO_RES_ADIM = false;
+    ERRORES::ERRH = 0.0f;
+    ERRORES::NODMAXH = 1;
+    ERRORES::ERRCAUD = 0.0f;
+    ERRORES::ELMAXQ = 1;
+    ERRORES::ERRCADIM = 0.0f;
+    ERRORES::NO_ERRCADIM = false;
+    ERRORES::INCOGNITAS_SIN_CAMBIO = false;
+    VALVREG::CAMBIO_VALV = false;
+    G::CAMBIO_BOMBA = false;
+    NODOS_AISLADOS::HAY_CONV_HIDREG = false;
+    NODOS_AISLADOS::COMPROB_REALIZADA = false;
+    MATRIZ3::OLVIDA_LLAMADAS_ANTERIORES();
+}
+
 void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, float* LOS_TUBOS,
             float* LAS_BOMBAS, float* LAS_VALVULAS, float* LOS_ELESK, float* LOS_MELESD, float* LOS_MELESR,
             float* LOS_CRUTA, float* NODOS_CR, float* ELEM_CR, std::int32_t* SGELESD, std::int32_t* SGELESR,

@@ -46,6 +46,13 @@ inline constexpr float LONGITUD_MAX_TRAMO_CR = 10000.0f;
 // hold the calculation for minutes.
 inline constexpr float LONGITUD_MAX_CR = 10000.0f;
 
+// Puts every module value that outlives a run back as a freshly loaded
+// library has it: the error measures (the relaxation reads the last residual
+// in its first iteration), the valve and pump change flags and the patterns
+// of the sparse kit. Each call from outside (`vorsol`, one `draliv` step)
+// starts so: the same arguments give the same answer whatever ran before.
+void OLVIDA_LLAMADAS_ANTERIORES();
+
 void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, float* LOS_TUBOS,
             float* LAS_BOMBAS, float* LAS_VALVULAS, float* LOS_ELESK, float* LOS_MELESD, float* LOS_MELESR,
             float* LOS_CRUTA, float* NODOS_CR, float* ELEM_CR, std::int32_t* SGELESD, std::int32_t* SGELESR,

@@ -1,6 +1,7 @@
 // The steady-state driver and the message routine of its solver status.
 #include "Calculo.h"
 
+#include "ArranqueTibio.h"
 #include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "CarpetaActual.h"
@@ -51,35 +52,12 @@ template <class F> void Paso(F&& f) {
     }
 }
 
-// A warm start reuses the branch numbers of an earlier calculation, which the
-// solver takes only when they hold: every pump has its own, every numbered
-// pipe too, and the pipes still without one fit behind the highest. Before
-// any calculation (or after an edit that adds a pump) they do not, and the
-// cold start runs instead.
+// A warm start needs an answer of this same network to start from (none
+// right after opening it, or after an edit that changes what the records'
+// results mean: the cold start runs then) and branch numbers the solver
+// takes again.
 bool HayArranqueTibio() {
-    const int net = modelo::NumElementos();
-    std::vector<bool> usado(static_cast<std::size_t>(net) + 1, false);
-    long long maximo = 0, candidatas = 0;
-    auto rama = [&](float b) {
-        if (!(b >= 1.0f && b <= static_cast<float>(net))) return false;
-        const int k = static_cast<int>(b);
-        if (usado[static_cast<std::size_t>(k)]) return false;
-        usado[static_cast<std::size_t>(k)] = true;
-        maximo = std::max<long long>(maximo, k);
-        return true;
-    };
-    for (int i = 1; i <= modelo::NumBombas(); ++i)
-        if (!rama(modelo::Bomba(i).Rama)) return false;
-    const Red& r = modelo::R();
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        const RegConduccion& c = r.Conducciones[i];
-        if (c.Rama >= 1.0f) {
-            if (!rama(c.Rama)) return false;
-        } else if (c.Rama >= 0.0f && c.Rama < 1.0f && c.GrupoDiseñoInverso == 0) {
-            ++candidatas;
-        }
-    }
-    return maximo + candidatas <= net;
+    return EstadoPrevioVigente(false) && RamasReutilizables();
 }
 
 void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
@@ -127,33 +105,41 @@ void CalculaRegimenPermanente() {
         return;
     ApoyoEmisores::Guarda emisores;
 
-    PreparaParametros();
+    auto resuelve = [&](bool tibio, bool reutiliza) {
+        PreparaParametros();
+        a.PARAM_A[6] = tibio ? 0 : 1;
+        if (reutiliza && a.SerieEnCurso && a.PaqueteDeSerie) {
+            ActualizaEmpaquetado(tibio);
+        } else {
+            if (tibio)
+                EmpaquetaNodosRecalculo();
+            else
+                EmpaquetaNodos();
+            DimensionaPerdidasSingulares();
+            EmpaquetaElementos();
+            a.PaqueteDeSerie = a.SerieEnCurso && EmpaquetadoReutilizable();
+        }
+
+        PreparaGruposDiametro();
+        PreparaGruposRugosidad();
+        a.PARAM_A[15] = a.NUMMELESD;
+        a.PARAM_A[16] = a.NUMMELESR;
+        a.PARAM_A[17] = modelo::NumConducciones() == 0 ? 0 : a.DIMPSING;
+        a.PARAM_A[11] = a.NUMTUB;
+
+        OrdenaGruposDiametro();
+        OrdenaGruposRugosidad();
+        LlamaVorsol(vorsol);
+        RestituyeFilasDiametro();
+        RestituyeFilasRugosidad();
+    };
     const bool tibio = Opciones().Recalcular && HayArranqueTibio();
-    a.PARAM_A[6] = tibio ? 0 : 1;
-    if (a.SerieEnCurso && a.PaqueteDeSerie) {
-        ActualizaEmpaquetado(tibio);
-    } else {
-        if (tibio)
-            EmpaquetaNodosRecalculo();
-        else
-            EmpaquetaNodos();
-        DimensionaPerdidasSingulares();
-        EmpaquetaElementos();
-        a.PaqueteDeSerie = a.SerieEnCurso && EmpaquetadoReutilizable();
-    }
-
-    PreparaGruposDiametro();
-    PreparaGruposRugosidad();
-    a.PARAM_A[15] = a.NUMMELESD;
-    a.PARAM_A[16] = a.NUMMELESR;
-    a.PARAM_A[17] = modelo::NumConducciones() == 0 ? 0 : a.DIMPSING;
-    a.PARAM_A[11] = a.NUMTUB;
-
-    OrdenaGruposDiametro();
-    OrdenaGruposRugosidad();
-    LlamaVorsol(vorsol);
-    RestituyeFilasDiametro();
-    RestituyeFilasRugosidad();
+    resuelve(tibio, true);
+    // A warm answer that failed, or that left a regulating valve off its
+    // law, is not the network's answer: the cold start decides it, as with
+    // "Recalcular" off. The arrays are packed afresh, since the failed call
+    // wrote over them.
+    if (tibio && (e.MS < 0 || !ValvulasEnSuLey())) resuelve(false, false);
     // An inverse design's heads are its answer. Where one lies below the
     // vacuum (the atmosphere's head less the vapour pressure) no water can be
     // there, whatever the no-condition nodes draw: the design asks for what
@@ -207,7 +193,12 @@ void CalculaRegimenPermanente() {
         }
     });
     emisores.Quita();
-    if (desbordada) return;
+    if (desbordada) {
+        OlvidaEstadoPrevio();
+        return;
+    }
+    // What the records now hold is the start of the next warm calculation.
+    AnotaEstadoPrevio(false);
 
     if (ep.ModoCalculo == 1) {
         int sinAlarma = 1;

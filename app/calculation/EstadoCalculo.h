@@ -5,6 +5,7 @@
 // solver's outputs of the last call, which the messages and results windows read.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ombrex {
 
@@ -21,6 +22,10 @@ struct EstadoCalculo {
     int PasTot = 0;
     // The solver's outputs of the last call.
     std::int32_t TIEMPO = 0, ITERACION = 0, MS = 0, INFMS = 0;
+    // What the records held after the last answer taken, which a warm start
+    // ("Recalcular") may start from while they still hold it (ArranqueTibio.h).
+    bool HayEstadoPrevio = false;
+    std::vector<std::uint32_t> HuellaEstadoPrevio;
 };
 
 EstadoCalculo& EstadoCalc();

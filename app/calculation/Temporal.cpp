@@ -1,6 +1,7 @@
 #include "Temporal.h"
 
 #include "Ajustes.h"
+#include "ArranqueTibio.h"
 #include "Autocomprobacion.h"
 #include "BibliotecaDraliv.h"
 #include "Calculo.h"
@@ -485,12 +486,20 @@ void CalculaInstante() {
     const int k = t.IntervaloActual;
 
     ApoyoEmisores::Guarda emisores;
+    // With "Recalcular" the instant starts from the results of the one before
+    // only where they are an answer of this network with the same pipes
+    // closed and the same pumps running (a rule or the pattern that switched
+    // one, or no calculation yet, leaves nothing to start from): otherwise
+    // it starts cold.
+    bool tibio =
+        Opciones().Recalcular && Calculo::EstadoPrevioVigente(true) && Calculo::RamasReutilizables();
     // The solver writes its results over its arguments: every step of the
     // instant starts from arguments packed afresh from the records.
     auto empaqueta = [&](float inct) {
         Calculo::DimensionaPerdidasSingulares();
         Calculo::PreparaParametros();
-        EmpaquetaNodosInstante(Opciones().Recalcular);
+        a.PARAM_A[6] = tibio ? 0 : 1;
+        EmpaquetaNodosInstante(tibio);
         Calculo::EmpaquetaElementos();
         t.INCT = inct;
         t.NUMBALSAS = m.NumBalsas;
@@ -525,7 +534,19 @@ void CalculaInstante() {
         }
         draliv::FuncionPaso paso = draliv::Draliv(&error);
         if (!paso) throw FalloEjecucion(error);
+        // A warm step that failed, or that left a regulating valve off its
+        // law, is not the instant's answer: the cold start decides it, as
+        // with "Recalcular" off.
+        auto respaldo = [&](float largo) {
+            if (!tibio || (e.MS >= 0 && Calculo::ValvulasEnSuLey(&t.BALSAS))) return;
+            tibio = false;
+            empaqueta(largo);
+            e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+            llama(paso);
+            tibio = true;
+        };
         llama(paso);
+        respaldo(ev.TInt);
 
         // A pond that runs dry within the interval ends the instant, and the
         // run, at the moment its level reaches its bottom. A step that fails
@@ -583,6 +604,7 @@ void CalculaInstante() {
                 empaqueta(prueba);
                 e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
                 llama(paso);
+                respaldo(prueba);
                 enCorto = false;
                 if (e.MS != 0) {
                     largo = prueba;
@@ -646,6 +668,7 @@ void CalculaInstante() {
                     empaqueta(corto);
                     e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
                     llama(paso);
+                    respaldo(corto);
                 }
             }
         }
@@ -693,9 +716,12 @@ void CalculaInstante() {
                 Calculo::AlturaNodoActual(b.TipoNodoFinal, b.IndNodoFinal)) {
                 MsgBox("Desbordamiento de la bomba " + b.Id.str(), Icono::Aviso);
                 t.DetenerEvolucion = true;
+                Calculo::OlvidaEstadoPrevio();
                 return;
             }
         }
+        // The next instant may start from this one.
+        Calculo::AnotaEstadoPrevio(true);
         emisores.Quita();
         if (t.BalsaFueraDeLimites == 1) {
             t.DetenerEvolucion = true;

@@ -1,6 +1,7 @@
 // The only symbol of the extended-period library.
 #include "draliv.h"
 #include "fin.h"
+#include "vorsol16.h"
 
 #include <cstdint>
 
@@ -12,6 +13,9 @@ draliv(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM
     // step with everything released and the caller's node count given back.
     const std::int32_t numNodos = PARAM_A != nullptr ? PARAM_A[7] : 0;
     try {
+        // One step is one call: its passes share what they keep, and nothing
+        // comes from the steps before.
+        solver::OLVIDA_LLAMADAS_ANTERIORES();
         solver::DRALIV(INCT, NUMBALSAS, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS,
                        LAS_VALVULAS, BALSAS, PSING, TIEMPO, ITERACIONES, MS, INFMS);
     } catch (...) {

@@ -14,6 +14,7 @@ vorsol(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG, flo
     // Nothing may unwind into the caller: a failure inside (no memory) ends the
     // run with everything released.
     try {
+        solver::OLVIDA_LLAMADAS_ANTERIORES();
         solver::VORSOL(PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS, LAS_VALVULAS, LOS_ELESK,
                        LOS_MELESD, LOS_MELESR, LOS_CRUTA, NODOS_CR, ELEM_CR, SGELESD, SGELESR, PSING, TIEMPO,
                        ITERACION, MS, INFMS);

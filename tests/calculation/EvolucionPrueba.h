@@ -49,8 +49,8 @@ inline int Balsa(const std::string& id, float cota, float nivel, float pendiente
 }
 
 // The stand-in step: node k gets head 150 + k, a hydrant draws its demand, a
-// running pump 0,1 m3/s, and every pond rises by `subida` while any pump runs
-// and falls by `bajada` otherwise. It answers the status of `ms` for its
+// running pump 0,1 m3/s, pump i branch number i, and every pond rises by
+// `subida` while any pump runs and falls by `bajada` otherwise. It answers the status of `ms` for its
 // call number and shortens the time step at call `acortaEn`.
 struct PasoFalso {
     std::map<int, int> ms;
@@ -104,6 +104,7 @@ inline void DralivFalso(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARA
     for (int i = 1; i <= r.NumBombas; ++i) {
         const bool m = a.LAS_BOMBAS(i, 12) != 0.0f;
         a.LAS_BOMBAS(i, 4) = m ? 0.1f : 0.0f;
+        a.LAS_BOMBAS(i, 8) = static_cast<float>(i); // its branch number, as a real step leaves one
         marcha = marcha || m;
     }
     for (int i = 1; i <= *NUMBALSAS; ++i) {

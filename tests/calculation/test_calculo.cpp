@@ -1,5 +1,6 @@
 // The steady-state driver and its messages, with a stand-in solver library
 // that answers the status each test asks for.
+#include "ArranqueTibio.h"
 #include "BibliotecaVorsol.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
@@ -327,10 +328,17 @@ TEST_F(Driver, RecalculateWithoutAWarmStartRunsCold) {
     EXPECT_EQ(Argumentos().PARAM_A[6], 1);
     EXPECT_EQ(estado().ModoResultados, 1);
 
-    // Once every element has its own branch number the warm start is used.
+    // Once every element has its own branch number the warm start is used,
+    // from results a calculation of this network left in the records.
     for (int i = 1; i <= red().NumConducciones; ++i)
         red().Conducciones[i].Rama = static_cast<float>(i);
     red().Bombas[1].Rama = static_cast<float>(red().NumConducciones + 1);
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "branch numbers set by hand are no calculation's";
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        red().Conducciones[i].Rama = static_cast<float>(i);
+    red().Bombas[1].Rama = static_cast<float>(red().NumConducciones + 1);
+    Calculo::AnotaEstadoPrevio(false);
     Calculo::CalculaRegimenPermanente();
     EXPECT_EQ(Argumentos().PARAM_A[6], 0);
 }

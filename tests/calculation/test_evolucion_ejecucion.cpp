@@ -589,6 +589,10 @@ TEST_F(PruebaEvolucion, InverseDesignGroupsAreClearedForTheRunAndPutBack) {
     EXPECT_EQ(red().Conducciones[2].GrupoDiseñoInverso, -1);
 }
 
+// With "Recalcular" an instant starts from the heads of the instant before;
+// the first one of a network never calculated has none to start from (a
+// head the records hold from no calculation of it is no start) and starts
+// from the data.
 TEST_F(PruebaEvolucion, RecalculationStartsFromTheLastHeads) {
     UiGuion ui;
     RedBasica();
@@ -596,7 +600,7 @@ TEST_F(PruebaEvolucion, RecalculationStartsFromTheLastHeads) {
     Intervalos(2);
     Opciones().Recalcular = true;
     ASSERT_TRUE(evolu().Ejecutar());
-    EXPECT_EQ(Falso().primeraAltura[0], 77.0f);
+    EXPECT_EQ(Falso().primeraAltura[0], 100.0f);
     EXPECT_EQ(Falso().primeraAltura[1], 151.0f);
     SetUp();
     RedBasica();

@@ -1,0 +1,223 @@
+// Whether a calculation may start from the previous results, and whether a
+// warm answer kept the regulating valves on their laws.
+#include "ArranqueTibio.h"
+
+#include "ArgumentosSolver.h"
+#include "EstadoCalculo.h"
+#include "ModeloAcceso.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace ombrex::Calculo {
+
+namespace {
+
+// The network's structure and every result a warm start reads, value by value.
+using Huella = std::vector<std::uint32_t>;
+
+Huella Toma(bool instante) {
+    const Red& r = modelo::R();
+    const ArgumentosSolver& a = Argumentos();
+    Huella v;
+    auto entero = [&](long long x) { v.push_back(static_cast<std::uint32_t>(x)); };
+    auto real = [&](float x) {
+        std::uint32_t u;
+        std::memcpy(&u, &x, sizeof u);
+        v.push_back(u);
+    };
+    for (int n : {r.NumNodosUnion, r.NumEmbalses, r.NumBalsas, r.NumNodosPresionRegulada,
+                  r.NumNodosConsumoConocido, r.NumHidrantes, r.NumNodosSinCondicion, r.NumNodosDobleCondicion,
+                  r.NumEmisores, r.NumConducciones, r.NumBombas, r.NumValvulasRegulacion, r.NumElesks,
+                  r.NumConsumosEnRuta})
+        entero(n);
+    auto extremos = [&](const auto& el) {
+        entero(el.TipoNodoInicial);
+        entero(el.IndNodoInicial);
+        entero(el.TipoNodoFinal);
+        entero(el.IndNodoFinal);
+    };
+
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        real(r.NodosUnion[i].AlturaPiezomCalc);
+    for (int i = 1; i <= r.NumEmbalses; ++i)
+        real(r.Embalses[i].ConsumoCalc);
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        real(r.Balsas[i].ConsumoCalc);
+    for (int i = 1; i <= r.NumNodosPresionRegulada; ++i)
+        real(r.NodosPresionRegulada[i].ConsumoCalc);
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        real(r.NodosConsumoConocido[i].AltPiezCalc);
+    for (int i = 1; i <= r.NumHidrantes; ++i) {
+        real(r.Hidrantes[i].AltPiezCalc);
+        real(r.Hidrantes[i].ConsumoCalc);
+    }
+    for (int i = 1; i <= r.NumNodosSinCondicion; ++i) {
+        real(r.NodosSinCondicion[i].AltPiezCalc);
+        real(r.NodosSinCondicion[i].ConsumoCalc);
+    }
+    for (int i = 1; i <= r.NumEmisores; ++i)
+        real(r.Emisores[i].ConsumoCalc);
+
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const RegConduccion& c = r.Conducciones[i];
+        extremos(c);
+        entero(c.Cerrado);
+        entero(c.ValvAntirretorno);
+        entero(c.GrupoDiseñoInverso);
+        real(c.Rama);
+        real(c.CaudalCalc);
+    }
+    for (int i = 1; i <= r.NumBombas; ++i) {
+        const RegBomba& b = r.Bombas[i];
+        extremos(b);
+        const bool marcha = !instante || i > a.LAS_BOMBAS.Filas() || a.LAS_BOMBAS(i, 12) != 0.0f;
+        entero(marcha ? 1 : 0);
+        real(b.Rama);
+        real(b.Caudal);
+    }
+    for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+        const RegValvulaRegulacion& w = r.ValvulasRegulacion[i];
+        extremos(w);
+        entero(w.Tipo);
+        entero(w.Estado);
+        real(w.Rama);
+        real(w.Caudal);
+    }
+    for (int i = 1; i <= r.NumElesks; ++i) {
+        const RegElesk& s = r.Elesks[i];
+        extremos(s);
+        entero(s.Estado);
+        real(s.Caudal);
+    }
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+        const RegConsumoEnRuta& c = r.ConsumosEnRuta[i];
+        extremos(c);
+        entero(c.NumSubnodos);
+    }
+    return v;
+}
+
+} // namespace
+
+void AnotaEstadoPrevio(bool instante) {
+    EstadoCalculo& e = EstadoCalc();
+    e.HuellaEstadoPrevio = Toma(instante);
+    e.HayEstadoPrevio = true;
+}
+
+void OlvidaEstadoPrevio() {
+    EstadoCalculo& e = EstadoCalc();
+    e.HayEstadoPrevio = false;
+    e.HuellaEstadoPrevio.clear();
+}
+
+bool EstadoPrevioVigente(bool instante) {
+    const EstadoCalculo& e = EstadoCalc();
+    return e.HayEstadoPrevio && e.HuellaEstadoPrevio == Toma(instante);
+}
+
+bool RamasReutilizables() {
+    const int net = modelo::NumElementos();
+    std::vector<bool> usado(static_cast<std::size_t>(net) + 1, false);
+    long long maximo = 0, candidatas = 0;
+    auto rama = [&](float b) {
+        if (!(b >= 1.0f && b <= static_cast<float>(net))) return false;
+        const int k = static_cast<int>(b);
+        if (usado[static_cast<std::size_t>(k)]) return false;
+        usado[static_cast<std::size_t>(k)] = true;
+        maximo = std::max<long long>(maximo, k);
+        return true;
+    };
+    for (int i = 1; i <= modelo::NumBombas(); ++i)
+        if (!rama(modelo::Bomba(i).Rama)) return false;
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const RegConduccion& c = r.Conducciones[i];
+        if (c.Rama >= 1.0f) {
+            if (!rama(c.Rama)) return false;
+        } else if (c.Rama >= 0.0f && c.Rama < 1.0f && c.GrupoDiseñoInverso == 0) {
+            ++candidatas;
+        }
+    }
+    return maximo + candidatas <= net;
+}
+
+bool ValvulasEnSuLey(const MatrizF* balsas) {
+    const Red& r = modelo::R();
+    const ArgumentosSolver& a = Argumentos();
+    const MatrizF& v = a.LAS_VALVULAS;
+    const int numNodos = a.PARAM_A[8];
+    const int numBalsas = balsas ? std::min(r.NumBalsas, balsas->Filas()) : 0;
+    // The head of a solver node: its NODOS row, then (in a step) the ponds,
+    // then the hydrants.
+    auto altura = [&](float numero, float& h) {
+        int k = static_cast<int>(numero);
+        if (k >= 1 && k <= numNodos && k <= a.NODOS.Filas()) {
+            h = a.NODOS(k, 2);
+            return true;
+        }
+        k -= numNodos;
+        if (k >= 1 && k <= numBalsas) {
+            h = (*balsas)(k, 1);
+            return true;
+        }
+        k -= numBalsas;
+        if (k >= 1 && k <= r.NumHidrantes && k <= a.HIDR_REG.Filas()) {
+            h = a.HIDR_REG(k, 1);
+            return true;
+        }
+        return false;
+    };
+    // The head tolerance the solver converged to (when it judges heads),
+    // never below a millimetre, and the rounding of single precision.
+    const float tolAltura = std::max(a.PARAM_A[3] == 1 ? a.PARAM_B[5] : 0.0f, 0.001f);
+    auto tolCaudal = [](float q) { return 1e-6f + 0.01f * std::fabs(q); };
+
+    for (int i = 1; i <= r.NumValvulasRegulacion && i <= v.Filas(); ++i) {
+        float h1 = 0, h2 = 0;
+        if (!altura(v(i, 1), h1) || !altura(v(i, 2), h2)) return false;
+        const float q = v(i, 4), k = v(i, 9), consigna = v(i, 10);
+        const float estado = v(i, 11), tipo = v(i, 12);
+        const float th = tolAltura + 2e-6f * std::max(std::fabs(h1), std::fabs(h2));
+        const float tq = tolCaudal(q);
+        // Water from the higher head only.
+        const bool sentido = !(q > tq && h2 > h1 + th) && !(q < -tq && h1 > h2 + th);
+        // Head enough to throttle the flow its open loss would pass.
+        auto cabe = [&](float caudal) { return h1 - h2 + th >= k * caudal * std::fabs(caudal); };
+        bool bien;
+        if (estado == 1.0f) {
+            if (tipo == 0.0f)
+                bien = std::fabs(h2 - consigna) <= th && q >= -tq && cabe(q);
+            else if (tipo == 1.0f)
+                bien = std::fabs(h1 - consigna) <= th && q >= -tq && cabe(q);
+            else
+                bien = std::fabs(q - consigna) <= tolCaudal(consigna) && h1 + th >= h2 && cabe(consigna);
+        } else if (estado == 2.0f) {
+            if (tipo == 0.0f)
+                bien = sentido && h2 <= consigna + th;
+            else if (tipo == 1.0f)
+                bien = sentido && h1 >= consigna - th;
+            else
+                bien = sentido && q <= consigna + tolCaudal(consigna);
+        } else if (estado == 3.0f) {
+            const bool adelante = h1 > h2 + th;
+            if (tipo == 0.0f)
+                bien = !(adelante && consigna > h2 + th);
+            else if (tipo == 1.0f)
+                bien = !(adelante && h1 > consigna + th);
+            else
+                bien = !adelante;
+            bien = bien && std::fabs(q) <= tq;
+        } else {
+            bien = false;
+        }
+        if (!bien) return false;
+    }
+    return true;
+}
+
+} // namespace ombrex::Calculo

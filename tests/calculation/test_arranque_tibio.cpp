@@ -1,0 +1,865 @@
+// "Recalcular" (the warm start) through the real solver libraries: it starts
+// from the previous results only where they are an answer of the same
+// network, and a warm answer that leaves a regulating valve off its law is
+// decided again from the cold start. The steady calculation, the draw series
+// and the extended period with "Recalcular" on must give what they give with
+// it off, within the solver's tolerance. Also: the solver library keeps
+// nothing from one call to the next.
+#include "ArranqueTibio.h"
+#include "BibliotecaVorsol.h"
+#include "Calculo.h"
+#include "ConfiguracionAlarmas.h"
+#include "EstadoLeyenda.h"
+#include "EvolucionPrueba.h"
+#include "Sorteos.h"
+#include "UiGuion.h"
+#include "ficheros.h"
+#include "ficheros_red.h"
+#include "noveda.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef OMBREX_CON_VORSOL
+#define OMBREX_CON_VORSOL 0
+#endif
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+
+namespace {
+
+namespace T = CodigoTipoNodo;
+
+std::filesystem::path Dato(const std::string& nombre) {
+    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
+}
+
+std::string LeeTodo(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Room for the case networks.
+void Capacidades(int cap) {
+    Red& r = red();
+    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
+                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
+                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta, &r.MaxValvulasRegulacion,
+                   &r.MaxBombas, &r.MaxElesks})
+        *m = cap;
+    r.MaxConsignas = 25;
+    r.MaxIntervalos = 100;
+    ficheros::DimensionaRed(r);
+}
+
+// What a user sees of an answer: every node's head, every element's flow and
+// every valve's state, in one list.
+struct Respuesta {
+    std::vector<float> alturas, caudales;
+    std::vector<int> estados;
+    // Per flow: whether its element's law ties it to the heads (a pipe that
+    // loses less than a centimetre does not: in a loop of such pipes the
+    // split is free within the solver's residual).
+    std::vector<char> ligado;
+};
+
+Respuesta Toma() {
+    const Red& r = red();
+    Respuesta a;
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        a.alturas.push_back(r.NodosUnion[i].AlturaPiezomCalc);
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        a.alturas.push_back(r.NodosConsumoConocido[i].AltPiezCalc);
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        a.alturas.push_back(r.Hidrantes[i].AltPiezCalc);
+    for (int i = 1; i <= r.NumBalsas; ++i)
+        a.alturas.push_back(r.Balsas[i].Cota + r.Balsas[i].NivActual);
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        a.caudales.push_back(r.Conducciones[i].CaudalCalc);
+        a.ligado.push_back(std::fabs(r.Conducciones[i].PérdidaCarga) >= 0.01f);
+    }
+    for (int i = 1; i <= r.NumBombas; ++i)
+        a.caudales.push_back(r.Bombas[i].Caudal);
+    for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+        a.caudales.push_back(r.ValvulasRegulacion[i].Caudal);
+        a.estados.push_back(r.ValvulasRegulacion[i].Estado);
+    }
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        a.caudales.push_back(r.Hidrantes[i].ConsumoCalc);
+    return a;
+}
+
+// Within the solver's tolerance: the heads it converges to a millimetre of
+// change per iteration lie within some centimetres of each other from two
+// starts. A flow follows its element's head difference: flows agree within
+// 0,1 l/s plus 2 % of the flow, but for pipes that lose less than a
+// centimetre, whose flows those heads do not fix.
+constexpr double kTolAltura = 0.05;
+
+// The largest difference of heads (m) between two answers, and the largest
+// difference of flows as a share of what the tolerance allows (above 1: beyond it).
+std::pair<double, double> Diferencia(const Respuesta& a, const Respuesta& b) {
+    double h = 0, q = 0;
+    if (a.alturas.size() != b.alturas.size() || a.caudales.size() != b.caudales.size()) return {1e30, 1e30};
+    for (std::size_t i = 0; i < a.alturas.size(); ++i)
+        h = std::max(h, std::fabs(static_cast<double>(a.alturas[i]) - b.alturas[i]));
+    for (std::size_t i = 0; i < a.caudales.size(); ++i) {
+        if (i < a.ligado.size() && !a.ligado[i] && !b.ligado[i]) continue;
+        const double qa = a.caudales[i], qb = b.caudales[i];
+        q = std::max(q, std::fabs(qa - qb) / (1e-4 + 0.02 * std::max(std::fabs(qa), std::fabs(qb))));
+
+    }
+    return {h, q};
+}
+constexpr double kTolCaudal = 1.0;
+
+// Why regulating valve i is off its law in the answer the records hold (the
+// valve's end heads from the records, ponds at their current level), or ""
+// when it is on it. Judged apart from the program's own test: heads within
+// 1 cm, flows within 1 % plus 0,01 l/s.
+std::string FueraDeLey(int i) {
+    const Red& r = red();
+    const RegValvulaRegulacion& v = r.ValvulasRegulacion[i];
+    const double h1 = Calculo::AlturaNodoActual(v.TipoNodoInicial, v.IndNodoInicial);
+    const double h2 = Calculo::AlturaNodoActual(v.TipoNodoFinal, v.IndNodoFinal);
+    const double q = v.Caudal, th = 0.01, tq = 1e-5 + 0.01 * std::fabs(q);
+    double consigna = v.Tipo == 0   ? v.PresiónConsigna + noveda::CotaNodo(v.TipoNodoFinal, v.IndNodoFinal)
+                      : v.Tipo == 1 ? v.PresiónConsigna + noveda::CotaNodo(v.TipoNodoInicial, v.IndNodoInicial)
+                                    : v.CaudalLímite;
+    std::ostringstream s;
+    s << v.Id.Recortado() << " (tipo " << v.Tipo << ", estado " << v.Estado << ", Q " << q * 1000 << " l/s, H1 "
+      << h1 << ", H2 " << h2 << ", consigna " << consigna << "): ";
+    const bool sentido = !(q > tq && h2 > h1 + th) && !(q < -tq && h1 > h2 + th);
+    switch (v.Estado) {
+    case 1:
+        if (q < -tq) return s.str() + "regula con el caudal al revés";
+        if (v.Tipo == 0 && std::fabs(h2 - consigna) > th) return s.str() + "no sostiene su salida";
+        if (v.Tipo == 1 && std::fabs(h1 - consigna) > th) return s.str() + "no sostiene su entrada";
+        if (v.Tipo == 2 && std::fabs(q - consigna) > 1e-5 + 0.01 * consigna) return s.str() + "no limita";
+        return "";
+    case 2:
+        if (!sentido) return s.str() + "pasiva con el agua hacia la altura mayor";
+        if (v.Tipo == 0 && h2 > consigna + th) return s.str() + "pasiva con la salida sobre su consigna";
+        if (v.Tipo == 1 && h1 < consigna - th) return s.str() + "pasiva con la entrada bajo su consigna";
+        if (v.Tipo == 2 && q > consigna + 1e-5 + 0.01 * consigna) return s.str() + "pasiva sobre su límite";
+        return "";
+    case 3:
+        if (std::fabs(q) > tq) return s.str() + "cerrada con caudal";
+        if (h1 > h2 + th && (v.Tipo == 2 || (v.Tipo == 0 && consigna > h2 + th) ||
+                             (v.Tipo == 1 && h1 > consigna + th)))
+            return s.str() + "cerrada con altura para abrir";
+        return "";
+    default:
+        return s.str() + "en ningún estado";
+    }
+}
+
+std::string ValvulasFueraDeLey() {
+    std::string s;
+    for (int i = 1; i <= red().NumValvulasRegulacion; ++i) {
+        const std::string f = FueraDeLey(i);
+        if (!f.empty()) s += f + "\n";
+    }
+    return s;
+}
+
+#if OMBREX_CON_VORSOL
+
+// ---------------------------------------------------------------- steady
+
+class Tibio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RedVacia(8);
+        vorsol16::Descarga();
+    }
+    void TearDown() override {
+        vorsol16::Descarga();
+        sorteos::EnlacesEncadenados() = {};
+        Opciones().Recalcular = false;
+    }
+    // Opens a case network as the open command does: an empty model first.
+    void Abre(const std::string& nombre) {
+        RedVacia(8);
+        Capacidades(400);
+        ASSERT_TRUE(ficheros::AbreRed(Dato(nombre)).correcta) << nombre << ": " << ui.Ultimo();
+    }
+    void Calcula() {
+        estado().ModoCalculo = 0;
+        Calculo::CalculaRegimenPermanente();
+    }
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("tibio_")};
+};
+
+// "Recalcular" ticked, "Calcular" right after opening: the network's file
+// holds no valve state (0 after opening) and no branch numbers, and the
+// first calculation starts cold, giving what "Calcular" gives without
+// "Recalcular". A second calculation starts warm from that answer and lands
+// on it again.
+TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
+    for (const char* nombre :
+         {"arranque-tibio-reductora.red", "arranque-tibio-sostenedora.red", "arranque-tibio-limitadora.red"}) {
+        SCOPED_TRACE(nombre);
+        Abre(nombre);
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        const Respuesta frio = Toma();
+        EXPECT_EQ(ValvulasFueraDeLey(), "");
+
+        Abre(nombre);
+        ASSERT_EQ(red().ValvulasRegulacion[1].Estado, 0) << "the file holds no valve state";
+        Opciones().Recalcular = true;
+        ui.dichos.clear();
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "the first calculation after opening starts cold";
+        const Respuesta tibio = Toma();
+        EXPECT_EQ(tibio.alturas, frio.alturas);
+        EXPECT_EQ(tibio.caudales, frio.caudales);
+        EXPECT_EQ(tibio.estados, frio.estados);
+        EXPECT_EQ(ValvulasFueraDeLey(), "");
+
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "from an answer of its own the warm start runs";
+        const auto [h, q] = Diferencia(Toma(), frio);
+        EXPECT_LE(h, kTolAltura);
+        EXPECT_LE(q, kTolCaudal);
+        EXPECT_EQ(Toma().estados, frio.estados);
+        EXPECT_EQ(ValvulasFueraDeLey(), "");
+        Opciones().Recalcular = false;
+    }
+}
+
+// An edit that changes what the previous results mean (an element added or
+// removed, a pipe closed, a node of another kind) starts the next
+// calculation cold; an edit of a demand or a set does not.
+TEST_F(Tibio, AnEditThatChangesTheStructureStartsCold) {
+    Abre("arranque-tibio-reductora.red");
+    Opciones().Recalcular = true;
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    ASSERT_TRUE(Calculo::EstadoPrevioVigente(false));
+    Red& r = red();
+    ASSERT_GT(r.NumConducciones, 1);
+
+    r.Hidrantes[1].Demanda *= 1.5f;
+    EXPECT_TRUE(Calculo::EstadoPrevioVigente(false)) << "a demand is no structure";
+    r.Conducciones[2].Cerrado = 1;
+    EXPECT_FALSE(Calculo::EstadoPrevioVigente(false));
+    r.Conducciones[2].Cerrado = 0;
+    EXPECT_TRUE(Calculo::EstadoPrevioVigente(false));
+    const int n = r.NumConducciones;
+    r.NumConducciones = n - 1;
+    EXPECT_FALSE(Calculo::EstadoPrevioVigente(false)) << "an element removed";
+    r.NumConducciones = n;
+    r.ValvulasRegulacion[1].Estado = 0;
+    EXPECT_FALSE(Calculo::EstadoPrevioVigente(false)) << "a result touched by something else";
+    Calcula();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 1);
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(ValvulasFueraDeLey(), "");
+    Calcula();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 0);
+}
+
+// The chained series of the window, recorded pass by pass: which passes
+// solved, their answers, and the valves off their law.
+struct Serie {
+    std::map<int, Respuesta> pases; // solved passes
+    std::map<int, std::string> fueraDeLey;
+    int validos = 0, errores = 0, alarmados = 0;
+    bool terminada = false; // a set of nodes without reference head ends a series
+};
+
+Serie CorreSerie(const std::vector<sorteos::Serie>& series, bool criticos) {
+    Serie s;
+    sorteos::InstalaGanchos();
+    sorteos::EnlacesEncadenados() = {};
+    leyenda::Leyenda() = leyenda::EstadoLeyenda{};
+    Alarmas::EstadosRed() = {};
+    auto alarmas = Ganchos().VerificaAlarmas;
+    Ganchos().VerificaAlarmas = [&s, alarmas] {
+        const int k = EstadoCalc().PasTot;
+        s.pases[k] = Toma();
+        const std::string f = ValvulasFueraDeLey();
+        if (!f.empty()) s.fueraDeLey[k] = f;
+        return alarmas();
+    };
+    s.terminada = sorteos::EjecutaSeries(series, {true, criticos}).Terminada;
+    s.validos = EstadoCalc().NumSorteosValidos;
+    s.errores = EstadoCalc().NumErroresCalculo;
+    s.alarmados = Alarmas::EstadosRed().NuAl;
+    Ganchos().VerificaAlarmas = alarmas;
+    return s;
+}
+
+// Compares a warm series with the cold one pass by pass: no pass the cold
+// series solves fails warm, no warm pass leaves a valve off its law, and
+// every warm answer is the cold one within the solver's tolerance.
+void ComparaSeries(const Serie& frio, const Serie& tibio, double* maxH = nullptr) {
+    for (const auto& [k, f] : tibio.fueraDeLey)
+        ADD_FAILURE() << "pase " << k << " tibio: " << f;
+    for (const auto& [k, a] : frio.pases) {
+        auto it = tibio.pases.find(k);
+        if (it == tibio.pases.end()) {
+            ADD_FAILURE() << "pase " << k << ": resuelto en frío, fallido en tibio";
+            continue;
+        }
+        const auto [h, q] = Diferencia(it->second, a);
+        if (maxH) *maxH = std::max(*maxH, h);
+        EXPECT_LE(h, kTolAltura) << "pase " << k;
+        EXPECT_LE(q, kTolCaudal) << "pase " << k;
+    }
+}
+
+// The window's chained series on the networks with regulating valves, the
+// generator restarted as at program start: with "Recalcular" on, as with it
+// off, every pass is on the valves' laws, and the counts agree.
+TEST_F(Tibio, AWarmSeriesGivesTheColdSeriesAnswers) {
+    AjustesSolver();
+    const struct {
+        const char* red;
+        std::vector<sorteos::Serie> series;
+    } casos[] = {
+        {"serie-tibia-reductora.red", {{12, 59.0f}, {23, 32.9f}, {29, 39.8f}}},
+        {"serie-tibia-limitadora.red", {{10, 87.0f}, {20, 45.0f}, {20, 70.0f}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        Serie series[2];
+        for (const bool recalcular : {false, true}) {
+            Abre(c.red);
+            Opciones().Recalcular = recalcular;
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            sorteos::ReiniciaAleatorio();
+            series[recalcular] = CorreSerie(c.series, true);
+        }
+        const Serie &frio = series[0], &tibio = series[1];
+        EXPECT_TRUE(frio.terminada && tibio.terminada);
+        EXPECT_TRUE(frio.fueraDeLey.empty());
+        double maxH = 0;
+        ComparaSeries(frio, tibio, &maxH);
+        EXPECT_EQ(tibio.errores, frio.errores);
+        EXPECT_EQ(tibio.validos, frio.validos);
+        EXPECT_EQ(tibio.alarmados, frio.alarmados);
+        std::printf("[ tibio ] %s: %zu pases resueltos en frío, %zu en tibio, %d válidos / %d; %zu fuera de "
+                    "ley en tibio; mayor diferencia de alturas %.4f m\n",
+                    c.red, frio.pases.size(), tibio.pases.size(), frio.validos, tibio.validos,
+                    tibio.fueraDeLey.size(), maxH);
+    }
+}
+
+// From a proper earlier answer a warm pass must not keep a valve's old
+// state when it no longer fits: ten passes at 87 % leave the flow-limiting
+// valve V1 passive; with the demands of pass 11 it must limit the flow
+// (3,30 l/s), as the cold start finds.
+TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
+    AjustesSolver();
+    Abre("serie-tibia-limitadora-pase11.red");
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const Respuesta frio = Toma();
+    Red pase11 = red();
+
+    Abre("serie-tibia-limitadora.red");
+    Opciones().Recalcular = true;
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    sorteos::ReiniciaAleatorio();
+    CorreSerie({{10, 87.0f}}, false);
+    Red& r = red();
+    ASSERT_EQ(r.NumHidrantes, pase11.NumHidrantes);
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].Demanda = pase11.Hidrantes[i].Demanda;
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        r.NodosConsumoConocido[i].Demanda = pase11.NodosConsumoConocido[i].Demanda;
+    estado().VistaSorteoEncadenado = false;
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(ValvulasFueraDeLey(), "");
+    const Respuesta tibio = Toma();
+    EXPECT_EQ(tibio.estados, frio.estados);
+    const auto [h, q] = Diferencia(tibio, frio);
+    EXPECT_LE(h, kTolAltura);
+    EXPECT_LE(q, kTolCaudal);
+}
+
+// Seeded random networks with regulating valves of every kind (one or two,
+// in a row or beside a pipe) before hydrants, drawn in chained series with
+// "Recalcular" off and on from the same generator: pass by pass the warm
+// series solves what the cold one solves, with the same answer within the
+// solver's tolerance and every valve on its law. The seed and the count come
+// from OMBREX_SEMILLA_SERIES_TIBIO and OMBREX_REDES_SERIES_TIBIO.
+TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
+    const char* semilla = std::getenv("OMBREX_SEMILLA_SERIES_TIBIO");
+    const char* cuantas = std::getenv("OMBREX_REDES_SERIES_TIBIO");
+    const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 3907u;
+    const int redes = cuantas ? std::atoi(cuantas) : 10;
+    std::mt19937 azar(s0);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    int pasesFrio = 0, pasesTibio = 0, fallanTibio = 0, fueraDeLey = 0, difieren = 0, cuentas = 0;
+    int sinCalculo = 0, frioParado = 0;
+    double maxH = 0;
+    for (int caso = 0; caso < redes; ++caso) {
+        SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
+        const float lamina = 120.0f + 40.0f * u(azar);
+        const int nv = u(azar) < 0.5f ? 1 : 2;
+        const bool enFila = u(azar) < 0.5f, bypass = u(azar) < 0.3f;
+        int tipos[2], nh = 3 + static_cast<int>(u(azar) * 6.0f);
+        float consignas[2];
+        for (int k = 0; k < 2; ++k) {
+            tipos[k] = static_cast<int>(u(azar) * 3.0f) % 3;
+            consignas[k] = tipos[k] == 2 ? 0.008f + 0.03f * u(azar) : 10.0f + 25.0f * u(azar);
+        }
+        const float cota1 = lamina - 40.0f - 30.0f * u(azar);
+        std::vector<float> cotas, demandas, longitudes;
+        for (int i = 0; i < nh; ++i) {
+            cotas.push_back(cota1 - 5.0f * u(azar));
+            demandas.push_back(0.001f + 0.005f * u(azar));
+            longitudes.push_back(50.0f + 300.0f * u(azar));
+        }
+        const float d1 = 0.15f + 0.15f * u(azar);
+        std::vector<sorteos::Serie> series;
+        for (int k = 0; k < 3; ++k)
+            series.push_back({static_cast<std::int16_t>(8 + static_cast<int>(u(azar) * 10.0f)),
+                              static_cast<float>(20 + static_cast<int>(u(azar) * 70.0f))});
+        auto construye = [&] {
+            RedVacia(40);
+            Red& r = red();
+            r.MaxNodosUnion = r.MaxHidrantes = r.MaxConducciones = r.MaxValvulasRegulacion = 40;
+            const int e = Embalse("E1", lamina);
+            const int n1 = Union("N1", cota1 + 2.0f);
+            const int n2 = Union("N2", cota1);
+            const int n3 = Union("N3", cota1);
+            Tubo("T1", T::Embalse, e, T::NodoUnion, n1, 500.0f, d1);
+            Valvula("V1", T::NodoUnion, n1, T::NodoUnion, n2, tipos[0], consignas[0]);
+            if (nv == 2) {
+                if (enFila)
+                    Valvula("V2", T::NodoUnion, n2, T::NodoUnion, n3, tipos[1], consignas[1]);
+                else
+                    Valvula("V2", T::NodoUnion, n1, T::NodoUnion, n3, tipos[1], consignas[1]);
+            }
+            if (nv == 1 || !enFila) Tubo("T2", T::NodoUnion, n2, T::NodoUnion, n3, 200.0f, 0.1f);
+            if (bypass) Tubo("TB", T::NodoUnion, n1, T::NodoUnion, n3, 2000.0f, 0.04f);
+            for (int i = 0; i < nh; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const int h = Hidrante("H" + std::to_string(i + 1), cotas[k], demandas[k]);
+                r.Hidrantes[h].DemandaAnterior = r.Hidrantes[h].Dotación = demandas[k];
+                Tubo("TH" + std::to_string(i + 1), T::NodoUnion, i % 2 ? n2 : n3, T::Hidrante, h, longitudes[k],
+                     0.1f);
+            }
+        };
+        Serie s[2];
+        bool frioCalcula = true;
+        for (const bool recalcular : {false, true}) {
+            construye();
+            AjustesSolver();
+            Opciones().Recalcular = recalcular;
+            Calcula();
+            if (EstadoCalc().MS < 0) {
+                frioCalcula = false;
+                break;
+            }
+            sorteos::ReiniciaAleatorio();
+            s[recalcular] = CorreSerie(series, false);
+        }
+        Opciones().Recalcular = false;
+        if (!frioCalcula) {
+            ++sinCalculo;
+            continue;
+        }
+        if (!s[0].terminada) ++frioParado;
+        pasesFrio += static_cast<int>(s[0].pases.size());
+        pasesTibio += static_cast<int>(s[1].pases.size());
+        fueraDeLey += static_cast<int>(s[1].fueraDeLey.size());
+        for (const auto& [k, a] : s[0].pases) {
+            auto it = s[1].pases.find(k);
+            if (it == s[1].pases.end()) {
+                ++fallanTibio;
+                continue;
+            }
+            const auto [h, q] = Diferencia(it->second, a);
+            maxH = std::max(maxH, h);
+            if (h > kTolAltura || q > kTolCaudal) ++difieren;
+        }
+        if (s[0].validos != s[1].validos || s[0].errores != s[1].errores) ++cuentas;
+        ComparaSeries(s[0], s[1]);
+    }
+    EXPECT_EQ(fallanTibio, 0);
+    EXPECT_EQ(fueraDeLey, 0);
+    EXPECT_EQ(difieren, 0);
+    std::printf("[ tibio ] series, semilla %u: %d redes (%d sin cálculo inicial, %d series frías paradas por "
+                "nodos sin referencia), %d pases resueltos en frío, %d en tibio; %d fallan sólo en tibio, %d fuera "
+                "de ley, %d difieren, %d redes con otras cuentas; mayor diferencia %.4f m\n",
+                s0, redes, sinCalculo, frioParado, pasesFrio, pasesTibio, fallanTibio, fueraDeLey, difieren,
+                cuentas, maxH);
+}
+
+// The solver library keeps nothing from one call to the next: the same
+// scenario gives the same status and heads whatever ran before it, and the
+// same as from a library loaded afresh.
+TEST_F(Tibio, TheSameScenarioGivesTheSameAnswerWhateverRanBefore) {
+    struct Resultado {
+        int ms1 = 0; // status of pass 1
+        std::vector<float> alturas1;
+        int validos = 0, errores = 0;
+    };
+    auto escenario = [&] {
+        Abre("estado-entre-llamadas.red");
+        ajustes().maxiter = 50;
+        Opciones().Recalcular = false;
+        Calcula();
+        sorteos::ReiniciaAleatorio();
+        Resultado res;
+        bool primero = true;
+        sorteos::InstalaGanchos();
+        auto alarmas = Ganchos().VerificaAlarmas;
+        Ganchos().VerificaAlarmas = [&] {
+            if (EstadoCalc().PasTot == 1) res.alturas1 = Toma().alturas;
+            return alarmas();
+        };
+        Ganchos().AnadeListadoAlarmas = [&](const std::string& l) {
+            if (primero && l.rfind("Pase 1 :", 0) == 0) res.ms1 = EstadoCalc().MS;
+        };
+        sorteos::EnlacesEncadenados() = {};
+        Alarmas::EstadosRed() = {};
+        sorteos::EjecutaSeries({{12, 15.3f}, {28, 42.5f}}, {true, false});
+        primero = false;
+        res.validos = EstadoCalc().NumSorteosValidos;
+        res.errores = EstadoCalc().NumErroresCalculo;
+        Ganchos() = Enganches{};
+        return res;
+    };
+    vorsol16::Descarga();
+    const Resultado fresco = escenario();
+    const Resultado otraVez = escenario();
+    vorsol16::Descarga();
+    const Resultado recargado = escenario();
+    // Something else in between: a network that fails to converge.
+    Abre("arranque-tibio-limitadora.red");
+    ajustes().maxiter = 3;
+    Calcula();
+    const Resultado despues = escenario();
+    for (const Resultado* r : {&otraVez, &recargado, &despues}) {
+        EXPECT_EQ(r->ms1, fresco.ms1);
+        EXPECT_EQ(r->alturas1, fresco.alturas1);
+        EXPECT_EQ(r->validos, fresco.validos);
+        EXPECT_EQ(r->errores, fresco.errores);
+    }
+    std::printf("[ tibio ] estado entre llamadas: pase 1 MS %d, %d válidos, %d errores\n", fresco.ms1,
+                fresco.validos, fresco.errores);
+}
+
+#endif
+
+// ---------------------------------------------------------------- extended period
+
+#ifdef OMBREX_DRALIV_DIR
+
+class EvolucionTibia : public PruebaEvolucion {
+  protected:
+    void SetUp() override {
+        PruebaEvolucion::SetUp();
+        draliv::SustituyeDraliv(nullptr);
+        draliv::SustituyeMirvatel(nullptr);
+        draliv::Descarga();
+        vorsol16::Descarga();
+        RedVacia(8);
+        Capacidades(300);
+        evolu() = DialogoEvolucion{};
+        evolu().Carga();
+        patrones() = Patrones{};
+    }
+    // A case network with its pattern and rules, as the run window opens them.
+    void Abre(const std::string& base, int n, float segundos) {
+        SetUp();
+        ASSERT_TRUE(ficheros::AbreRed(Dato(base + ".red")).correcta) << ui.Ultimo();
+        Intervalos(n, segundos);
+        MatrizPatron leido;
+        ASSERT_TRUE(Patron::LeeEvt(LeeTodo(Dato(base + ".evt")), leido));
+        ASSERT_EQ(leido.Filas(), Patron::NumItems());
+        ASSERT_GE(leido.Columnas(), n);
+        patrones().PatronApertura = patrones().PatronAperturaAnterior = leido;
+        DialogoConsignas d;
+        d.Abre();
+        ASSERT_TRUE(d.Carga(Dato(base + ".con"))) << ui.Ultimo();
+        d.Aceptar();
+        evolu().AaA = false;
+    }
+    // The run; every instant saved, read back.
+    std::vector<Respuesta> Corre(std::string* fuera = nullptr) {
+        ui.dichos.clear();
+        EXPECT_TRUE(evolu().Ejecutar());
+        std::vector<Respuesta> v;
+        const int n = Alarmas::EstadosRed().NuAl;
+        for (int k = 1; k <= n && estado().ModoResultados == 1; ++k) {
+            if (!Alarmas::LeeCasoMalo(k)) break;
+            v.push_back(Toma());
+            if (fuera) {
+                const std::string f = ValvulasFueraDeLey();
+                if (!f.empty()) *fuera += "instante " + std::to_string(k) + ": " + f;
+            }
+        }
+        Temporal::CierraEstados();
+        return v;
+    }
+    UiGuion ui;
+    std::unique_ptr<Entorno> bibliotecas_ = std::make_unique<Entorno>("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+};
+
+// The largest differences between a run and the cold run, instant by instant;
+// a run that saved fewer instants differs beyond any tolerance.
+std::pair<double, double> DiferenciaEvolucion(const std::vector<Respuesta>& a, const std::vector<Respuesta>& frio) {
+    if (a.size() < frio.size()) return {1e30, 1e30};
+    double h = 0, q = 0;
+    for (std::size_t k = 0; k < frio.size(); ++k) {
+        const auto [dh, dq] = Diferencia(a[k], frio[k]);
+        h = std::max(h, dh);
+        q = std::max(q, dq);
+    }
+    return {h, q};
+}
+
+// The three cases: never calculated (refused at the first instant), after a
+// cold "Calcular" (a flow-limiting valve off its law stored at instant 6), and
+// a rule that closes a pipe (refused at the second instant). With
+// "Recalcular" on each run saves what the run with it off saves.
+TEST_F(EvolucionTibia, RecalcularSavesWhatTheColdRunSaves) {
+    const struct {
+        const char* base;
+        int n;
+        float segundos;
+        bool calcularAntes;
+    } casos[] = {
+        {"evolucion-recalcular-sin-calcular", 35, 4200.0f, false},
+        {"evolucion-recalcular-tras-calcular", 18, 1260.0f, true},
+        {"evolucion-recalcular-consigna-cierra", 19, 1620.0f, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.base);
+        Abre(c.base, c.n, c.segundos);
+        std::string fueraFrio;
+        const auto frio = Corre(&fueraFrio);
+        // The cold run goes to its last instant, or to the one in which a
+        // pond runs dry.
+        ASSERT_GE(static_cast<int>(frio.size()), c.n - 1) << ui.Ultimo();
+        const std::vector<UiGuion::Dicho> dichosFrio = ui.dichos;
+
+        Abre(c.base, c.n, c.segundos);
+        if (c.calcularAntes) {
+            estado().ModoCalculo = 0;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        }
+        Opciones().Recalcular = true;
+        std::string fuera;
+        const auto tibio = Corre(&fuera);
+        Opciones().Recalcular = false;
+        EXPECT_EQ(tibio.size(), frio.size()) << ui.Ultimo();
+        ASSERT_EQ(ui.dichos.size(), dichosFrio.size()) << ui.Ultimo();
+        for (std::size_t i = 0; i < ui.dichos.size(); ++i)
+            EXPECT_EQ(ui.dichos[i].texto, dichosFrio[i].texto);
+        EXPECT_EQ(fuera, fueraFrio);
+        const auto [h, q] = DiferenciaEvolucion(tibio, frio);
+        EXPECT_LE(h, kTolAltura);
+        EXPECT_LE(q, kTolCaudal);
+        std::printf("[ tibio ] %s: %zu instantes en frío, %zu con Recalcular; diferencia %.4f m, caudales a %.2f de la tolerancia\n",
+                    c.base, frio.size(), tibio.size(), h, q);
+    }
+}
+
+// Seeded random pond networks with pumps, hydrants, a regulating valve, an
+// opening pattern and one to four rules, run with "Recalcular" off, with it
+// on (never calculated) and with it on after a cold "Calcular". A
+// "Recalcular" run may neither stop where the cold run goes on nor store an
+// instant that differs from the cold one beyond the solver's tolerance. The
+// seed and the count come from OMBREX_SEMILLA_TIBIO and OMBREX_REDES_TIBIO.
+TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
+    const char* semilla = std::getenv("OMBREX_SEMILLA_TIBIO");
+    const char* cuantas = std::getenv("OMBREX_REDES_TIBIO");
+    const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 4207u;
+    std::mt19937 azar(s0);
+    const int redes = cuantas ? std::atoi(cuantas) : 12;
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    int corridas = 0, difieren = 0, paran = 0, frioIncompleto = 0, activaciones = 0;
+    double maxH = 0, maxQ = 0;
+    for (int caso = 0; caso < redes; ++caso) {
+        SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
+        // The network drawn: reservoir E1 pumps through B1 into pond P1; P1
+        // feeds junction N2, which feeds through valve V1 (any kind) the
+        // junction N3 and its hydrants; a known consumption on N2; a second
+        // pond P2 on N2 now and then, and a pipe beside the valve.
+        const float cotaP1 = 110.0f + 20.0f * u(azar);
+        const float nivel1 = 1.0f + 3.0f * u(azar), seccion1 = 100.0f + 400.0f * u(azar);
+        const float altura = cotaP1 + nivel1 + 15.0f + 40.0f * u(azar) - 100.0f;
+        const bool segunda = u(azar) < 0.4f, bypass = u(azar) < 0.25f;
+        const float cotaP2 = cotaP1 - 5.0f + 10.0f * u(azar), nivel2 = 1.0f + 2.0f * u(azar);
+        const int tipoV = static_cast<int>(u(azar) * 3.0f) % 3;
+        const float cotaN2 = cotaP1 - 20.0f - 30.0f * u(azar), cotaN3 = cotaN2 - 5.0f - 15.0f * u(azar);
+        const int nh = 2 + static_cast<int>(u(azar) * 4.0f);
+        std::vector<float> demandas, cotas;
+        for (int i = 0; i < nh; ++i) {
+            demandas.push_back(0.002f + 0.01f * u(azar));
+            cotas.push_back(cotaN3 - 3.0f * u(azar));
+        }
+        const float consumo = u(azar) < 0.5f ? 0.003f + 0.01f * u(azar) : 0.0f;
+        const float consignaV = tipoV == 2 ? 0.005f + 0.02f * u(azar) : 15.0f + 20.0f * u(azar);
+        const int n = 6 + static_cast<int>(u(azar) * 7.0f);
+        const float inct = 900.0f + 2700.0f * u(azar);
+        const float dP1 = 0.15f + 0.15f * u(azar);
+        auto construye = [&] {
+            Red& r = red();
+            const int e = Embalse("E1", 100.0f);
+            const int n1 = Union("N1", 100.0f);
+            const int p1 = Balsa("P1", cotaP1, nivel1, 30.0f + 30.0f * 0.5f, seccion1);
+            r.Balsas[p1].NivMin = 0.0f;
+            r.Balsas[p1].NivMax = 50.0f;
+            const int n2 = Union("N2", cotaN2);
+            const int n3 = Union("N3", cotaN3);
+            Bomba("B1", T::Embalse, e, T::NodoUnion, n1, -altura / (0.12f * 0.12f), 0.0f, altura);
+            Tubo("T1", T::NodoUnion, n1, T::Balsa, p1, 300.0f, 0.25f);
+            Tubo("T2", T::Balsa, p1, T::NodoUnion, n2, 800.0f, dP1);
+            Valvula("V1", T::NodoUnion, n2, T::NodoUnion, n3, tipoV, consignaV);
+            if (bypass) Tubo("TB", T::NodoUnion, n2, T::NodoUnion, n3, 1500.0f, 0.05f);
+            if (segunda) {
+                const int p2 = Balsa("P2", cotaP2, nivel2, 40.0f, 150.0f);
+                r.Balsas[p2].NivMin = 0.0f;
+                r.Balsas[p2].NivMax = 50.0f;
+                Tubo("T3", T::Balsa, p2, T::NodoUnion, n2, 600.0f, 0.15f);
+            }
+            if (consumo > 0.0f) {
+                const int c = ConsumoConocido("C1", cotaN2, consumo);
+                r.NodosConsumoConocido[c].DemandaAnterior = consumo;
+                Tubo("TC", T::NodoUnion, n2, T::NodoConsumoConocido, c, 200.0f, 0.1f);
+            }
+            for (int i = 0; i < nh; ++i) {
+                const std::string id = "H" + std::to_string(i + 1);
+                const int h = Hidrante(id, cotas[static_cast<std::size_t>(i)], demandas[static_cast<std::size_t>(i)]);
+                r.Hidrantes[h].DemandaAnterior = demandas[static_cast<std::size_t>(i)];
+                Tubo("TH" + std::to_string(i + 1), T::NodoUnion, n3, T::Hidrante, h, 150.0f + 300.0f * 0.5f, 0.1f);
+            }
+        };
+        // The pattern: each item open at each interval with its own odds;
+        // the rules: the pump by the pond's level, a pipe by a pressure or a
+        // flow, a hydrant by a pressure.
+        std::vector<std::vector<int>> patron;
+        std::vector<RegConsigna> reglas;
+        const int items = (consumo > 0.0f ? 1 : 0) + nh + 1;
+        for (int i = 0; i < items; ++i) {
+            const float p = 0.4f + 0.5f * u(azar);
+            std::vector<int> fila;
+            for (int k = 0; k < n; ++k)
+                fila.push_back(u(azar) < p ? 1 : 0);
+            patron.push_back(fila);
+        }
+        const int nr = 1 + static_cast<int>(u(azar) * 4.0f);
+        for (int k = 0; k < nr; ++k) {
+            RegConsigna c;
+            const float t = u(azar);
+            if (t < 0.35f) {
+                c.TipoElemento = 0;
+                c.IdElemento = "B1";
+                c.TipoCondicion = 0;
+                c.IdCondicion = "P1";
+                c.Accion = u(azar) < 0.5f ? 1 : 0;
+                c.Comparacion = c.Accion == 1 ? 0 : 1;
+                c.Valor = nivel1 + (c.Accion == 1 ? -0.2f : 0.2f) * u(azar);
+            } else if (t < 0.7f) {
+                c.TipoElemento = 3;
+                c.IdElemento = bypass && u(azar) < 0.5f ? "TB" : "TH1";
+                c.TipoCondicion = 3;
+                c.IdCondicion = "N3";
+                c.Accion = u(azar) < 0.5f ? 1 : 0;
+                c.Comparacion = u(azar) < 0.5f ? 1 : 0;
+                c.Valor = 10.0f + 30.0f * u(azar);
+            } else if (t < 0.85f) {
+                c.TipoElemento = 3;
+                c.IdElemento = "TH2";
+                c.TipoCondicion = 4;
+                c.IdCondicion = "T2";
+                c.Accion = 0;
+                c.Comparacion = 1;
+                c.Valor = 0.01f + 0.02f * u(azar);
+            } else {
+                c.TipoElemento = 2;
+                c.IdElemento = "H1";
+                c.TipoCondicion = 2;
+                c.IdCondicion = "H2";
+                c.Accion = u(azar) < 0.5f ? 1 : 0;
+                c.Comparacion = u(azar) < 0.5f ? 1 : 0;
+                c.Valor = 10.0f + 30.0f * u(azar);
+            }
+            reglas.push_back(c);
+        }
+        auto prepara = [&] {
+            SetUp();
+            construye();
+            Intervalos(n, inct);
+            MatrizPatron& p = patrones().PatronApertura;
+            for (int i = 1; i <= p.Filas(); ++i)
+                for (int k = 1; k <= n; ++k)
+                    p(i, k) = static_cast<std::uint8_t>(patron[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)]);
+            patrones().PatronAperturaAnterior = p;
+            Red& r = red();
+            r.Consignas.Redimensiona(25);
+            r.TextosConsignas.Redimensiona(25);
+            r.NumConsignas = static_cast<int>(reglas.size());
+            for (int i = 1; i <= r.NumConsignas; ++i)
+                r.Consignas[i] = reglas[static_cast<std::size_t>(i - 1)];
+            evolu().AaA = false;
+        };
+        prepara();
+        const auto frio = Corre();
+        if (static_cast<int>(frio.size()) < n) ++frioIncompleto;
+        for (const bool calcularAntes : {false, true}) {
+            prepara();
+            if (calcularAntes) {
+                estado().ModoCalculo = 0;
+                Calculo::CalculaRegimenPermanente();
+            }
+            Opciones().Recalcular = true;
+            const auto tibio = Corre();
+            Opciones().Recalcular = false;
+            ++corridas;
+            const auto [h, q] = DiferenciaEvolucion(tibio, frio);
+            if (tibio.size() < frio.size()) {
+                ++paran;
+                ADD_FAILURE() << (calcularAntes ? "tras Calcular" : "sin calcular") << ": " << tibio.size()
+                              << " instantes con Recalcular, " << frio.size() << " en frío; " << ui.Ultimo();
+                continue;
+            }
+            maxH = std::max(maxH, h);
+            maxQ = std::max(maxQ, q);
+            if (h > kTolAltura || q > kTolCaudal) {
+                ++difieren;
+                ADD_FAILURE() << (calcularAntes ? "tras Calcular" : "sin calcular") << ": difiere " << h << " m, "
+                              << q << " de la tolerancia de caudal";
+            }
+        }
+        activaciones += static_cast<int>(reglas.size());
+    }
+    std::printf("[ tibio ] semilla %u: %d redes, %d corridas con Recalcular (%d reglas), %d paran antes que en "
+                "frío, %d difieren; %d corridas en frío incompletas; mayor diferencia %.4f m, caudales a %.2f de la tolerancia\n",
+                s0, redes, corridas, activaciones, paran, difieren, frioIncompleto, maxH, maxQ);
+}
+
+#endif
+
+} // namespace
