@@ -3,6 +3,7 @@
 #include "ArranqueTibio.h"
 
 #include "ArgumentosSolver.h"
+#include "Autocomprobacion.h"
 #include "EstadoCalculo.h"
 #include "ModeloAcceso.h"
 
@@ -146,78 +147,10 @@ bool RamasReutilizables() {
     return maximo + candidatas <= net;
 }
 
-bool ValvulasEnSuLey(const MatrizF* balsas) {
-    const Red& r = modelo::R();
-    const ArgumentosSolver& a = Argumentos();
-    const MatrizF& v = a.LAS_VALVULAS;
-    const int numNodos = a.PARAM_A[8];
-    const int numBalsas = balsas ? std::min(r.NumBalsas, balsas->Filas()) : 0;
-    // The head of a solver node: its NODOS row, then (in a step) the ponds,
-    // then the hydrants.
-    auto altura = [&](float numero, float& h) {
-        int k = static_cast<int>(numero);
-        if (k >= 1 && k <= numNodos && k <= a.NODOS.Filas()) {
-            h = a.NODOS(k, 2);
-            return true;
-        }
-        k -= numNodos;
-        if (k >= 1 && k <= numBalsas) {
-            h = (*balsas)(k, 1);
-            return true;
-        }
-        k -= numBalsas;
-        if (k >= 1 && k <= r.NumHidrantes && k <= a.HIDR_REG.Filas()) {
-            h = a.HIDR_REG(k, 1);
-            return true;
-        }
-        return false;
-    };
-    // The head tolerance the solver converged to (when it judges heads),
-    // never below a millimetre, and the rounding of single precision.
-    const float tolAltura = std::max(a.PARAM_A[3] == 1 ? a.PARAM_B[5] : 0.0f, 0.001f);
-    auto tolCaudal = [](float q) { return 1e-6f + 0.01f * std::fabs(q); };
-
-    for (int i = 1; i <= r.NumValvulasRegulacion && i <= v.Filas(); ++i) {
-        float h1 = 0, h2 = 0;
-        if (!altura(v(i, 1), h1) || !altura(v(i, 2), h2)) return false;
-        const float q = v(i, 4), k = v(i, 9), consigna = v(i, 10);
-        const float estado = v(i, 11), tipo = v(i, 12);
-        const float th = tolAltura + 2e-6f * std::max(std::fabs(h1), std::fabs(h2));
-        const float tq = tolCaudal(q);
-        // Water from the higher head only.
-        const bool sentido = !(q > tq && h2 > h1 + th) && !(q < -tq && h1 > h2 + th);
-        // Head enough to throttle the flow its open loss would pass.
-        auto cabe = [&](float caudal) { return h1 - h2 + th >= k * caudal * std::fabs(caudal); };
-        bool bien;
-        if (estado == 1.0f) {
-            if (tipo == 0.0f)
-                bien = std::fabs(h2 - consigna) <= th && q >= -tq && cabe(q);
-            else if (tipo == 1.0f)
-                bien = std::fabs(h1 - consigna) <= th && q >= -tq && cabe(q);
-            else
-                bien = std::fabs(q - consigna) <= tolCaudal(consigna) && h1 + th >= h2 && cabe(consigna);
-        } else if (estado == 2.0f) {
-            if (tipo == 0.0f)
-                bien = sentido && h2 <= consigna + th;
-            else if (tipo == 1.0f)
-                bien = sentido && h1 >= consigna - th;
-            else
-                bien = sentido && q <= consigna + tolCaudal(consigna);
-        } else if (estado == 3.0f) {
-            const bool adelante = h1 > h2 + th;
-            if (tipo == 0.0f)
-                bien = !(adelante && consigna > h2 + th);
-            else if (tipo == 1.0f)
-                bien = !(adelante && h1 > consigna + th);
-            else
-                bien = !adelante;
-            bien = bien && std::fabs(q) <= tq;
-        } else {
-            bien = false;
-        }
-        if (!bien) return false;
-    }
-    return true;
+bool EnSuLey(const MatrizF* balsas) {
+    if (!Autocomprobacion::Activa()) return true;
+    const int numBalsas = balsas ? std::min(modelo::R().NumBalsas, balsas->Filas()) : 0;
+    return Autocomprobacion::Juzga(Argumentos(), {balsas, numBalsas}).empty();
 }
 
 } // namespace ombrex::Calculo

@@ -24,15 +24,11 @@ bool EstadoPrevioVigente(bool instante);
 // still without one fit behind the highest.
 bool RamasReutilizables();
 
-// Whether the answer still in the solver's arrays keeps every regulating
-// valve on its law: a state among its three; controlling, it holds its set
-// (outlet head, inlet head or flow) forward with the head to do it; passive,
-// it carries water from the higher head, a reducing valve's outlet not above
-// its set, a sustaining valve's inlet not below it, a flow-limiting valve's
-// flow not above its limit; closed, it carries nothing and no forward head
-// would reopen it. Heads within the solver's head tolerance, flows within
-// 1 ml/s plus 1 % of the flow. `balsas`: the extended-period step's ponds
-// (numbered after its NODOS rows), or none in the steady calculation.
-bool ValvulasEnSuLey(const MatrizF* balsas = nullptr);
+// Whether the answer still in the solver's arrays keeps every element on
+// the law the solver used, by the same check every success passes before it
+// is shown (a warm answer that does not is decided again from a cold start).
+// `balsas`: the extended-period step's ponds (numbered after its NODOS
+// rows), or none in the steady calculation.
+bool EnSuLey(const MatrizF* balsas = nullptr);
 
 } // namespace ombrex::Calculo

@@ -135,11 +135,10 @@ void CalculaRegimenPermanente() {
     };
     const bool tibio = Opciones().Recalcular && HayArranqueTibio();
     resuelve(tibio, true);
-    // A warm answer that failed, or that left a regulating valve off its
-    // law, is not the network's answer: the cold start decides it, as with
-    // "Recalcular" off. The arrays are packed afresh, since the failed call
-    // wrote over them.
-    if (tibio && (e.MS < 0 || !ValvulasEnSuLey())) resuelve(false, false);
+    // A warm answer that failed, or that left an element off its law, is not
+    // the network's answer: the cold start decides it, as with "Recalcular"
+    // off. The arrays are packed afresh, since the failed call wrote over them.
+    if (tibio && (e.MS < 0 || !EnSuLey())) resuelve(false, false);
     // An inverse design's heads are its answer. Where one lies below the
     // vacuum (the atmosphere's head less the vapour pressure) no water can be
     // there, whatever the no-condition nodes draw: the design asks for what

@@ -534,11 +534,11 @@ void CalculaInstante() {
         }
         draliv::FuncionPaso paso = draliv::Draliv(&error);
         if (!paso) throw FalloEjecucion(error);
-        // A warm step that failed, or that left a regulating valve off its
-        // law, is not the instant's answer: the cold start decides it, as
-        // with "Recalcular" off.
+        // A warm step that failed, or that left an element off its law, is
+        // not the instant's answer: the cold start decides it, as with
+        // "Recalcular" off.
         auto respaldo = [&](float largo) {
-            if (!tibio || (e.MS >= 0 && Calculo::ValvulasEnSuLey(&t.BALSAS))) return;
+            if (!tibio || (e.MS >= 0 && Calculo::EnSuLey(&t.BALSAS))) return;
             tibio = false;
             empaqueta(largo);
             e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;

@@ -11,6 +11,7 @@
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
 #include "ficheros_red.h"
+#include "noveda.h"
 
 #include <QAction>
 #include <QDialog>
