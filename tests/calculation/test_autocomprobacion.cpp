@@ -6,6 +6,7 @@
 #include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "CodigosTipo.h"
+#include "AbrePrueba.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -214,25 +215,6 @@ TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
 
 namespace {
 
-std::filesystem::path Datos(const std::string& nombre) {
-    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
-}
-
-// A network of tests/data/calculation read as the open command reads it.
-bool Abre(const std::string& nombre, UiGuion& ui) {
-    RedVacia(200);
-    Red& r = red();
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = 200;
-    ficheros::DimensionaRed(r);
-    const bool bien = ficheros::AbreRed(Datos(nombre)).correcta;
-    if (!bien) ADD_FAILURE() << ui.Ultimo();
-    return bien;
-}
-
 // A valve's end pressures in the results taken.
 float PresionEntrada(const RegValvulaRegulacion& v) {
     return Calculo::AlturaNodoActual(v.TipoNodoInicial, v.IndNodoInicial) -
@@ -313,7 +295,7 @@ TEST(Autocomprobacion, KnownWrongSuccessesAreRefused) {
         SCOPED_TRACE(c.red);
         // The solver's own answer, taken without the check.
         vorsol16::Descarga();
-        ASSERT_TRUE(Abre(c.red, ui));
+        ASSERT_TRUE(AbreCalculo(c.red, ui));
         c.ajuste();
         Autocomprobacion::Activa() = false;
         Calculo::CalculaRegimenPermanente();
@@ -321,7 +303,7 @@ TEST(Autocomprobacion, KnownWrongSuccessesAreRefused) {
         const bool equivocada = EstadoCalc().MS == 0 && c.equivocada();
         // The same, as "Calcular" does it.
         vorsol16::Descarga();
-        ASSERT_TRUE(Abre(c.red, ui));
+        ASSERT_TRUE(AbreCalculo(c.red, ui));
         c.ajuste();
         ui.dichos.clear();
         Calculo::CalculaRegimenPermanente();

@@ -11,6 +11,7 @@
 #include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "Module3.h"
+#include "AbrePrueba.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -187,30 +188,6 @@ TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
         std::printf("MS %d: %d\n", ms, n);
 }
 
-namespace {
-
-std::filesystem::path DatosInverso(const std::string& nombre) {
-    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
-}
-
-// A network of tests/data/calculation read as the open command reads it,
-// with the settings it was saved with.
-bool AbreInverso(const std::string& nombre, UiGuion& ui) {
-    RedVacia(200);
-    Red& r = red();
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = 200;
-    ficheros::DimensionaRed(r);
-    const bool bien = ficheros::AbreRed(DatosInverso(nombre)).correcta;
-    if (!bien) ADD_FAILURE() << ui.Ultimo();
-    return bien;
-}
-
-} // namespace
-
 TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
     // A diameter group of three pipes: one carries no water, one feeds the
     // double-condition node, one fills a pond. Diameters of about 31 and
@@ -222,7 +199,7 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
     UiGuion ui;
     Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_")};
     vorsol16::Descarga();
-    ASSERT_TRUE(AbreInverso("inverso-grupo-diametro.red", ui));
+    ASSERT_TRUE(AbreCalculo("inverso-grupo-diametro.red", ui));
     Calculo::CalculaRegimenPermanente();
     vorsol16::Descarga();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();

@@ -8,6 +8,7 @@
 #include "BalancePrograma.h"
 #include "BibliotecaVorsol.h"
 #include "CarpetaEfimera.h"
+#include "AbrePrueba.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -31,24 +32,6 @@ using namespace ombrex;
 using namespace ombrex::prueba;
 
 namespace {
-
-std::filesystem::path Datos(const std::string& nombre) {
-    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
-}
-
-bool Abre(const std::string& nombre, UiGuion& ui) {
-    RedVacia(200);
-    Red& r = red();
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = 200;
-    ficheros::DimensionaRed(r);
-    const bool bien = ficheros::AbreRed(Datos(nombre)).correcta;
-    if (!bien) ADD_FAILURE() << ui.Ultimo();
-    return bien;
-}
 
 struct Ley {
     double fi0, m;
@@ -186,7 +169,7 @@ TEST(LateralesEnRedes, LateralsBetweenTwoJunctionsCalculateAsTheirIntegration) {
     for (const std::string nombre : redes) {
         SCOPED_TRACE(nombre);
         vorsol16::Descarga();
-        if (!Abre(nombre + ".red", ui)) continue;
+        if (!AbreCalculo(nombre + ".red", ui)) continue;
         ASSERT_EQ(red().NumConsumosEnRuta, 1);
         ui.dichos.clear();
         Calculo::CalculaRegimenPermanente();

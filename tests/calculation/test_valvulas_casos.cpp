@@ -8,6 +8,7 @@
 #include "BibliotecaVorsol.h"
 #include "CarpetaEfimera.h"
 #include "Epanet.h"
+#include "AbrePrueba.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -37,26 +38,6 @@ using namespace ombrex;
 using namespace ombrex::prueba;
 
 namespace {
-
-std::filesystem::path Datos(const std::string& nombre) {
-    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
-}
-
-// A network of tests/data/calculation read as the open command reads it,
-// with the settings it was saved with.
-bool Abre(const std::string& nombre, UiGuion& ui) {
-    RedVacia(200);
-    Red& r = red();
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = 200;
-    ficheros::DimensionaRed(r);
-    const bool bien = ficheros::AbreRed(Datos(nombre)).correcta;
-    if (!bien) ADD_FAILURE() << ui.Ultimo();
-    return bien;
-}
 
 // What a valve holds at the end of the run, with its set value as a head
 // (reducing, sustaining) or a flow (flow-limiting).
@@ -239,7 +220,7 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
         vorsol16::Descarga();
-        if (!Abre(c.red, ui)) continue;
+        if (!AbreCalculo(c.red, ui)) continue;
         if (c.condicion > 0) ajustes().condicion = c.condicion;
         ui.dichos.clear();
         Calculo::CalculaRegimenPermanente();

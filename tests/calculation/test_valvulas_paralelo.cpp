@@ -7,6 +7,7 @@
 #include "BalancePrograma.h"
 #include "BibliotecaVorsol.h"
 #include "CarpetaEfimera.h"
+#include "AbrePrueba.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -34,26 +35,6 @@ using namespace ombrex::prueba;
 
 namespace {
 
-std::filesystem::path Datos(const std::string& nombre) {
-    return std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre;
-}
-
-// A network of tests/data/calculation read as the open command reads it,
-// with the settings it was saved with.
-bool Abre(const std::string& nombre, UiGuion& ui) {
-    RedVacia(200);
-    Red& r = red();
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = 200;
-    ficheros::DimensionaRed(r);
-    const bool bien = ficheros::AbreRed(Datos(nombre)).correcta;
-    if (!bien) ADD_FAILURE() << ui.Ultimo();
-    return bien;
-}
-
 #ifdef OMBREX_EPANET
 // The largest head difference from the reference engine's answer to the
 // same network, over the nodes the two share by label; -1 when the engine
@@ -65,7 +46,7 @@ double DiferenciaConReferencia(const std::string& inp, const std::filesystem::pa
     // The engine reads its numbers with the C library's locale.
     const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");
-    const bool leida = EN_open(ph, Datos(inp).string().c_str(), (carpeta / "referencia.rpt").string().c_str(), "") == 0;
+    const bool leida = EN_open(ph, DatosCalculo(inp).string().c_str(), (carpeta / "referencia.rpt").string().c_str(), "") == 0;
     std::setlocale(LC_NUMERIC, antes.c_str());
     if (leida && EN_solveH(ph) == 0) {
         peor = 0;
@@ -104,7 +85,7 @@ TEST(ValvulasEnParalelo, ControllingValvesBesidePipesCalculateAndAgreeWithTheRef
     for (const std::string nombre : redes) {
         SCOPED_TRACE(nombre);
         vorsol16::Descarga();
-        if (!Abre(nombre + ".red", ui)) continue;
+        if (!AbreCalculo(nombre + ".red", ui)) continue;
         ui.dichos.clear();
         Calculo::CalculaRegimenPermanente();
         EXPECT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
