@@ -266,7 +266,7 @@ TEST(Epanet, NodesAndPipesWithoutAnIdAreLeftOutByKindAndNumber) {
     const int a = Anade(r.NodosUnion, r.NumNodosUnion, "N1", 1, 1);
     const int b = Anade(r.NodosUnion, r.NumNodosUnion, "", 2, 2);
     const int h = Anade(r.Hidrantes, r.NumHidrantes, "   ", 3, 3);
-    const int pr = Anade(r.NodosPresionRegulada, r.NumNodosPresionRegulada, "", 4, 4);
+    Anade(r.NodosPresionRegulada, r.NumNodosPresionRegulada, "", 4, 4); // left out, as the others
     Tubo("T1", T::Embalse, e, T::NodoUnion, a, 100, 0.1f, 0.0001f);
     Tubo("T2", T::NodoUnion, a, T::NodoUnion, b, 100, 0.1f, 0.0001f);
     Tubo("", T::NodoUnion, a, T::Embalse, e, 100, 0.1f, 0.0001f);
@@ -576,6 +576,37 @@ void Compara(float ley, float rugosidad, bool relativa) {
     }
 }
 
+// The trimmed Ids of the pipes that end at junction `nodo`, `salvo` aside:
+// the export leaves them out with the junction.
+std::vector<std::string> ConduccionesEnLaUnion(const Red& r, int nodo, int salvo = 0) {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& c = r.Conducciones[i];
+        if (i != salvo && ((c.TipoNodoInicial == T::NodoUnion && c.IndNodoInicial == nodo) ||
+                           (c.TipoNodoFinal == T::NodoUnion && c.IndNodoFinal == nodo)))
+            ids.push_back(texto::Recorta(c.Id.str()));
+    }
+    return ids;
+}
+
+// Opens `fichero` in the program as main builds it, exports it to EPANET from the
+// menu item into `d` (red.inp and red.map) and gives what the program said.
+std::string ExportaDesdeElMenu(const std::filesystem::path& fichero, const std::filesystem::path& d, UiGuion& ui) {
+    arranque::Programa p;
+    p.mostrar = true;
+    EXPECT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}), -1) << ui.Ultimo();
+    if (!p.ventana) return {};
+    std::vector<std::string> rutas{(d / "red.inp").string(), (d / "red.map").string()};
+    p.ventana->comandos.enlaces.DialogoGuardar = [&rutas](const DialogoFichero&) {
+        std::string s = rutas.front();
+        rutas.erase(rutas.begin());
+        return s;
+    };
+    p.ventana->Accion("epanet")->trigger();
+    EXPECT_TRUE(rutas.empty());
+    return ui.Ultimo();
+}
+
 } // namespace
 
 TEST(Epanet, HeadsAgreeWithOursUnderHazenWilliams) {
@@ -604,30 +635,11 @@ TEST(Epanet, IdsEpanetWouldTakeForASectionAreLeftOutAndNamed) {
     r.NodosUnion[1].Id = "[N1";
     r.Conducciones[2].Id = "[T2]";
     // The pipes that end at the junction cannot be exported either.
-    std::vector<std::string> aisladas;
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        const auto& c = r.Conducciones[i];
-        if (i != 2 && ((c.TipoNodoInicial == T::NodoUnion && c.IndNodoInicial == 1) ||
-                       (c.TipoNodoFinal == T::NodoUnion && c.IndNodoFinal == 1)))
-            aisladas.push_back(texto::Recorta(c.Id.str()));
-    }
+    const auto aisladas = ConduccionesEnLaUnion(r, 1, 2);
     ASSERT_FALSE(aisladas.empty());
     ASSERT_TRUE(ficheros::GuardaRed(d / "corchete.red")) << ui.Ultimo();
 
-    arranque::Programa p;
-    p.mostrar = true;
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((d / "corchete.red").string())}), -1)
-        << ui.Ultimo();
-    std::vector<std::string> rutas{(d / "red.inp").string(), (d / "red.map").string()};
-    p.ventana->comandos.enlaces.DialogoGuardar = [&rutas](const DialogoFichero&) {
-        std::string s = rutas.front();
-        rutas.erase(rutas.begin());
-        return s;
-    };
-    p.ventana->Accion("epanet")->trigger();
-    EXPECT_TRUE(rutas.empty());
-    const std::string aviso = ui.Ultimo();
-    p.ventana.reset();
+    const std::string aviso = ExportaDesdeElMenu(d / "corchete.red", d, ui);
     EXPECT_NE(
         aviso.find("No se han exportado estos nodos y conducciones, pues Epanet no admitiría su "
                    "identificador (empieza por «[» o por comillas, o lleva espacios o «;»):\n[N1, [T2]"),
@@ -659,30 +671,11 @@ TEST(Epanet, AJunctionWithoutAnIdIsLeftOutFromTheMenu) {
     ASSERT_GE(r.NumNodosUnion, 2);
     const std::string id = texto::Recorta(r.NodosUnion[2].Id.str());
     r.NodosUnion[2].Id = "";
-    std::vector<std::string> aisladas;
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        const auto& c = r.Conducciones[i];
-        if ((c.TipoNodoInicial == T::NodoUnion && c.IndNodoInicial == 2) ||
-            (c.TipoNodoFinal == T::NodoUnion && c.IndNodoFinal == 2))
-            aisladas.push_back(texto::Recorta(c.Id.str()));
-    }
+    const auto aisladas = ConduccionesEnLaUnion(r, 2);
     ASSERT_FALSE(aisladas.empty());
     ASSERT_TRUE(ficheros::GuardaRed(d / "blanco.red")) << ui.Ultimo();
 
-    arranque::Programa p;
-    p.mostrar = true;
-    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString((d / "blanco.red").string())}), -1)
-        << ui.Ultimo();
-    std::vector<std::string> rutas{(d / "red.inp").string(), (d / "red.map").string()};
-    p.ventana->comandos.enlaces.DialogoGuardar = [&rutas](const DialogoFichero&) {
-        std::string s = rutas.front();
-        rutas.erase(rutas.begin());
-        return s;
-    };
-    p.ventana->Accion("epanet")->trigger();
-    EXPECT_TRUE(rutas.empty());
-    const std::string aviso = ui.Ultimo();
-    p.ventana.reset();
+    const std::string aviso = ExportaDesdeElMenu(d / "blanco.red", d, ui);
     EXPECT_NE(aviso.find("No se han exportado estos nodos y conducciones, pues no tienen identificador y "
                          "Epanet no los admitiría:\nnodos de unión, número 2"),
               std::string::npos)

@@ -467,6 +467,41 @@ TEST(EvolucionVentana, APondRunningDryStopsTheRunNamingItAndItsInstantIsShown) {
     p.ventana.reset();
 }
 
+// A network of tests/data/calculation opened in the program as main builds it,
+// in a work folder of its own, with "Sí" ready for the question that offers
+// the run; closed again (colours off, network closed) when it goes.
+struct RedAbierta {
+    explicit RedAbierta(const char* fichero, const char* nombreCarpeta)
+        : carpeta(CarpetaNueva(nombreCarpeta)),
+          trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string()),
+          datos("XDG_DATA_HOME", (carpeta / "datos").string()) {
+        ui.respuestas.push_back(Respuesta::Si); // see the run
+        const auto ruta = carpeta / "red.red";
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / fichero, ruta);
+        p.mostrar = true;
+        EXPECT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    }
+    ~RedAbierta() {
+        if (!p.ventana) return;
+        if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
+        estado().RedModificada = false;
+        p.ventana->Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.ventana.reset();
+    }
+    // Whether the program said something holding `trozo`.
+    bool Dijo(const std::string& trozo) const {
+        for (const auto& d : ui.dichos)
+            if (d.texto.find(trozo) != std::string::npos) return true;
+        return false;
+    }
+    const bool conAplicacion = (App(), true); // before the script that answers its messages
+    UiGuion ui;
+    const std::filesystem::path carpeta;
+    Entorno trabajo, datos;
+    arranque::Programa p;
+};
+
 // The run dialog over a network of tests/data/calculation: `n` intervals of
 // `segundos`, the known-consumption nodes and the first `hidrantes` hydrants
 // open; "Ejecutar".
@@ -522,25 +557,13 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
-        App();
-        UiGuion ui;
-        ui.respuestas.push_back(Respuesta::Si); // see the run
-        const auto carpeta = CarpetaNueva("w_evolucion_corta");
-        Entorno trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string());
-        Entorno datos("XDG_DATA_HOME", (carpeta / "datos").string());
-        const auto ruta = carpeta / "red.red";
-        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta);
-        arranque::Programa p;
-        p.mostrar = true;
-        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
-        ASSERT_TRUE(p.ventana);
+        RedAbierta abierta(c.red, "w_evolucion_corta");
+        UiGuion& ui = abierta.ui;
+        arranque::Programa& p = abierta.p;
+        ASSERT_TRUE(p.ventana) << ui.Ultimo();
         EjecutaRed(p, c.intervalos, c.segundos, c.hidrantes);
 
-        auto dijo = [&](const std::string& trozo) {
-            for (const auto& d : ui.dichos)
-                if (d.texto.find(trozo) != std::string::npos) return true;
-            return false;
-        };
+        auto dijo = [&](const std::string& trozo) { return abierta.Dijo(trozo); };
         EXPECT_TRUE(dijo(c.mensaje)) << ui.Ultimo();
         EXPECT_TRUE(dijo(c.pregunta)) << ui.Ultimo();
         EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
@@ -594,11 +617,6 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
 
         g->close();
         evolucion::CierraTablas();
-        if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
-        estado().RedModificada = false;
-        p.ventana->Accion("cierrared")->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        p.ventana.reset();
     }
 }
 
@@ -619,26 +637,14 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
-        App();
-        UiGuion ui;
-        ui.respuestas.push_back(Respuesta::Si); // see the run
-        const auto carpeta = CarpetaNueva("w_evolucion_agua");
-        Entorno trabajo("OMBREX_WORK_DIR", (carpeta / "trabajo").string());
-        Entorno datos("XDG_DATA_HOME", (carpeta / "datos").string());
-        const auto ruta = carpeta / "red.red";
-        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta);
-        arranque::Programa p;
-        p.mostrar = true;
-        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
-        ASSERT_TRUE(p.ventana);
+        RedAbierta abierta(c.red, "w_evolucion_agua");
+        UiGuion& ui = abierta.ui;
+        arranque::Programa& p = abierta.p;
+        ASSERT_TRUE(p.ventana) << ui.Ultimo();
         EjecutaRed(p, c.intervalos, c.segundos, 0);
         ASSERT_NEAR(evolu().TInt, c.tint, 0.01f);
 
-        auto dijo = [&](const std::string& trozo) {
-            for (const auto& d : ui.dichos)
-                if (d.texto.find(trozo) != std::string::npos) return true;
-            return false;
-        };
+        auto dijo = [&](const std::string& trozo) { return abierta.Dijo(trozo); };
         EXPECT_FALSE(dijo("vacía")) << ui.Ultimo();
         EXPECT_FALSE(dijo("no cuadra")) << ui.Ultimo();
         EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
@@ -654,11 +660,6 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
             }
         }
 
-        if (QAction* quitar = p.ventana->Accion("tb:QuitLeyCo"); quitar->isEnabled()) quitar->trigger();
-        estado().RedModificada = false;
-        p.ventana->Accion("cierrared")->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        p.ventana.reset();
     }
 }
 
