@@ -242,10 +242,11 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
         hNoConv = false;
         for (std::int32_t b = 1; b <= nb; ++b)
             usado[static_cast<std::size_t>(b)] = nn(IBAL + b - 1, 2);
-        // Pond b's balance is judged against the others' levels: only once
-        // none of them moved by more than the tolerance since the solution
-        // before. A first guess that draws two ponds far past their meeting
-        // drains a third through their junction far faster than it drains.
+        // Pond b's balance is judged against the others' levels: it runs dry
+        // only once none of them moved by more than the tolerance since the
+        // solution before. A first guess that draws two ponds far past their
+        // meeting drains a third, through their junction, far faster than
+        // their true levels do.
         const auto otrasAsentadas = [&](std::int32_t b) {
             for (std::int32_t c = 1; c <= nb; ++c) {
                 const auto uc = static_cast<std::size_t>(c);
