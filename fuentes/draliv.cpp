@@ -200,6 +200,11 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
     // (arriba) level: its level lies between them.
     std::vector<float> abajo(rb + 1, -HUGE_VALF), arriba(rb + 1, HUGE_VALF);
     const float incInicial = *INCT;
+    // The levels each pond had in the last solution and in the one before
+    // (the first: its level at the start of the step).
+    std::vector<float> usado(rb + 1), usadoAntes(rb + 1);
+    for (std::int32_t b = 1; b <= nb; ++b)
+        usadoAntes[static_cast<std::size_t>(b)] = bal(b, 1);
     bool hNoConv = true;
     while (hNoConv) {
         if (*ITERACIONES >= MAX_PASADAS) {
@@ -235,6 +240,20 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
         }
         error = volHidr + volNodos + volBalsas;
         hNoConv = false;
+        for (std::int32_t b = 1; b <= nb; ++b)
+            usado[static_cast<std::size_t>(b)] = nn(IBAL + b - 1, 2);
+        // Pond b's balance is judged against the others' levels: it runs dry
+        // only once none of them moved by more than the tolerance since the
+        // solution before. A first guess that draws two ponds far past their
+        // meeting drains a third, through their junction, far faster than
+        // their true levels do.
+        const auto otrasAsentadas = [&](std::int32_t b) {
+            for (std::int32_t c = 1; c <= nb; ++c) {
+                const auto uc = static_cast<std::size_t>(c);
+                if (c != b && std::fabs(usado[uc] - usadoAntes[uc]) > TOL_NIVEL) return false;
+            }
+            return true;
+        };
 
         for (std::int32_t b = 1; b <= nb; ++b) {
             const auto ub = static_cast<std::size_t>(b);
@@ -269,7 +288,7 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
                 // took water at first is only overshooting between passes: it
                 // goes below its apex, and its swing, if any, decides.
                 if (w < 0.0f && qo[ub] < 0.0f) {
-                    if (enVertice[ub]) return agotada(b);
+                    if (enVertice[ub] && otrasAsentadas(b)) return agotada(b);
                     hcbalsas[ub] = z0;
                     alVertice = true;
                 } else {
@@ -332,6 +351,7 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
                 nn(fila, 2) = amortiguada[ub] ? 0.5f * (nn(fila, 2) + hcbalsas[ub]) : hcbalsas[ub];
             enVertice[ub] = nn(fila, 2) == z0 ? 1 : 0;
         }
+        usadoAntes = usado;
     }
 
     // Results of the step.
@@ -400,8 +420,11 @@ class Troceado {
         iteraciones += iter;
         this->tiempo += tiempo;
         const bool cabe = profundidad < DRALIVMOD::MAX_TROCEOS && llamadas < DRALIVMOD::MAX_TROZOS;
-        // Levels that never settle over the whole length may over a shorter one.
-        const bool sinAsentar = *MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0;
+        // Levels that never settle over the whole length may over a shorter
+        // one; so may a piece whose steady calculation does not converge
+        // (two ponds a few mm apart as they meet, a pipe's flow nearly none).
+        const bool sinAsentar = (*MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0) ||
+                                (profundidad > 0 && *MS_ == estado::SIN_CONVERGENCIA);
         if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
         if (*MS_ == 0 && (!cabe || Cuadra(balsas))) {
             Acumula();

@@ -427,6 +427,12 @@ double VolumenSobreFondo(int i, float h) {
     return 3.1416 / 3.0 * t * t * (z * z * z - zf * zf * zf);
 }
 
+// Pond i (1-based) is a cone without a bottom area holding less than a litre
+// with its surface at h: centimetres above its apex, but empty.
+bool ConoSinAgua(int i, float h) {
+    return red().Balsas[i].Sección == 0.0f && VolumenSobreFondo(i, h) < 1e-3;
+}
+
 // The first pond (1-based) whose level after the step disagrees with the
 // step's own volume for it (its trapezoid of flows less its share of the
 // network's imbalance) by more than 0,5 % of the water moved or the volume of
@@ -451,8 +457,7 @@ int BalsaDescuadrada(const std::vector<float>& inicio) {
 bool EnSuFondo(int i) {
     const RegBalsa& b = red().Balsas[i];
     const float h = Evolucion().BALSAS(i, 1);
-    if (h - b.Cota < 0.01f) return true;
-    return b.Sección == 0.0f && VolumenSobreFondo(i, h) < 1e-3;
+    return h - b.Cota < 0.01f || ConoSinAgua(i, h);
 }
 
 // The falling pond (1-based) that the step left lowest above or below its
@@ -652,7 +657,10 @@ void CalculaInstante() {
                     vCorto = aguaCorto(seca);
                     qCorto = t.BALSAS(seca, 2);
                 }
-                if (baja != 0 && f < TolSeca) break; // at the bottom
+                // At the bottom; a cone whose last litre is still centimetres
+                // above its apex gives it within a fraction of a second, where
+                // the steady calculation may no longer converge.
+                if (baja != 0 && (f < TolSeca || ConoSinAgua(baja, t.BALSAS(baja, 1)))) break;
             }
             if (parada) {
                 seca = 0;

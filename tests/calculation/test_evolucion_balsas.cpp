@@ -515,14 +515,24 @@ TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
 // Ponds named empty are at their bottom in the state shown: B1 with 2,96 m
 // once was, drawn in a swing to the head of its junction, and so was a cone
 // of needle walls (its 5 m hold a few cm³) shown at 5 m. B1 runs dry neither
-// in the integration nor at shorter intervals.
+// in the integration nor at shorter intervals. Networks of the random table
+// once lost: two ponds that meet 400 s into the interval, whose halves stopped
+// where the steady calculation does not converge (B1 2 mm below B2); a cone
+// named empty against a first guess that drew the other two ponds far past
+// their meeting, the instant then refused; a cone whose last litre the
+// steady calculation does not solve, the run ended in "Se ha superado el
+// máximo número de iteraciones".
 TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
     const struct {
         const char* red;
         int n;
         float inct;
         bool seca;
-    } casos[] = {{"balsa-vacia-con-2.96m.red", 4, 2309.6f, false}, {"balsa-aguja.red", 4, 600.0f, true}};
+    } casos[] = {{"balsa-vacia-con-2.96m.red", 4, 2309.6f, false},
+                 {"balsa-aguja.red", 4, 600.0f, true},
+                 {"dos-balsas-se-igualan-en-medio-paso.red", 4, 777.54834f, false},
+                 {"cono-junto-a-dos-balsas-que-se-igualan.red", 4, 2238.17822f, false},
+                 {"cono-con-menos-de-un-litro.red", 4, 1542.91357f, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
         SetUp();
@@ -537,8 +547,11 @@ TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
         ui.respuestas.push_back(Respuesta::Si);
         ASSERT_TRUE(evolu().Ejecutar());
         EXPECT_FALSE(DijoAlgo(ui, "no cuadra")) << ui.Ultimo();
+        EXPECT_FALSE(DijoAlgo(ui, "iteraciones")) << ui.Ultimo();
         const auto vacia = Vacia(ui);
-        if (vacia) {
+        // Where the integration empties a pond too, which one and when are
+        // judged against it.
+        if (vacia && ref.seca == 0) {
             ASSERT_TRUE(Alarmas::LeeCasoMalo(Alarmas::EstadosRed().NuAl));
             for (int i = 1; i <= red().NumBalsas; ++i)
                 if (red().Balsas[i].Id.Recortado() == vacia->first)

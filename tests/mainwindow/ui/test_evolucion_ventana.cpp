@@ -567,6 +567,7 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
         EXPECT_TRUE(dijo(c.mensaje)) << ui.Ultimo();
         EXPECT_TRUE(dijo(c.pregunta)) << ui.Ultimo();
         EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
+        EXPECT_FALSE(dijo("iteraciones")) << ui.Ultimo();
         auto* b = p.ventana->findChild<CriticosForm*>();
         ASSERT_TRUE(b && b->isVisible());
         EXPECT_EQ(Alarmas::EstadosRed().NuAl, c.estados);
@@ -623,7 +624,9 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
 // Ponds that only exchange water, run from "reloj" as a user does: over a
 // day the two ponds of 100 m² meet and keep the water they had (one run
 // showed them at 11,69 m each); over intervals of 2 309,6 s no pond of the
-// three is named empty (one was, holding 2,96 m).
+// three is named empty (one was, holding 2,96 m). Two ponds that meet within
+// the first interval once ended the run in "Se ha superado el máximo número
+// de iteraciones".
 TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     const struct {
         const char* red;
@@ -634,6 +637,7 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     } casos[] = {
         {"dos-balsas-100m2.red", 8, "86400", 86400.0f, 3.44f},
         {"balsa-vacia-con-2.96m.red", 4, "2309,6", 2309.6f, 0.0f},
+        {"dos-balsas-se-igualan-en-medio-paso.red", 4, "777,54834", 777.54834f, 0.0f},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
@@ -648,6 +652,7 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         EXPECT_FALSE(dijo("vacía")) << ui.Ultimo();
         EXPECT_FALSE(dijo("no cuadra")) << ui.Ultimo();
         EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
+        EXPECT_FALSE(dijo("iteraciones")) << ui.Ultimo();
         auto* b = p.ventana->findChild<CriticosForm*>();
         ASSERT_TRUE(b && b->isVisible());
         const int estados = Alarmas::EstadosRed().NuAl;
