@@ -327,8 +327,7 @@ void mensajerror() {
         else
             texto = "El nodo " + etiqueta +
                     " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
-    } else if (const std::string largo = ms == -35 ? RamalDemasiadoLargo() : std::string();
-               !largo.empty()) {
+    } else if (const std::string largo = ms == -35 ? RamalDemasiadoLargo() : std::string(); !largo.empty()) {
         texto = "La longitud total del ramal de goteo " + largo + " no puede superar los 10000 m";
     } else if (ms == Autocomprobacion::Rechazo) {
         texto = Autocomprobacion::UltimoMensaje();

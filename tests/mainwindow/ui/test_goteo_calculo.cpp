@@ -3,11 +3,11 @@
 // button: the results shown, and the inlet flow and the end pressure as a
 // fine-step integration of the same lateral gives them.
 #include "BalancePrograma.h"
+#include "DialogosGoteo.h"
+#include "FormulariosMapa.h"
 #include "MapaPrueba.h"
 #include "Module3.h"
 #include "NETS.h"
-#include "DialogosGoteo.h"
-#include "FormulariosMapa.h"
 #include "VentanaConduccion.h"
 #include "VentanaGoteo.h"
 #include "VentanaNodos.h"
@@ -615,7 +615,9 @@ TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
          "Error en la rutina de cálculo"},
         {"a length of 1E12 m", [](RegConsumoEnRuta& g) { g.Subelementos[1].Longitud = 1e12f; }, largo},
         {"two stretches of 5 000 m and 5 000,5 m",
-         [](RegConsumoEnRuta& g) { g.Subelementos[1].Longitud = 5000.0f, g.Subelementos[2].Longitud = 5000.5f; },
+         [](RegConsumoEnRuta& g) {
+             g.Subelementos[1].Longitud = 5000.0f, g.Subelementos[2].Longitud = 5000.5f;
+         },
          largo},
     };
     for (const auto& c : casos) {
