@@ -280,6 +280,24 @@ bool TieneOtroElemento(int tipo, int indice) {
     return hay;
 }
 
+// The longest drip lateral the solver takes (m), all its stretches together
+// (LONGITUD_MAX_CR): it refuses a longer one as input it cannot take (-35).
+constexpr double LongitudMaximaRamal = 10000.0;
+
+// The Id of the first drip lateral longer than the solver takes, summed as
+// the solver sums it; empty when none is.
+std::string RamalDemasiadoLargo() {
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+        const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
+        double total = 0.0;
+        for (int j = 1; j <= g.NumSubnodos + 1 && j <= g.Subelementos.Ultimo(); ++j)
+            total += g.Subelementos[j].Longitud;
+        if (total > LongitudMaximaRamal) return g.Id.Recortado();
+    }
+    return {};
+}
+
 } // namespace
 
 void mensajerror() {
@@ -309,6 +327,8 @@ void mensajerror() {
         else
             texto = "El nodo " + etiqueta +
                     " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
+    } else if (const std::string largo = ms == -35 ? RamalDemasiadoLargo() : std::string(); !largo.empty()) {
+        texto = "La longitud total del ramal de goteo " + largo + " no puede superar los 10000 m";
     } else if (ms == Autocomprobacion::Rechazo) {
         texto = Autocomprobacion::UltimoMensaje();
     } else {

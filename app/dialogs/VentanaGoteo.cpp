@@ -227,6 +227,8 @@ bool ControlGoteo::Completo() {
     }
     const auto lon = kit::Numero(f.longitud);
     if (!lon || !(*lon > 0)) return kit::Rechaza(f, nullptr, "Longitud no válida", kit::Forma::SinMarca);
+    if (*lon > LongitudMaximaRamal)
+        return kit::Rechaza(f, nullptr, TextoLongitudMaximaRamal, kit::Forma::SinMarca);
     const auto num = kit::Numero(f.Text4);
     if (!num || !(*num > 0) || *num != std::floor(*num))
         return kit::Rechaza(f, nullptr, "Número de Subelementos no válido", kit::Forma::SinMarca);

@@ -26,6 +26,13 @@
 
 namespace ombrex::dialogos {
 
+// The longest drip lateral the editors take (m), all its stretches together:
+// the march along a longer one would hold the calculation for minutes, and
+// the solver refuses it (LONGITUD_MAX_CR) as it refuses a longer stretch.
+inline constexpr float LongitudMaximaRamal = 10000.0f;
+inline constexpr const char* TextoLongitudMaximaRamal =
+    "Longitud no válida. La longitud total del ramal no puede superar los 10000 m";
+
 // Header texts of the stretch grid, spaces included (column 0 is the row number).
 inline constexpr std::array<const char*, 6> CabecerasGoteo{"",           " Fabricante", "   Material",
                                                            "  Longitud", "    N     ",  "    Ks    "};
@@ -102,6 +109,9 @@ class ControlSubnodos {
     bool CompruebaParcial();
     // The spacing fits every stretch of every selected lateral (else refused, naming it).
     bool EspacioCabe(float esp);
+    // Every lateral the store of a stretch of length `lon` reaches stays
+    // within LongitudMaximaRamal in all (else refused).
+    bool RamalCabe(int donde, float lon);
     void Escribe(RegSubelementoRuta& s, float lon, float dint, float kd, float x, float esp) const;
     void GuardaCompleto(int donde, float lon, float dint, float kd, float x, float cota, float esp);
     void GuardaDibujo(float lon, float dint, float kd, float x, float cota, float esp);

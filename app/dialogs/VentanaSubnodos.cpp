@@ -460,11 +460,46 @@ bool ControlSubnodos::EspacioCabe(float esp) {
     return cabe;
 }
 
+bool ControlSubnodos::RamalCabe(int donde, float lon) {
+    const Red& r = red();
+    const EstadoPrograma& e = estado();
+    const ControlGoteo& g = VentanaGoteo();
+    // The lateral's stretches with stretch `editado` at `lon`, summed as the
+    // solver sums them.
+    const auto total = [lon](const Arreglo1<RegSubelementoRuta>& tramos, int n, int editado) {
+        double suma = editado >= 1 && editado <= n ? lon : 0.0;
+        for (int j = 1; j <= n && j <= tramos.Ultimo(); ++j)
+            if (j != editado) suma += tramos[j].Longitud;
+        return suma;
+    };
+    bool cabe = true;
+    if (donde == 3) {
+        // The lateral being drawn: the stretch the store writes (as GuardaDibujo picks it).
+        const int n = e.NumSubNodosNuevos;
+        const int destino = g.fila != 0 ? g.fila : (e.EstaElementoIniciado && n > 0 ? n : n + 1);
+        cabe = total(e.SubelementoEnEdicion, n + 1, destino) <= LongitudMaximaRamal;
+    } else {
+        const int i = g.IndiceElementoActual;
+        if (donde != 4 && i >= 1 && i <= r.NumConsumosEnRuta && r.ConsumosEnRuta.Valido(i)) {
+            const RegConsumoEnRuta& lateral = r.ConsumosEnRuta[i];
+            const int t = donde == 2 && g.fila == 0 ? 1 : g.fila;
+            cabe = total(lateral.Subelementos, Tramos(lateral), t) <= LongitudMaximaRamal;
+        }
+        // Modes 2 and 4: every stretch of every selected lateral takes the length.
+        if (donde == 2 || donde == 4)
+            PorSeleccion(r, K, r.NumConsumosEnRuta, [&](int k) {
+                cabe = cabe && static_cast<double>(Tramos(r.ConsumosEnRuta[k])) * lon <= LongitudMaximaRamal;
+            });
+    }
+    return cabe || kit::Rechaza(f, f.Text5, TextoLongitudMaximaRamal);
+}
+
 bool ControlSubnodos::Comprueba(int donde, float& lon, float& dint, float& kd, float& x, float& cota,
                                 float& esp) {
     const auto vLon = kit::Numero(f.Text5);
     if (!vLon || !(*vLon > 0)) return kit::Rechaza(f, f.Text5, "Longitud no válida");
     if (*vLon > LongitudMaximaTramoRuta) return kit::Rechaza(f, f.Text5, TextoLongitudMaxima());
+    if (!RamalCabe(donde, *vLon)) return false;
     lon = *vLon;
     const auto vDint = kit::Numero(f.Text4);
     if (!vDint || !(*vDint > 0))
@@ -496,6 +531,7 @@ bool ControlSubnodos::CompruebaParcial() {
     if (!kit::EnBlanco(f.Text5) && (!lon || !(*lon > 0)))
         return kit::Rechaza(f, f.Text5, "Longitud no válida");
     if (lon && *lon > LongitudMaximaTramoRuta) return kit::Rechaza(f, f.Text5, TextoLongitudMaxima());
+    if (lon && !RamalCabe(4, *lon)) return false;
     if (!kit::EnBlanco(f.Text9)) {
         const auto v = kit::Numero(f.Text9);
         if (!v || *v < 0) return kit::Rechaza(f, f.Text9, "Coeficiente del emisor no válido");

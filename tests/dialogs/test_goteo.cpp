@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGoteo{"tu1", "", "60", "3", "Ya existe algún elemento con ese identificador"},
                       CasoGoteo{"GOT1", "", "0", "3", "Longitud no válida"},
                       CasoGoteo{"GOT1", "", "x", "3", "Longitud no válida"},
+                      CasoGoteo{"GOT1", "", "10000,5", "3", TextoLongitudMaximaRamal},
                       CasoGoteo{"GOT1", "", "60", "2,5", "Número de Subelementos no válido"},
                       CasoGoteo{"GOT1", "", "60", "0", "Número de Subelementos no válido"},
                       CasoGoteo{"GOT1", "Pozo ő→Ω 5", "60", "3", ficheros::MensajeComentarioNoGuardable}),
@@ -381,8 +382,10 @@ TEST_P(RechazosTramo, RefusedBoxIsRedFocusedAndNothingStored) {
     const CasoTramo& c = GetParam();
     SegundoGoteroYSeleccion();
     const Red antes = red();
-    g.AbreDesdeMapa(c.modo == 4 ? 4 : 1, 1);
-    g.EligeFila(1);
+    if (c.modo != 2) {
+        g.AbreDesdeMapa(c.modo == 4 ? 4 : 1, 1);
+        g.EligeFila(1);
+    }
     kit::Caja* cajas[] = {&s.f.Text5, &s.f.Text9, &s.f.Text4, &s.f.Text6, &s.f.Text1, &s.f.Text2};
     s.Muestra = [&] {
         for (kit::Caja* k : cajas)
@@ -393,7 +396,13 @@ TEST_P(RechazosTramo, RefusedBoxIsRedFocusedAndNothingStored) {
         EXPECT_TRUE(s.f.Visible);
         EXPECT_FALSE(s.Aceptado);
     };
-    g.VerModificar();
+    if (c.modo == 2) {
+        // The editor over the selection, opened on lateral 1's first stretch.
+        g.Muestra = [] { FAIL() << "the dialog opened after a refusal"; };
+        g.AbreDesdeMapa(2, 1);
+    } else {
+        g.VerModificar();
+    }
     EXPECT_EQ(ui.Ultimo(), c.mensaje);
     EXPECT_EQ(ui.pitidos, 1);
     const std::string caja = std::string(c.caja) == "Text2+" ? "Text2" : c.caja;
@@ -424,6 +433,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTramo{1, "Text1", "-0,5", "La cota del nodo no es válida"},
                       CasoTramo{1, "Text2", "10,5", Espacio1}, // above the stretch's 10 m
                       CasoTramo{1, "Text5", "10000,5", LongitudMaxima},
+                      // Lateral 1's other stretches hold 50 m: 10 000,5 m in all.
+                      CasoTramo{1, "Text5", "9950,5", TextoLongitudMaximaRamal},
+                      // Every stretch of both selected laterals: lateral 1 has three.
+                      CasoTramo{2, "Text5", "3333,5", TextoLongitudMaximaRamal},
+                      CasoTramo{4, "Text5", "3333,5", TextoLongitudMaximaRamal},
                       CasoTramo{4, "Text5", "x", "Longitud no válida"},
                       CasoTramo{4, "Text5", "1E12", LongitudMaxima},
                       CasoTramo{4, "Text9", "-1", "Coeficiente del emisor no válido"},
@@ -444,8 +458,8 @@ TEST_F(Goteo, BoundaryValuesAreAccepted) {
     g.AbreDesdeMapa(1, 1);
     g.EligeFila(1);
     s.Muestra = [&] {
-        s.CambiaTexto(s.f.Text5, "10000"); // the longest stretch
-        s.CambiaTexto(s.f.Text2, "10000"); // equal to the length
+        s.CambiaTexto(s.f.Text5, "9950"); // the other stretches' 50 m: 10 000 m in all
+        s.CambiaTexto(s.f.Text2, "9950"); // equal to the length
         s.CambiaTexto(s.f.Text6, "1");
         s.CambiaTexto(s.f.Text9, "0");
         s.CambiaTexto(s.f.Text1, "0");
@@ -454,11 +468,23 @@ TEST_F(Goteo, BoundaryValuesAreAccepted) {
     g.VerModificar();
     EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
     const RegSubelementoRuta& t = red().ConsumosEnRuta[1].Subelementos[1];
-    EXPECT_EQ(t.Longitud, 10000.0f);
-    EXPECT_EQ(t.EspacioEmisores, 10000.0f);
+    EXPECT_EQ(t.Longitud, 9950.0f);
+    EXPECT_EQ(t.EspacioEmisores, 9950.0f);
     EXPECT_EQ(t.ExpEmisor, 1.0f);
     EXPECT_EQ(t.CoefEmisor, 0.0f);
     EXPECT_EQ(red().ConsumosEnRuta[1].Subnodos[1].Cota, 0.0f);
+
+    // The longest stretch, the whole of a lateral of one stretch.
+    SegundoGoteroYSeleccion();
+    g.AbreDesdeMapa(1, 2);
+    g.EligeFila(1);
+    s.Muestra = [&] {
+        s.CambiaTexto(s.f.Text5, "10000");
+        s.Aceptar();
+    };
+    g.VerModificar();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(red().ConsumosEnRuta[2].Subelementos[1].Longitud, 10000.0f);
 }
 
 TEST_F(Goteo, Mode2SpacingAboveAStoredStretchNamesTheLateral) {
@@ -651,6 +677,35 @@ TEST_F(Dibujo, TwoPointsTemplatesElevationAndIdGot2) {
     EXPECT_NEAR(d.LongitudTotal, d.Subelementos[1].Longitud + 10 + d.Subelementos[3].Longitud, 1e-3f);
     EXPECT_EQ(d.Comentario.Recortado(), "dibujado");
     EXPECT_EQ(estado().SubelementoEnEdicion.Ultimo(), 1);
+}
+
+// A lateral drawn through two points: each stretch is refused when the
+// lateral so far would pass 10 000 m with it, and taken when typed shorter.
+TEST_F(Dibujo, EachStretchIsRefusedThatTakesTheLateralPast10000m) {
+    int tramo = 0;
+    s.Muestra = [&] {
+        ++tramo;
+        s.CambiaTexto(s.f.Text2, "0,5");
+        if (tramo < 3) {
+            s.CambiaTexto(s.f.Text5, "4000");
+        } else {
+            s.CambiaTexto(s.f.Text5, "2000,5");
+            s.Aceptar();
+            EXPECT_TRUE(s.f.Visible);
+            EXPECT_EQ(ui.Ultimo(), TextoLongitudMaximaRamal);
+            EXPECT_EQ(s.f.foco, "Text5");
+            s.CambiaTexto(s.f.Text5, "2000");
+        }
+        s.Aceptar();
+    };
+    g.Muestra = [&] { g.Aceptar(); };
+    ASSERT_TRUE(Dibuja({{10, 0}, {20, 0}}, 0, 1, 0, 2));
+    EXPECT_EQ(tramo, 3);
+    EXPECT_EQ(ui.dichos.size(), 1u);
+    ASSERT_EQ(red().NumConsumosEnRuta, 2);
+    const RegConsumoEnRuta& d = red().ConsumosEnRuta[2];
+    EXPECT_EQ(d.Subelementos[3].Longitud, 2000.0f);
+    EXPECT_EQ(d.LongitudTotal, 10000.0f);
 }
 
 TEST_F(Dibujo, MaxVerticesOnlyBeeps) {

@@ -3,6 +3,8 @@
 // button: the results shown, and the inlet flow and the end pressure as a
 // fine-step integration of the same lateral gives them.
 #include "BalancePrograma.h"
+#include "DialogosGoteo.h"
+#include "FormulariosMapa.h"
 #include "MapaPrueba.h"
 #include "Module3.h"
 #include "NETS.h"
@@ -12,6 +14,13 @@
 #include "noveda.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -141,6 +150,16 @@ struct GoteoCalculo : MapaEnPrograma {
         s.Muestra = nullptr;
         g.Muestra = nullptr;
         return red().NumConsumosEnRuta == antes + 1 ? antes + 1 : 0;
+    }
+
+    // A lateral of two stretches from N3 to a new junction, through a point
+    // beside their midpoint.
+    int DibujaConUnPunto(const Tramo& t) {
+        const Nodo a = PorId("N3"), b = Coloca("tb:nu", T::NodoUnion, 850, 760);
+        const float xa = noveda::XNodo(a.tipo, a.indice), ya = noveda::YNodo(a.tipo, a.indice);
+        const float xb = noveda::XNodo(b.tipo, b.indice), yb = noveda::YNodo(b.tipo, b.indice);
+        const float d = p.ventana->Mapa()->vista.EscalaMapa().Ancho * 0.03f;
+        return Dibuja(a, b, t, {{(xa + xb) / 2 + d, (ya + yb) / 2 + d}});
     }
 
     // "Calcular" on the tool bar: whether results are shown, with what was said.
@@ -582,22 +601,108 @@ TEST_F(GoteoCalculo, ANodeWhoseOnlyPipeLetsWaterOnlyLeaveItIsRefusedNamingIt) {
 TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
     // A stretch of diameter 0, or with an emitter exponent below 0, as a
     // network file may bring it: refused as a pipe of diameter 0 is, with
-    // no results shown.
-    const std::pair<const char*, std::function<void(RegSubelementoRuta&)>> casos[] = {
-        {"diameter 0", [](RegSubelementoRuta& s) { s.DiametroInterior = 0.0f; }},
-        {"exponent below 0", [](RegSubelementoRuta& s) { s.ExpEmisor = -0.5f; }},
-        {"a length of 1E12 m", [](RegSubelementoRuta& s) { s.Longitud = 1e12f; }},
+    // no results shown. A lateral longer in all than the editors take is
+    // refused naming it and the bound.
+    const char* const largo = "La longitud total del ramal de goteo GOT1 no puede superar los 10000 m";
+    const struct {
+        const char* que;
+        std::function<void(RegConsumoEnRuta&)> cambia;
+        const char* mensaje;
+    } casos[] = {
+        {"diameter 0", [](RegConsumoEnRuta& g) { g.Subelementos[1].DiametroInterior = 0.0f; },
+         "Error en la rutina de cálculo"},
+        {"exponent below 0", [](RegConsumoEnRuta& g) { g.Subelementos[1].ExpEmisor = -0.5f; },
+         "Error en la rutina de cálculo"},
+        {"a length of 1E12 m", [](RegConsumoEnRuta& g) { g.Subelementos[1].Longitud = 1e12f; }, largo},
+        {"two stretches of 5 000 m and 5 000,5 m",
+         [](RegConsumoEnRuta& g) {
+             g.Subelementos[1].Longitud = 5000.0f, g.Subelementos[2].Longitud = 5000.5f;
+         },
+         largo},
     };
-    for (const auto& [que, cambia] : casos) {
-        SCOPED_TRACE(que);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
         ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
-        const int i = Dibuja(PorId("N3"), Coloca("tb:nu", T::NodoUnion, 850, 760), kDos);
+        const int i = DibujaConUnPunto(kDos);
         ASSERT_GT(i, 0) << ui.Ultimo();
-        cambia(red().ConsumosEnRuta[i].Subelementos[1]);
+        ASSERT_EQ(red().ConsumosEnRuta[i].NumSubnodos, 1);
+        ASSERT_EQ(red().ConsumosEnRuta[i].Id.Recortado(), "GOT1");
+        c.cambia(red().ConsumosEnRuta[i]);
         EXPECT_FALSE(Calcula());
-        EXPECT_EQ(ui.Ultimo(), "Error en la rutina de cálculo");
+        EXPECT_EQ(ui.Ultimo(), c.mensaje);
         p.ventana.reset();
     }
+}
+
+// The lateral's length typed in its windows as the user types it: a stretch
+// that takes the lateral past 10 000 m in all is refused in the stretch
+// editor, and so is such a total typed in the lateral's dialog; the lateral
+// at 10 000 m is taken.
+TEST_F(GoteoCalculo, ALateralsTotalLengthTypedInItsWindows) {
+    ASSERT_NE(AbreEjemplo(), nullptr) << ui.Ultimo();
+    // Two stretches of 4 000 m, emitters every 0,5 m.
+    const int i = DibujaConUnPunto(Tramo{"1,76E-7", "0,5", "0,5", "40", "4000"});
+    ASSERT_GT(i, 0) << ui.Ultimo();
+    ASSERT_EQ(red().ConsumosEnRuta[i].NumSubnodos, 1);
+    const std::string id = red().ConsumosEnRuta[i].Id.Recortado();
+    // The program's own windows again, as Dibuja left them.
+    dialogos::ConectaDialogosGoteo(p.ventana.get());
+    ui.dichos.clear();
+
+    bool editado = false, visto = false;
+    const auto enGoteo = [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->objectName(), "Goteo");
+        visto = true;
+        Cuando("SubNodos", [&](QWidget* e) {
+            auto* lon = e->findChild<QLineEdit*>("Text5");
+            ASSERT_NE(lon, nullptr);
+            EXPECT_EQ(lon->text(), "4000");
+            Escribe(lon, "6000,5");
+            e->findChild<QPushButton*>("Command1")->click();
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(ui.Ultimo(), dialogos::TextoLongitudMaximaRamal);
+            EXPECT_EQ(red().ConsumosEnRuta[i].Subelementos[1].Longitud, 4000.0f);
+            Escribe(lon, "6000");
+            e->findChild<QPushButton*>("Command1")->click();
+            editado = !e->isVisible();
+            if (e->isVisible()) e->findChild<QPushButton*>("Command2")->click();
+        });
+        auto* grid = d->findChild<QTableWidget*>("MSFlexGrid1");
+        ASSERT_NE(grid, nullptr);
+        emit grid->cellClicked(0, 0);
+        d->findChild<QPushButton*>("CommandButton1")->click();
+        ASSERT_TRUE(editado) << ui.Ultimo();
+        auto* total = d->findChild<QLineEdit*>("long");
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->text(), "10000");
+        const std::size_t dichos = ui.dichos.size();
+        Escribe(total, "10000,5");
+        d->findChild<QPushButton*>("Command1")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(ui.dichos.size(), dichos + 1);
+        EXPECT_EQ(ui.Ultimo(), dialogos::TextoLongitudMaximaRamal);
+        Escribe(total, "10000");
+        d->findChild<QPushButton*>("Command1")->click();
+        EXPECT_FALSE(d->isVisible()) << ui.Ultimo();
+        if (d->isVisible()) d->findChild<QPushButton*>("Command2")->click();
+    };
+    // "Buscar" with "&Mostrar datos" opens the lateral's dialog.
+    p.ventana->Accion("Buscar")->trigger();
+    auto* b = p.ventana->findChild<mapa::DialogoBusqueda*>();
+    ASSERT_NE(b, nullptr);
+    QTimer::singleShot(0, enGoteo);
+    b->cualo->setText(QString::fromStdString(id));
+    b->elemento->setChecked(true);
+    b->mostrar->setChecked(true);
+    b->Buscar();
+    b->hide();
+    ASSERT_TRUE(visto);
+    const RegConsumoEnRuta& g = red().ConsumosEnRuta[i];
+    EXPECT_EQ(g.Subelementos[1].Longitud, 6000.0f);
+    EXPECT_EQ(g.Subelementos[2].Longitud, 4000.0f);
+    EXPECT_EQ(g.LongitudTotal, 10000.0f);
 }
 
 } // namespace
