@@ -249,3 +249,28 @@ TEST(DisenoInversoAzar, ANoConditionNodeWhoseAnswerExistsIsCalculated) {
             minima = std::min(minima, Calculo::PresionNodo(t, i));
     EXPECT_GT(minima, 39.8f);
 }
+
+TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculated) {
+    // Designs whose answer has the no-condition node give about half a
+    // cubic metre a second at a head of thousands of metres (for 939 a scan
+    // of its draw from 0 to -0,6 m³/s finds no other, every node above 47 m).
+    // Kept in single precision such a head flickers by a step of its last
+    // bit, more than the head tolerance, once it has found its answer: the
+    // designs reached the iteration limit.
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_alto_")};
+    for (const int s : {781, 939}) {
+        SCOPED_TRACE("design " + std::to_string(s));
+        vorsol16::Descarga();
+        Genera(static_cast<std::uint64_t>(s));
+        Calculo::CalculaRegimenPermanente();
+        vorsol16::Descarga();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        const auto& sc = red().NodosSinCondicion[1];
+        EXPECT_LT(sc.ConsumoCalc, -0.4f);
+        EXPECT_GT(sc.AltPiezCalc, 1024.0f);
+        for (const std::string& x : Juzga())
+            ADD_FAILURE() << x;
+    }
+}
