@@ -277,6 +277,21 @@ bool PASIVIZAR_VALVULAS_INDETERMINADAS() {
     return cambio;
 }
 
+bool SUJETAR_HIDRANTES_SIN_PENDIENTE() {
+    bool cambio = false;
+    G::INICIO_BUCLE_HIDSREG();
+    while (G::HAY_OTRO_HSREG()) {
+        if (G::INVKD_HREG() != 0.0f) continue;
+        // The move leaves the cursor on the hydrant before, so the loop goes on.
+        if (G::CONSUMO_ACTUAL() > 0.0f && G::QDEMHR() > 0.0f)
+            G::CAMBIO_HSREG_A_HCREG();
+        else
+            G::CAMBIO_HSREG_A_HCERR();
+        cambio = true;
+    }
+    return cambio;
+}
+
 namespace {
 
 // Whether an element other than a lateral carries no water between its ends

@@ -27,6 +27,15 @@ bool PASIVIZAR_VALVULAS_INDETERMINADAS();
 // to nodes no better off). A lateral is a known flow in the nodal system, so
 // nothing sets that node's head. True, with its number in `nodo`, when one is found.
 bool NODO_SOLO_LATERALES(std::int32_t& nodo);
+// After a failed Newton solution with none of the above: a hydrant without
+// regulation whose law has no slope where it stands (at rest, or without a
+// loss coefficient) holds its node at its own elevation and leaves its flow
+// free, so a no-condition node or a group behind it no longer reaches the
+// double-condition node that asks for it. For the repeated solution each such
+// hydrant takes the state its flow shows: closed at rest or giving back,
+// regulating otherwise; the next iteration judges it by its head again. True
+// when one moved.
+bool SUJETAR_HIDRANTES_SIN_PENDIENTE();
 // Records for every regulating valve whether closing it leaves nodes without reference head.
 void COMPROBAR_CIERRES_VAREG();
 

@@ -42,6 +42,17 @@ float Magnitud() {
     if (!G::ES_CAUDCR()) return std::fabs(G::CAUDAL_ACTUAL());
     return std::max(std::fabs(G::CAUDCR_NI(G::PRIMER_SUBECR())), std::fabs(G::CAUDCR_NF(G::ULTIMO_SUBECR())));
 }
+// The change of a head between two iterations. A head is kept in single
+// precision, so it cannot settle closer than one step of its last bit; above
+// 1 024 m that step (0,12 mm, 1 mm above 8 192 m) is more than a head
+// tolerance of 0,1 mm, and a head that had found its answer and flickered by
+// that step never passed the test. A change of no more than that step is none.
+float CambioAltura(float ahora, float antes) {
+    const float d = std::fabs(ahora - antes);
+    const float mayor = std::max(std::fabs(ahora), std::fabs(antes));
+    if (!std::isfinite(mayor)) return d;
+    return d <= std::nextafter(mayor, HUGE_VALF) - mayor ? 0.0f : d;
+}
 } // namespace
 
 void INICIALIZA_VARIABLES() {
@@ -136,7 +147,7 @@ void CALCULO_ERRORES() {
     while (G::HAY_OTRO_NODO()) {
         ++i;
         if (Z(i) < ALT_PIEZ_ANTERIOR.size())
-            cambioH(std::fabs(G::ALT_PIEZ_ACTUAL() - ALT_PIEZ_ANTERIOR[Z(i)]), i);
+            cambioH(CambioAltura(G::ALT_PIEZ_ACTUAL(), ALT_PIEZ_ANTERIOR[Z(i)]), i);
     }
     std::int32_t g = 0;
     G::INICIO_BUCLE_GELESD();

@@ -24,10 +24,11 @@ namespace G = GLOBAL2;
 
 // After a failed solution: looks for a set of nodes without reference head.
 // True when regulated hydrants in it were converted, or when no such set
-// exists but controlling valves left a head free and became passive, and the
-// system is to be solved again; false when the run ends, with the kit's flag
-// standing, -24, or -28 naming a node that only laterals can feed at the
-// current heads.
+// exists but controlling valves left a head free and became passive, or, in
+// a Newton iteration, hydrants without regulation whose law had no slope took
+// the state their flow shows, and the system is to be solved again; false
+// when the run ends, with the kit's flag standing, -24, or -28 naming a node
+// that only laterals can feed at the current heads.
 bool RepiteTrasFallo(std::int32_t& MS, std::int32_t& INFMS, bool primera) {
     if (!NODOS_AISLADOS::HAY_NODOS_AISLADOS()) {
         if (!NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS()) {
@@ -35,8 +36,12 @@ bool RepiteTrasFallo(std::int32_t& MS, std::int32_t& INFMS, bool primera) {
             if (NODOS_AISLADOS::NODO_SOLO_LATERALES(nodo)) {
                 MS = estado::NODO_SOLO_LATERALES;
                 INFMS = nodo;
+                return false;
             }
-            return false;
+            if (primera || !NODOS_AISLADOS::SUJETAR_HIDRANTES_SIN_PENDIENTE()) return false;
+            MS = 0;
+            MATRIZ3::LIBERAR_INCOG();
+            return true;
         }
         // The valve's state changed: the first system holds its set head on
         // its right-hand side and is built again; an iteration relaxes as
@@ -56,9 +61,10 @@ bool RepiteTrasFallo(std::int32_t& MS, std::int32_t& INFMS, bool primera) {
     return true;
 }
 
-// Each conversion moves at least one hydrant for good and each repetition
-// for the valves makes one passive, so the repetitions are bounded by the
-// number of hydrants and valves; the cap is only a guard.
+// Each conversion moves at least one hydrant for good, each repetition for
+// the valves makes one passive and each one for hydrants without slope moves
+// at least one of them, so the repetitions are about as many as the hydrants
+// and valves; the cap is a guard against two mends undoing each other.
 bool SinRepeticiones(std::int32_t vuelta, std::int32_t& MS) {
     if (vuelta <= G::NTHIDREG + G::NUMVALV + 1) return false;
     MS = estado::ENTRADA_NO_VALIDA;

@@ -220,3 +220,57 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
             minima = std::min(minima, Calculo::PresionNodo(t, i));
     EXPECT_GT(minima, 53.0f);
 }
+
+TEST(DisenoInversoAzar, ANoConditionNodeWhoseAnswerExistsIsCalculated) {
+    // SC1 draws 8,70 l/s at the answer. The first solution asked 213 l/s of
+    // it, under which the hydrant H15 beside it, without a loss coefficient,
+    // stood under negative pressure and was left without regulation: a law
+    // without slope that held its node at its own elevation, so that SC1
+    // no longer reached the double-condition node and the first Newton
+    // system could not be solved.
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_sc_")};
+    vorsol16::Descarga();
+    ASSERT_TRUE(AbreCalculo("inverso-sin-condicion-factible.red", ui));
+    Calculo::CalculaRegimenPermanente();
+    vorsol16::Descarga();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const Red& r = red();
+    ASSERT_EQ(r.NumNodosSinCondicion, 1);
+    EXPECT_NEAR(r.NodosSinCondicion[1].ConsumoCalc, 0.00870f, 0.00005f);
+    // Every pipe on its law with the double-condition node at its asked
+    // head, and every node balanced, its demand among them.
+    for (const std::string& x : Juzga())
+        ADD_FAILURE() << x;
+    float minima = 1e9f;
+    for (int t : {T::NodoUnion, T::NodoConsumoConocido, T::Hidrante, T::NodoSinCondicion})
+        for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
+            minima = std::min(minima, Calculo::PresionNodo(t, i));
+    EXPECT_GT(minima, 39.8f);
+}
+
+TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculated) {
+    // Designs whose answer has the no-condition node give about half a
+    // cubic metre a second at a head of thousands of metres (for 939 a scan
+    // of its draw from 0 to -0,6 m³/s finds no other, every node above 47 m).
+    // Kept in single precision such a head flickers by a step of its last
+    // bit, more than the head tolerance, once it has found its answer: the
+    // designs reached the iteration limit.
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_alto_")};
+    for (const int s : {781, 939}) {
+        SCOPED_TRACE("design " + std::to_string(s));
+        vorsol16::Descarga();
+        Genera(static_cast<std::uint64_t>(s));
+        Calculo::CalculaRegimenPermanente();
+        vorsol16::Descarga();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        const auto& sc = red().NodosSinCondicion[1];
+        EXPECT_LT(sc.ConsumoCalc, -0.4f);
+        EXPECT_GT(sc.AltPiezCalc, 1024.0f);
+        for (const std::string& x : Juzga())
+            ADD_FAILURE() << x;
+    }
+}

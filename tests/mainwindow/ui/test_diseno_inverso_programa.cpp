@@ -1,0 +1,97 @@
+// Inverse designs opened on the program's command line and calculated with
+// "Calcular" as a user does: each has an answer, and the program shows it,
+// every node balanced, the double-condition node's demand arriving at its
+// asked head.
+#include "Arranque.h"
+#include "BalancePrograma.h"
+#include "Calculo.h"
+#include "CarpetaEfimera.h"
+#include "Comun.h"
+#include "Module3.h"
+#include "RedPrueba.h"
+#include "UiGuion.h"
+#include "VentanaPrincipal.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace ombrex;
+using namespace ombrex::prueba;
+namespace T = CodigoTipoNodo;
+
+namespace {
+
+struct Diseno {
+    const char* fichero;
+    float presionMinima; // every node with a pressure of its own lies above it (m)
+    std::function<void()> respuesta;
+};
+
+float PresionMinima() {
+    float m = 1e9f;
+    for (int t : {T::NodoUnion, T::NodoConsumoConocido, T::Hidrante, T::NodoSinCondicion})
+        for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
+            m = std::min(m, Calculo::PresionNodo(t, i));
+    return m;
+}
+
+TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
+    const Diseno disenos[] = {
+        // A no-condition node SC1 whose draw of 8,70 l/s gives the
+        // double-condition node its head; the first solution asked 213 l/s
+        // of it, and a hydrant with no loss coefficient beside it, under
+        // negative pressure at that guess, held its node so that SC1 no
+        // longer reached the double-condition node: the program said
+        // "Error en la rutina de cálculo".
+        {"inverso-sin-condicion-factible.red", 39.8f,
+         [] {
+             ASSERT_EQ(red().NumNodosSinCondicion, 1);
+             EXPECT_NEAR(red().NodosSinCondicion[1].ConsumoCalc, 0.00870f, 0.00005f);
+         }},
+        // A diameter group with two answers, 31,0 and 87,6 mm; coming down
+        // from its start the iteration meets the wider one first.
+        {"inverso-grupo-diametro.red", 53.2f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == 1)
+                     EXPECT_NEAR(red().Conducciones[i].DiametroInterior, 0.0876f, 0.0005f);
+         }},
+    };
+    App();
+    for (const Diseno& d : disenos) {
+        SCOPED_TRACE(d.fichero);
+        UiGuion ui;
+        const CarpetaEfimera carpeta("w_diseno_inverso_");
+        Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
+        Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
+        const auto ruta = carpeta.ruta / "red.red";
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / d.fichero, ruta);
+        arranque::Programa p;
+        p.mostrar = true;
+        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+        ASSERT_TRUE(p.ventana);
+        ASSERT_EQ(red().NumNodosDobleCondicion, 1);
+
+        ui.dichos.clear();
+        p.ventana->Accion("calcula")->trigger();
+        EXPECT_EQ(ui.Ultimo(), "");
+        EXPECT_EQ(estado().ModoResultados, 1);
+        // The double-condition node's head is the asked one; its balance
+        // is that its demand arrives there.
+        EXPECT_TRUE(NodosEquilibrados());
+        EXPECT_GT(PresionMinima(), d.presionMinima);
+        d.respuesta();
+
+        estado().RedModificada = false;
+        p.ventana->Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.ventana.reset();
+    }
+}
+
+} // namespace
