@@ -775,5 +775,17 @@ TEST(Laterales, FedFromOneEndAsUsersDrawThem) {
     // A dead end with a demand: the end delivers it, no more.
     casos.push_back(
         {"dead end with a demand", 2, {{7.344e-7f, 0.64f, 0.476f, 0.0189f, 162.43f}}, {100, 93.838f}, 127.19f, 0, 1.827e-4f});
+    // Falling 40 m over 300 m of 14 mm with a fast inflow: friction takes the
+    // whole pressure a third of the way down and the fall gives it back. The
+    // inlet flow meeting the end lies within a few parts in ten million of
+    // one whose water loses its pressure, finer than the flows are stored: the
+    // end pressure is the answer's own, not that of a march from the stored
+    // inlet flow.
+    casos.push_back({"falling 40 m, pressure all but gone mid-way", 2,
+                     {{4.66776968e-07f, 0.35910291f, 0.527455533f, 0.0144447766f, 302.83293f}}, {100, 59.4627124f},
+                     112.521962f, 0, 0});
+    casos.push_back({"falling 50 m, pressure all but gone mid-way, a demand", 2,
+                     {{2.2740363e-07f, 0.391721093f, 0.526763644f, 0.0120047668f, 383.177945f}}, {100, 50.1210373f},
+                     124.763025f, 0, 8.52057565e-06f});
     CompruebaDibujados(casos);
 }
