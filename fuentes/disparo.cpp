@@ -420,12 +420,11 @@ bool RESUELVE(bool presionFinal) {
     return true;
 }
 
-double ENTRADA_FIN_ABIERTO() {
+double ENTRADA_FIN_ABIERTO(const Recorrido& r) {
     const double q0 = G2::CAUDCR_NI(G2::PRIMER_SUBECR());
     const double qFin = G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
     const double p0 = G2::PNI();
     const double escala = std::max(std::fabs(q0), std::fabs(qFin));
-    const Recorrido r = RECORRE(q0, p0);
     if (!(escala > 0.0) || (r.llega && std::fabs(r.q - qFin) <= TOLERANCIA_VERIFICA * escala)) return q0;
     // The delivered flow rises with the inlet flow: bisection between one
     // that falls short and one that delivers more or loses its pressure,

@@ -256,8 +256,11 @@ void Presiones(bool finAbierto) {
     for (std::int32_t k = primero + 1; k <= ultimo - 1; ++k)
         G2::ASIGNA_PSUBN(k, 0.0f);
     if (finAbierto) G2::ASIGNA_PSUBN(ultimo, 0.0f);
-    const double q0 = finAbierto ? DISPARO::ENTRADA_FIN_ABIERTO() : G2::CAUDCR_NI(G2::PRIMER_SUBECR());
-    DISPARO::RECORRE(q0, G2::PNI(), true, false, finAbierto);
+    const double q0 = G2::CAUDCR_NI(G2::PRIMER_SUBECR());
+    const DISPARO::Recorrido r = DISPARO::RECORRE(q0, G2::PNI(), true, false, finAbierto);
+    if (!finAbierto) return;
+    const double q = DISPARO::ENTRADA_FIN_ABIERTO(r);
+    if (q != q0) DISPARO::RECORRE(q, G2::PNI(), true, false, true);
 }
 
 void FinAbierto() {
