@@ -420,6 +420,31 @@ bool RESUELVE(bool presionFinal) {
     return true;
 }
 
+double ENTRADA_FIN_ABIERTO(const Recorrido& r) {
+    const double q0 = G2::CAUDCR_NI(G2::PRIMER_SUBECR());
+    const double qFin = G2::CAUDCR_NF(G2::ULTIMO_SUBECR());
+    const double p0 = G2::PNI();
+    const double escala = std::max(std::fabs(q0), std::fabs(qFin));
+    if (!(escala > 0.0) || (r.llega && std::fabs(r.q - qFin) <= TOLERANCIA_VERIFICA * escala)) return q0;
+    // The delivered flow rises with the inlet flow: bisection between one
+    // that falls short and one that delivers more or loses its pressure,
+    // down to what a double tells apart.
+    const auto corto = [&](double q) {
+        const Recorrido m = RECORRE(q, p0);
+        return m.llega && m.q < qFin;
+    };
+    double lo = q0 - TOLERANCIA_VERIFICA * escala, hi = q0 + TOLERANCIA_VERIFICA * escala;
+    if (!corto(lo) || corto(hi)) return q0;
+    for (int it = 0; it < 200; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        if (!(mid > lo && mid < hi)) break;
+        (corto(mid) ? lo : hi) = mid;
+    }
+    // The side that keeps its pressure and misses the end's flow least.
+    const Recorrido a = RECORRE(lo, p0), b = RECORRE(hi, p0);
+    return b.llega && std::fabs(b.q - qFin) < std::fabs(a.q - qFin) ? hi : lo;
+}
+
 bool VERIFICA(bool presionFinal) {
     const std::int32_t primero = G2::PRIMER_SUBECR();
     const std::int32_t ultimo = G2::ULTIMO_SUBECR();

@@ -63,6 +63,17 @@ bool LEY_VALIDA(std::int32_t I);
 // pressurised all along (the lateral's state is then left as it was).
 bool RESUELVE(bool presionFinal);
 
+// The inlet flow, in double precision, whose march delivers the flow stored
+// at the current lateral's dead end, given the march from the stored inlet
+// flow: that flow where its march does so (to TOLERANCIA_VERIFICA of the
+// lateral's flow), else the one that does within that share of it. Where
+// friction takes nearly all the pressure on the way and a fall gives it
+// back, the inlet flows that meet the end lie within a few parts in ten
+// million of those whose water loses its pressure: a march from the
+// single-precision inlet flow ends metres off the answer's end pressure, or
+// loses its pressure.
+double ENTRADA_FIN_ABIERTO(const Recorrido& desdeLaGuardada);
+
 // Checks an answer of the Newton solution: marched from its inlet flow, the
 // lateral keeps its pressure and meets its end condition (between two heads,
 // the end pressure to a share of the lateral's friction loss).

@@ -245,8 +245,9 @@ void CALCULO_CINI(std::int32_t I_, std::int32_t& MS) {
 namespace {
 
 // Pressures along the current lateral, marched from its inlet with its solved
-// inlet flow: the inner sub-nodes, and the last one when its end is a dead end
-// (whose head it then sets). The flow delivered at the end stays the one the
+// inlet flow (for a dead end, that flow in double precision that delivers the
+// end's flow): the inner sub-nodes, and the last one when its end is a dead
+// end (whose head it then sets). The flow delivered at the end stays the one the
 // network was balanced with. Where the march loses its pressure (a lateral
 // without a pressurised answer) the sub-nodes beyond get none.
 void Presiones(bool finAbierto) {
@@ -255,7 +256,11 @@ void Presiones(bool finAbierto) {
     for (std::int32_t k = primero + 1; k <= ultimo - 1; ++k)
         G2::ASIGNA_PSUBN(k, 0.0f);
     if (finAbierto) G2::ASIGNA_PSUBN(ultimo, 0.0f);
-    DISPARO::RECORRE(G2::CAUDCR_NI(G2::PRIMER_SUBECR()), G2::PNI(), true, false, finAbierto);
+    const double q0 = G2::CAUDCR_NI(G2::PRIMER_SUBECR());
+    const DISPARO::Recorrido r = DISPARO::RECORRE(q0, G2::PNI(), true, false, finAbierto);
+    if (!finAbierto) return;
+    const double q = DISPARO::ENTRADA_FIN_ABIERTO(r);
+    if (q != q0) DISPARO::RECORRE(q, G2::PNI(), true, false, true);
 }
 
 void FinAbierto() {

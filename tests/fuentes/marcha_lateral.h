@@ -232,8 +232,25 @@ inline Referencia Resolver(const CasoA& c, double p0, double pFin) {
             const double m0 = leyes[j].m;
             if (!fija[j] && nueva.m != m0) {
                 if (mediaAnterior[j] >= 0 && mAnterior[j] == nueva.m) {
-                    fija[j] = true;
-                    nueva = LeyDe(0.5 * (mediaAnterior[j] + rey[j]), d);
+                    // The law would go back to the one before. The two
+                    // answers to weigh are those under each law with the
+                    // other stretches' laws as now (in the round before
+                    // others may have held other laws): where the one under
+                    // the other law calls for this one, neither holds its
+                    // own flow, and the law is that of the mean of their
+                    // numbers.
+                    std::vector<Ley> otras = leyes;
+                    otras[j] = nueva;
+                    double q1 = 0;
+                    double media1 = mediaAnterior[j];
+                    if (Disparo(c, otras, p0, pFin, q1)) {
+                        const Marcha m1 = Marchar(c, otras, p0, q1);
+                        if (m1.llega) media1 = medias(m1)[j];
+                    }
+                    if (LeyDe(media1, d).m != nueva.m) {
+                        fija[j] = true;
+                        nueva = LeyDe(0.5 * (media1 + rey[j]), d);
+                    }
                 }
                 if (nueva.m != m0) {
                     cambio = true;

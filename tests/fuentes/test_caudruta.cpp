@@ -750,6 +750,56 @@ TEST(Laterales, ALawThatFlipsBetweenTwoHeadsStaysAtTheRegimeOfTheMean) {
     }
 }
 
+TEST(Laterales, ALawThatFlipsInOneOfTwoStretchesWeighsTheAnswersThatDifferInItAlone) {
+    // Two stretches of 21 m of 12,5 mm dipping 2,9 m between heads 4 cm
+    // apart, fed from both ends: the first stretch stays laminar; under the
+    // laminar law the second one's answer lies at a mean Reynolds number
+    // above 2 530, under Blasius below 2 070. Its law is that of the mean of
+    // those two answers' numbers (the first stretch laminar in both), and the
+    // flows the integration's under it.
+    const Tramo t{4.03722737e-07f, 1.21462723f, 0.460972932f, 0.0124908301f, 20.9894809f};
+    Lateral lat(1, {t, t}, {100, 97.1327656f, 98.8959238f}, 139.949593f, 139.993425f, 0);
+    ASSERT_EQ(lat.Resuelve(), 0);
+    const double p0 = lat.P(1), pFin = lat.P(3);
+    const double area = 3.1415927 * 0.25 * t.d * t.d;
+    const auto rey = [&](double a, double b) { return 0.5 * (std::fabs(a) + std::fabs(b)) / area * t.d / 1.0e-6; };
+    const std::pair<double, double> laminar{64 * 1.01e-6 / t.d, 1.0}, blasius{Blasius(t.d), 1.75};
+    struct Respuesta {
+        double q0, q1, q2;
+    };
+    const auto bajo = [&](std::pair<double, double> segunda) {
+        const std::vector<std::pair<double, double>> leyes{laminar, segunda};
+        marcha::CasoA c;
+        c.clase = 1;
+        c.tramos = {{t.kd, t.e, t.x, t.d, t.l}, {t.kd, t.e, t.x, t.d, t.l}};
+        c.cotas = {lat.Cota(1), lat.Cota(2), lat.Cota(3)};
+        const std::vector<marcha::Ley> l{{laminar.first, laminar.second}, {segunda.first, segunda.second}};
+        double lo = -0.01, hi = 0.01;
+        for (int it = 0; it < 80; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            (pFin - Integra(lat, leyes, p0, mid).p < 0 ? lo : hi) = mid;
+        }
+        const marcha::Marcha m = marcha::Marchar(c, l, p0, lo);
+        return Respuesta{lo, m.qs[1], m.qs[2]};
+    };
+    const Respuesta conLaminar = bajo(laminar), conBlasius = bajo(blasius);
+    const double r1 = rey(conLaminar.q1, conLaminar.q2), r2 = rey(conBlasius.q1, conBlasius.q2);
+    std::printf("second stretch: laminar answer at a mean Reynolds number of %.0f, Blasius at %.0f\n", r1, r2);
+    ASSERT_GT(r1, 2530.0);
+    ASSERT_LT(r2, 2070.0);
+    // The first stretch's laminar law fits both answers' flows (in the band
+    // round the boundary under Blasius in the second).
+    ASSERT_LT(rey(conLaminar.q0, conLaminar.q1), 2300.0);
+    ASSERT_LT(rey(conBlasius.q0, conBlasius.q1), 2530.0);
+    const bool esLaminar = 0.5 * (r1 + r2) <= 2300.0;
+    const Respuesta& ref = esLaminar ? conLaminar : conBlasius;
+    EXPECT_EQ(G2::M_CR(1), 1.0f);
+    EXPECT_EQ(G2::M_CR(2), esLaminar ? 1.0f : 1.75f);
+    const double escala = std::max(std::fabs(ref.q0), std::fabs(ref.q2));
+    EXPECT_NEAR(lat.Q(1), ref.q0, 0.01 * escala);
+    EXPECT_NEAR(lat.Q(3), ref.q2, 0.01 * escala);
+}
+
 TEST(Laterales, FedFromOneEndAsUsersDrawThem) {
     Tramo corto{kKd2, 0.5f, 0.5f, 0.04f, 5.0f};
     std::vector<CasoDibujado> casos;
@@ -775,5 +825,17 @@ TEST(Laterales, FedFromOneEndAsUsersDrawThem) {
     // A dead end with a demand: the end delivers it, no more.
     casos.push_back(
         {"dead end with a demand", 2, {{7.344e-7f, 0.64f, 0.476f, 0.0189f, 162.43f}}, {100, 93.838f}, 127.19f, 0, 1.827e-4f});
+    // Falling 40 m over 300 m of 14 mm with a fast inflow: friction takes the
+    // whole pressure a third of the way down and the fall gives it back. The
+    // inlet flow meeting the end lies within a few parts in ten million of
+    // one whose water loses its pressure, finer than the flows are stored: the
+    // end pressure is the answer's own, not that of a march from the stored
+    // inlet flow.
+    casos.push_back({"falling 40 m, pressure all but gone mid-way", 2,
+                     {{4.66776968e-07f, 0.35910291f, 0.527455533f, 0.0144447766f, 302.83293f}}, {100, 59.4627124f},
+                     112.521962f, 0, 0});
+    casos.push_back({"falling 50 m, pressure all but gone mid-way, a demand", 2,
+                     {{2.2740363e-07f, 0.391721093f, 0.526763644f, 0.0120047668f, 383.177945f}}, {100, 50.1210373f},
+                     124.763025f, 0, 8.52057565e-06f});
     CompruebaDibujados(casos);
 }
