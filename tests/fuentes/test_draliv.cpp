@@ -223,8 +223,10 @@ TEST_F(Draliv, APondDrawnPastItsApexEndsTheStepNamingIt) {
         EXPECT_EQ(p.INFMS, 2);
         EXPECT_EQ(p.PARAM_A[7], 1);
         EXPECT_EQ(p.Balsa(2, 1), 102.0f); // the caller's level is not touched
-        // Run dry only once solved at its apex, where it gives the least.
-        EXPECT_EQ(g_llamadas, c.inicio == 0.05f ? 2 : 3);
+        // Run dry only once solved at its apex, where it gives the least, and
+        // with pond 1's level settled: its first solution moved it from the
+        // step's start, so one more solution is needed in both cases.
+        EXPECT_EQ(g_llamadas, 3);
     }
 }
 
