@@ -186,6 +186,9 @@ struct Caso {
     const char* red;
     float condicion; // the conditioning coefficient the user sets; 0 keeps the file's
     bool rechazoAdmitido;
+    const char* nodo = nullptr; // a node whose head the answer must give, when known
+    double altura = 0;
+    int rechazo = 0; // the only refusal allowed, when only one is sound
 };
 
 // Status, iterations, every valve and the distance from the reference, for
@@ -204,18 +207,29 @@ void Informa(const char* red, double referencia) {
 // A reducing valve's outlet that is a sustaining valve's inlet, where a node
 // once ended far below the vacuum (at a conditioning coefficient of 0.01)
 // and at the factory settings; two reducing valves on one node; sustaining
-// valves at rest whose flow rounds below zero.
+// valves at rest whose flow rounds below zero; a sustaining valve left
+// passive with its inlet below its set; a passive reducing valve on a
+// trickle with its outlet held far above its set by its bypass, at the
+// file's and at the factory settings; a passive flow-limiting valve passing
+// water back under a forward head of a fraction of a millimetre.
 TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
     const CarpetaEfimera carpeta("valvulas_casos_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     const Caso casos[] = {
-        {"reductora-sostenedora-vacio.red", 0.01f, true},
-        {"reductora-sostenedora-vacio.red", 0.0f, false},
+        {"reductora-sostenedora-vacio.red", 0.01f, true, "N2", 120.198},
+        {"reductora-sostenedora-vacio.red", 0.0f, false, "N2", 120.198},
         {"dos-reductoras-un-nodo.red", 0.0f, false},
         {"sostenedora-redondeo-azar.red", 0.0f, false},
         {"sostenedora-redondeo-reverso.red", 0.0f, false},
+        // Its set stands above the reservoir: it closes, and the demand it
+        // fed is left without water, which the program names as nodes
+        // without reference head (not as a valve off its law).
+        {"vsp-pasiva-bajo-consigna.red", 0.0f, true, nullptr, 0, -24},
+        {"vrp-caudal-minimo.red", 0.0f, false},
+        {"vrp-caudal-minimo-fabrica.red", 0.0f, false},
+        {"vlq-pasiva-inversa.red", 0.0f, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
@@ -231,6 +245,7 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         Informa(c.red, referencia);
         if (EstadoCalc().MS != 0) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
+            if (c.rechazo != 0) EXPECT_EQ(EstadoCalc().MS, c.rechazo) << ui.Ultimo();
             continue;
         }
         const bool factory = ajustes().maxresiduo >= 1e-3f;
@@ -245,6 +260,11 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         EXPECT_TRUE(b.Cuadra(nodos * Argumentos().PARAM_B[4])) << "graph node " << b.nodo << " off by " << b.peor << " m³/s, mean flow " << b.qMedio;
         if (referencia >= 0) {
             EXPECT_LT(referencia, 0.1);
+        }
+        if (c.nodo) {
+            const int n = noveda::BuscaNodoPorId(c.nodo);
+            ASSERT_GT(n, 0) << c.nodo;
+            EXPECT_NEAR(Calculo::AlturaNodoActual(r.TipoNodoActual, n), c.altura, 0.01) << c.nodo;
         }
     }
     vorsol16::Descarga();
