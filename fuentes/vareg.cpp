@@ -2,7 +2,9 @@
 
 #include "global2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace solver::VALVREG {
 
@@ -14,6 +16,10 @@ namespace {
 // valve at rest solves to ±1E-16 l/s as often as to 0): no flow, not a
 // reverse flow.
 constexpr float kCaudalNulo = 1e-12f; // m³/s
+
+// A head loss below a few roundings of the heads it separates: the heads
+// cannot tell it from none.
+constexpr float kPerdidaRedondeada = 4 * std::numeric_limits<float>::epsilon();
 
 // The other controlling reducing valve that holds the outlet of the valve
 // under the cursor, if any. One node holds one head: a second valve holding
@@ -100,12 +106,12 @@ void Reductora() {
             // Its outlet above its set while water runs forward: the valve
             // must throttle.
             ControlaReductora(true);
-        } else if (A < H2 && otraFuente) {
+        } else if (A < H2 && otraFuente && K * Q * Q <= kPerdidaRedondeada * std::max(std::fabs(H1), std::fabs(H2))) {
             // Its outlet above its set with no drop to throttle: the water
-            // rests or dwindles to a trickle whose loss K·Q² rounds away
-            // (each Newton step halves such a flow and never reaches 0).
-            // Another source holds the outlet above the set, so the valve
-            // closes.
+            // rests or dwindles to a trickle whose loss K·Q² the heads
+            // cannot show (each Newton step halves such a flow and never
+            // reaches 0). Another source holds the outlet above the set, so
+            // the valve closes.
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && Q == 0.0f) {
