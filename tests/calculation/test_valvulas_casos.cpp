@@ -10,6 +10,7 @@
 #include "Epanet.h"
 #include "AbrePrueba.h"
 #include "RedPrueba.h"
+#include "ReferenciaEpanet.h"
 #include "UiGuion.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
@@ -138,33 +139,11 @@ double DiferenciaConReferencia(const std::filesystem::path& carpeta) {
                EN_setlinkvalue(ph, k, EN_MINORLOSS, x.Ks * 2 * 9.81 * area * area) == 0 &&
                EN_setlinkvalue(ph, k, EN_INITSETTING, x.Tipo == 2 ? x.CaudalLímite * 1000.0 : x.PresiónConsigna) == 0;
     }
-    // Only a clean answer: a warning (unconverged, negative pressures,
-    // unbalanced valves) is no reference.
-    bien = bien && EN_solveH(ph) == 0;
-    int nodos = 0, enlaces = 0;
+    // Only a clean, balanced answer is a reference.
+    bien = bien && ResuelveLimpioYCuadrado(ph);
+    int nodos = 0;
     EN_getcount(ph, EN_NODECOUNT, &nodos);
-    EN_getcount(ph, EN_LINKCOUNT, &enlaces);
-    std::vector<double> resto(static_cast<std::size_t>(nodos) + 1, 0.0), suma(resto.size(), 0.0);
-    for (int l = 1; bien && l <= enlaces; ++l) {
-        int a = 0, b = 0;
-        double q = 0;
-        EN_getlinknodes(ph, l, &a, &b);
-        EN_getlinkvalue(ph, l, EN_FLOW, &q);
-        resto[static_cast<std::size_t>(a)] -= q;
-        resto[static_cast<std::size_t>(b)] += q;
-        suma[static_cast<std::size_t>(a)] += std::fabs(q);
-        suma[static_cast<std::size_t>(b)] += std::fabs(q);
-    }
     double peor = -1;
-    for (int n = 1; bien && n <= nodos; ++n) {
-        int tipo = 0;
-        double q = 0;
-        EN_getnodetype(ph, n, &tipo);
-        EN_getnodevalue(ph, n, EN_DEMAND, &q);
-        if (tipo == EN_JUNCTION &&
-            std::fabs(resto[static_cast<std::size_t>(n)] - q) > 1e-3 + 1e-3 * suma[static_cast<std::size_t>(n)])
-            bien = false;
-    }
     for (int n = 1; bien && n <= nodos; ++n) {
         char id[EN_MAXID + 1] = {};
         double h = 0;
@@ -245,7 +224,9 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         Informa(c.red, referencia);
         if (EstadoCalc().MS != 0) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
-            if (c.rechazo != 0) EXPECT_EQ(EstadoCalc().MS, c.rechazo) << ui.Ultimo();
+            if (c.rechazo != 0) {
+                EXPECT_EQ(EstadoCalc().MS, c.rechazo) << ui.Ultimo();
+            }
             continue;
         }
         const bool factory = ajustes().maxresiduo >= 1e-3f;
