@@ -2,7 +2,9 @@
 
 #include "global2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace solver::VALVREG {
 
@@ -14,6 +16,10 @@ namespace {
 // valve at rest solves to ±1E-16 l/s as often as to 0): no flow, not a
 // reverse flow.
 constexpr float kCaudalNulo = 1e-12f; // m³/s
+
+// A head loss below a few roundings of the heads it separates: the heads
+// cannot tell it from none.
+constexpr float kPerdidaRedondeada = 4 * std::numeric_limits<float>::epsilon();
 
 // The other controlling reducing valve that holds the outlet of the valve
 // under the cursor, if any. One node holds one head: a second valve holding
@@ -92,16 +98,25 @@ void Reductora() {
     if (G::VR_PASIVA()) {
         // A passive valve closes on a flow of -0 as well. Closing cuts
         // nothing off where another valve holds its outlet.
-        if ((G::PUEDE_CERRAR() || OtraQueSujetaLaSalida()) && std::signbit(Q)) {
+        const bool otraFuente = G::PUEDE_CERRAR() || OtraQueSujetaLaSalida();
+        if (otraFuente && std::signbit(Q)) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
-        } else if (A < H2 && (H2 < H1 || Q == 0.0f)) {
-            // Its outlet above its set while water runs forward or rests: the
-            // valve must throttle. At rest, or on a trickle whose loss
-            // K·Q² rounds away, the outlet stands at the inlet's head, which
-            // no strict drop tells apart; the valve must still hold its set
-            // head (or close, if its outlet is held above it from elsewhere),
-            // or a dead end behind it shows the upstream pressure.
+        } else if (A < H2 && H2 < H1) {
+            // Its outlet above its set while water runs forward: the valve
+            // must throttle.
+            ControlaReductora(true);
+        } else if (A < H2 && otraFuente && K * Q * Q <= kPerdidaRedondeada * std::max(std::fabs(H1), std::fabs(H2))) {
+            // Its outlet above its set with no drop to throttle: the water
+            // rests or dwindles to a trickle whose loss K·Q² the heads
+            // cannot show (each Newton step halves such a flow and never
+            // reaches 0). Another source holds the outlet above the set, so
+            // the valve closes.
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        } else if (A < H2 && Q == 0.0f) {
+            // At rest before a dead end: it must still hold its set head, or
+            // the dead end shows the upstream pressure.
             ControlaReductora(true);
         }
     } else if (G::VR_CERRADA()) {
@@ -179,6 +194,28 @@ void Limitadora() {
 }
 
 } // namespace
+
+bool CIERRA_PASIVAS_FUERA_DE_LEY() {
+    bool cierra = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_PASIVA()) continue;
+        const float H1 = G::ALT_PIEZ_NI(), A = G::ALREG();
+        if (A - H1 > 1e-3f + 5e-7f * (std::fabs(A) + std::fabs(H1))) {
+            G::CERRAR_VSP();
+            cierra = true;
+        }
+    }
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (G::VR_PASIVA() && G::PUEDE_CERRAR() && G::CAUDAL_ACTUAL() < -kCaudalNulo) {
+            G::CERRAR_VLQ();
+            cierra = true;
+        }
+    }
+    if (cierra) CAMBIO_VALV = true;
+    return cierra;
+}
 
 void ACVALV(std::int32_t ITERACION) {
     CAMBIO_VALV = false;

@@ -9,4 +9,14 @@ inline bool CAMBIO_VALV = false;
 
 void ACVALV(std::int32_t ITERACION);
 
+// At an answer that has converged, the passive valves it leaves off their
+// law close: a sustaining valve whose inlet stands below its set cannot
+// keep it there, and closes even where its closure check forbids it (what
+// it alone feeds is then left without reference head, as it is); a
+// flow-limiting valve passing water back, where closing it cuts nothing
+// off (where both its ends stand at one head, each Newton step only halves
+// such a flow, and the answer converges with it). True when one closed:
+// the answer is not one, and the iterations go on from the new states.
+bool CIERRA_PASIVAS_FUERA_DE_LEY();
+
 } // namespace solver::VALVREG

@@ -121,6 +121,11 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         INFMS = 1;
         return false;
     }
+    // A valve starting in control whose other side would keep no head of
+    // its own starts passive: its first system is singular, and rounding
+    // can hide that from the factorisation, which then gives heads and
+    // flows of any size.
+    NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS();
     MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
     for (std::int32_t vuelta = 0;; ++vuelta) {
         if (SinRepeticiones(vuelta, MS)) return false;
@@ -165,7 +170,9 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         CAUDALES::CALCULO_CAUDALES();
         ERRORES::CALCULO_ERRORES();
         if (G::ITERDAT) fichiter::GUARDAR_ITERACION(ITERACION);
-        CALCULAR_ITERACION = ITERACION < G::MNI && !ERRORES::HA_CONVERGIDO(ITERACION);
+        bool convergido = ERRORES::HA_CONVERGIDO(ITERACION);
+        if (convergido && VALVREG::CIERRA_PASIVAS_FUERA_DE_LEY()) convergido = false;
+        CALCULAR_ITERACION = ITERACION < G::MNI && !convergido;
     }
     // A lateral fed from a junction that still has no pressurised answer at
     // the final heads has no result to give.

@@ -18,6 +18,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "RedPrueba.h"
+#include "ReferenciaEpanet.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
 #include "ficheros_red.h"
@@ -453,37 +454,8 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves, int* avi
             EN_setlinkvalue(ph, k, EN_INITSETTING, e.valvula == 2 ? e.ajuste * 1000 : e.ajuste);
         }
     }
-    // Only a clean answer is a reference: with a warning (unconverged,
-    // unbalanced valves, negative pressures) the engine's heads may stand
-    // far from any solution while its balance still holds.
-    const int cod = bien ? EN_solveH(ph) : -1;
-    if (aviso) *aviso = cod;
-    bien = bien && cod == 0;
-    // Its own balance: what enters each junction less what leaves it and its
-    // outflow, in litres per second.
-    int nodos = 0, enlaces = 0;
-    EN_getcount(ph, EN_NODECOUNT, &nodos);
-    EN_getcount(ph, EN_LINKCOUNT, &enlaces);
-    std::vector<double> resto(static_cast<std::size_t>(nodos) + 1, 0.0), suma(resto.size(), 0.0);
-    for (int l = 1; bien && l <= enlaces; ++l) {
-        int a = 0, b = 0;
-        double q = 0;
-        EN_getlinknodes(ph, l, &a, &b);
-        EN_getlinkvalue(ph, l, EN_FLOW, &q);
-        resto[static_cast<std::size_t>(a)] -= q;
-        resto[static_cast<std::size_t>(b)] += q;
-        suma[static_cast<std::size_t>(a)] += std::fabs(q);
-        suma[static_cast<std::size_t>(b)] += std::fabs(q);
-    }
-    for (int n = 1; bien && n <= nodos; ++n) {
-        int tipo = 0;
-        double q = 0;
-        EN_getnodetype(ph, n, &tipo);
-        EN_getnodevalue(ph, n, EN_DEMAND, &q);
-        if (tipo == EN_JUNCTION && std::fabs(resto[static_cast<std::size_t>(n)] - q) >
-                                       1e-3 + 1e-3 * suma[static_cast<std::size_t>(n)])
-            bien = false;
-    }
+    if (!bien && aviso) *aviso = -1;
+    bien = bien && ResuelveLimpioYCuadrado(ph, aviso);
     h.assign(g.nodos.size(), 0.0);
     // The engine numbers its junctions before its reservoirs: by label.
     for (std::size_t i = 0; bien && i < g.nodos.size(); ++i) {

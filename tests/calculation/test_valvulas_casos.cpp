@@ -10,6 +10,7 @@
 #include "Epanet.h"
 #include "AbrePrueba.h"
 #include "RedPrueba.h"
+#include "ReferenciaEpanet.h"
 #include "UiGuion.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
@@ -138,33 +139,11 @@ double DiferenciaConReferencia(const std::filesystem::path& carpeta) {
                EN_setlinkvalue(ph, k, EN_MINORLOSS, x.Ks * 2 * 9.81 * area * area) == 0 &&
                EN_setlinkvalue(ph, k, EN_INITSETTING, x.Tipo == 2 ? x.CaudalLímite * 1000.0 : x.PresiónConsigna) == 0;
     }
-    // Only a clean answer: a warning (unconverged, negative pressures,
-    // unbalanced valves) is no reference.
-    bien = bien && EN_solveH(ph) == 0;
-    int nodos = 0, enlaces = 0;
+    // Only a clean, balanced answer is a reference.
+    bien = bien && ResuelveLimpioYCuadrado(ph);
+    int nodos = 0;
     EN_getcount(ph, EN_NODECOUNT, &nodos);
-    EN_getcount(ph, EN_LINKCOUNT, &enlaces);
-    std::vector<double> resto(static_cast<std::size_t>(nodos) + 1, 0.0), suma(resto.size(), 0.0);
-    for (int l = 1; bien && l <= enlaces; ++l) {
-        int a = 0, b = 0;
-        double q = 0;
-        EN_getlinknodes(ph, l, &a, &b);
-        EN_getlinkvalue(ph, l, EN_FLOW, &q);
-        resto[static_cast<std::size_t>(a)] -= q;
-        resto[static_cast<std::size_t>(b)] += q;
-        suma[static_cast<std::size_t>(a)] += std::fabs(q);
-        suma[static_cast<std::size_t>(b)] += std::fabs(q);
-    }
     double peor = -1;
-    for (int n = 1; bien && n <= nodos; ++n) {
-        int tipo = 0;
-        double q = 0;
-        EN_getnodetype(ph, n, &tipo);
-        EN_getnodevalue(ph, n, EN_DEMAND, &q);
-        if (tipo == EN_JUNCTION &&
-            std::fabs(resto[static_cast<std::size_t>(n)] - q) > 1e-3 + 1e-3 * suma[static_cast<std::size_t>(n)])
-            bien = false;
-    }
     for (int n = 1; bien && n <= nodos; ++n) {
         char id[EN_MAXID + 1] = {};
         double h = 0;
@@ -186,6 +165,9 @@ struct Caso {
     const char* red;
     float condicion; // the conditioning coefficient the user sets; 0 keeps the file's
     bool rechazoAdmitido;
+    const char* nodo = nullptr; // a node whose head the answer must give, when known
+    double altura = 0;
+    int rechazo = 0; // the only refusal allowed, when only one is sound
 };
 
 // Status, iterations, every valve and the distance from the reference, for
@@ -204,18 +186,29 @@ void Informa(const char* red, double referencia) {
 // A reducing valve's outlet that is a sustaining valve's inlet, where a node
 // once ended far below the vacuum (at a conditioning coefficient of 0.01)
 // and at the factory settings; two reducing valves on one node; sustaining
-// valves at rest whose flow rounds below zero.
+// valves at rest whose flow rounds below zero; a sustaining valve left
+// passive with its inlet below its set; a passive reducing valve on a
+// trickle with its outlet held far above its set by its bypass, at the
+// file's and at the factory settings; a passive flow-limiting valve passing
+// water back under a forward head of a fraction of a millimetre.
 TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
     const CarpetaEfimera carpeta("valvulas_casos_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     const Caso casos[] = {
-        {"reductora-sostenedora-vacio.red", 0.01f, true},
-        {"reductora-sostenedora-vacio.red", 0.0f, false},
+        {"reductora-sostenedora-vacio.red", 0.01f, true, "N2", 120.198},
+        {"reductora-sostenedora-vacio.red", 0.0f, false, "N2", 120.198},
         {"dos-reductoras-un-nodo.red", 0.0f, false},
         {"sostenedora-redondeo-azar.red", 0.0f, false},
         {"sostenedora-redondeo-reverso.red", 0.0f, false},
+        // Its set stands above the reservoir: it closes, and the demand it
+        // fed is left without water, which the program names as nodes
+        // without reference head (not as a valve off its law).
+        {"vsp-pasiva-bajo-consigna.red", 0.0f, true, nullptr, 0, -24},
+        {"vrp-caudal-minimo.red", 0.0f, false},
+        {"vrp-caudal-minimo-fabrica.red", 0.0f, false},
+        {"vlq-pasiva-inversa.red", 0.0f, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
@@ -231,6 +224,9 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         Informa(c.red, referencia);
         if (EstadoCalc().MS != 0) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
+            if (c.rechazo != 0) {
+                EXPECT_EQ(EstadoCalc().MS, c.rechazo) << ui.Ultimo();
+            }
             continue;
         }
         const bool factory = ajustes().maxresiduo >= 1e-3f;
@@ -245,6 +241,11 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         EXPECT_TRUE(b.Cuadra(nodos * Argumentos().PARAM_B[4])) << "graph node " << b.nodo << " off by " << b.peor << " m³/s, mean flow " << b.qMedio;
         if (referencia >= 0) {
             EXPECT_LT(referencia, 0.1);
+        }
+        if (c.nodo) {
+            const int n = noveda::BuscaNodoPorId(c.nodo);
+            ASSERT_GT(n, 0) << c.nodo;
+            EXPECT_NEAR(Calculo::AlturaNodoActual(r.TipoNodoActual, n), c.altura, 0.01) << c.nodo;
         }
     }
     vorsol16::Descarga();

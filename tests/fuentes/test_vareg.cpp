@@ -117,10 +117,12 @@ TEST(ActualizaValvulas, PassiveSustainingValveClosesOnItsFlowNotOnAPassingHeadRi
 
 TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead) {
     // At rest the outlet of a passive valve stands at its inlet's head, which
-    // no strict head drop tells from a forward flow: it must still take its
-    // set head, or a dead end behind it shows the upstream pressure. A valve
-    // whose outlet rises above its inlet while the water runs back is left
-    // to the closing rule.
+    // no strict head drop tells from a forward flow: before a dead end it
+    // must still take its set head, or the dead end shows the upstream
+    // pressure; where another source holds its outlet above the set (it may
+    // close), it closes, at rest or on a trickle whose loss rounds away. A
+    // valve whose outlet rises above its inlet while the water runs back is
+    // left to the closing rule.
     const float menosCero = -0.0f;
     struct Caso {
         const char* nombre;
@@ -131,7 +133,9 @@ TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead)
     const Caso casos[] = {
         {"at rest above the set head, may not close", 60.0f, 60.0f, 0.0f, false, 1.0f},
         {"at rest above the set head, -0, may not close", 60.0f, 60.0f, menosCero, false, 1.0f},
-        {"at rest above the set head, may close", 60.0f, 60.0f, 0.0f, true, 1.0f},
+        {"at rest above the set head, may close", 60.0f, 60.0f, 0.0f, true, 3.0f},
+        {"a trickle with no drop above the set head, may close", 60.0f, 60.0f, 1e-6f, true, 3.0f},
+        {"a trickle with no drop above the set head, may not close", 60.0f, 60.0f, 1e-6f, false, 2.0f},
         {"at rest above the set head, -0, may close", 60.0f, 60.0f, menosCero, true, 3.0f},
         {"at rest below the set head", 30.0f, 30.0f, 0.0f, false, 2.0f},
         {"forward flow, outlet above the set head", 60.0f, 59.0f, 1e-3f, false, 1.0f},

@@ -349,9 +349,12 @@ TEST(Vorsol, FlowLimitingValveHoldsItsLimit) {
     EXPECT_NEAR(r.Q(1), -0.005f, 1e-6);
 }
 
-TEST(Vorsol, SustainingValveThatMayNotCloseStaysOpen) {
-    // Its set head is above what the upstream side can hold, but closing it
-    // would leave the consumption without a reference head.
+TEST(Vorsol, SustainingValveThatCannotHoldItsSetClosesEvenWhereThatIsolates) {
+    // Its set head is above what the upstream side can hold, and closing it
+    // leaves the consumption without a reference head. Passive it would
+    // keep its inlet below its set, off its law: it closes, and the run
+    // names the nodes it alone fed.
+    const CarpetaPropia carpeta;
     Red r(4);
     r.Nodo(1, 100.0f, 0.0f);
     r.Nodo(2, 0.0f, 0.0f);
@@ -361,11 +364,9 @@ TEST(Vorsol, SustainingValveThatMayNotCloseStaysOpen) {
     r.Valvula(2, 3, 0.2f, 100.0f, 99.8f, 1);
     r.Tubo(3, 4, 0.2f, 1000.0f);
     r.Calcula();
-    ASSERT_EQ(r.MS, 0);
-    EXPECT_EQ(r.Val(1, 11), 2.0f); // passive: fully open
-    EXPECT_NEAR(r.Val(1, 4), 0.01f, 1e-5);
-    EXPECT_NEAR(r.H(2) - r.H(3), 100.0f * 0.01f * 0.01f, 1e-4);
-    EXPECT_NEAR(r.H(4), 100.0 - 2.0 * HF - 0.01, 2e-3);
+    EXPECT_EQ(r.MS, -24);
+    EXPECT_EQ(r.Val(1, 11), 3.0f); // closed
+    EXPECT_EQ(r.Val(1, 4), 0.0f);
 }
 
 TEST(Vorsol, DrawsWithOtherHydrantsOpenReuseTheAnalysis) {

@@ -6,6 +6,7 @@
 // along the flow.
 #include "vorsol16.h"
 
+#include "carpeta_propia.h"
 #include "red_vorsol.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +141,10 @@ TEST(VorsolValvulas, NoValvePassesWaterAgainstItsLaw) {
              EXPECT_NEAR(r.Val(1, 4), 0.005f, 1e-6f);
          }},
         // A sustaining valve asked to hold its inlet above what the reservoir
-        // gives it there: with the bypass beside it, it closes.
+        // gives it there: with the bypass beside it, it closes (alone, see
+        // below).
         {"sustaining valve with a bypass", [](Red& r) { Derivacion(r, sostenedora, 150.0f, true); }, cerrada,
          [](const Red& r) { EXPECT_NEAR(r.Tub(2, 4), 0.005f, 1e-5f); }},
-        {"sustaining valve alone", [](Red& r) { Derivacion(r, sostenedora, 150.0f, false); }, pasiva},
         // Backwards through a passive valve: the head would have to rise along
         // the flow, and the valve closes; the reservoirs' sides stand still.
         {"sustaining valve, reverse head", [](Red& r) { AlReves(r, sostenedora, 20.0f); }, cerrada,
@@ -209,5 +210,17 @@ TEST(VorsolValvulas, NoValvePassesWaterAgainstItsLaw) {
         EXPECT_EQ(r.Val(1, 11), static_cast<float>(c.esperado));
         EXPECT_TRUE(EnSuLey(r, 1));
         if (c.comprueba) c.comprueba(r);
+    }
+    // Alone, the sustaining valve closes all the same: passive it would keep
+    // its inlet below its set. What it alone fed is left without a reference
+    // head, and the run says so.
+    {
+        SCOPED_TRACE("sustaining valve alone");
+        const CarpetaPropia carpeta;
+        Red r = RedDeFabrica();
+        Derivacion(r, sostenedora, 150.0f, false);
+        r.Calcula();
+        EXPECT_EQ(r.MS, -24);
+        EXPECT_EQ(r.Val(1, 11), static_cast<float>(cerrada));
     }
 }

@@ -232,3 +232,65 @@ TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
                           noveda::CotaNodo(v1.TipoNodoFinal, v1.IndNodoFinal);
     EXPECT_NEAR(presion, v1.PresiónConsigna, 2e-3f);
 }
+
+// Networks whose answer once left a valve off its law, opened with "Abrir"
+// and calculated with "Calcular": a passive reducing valve on a trickle with
+// its outlet held far above its set by its bypass closes, at the file's
+// settings and at the factory ones; a passive flow-limiting valve that
+// passed water back under a forward head of a fraction of a millimetre
+// closes; a sustaining valve whose set stands above the reservoir closes,
+// and the nodes it alone fed are shown as left without reference head.
+TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
+    struct Caso {
+        const char* red;
+        const char* valvula;
+        bool calcula;
+    };
+    const Caso casos[] = {
+        {"vrp-caudal-minimo.red", "V1", true},
+        {"vrp-caudal-minimo-fabrica.red", "V1", true},
+        {"vlq-pasiva-inversa.red", "V3", true},
+        {"vsp-pasiva-bajo-consigna.red", "V1", false},
+    };
+    ProgramaPrueba prog("w_valvulas_fuera_de_ley_casos");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.red);
+        const fs::path ruta = prog.carpeta / c.red;
+        fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
+                      fs::copy_options::overwrite_existing);
+        prog.ui.respuestas = {Respuesta::No};
+        ASSERT_TRUE(v.comandos.CierraRed());
+        v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
+        ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
+        prog.ui.dichos.clear();
+        prog.ui.respuestas.clear();
+
+        bool aislados = false;
+        Resuls::MostrarModal() = [&](QDialog&) { aislados = true; };
+        v.Accion("calcula")->trigger();
+        Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+        if (!c.calcula) {
+            EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
+            EXPECT_TRUE(aislados);
+            EXPECT_EQ(estado().ModoResultados, 0);
+            continue;
+        }
+        EXPECT_FALSE(aislados);
+        if (estado().ModoResultados != 1) {
+            ADD_FAILURE() << "no results: " << prog.ui.Ultimo();
+            continue;
+        }
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        const Red& r = red();
+        bool hallada = false;
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+            if (r.ValvulasRegulacion[i].Id.Recortado() != c.valvula) continue;
+            hallada = true;
+            EXPECT_EQ(r.ValvulasRegulacion[i].Estado, 3);
+            EXPECT_EQ(r.ValvulasRegulacion[i].Caudal, 0.0f);
+        }
+        EXPECT_TRUE(hallada) << c.valvula;
+    }
+}
