@@ -7,6 +7,7 @@
 //   passes run, "Errores de cálculo", whether the series reached its summary.
 // The solver library is the build's; OMBREX_LIB_DIR set in the environment
 // names another one (an earlier build's, to compare).
+#include "../EjemploEnRed.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -14,7 +15,6 @@
 #include "EstadoCalculo.h"
 #include "ParametrosCalculo.h"
 #include "Red.h"
-#include "RedEjemplo.h"
 #include "Sorteos.h"
 
 #include <benchmark/benchmark.h>
@@ -40,23 +40,7 @@ void Prepara() {
     Alarmas::EstadoAlarm() = {};
     sorteos::InstalaGanchos();
     Red& r = red();
-    r = Red{};
-    r.NodosUnion.Redimensiona(80);
-    r.Embalses.Redimensiona(80);
-    r.Balsas.Redimensiona(80);
-    r.NodosPresionRegulada.Redimensiona(80);
-    r.NodosConsumoConocido.Redimensiona(80);
-    r.Hidrantes.Redimensiona(80);
-    r.Emisores.Redimensiona(80);
-    r.NodosSinCondicion.Redimensiona(80);
-    r.NodosDobleCondicion.Redimensiona(80);
-    r.Conducciones.Redimensiona(80);
-    r.ConsumosEnRuta.Redimensiona(80);
-    r.ValvulasRegulacion.Redimensiona(80);
-    r.Bombas.Redimensiona(80);
-    r.Elesks.Redimensiona(80);
-    r.ReservaReal = 0.000001f;
-    ejemplo::ConstruyeRedEjemplo(r);
+    banco::CargaEjemplo(r);
 }
 
 // A library that does not load would leave every pass unsolved, not failed.
@@ -104,8 +88,9 @@ void BM_Serie(benchmark::State& state) {
     for (auto _ : state) {
         Prepara();
         sorteos::ReiniciaAleatorio();
-        r = sorteos::EjecutaSeries(std::vector<sorteos::Serie>(10, sorteos::Serie{100, static_cast<float>(porcentaje)}),
-                                   {true, false});
+        r = sorteos::EjecutaSeries(
+            std::vector<sorteos::Serie>(10, sorteos::Serie{100, static_cast<float>(porcentaje)}),
+            {true, false});
     }
     state.counters["pases"] = EstadoCalc().PasTot;
     state.counters["errores"] = EstadoCalc().NumErroresCalculo;

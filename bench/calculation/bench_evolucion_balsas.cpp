@@ -7,6 +7,7 @@
 // same figures on two builds say they ran the same calculation).
 // The step library is the build's; OMBREX_LIB_DIR set in the environment
 // names another one (an earlier build's, to compare).
+#include "../EjemploEnRed.h"
 #include "Ajustes.h"
 #include "ArgumentosSolver.h"
 #include "BibliotecaDraliv.h"
@@ -18,7 +19,6 @@
 #include "ParametrosCalculo.h"
 #include "PatronApertura.h"
 #include "Red.h"
-#include "RedEjemplo.h"
 #include "Temporal.h"
 
 #include <benchmark/benchmark.h>
@@ -46,25 +46,9 @@ void Prepara() {
     ajustes() = Ajustes{};
     Argumentos() = ArgumentosSolver{};
     Red& r = red();
-    r = Red{};
-    r.NodosUnion.Redimensiona(80);
-    r.Embalses.Redimensiona(80);
-    r.Balsas.Redimensiona(80);
-    r.NodosPresionRegulada.Redimensiona(80);
-    r.NodosConsumoConocido.Redimensiona(80);
-    r.Hidrantes.Redimensiona(80);
-    r.Emisores.Redimensiona(80);
-    r.NodosSinCondicion.Redimensiona(80);
-    r.NodosDobleCondicion.Redimensiona(80);
-    r.Conducciones.Redimensiona(80);
-    r.ConsumosEnRuta.Redimensiona(80);
-    r.ValvulasRegulacion.Redimensiona(80);
-    r.Bombas.Redimensiona(80);
-    r.Elesks.Redimensiona(80);
-    r.ReservaReal = 0.000001f;
+    banco::CargaEjemplo(r);
     r.MaxIntervalos = 100;
     r.MaxConsignas = 25;
-    ejemplo::ConstruyeRedEjemplo(r);
 
     // The night-storage pond, 600 m² at its bottom, beside the main's
     // second junction through 400 m of 200 mm pipe.

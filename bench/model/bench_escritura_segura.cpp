@@ -19,11 +19,11 @@
 //
 // Runs in a fresh folder below the current one (or the second argument);
 // removes it at the end. Seeded from the clock unless OMBREX_SEMILLA is set.
+#include "../EjemploEnRed.h"
 #include "Ajustes.h"
 #include "Epanet.h"
 #include "FicheroSeguro.h"
 #include "Red.h"
-#include "RedEjemplo.h"
 #include "ficheros_red.h"
 
 #include <algorithm>
@@ -49,23 +49,7 @@ namespace {
 
 void CargaEjemplo() {
     Red& r = red();
-    r = Red{};
-    r.NodosUnion.Redimensiona(80);
-    r.Embalses.Redimensiona(80);
-    r.Balsas.Redimensiona(80);
-    r.NodosPresionRegulada.Redimensiona(80);
-    r.NodosConsumoConocido.Redimensiona(80);
-    r.Hidrantes.Redimensiona(80);
-    r.Emisores.Redimensiona(80);
-    r.NodosSinCondicion.Redimensiona(80);
-    r.NodosDobleCondicion.Redimensiona(80);
-    r.Conducciones.Redimensiona(80);
-    r.ConsumosEnRuta.Redimensiona(80);
-    r.ValvulasRegulacion.Redimensiona(80);
-    r.Bombas.Redimensiona(80);
-    r.Elesks.Redimensiona(80);
-    r.ReservaReal = 0.000001f;
-    ejemplo::ConstruyeRedEjemplo(r);
+    banco::CargaEjemplo(r);
 }
 
 std::vector<std::string> Resto(const fs::path& dir, std::initializer_list<const char*> propios) {

@@ -6,8 +6,8 @@
 #include "Carpetas.h"
 #include "CodigosTipo.h"
 #include "EstadoCalculo.h"
-#include "RedPrueba.h"
 #include "ProgramaPrueba.h"
+#include "RedPrueba.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
 #include "ficheros_red.h"
@@ -112,6 +112,28 @@ void GuardaRedEnReposo(const fs::path& ruta) {
     ASSERT_TRUE(ficheros::GuardaRed(ruta, r));
 }
 
+// Closes the network in the window (not saving it) and opens `ruta` through
+// "Abrir", as the user does; what was said so far is forgotten.
+void AbreConElMenu(ProgramaPrueba& prog, const fs::path& ruta) {
+    VentanaPrincipal& v = prog.Ventana();
+    prog.ui.respuestas = {Respuesta::No};
+    ASSERT_TRUE(v.comandos.CierraRed());
+    v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta.string(); };
+    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
+    prog.ui.dichos.clear();
+    prog.ui.respuestas.clear();
+}
+
+// "Calcular" from its menu item; whether the list of nodes left without a
+// reference head came up (noted, not waited on).
+bool CalculaConElMenu(VentanaPrincipal& v) {
+    bool aislados = false;
+    Resuls::MostrarModal() = [&](QDialog&) { aislados = true; };
+    v.Accion("calcula")->trigger();
+    Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+    return aislados;
+}
+
 } // namespace
 
 // "Calcular" on the network: it calculates; the sustaining valves stay
@@ -124,18 +146,9 @@ TEST(ValvulasPrograma, ValvesAtRestCalculateAndTheReducingValveHoldsItsSet) {
     VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / "reposo.red";
     GuardaRedEnReposo(ruta);
-    prog.ui.respuestas = {Respuesta::No};
-    ASSERT_TRUE(v.comandos.CierraRed());
-    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
-    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
-    prog.ui.dichos.clear();
-    prog.ui.respuestas.clear();
+    ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
 
-    // A failure would show the list of isolated nodes: noted, not waited on.
-    bool aislados = false;
-    Resuls::MostrarModal() = [&](QDialog&) { aislados = true; };
-    v.Accion("calcula")->trigger();
-    Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+    const bool aislados = CalculaConElMenu(v);
     EXPECT_FALSE(aislados);
     ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
     EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
@@ -166,12 +179,7 @@ TEST(ValvulasPrograma, AnAnswerOffItsLawIsRefusedNamingTheElement) {
     VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / "reposo.red";
     GuardaRedEnReposo(ruta);
-    prog.ui.respuestas = {Respuesta::No};
-    ASSERT_TRUE(v.comandos.CierraRed());
-    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
-    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
-    prog.ui.dichos.clear();
-    prog.ui.respuestas.clear();
+    ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
 
     vorsol16::Descarga();
     {
@@ -180,7 +188,8 @@ TEST(ValvulasPrograma, AnAnswerOffItsLawIsRefusedNamingTheElement) {
         v.Accion("calcula")->trigger();
         vorsol16::Descarga();
     }
-    EXPECT_EQ(prog.ui.Ultimo(), "El cálculo no es válido: la conducción T1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(prog.ui.Ultimo(),
+              "El cálculo no es válido: la conducción T1 queda fuera de su ley de funcionamiento.");
     EXPECT_EQ(EstadoCalc().MS, -40);
     EXPECT_EQ(estado().ModoResultados, 0);
     EXPECT_EQ(red().NodosUnion[1].AlturaPiezomCalc, 0.0f);
@@ -200,12 +209,7 @@ TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
     VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / "dos-reductoras.red";
     fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / "dos-reductoras-un-nodo.red", ruta);
-    prog.ui.respuestas = {Respuesta::No};
-    ASSERT_TRUE(v.comandos.CierraRed());
-    v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
-    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
-    prog.ui.dichos.clear();
-    prog.ui.respuestas.clear();
+    ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
 
     v.Accion("calcula")->trigger();
     ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
@@ -260,17 +264,9 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const fs::path ruta = prog.carpeta / c.red;
         fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
                       fs::copy_options::overwrite_existing);
-        prog.ui.respuestas = {Respuesta::No};
-        ASSERT_TRUE(v.comandos.CierraRed());
-        v.comandos.enlaces.DialogoAbrir = [&](const DialogoFichero&) { return ruta.string(); };
-        ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
-        prog.ui.dichos.clear();
-        prog.ui.respuestas.clear();
+        ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
 
-        bool aislados = false;
-        Resuls::MostrarModal() = [&](QDialog&) { aislados = true; };
-        v.Accion("calcula")->trigger();
-        Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+        const bool aislados = CalculaConElMenu(v);
         if (!c.calcula) {
             EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
             EXPECT_TRUE(aislados);
