@@ -4,6 +4,9 @@
 #include "Arranque.h"
 #include "Comun.h"
 #include "UiGuion.h"
+#include "VentanaPrincipal.h"
+
+#include <gtest/gtest.h>
 
 namespace ombrex::prueba {
 
@@ -16,6 +19,18 @@ struct ProgramaPrueba {
         iniciado = arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}) == -1;
     }
     VentanaPrincipal& Ventana() { return *p.ventana; }
+
+    // Closes the network in the window (not saving it) and opens `ruta` with
+    // the open command, as the user does; what was said so far is forgotten.
+    void AbreConElMenu(const std::filesystem::path& ruta) {
+        VentanaPrincipal& v = Ventana();
+        ui.respuestas = {Respuesta::No};
+        ASSERT_TRUE(v.comandos.CierraRed());
+        v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta.string(); };
+        ASSERT_TRUE(v.comandos.AbreRed()) << ui.Ultimo();
+        ui.dichos.clear();
+        ui.respuestas.clear();
+    }
 
     std::filesystem::path carpeta;
     UiGuion ui;

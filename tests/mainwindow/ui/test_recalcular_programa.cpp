@@ -5,8 +5,8 @@
 #include "Calculo.h"
 #include "Consignas.h"
 #include "EstadosGuardados.h"
-#include "EvolucionForm.h"
 #include "Evolu.h"
+#include "EvolucionForm.h"
 #include "ParametrosCalculo.h"
 #include "PatronApertura.h"
 #include "ProgramaPrueba.h"
@@ -35,16 +35,10 @@ fs::path Dato(const std::string& nombre) {
 
 // Opens a copy of a case network with the open command.
 void Abre(ProgramaPrueba& prog, const std::string& nombre) {
-    VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / nombre;
     fs::copy_file(Dato(nombre), ruta, fs::copy_options::overwrite_existing);
     fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    prog.ui.respuestas = {Respuesta::No};
-    ASSERT_TRUE(v.comandos.CierraRed());
-    v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta.string(); };
-    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
-    prog.ui.dichos.clear();
-    prog.ui.respuestas.clear();
+    prog.AbreConElMenu(ruta);
 }
 
 bool Dijo(const UiGuion& ui, const std::string& trozo) {
@@ -63,8 +57,8 @@ TEST(RecalcularPrograma, RecalcularTickedThenCalcularRightAfterOpening) {
     ProgramaPrueba prog("w_recalcular_abrir");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
-    for (const char* nombre :
-         {"arranque-tibio-reductora.red", "arranque-tibio-sostenedora.red", "arranque-tibio-limitadora.red"}) {
+    for (const char* nombre : {"arranque-tibio-reductora.red", "arranque-tibio-sostenedora.red",
+                               "arranque-tibio-limitadora.red"}) {
         SCOPED_TRACE(nombre);
         Abre(prog, nombre);
         ASSERT_FALSE(v.Accion("recalcula")->isChecked()) << "the switch goes with the network closed";

@@ -112,18 +112,6 @@ void GuardaRedEnReposo(const fs::path& ruta) {
     ASSERT_TRUE(ficheros::GuardaRed(ruta, r));
 }
 
-// Closes the network in the window (not saving it) and opens `ruta` through
-// "Abrir", as the user does; what was said so far is forgotten.
-void AbreConElMenu(ProgramaPrueba& prog, const fs::path& ruta) {
-    VentanaPrincipal& v = prog.Ventana();
-    prog.ui.respuestas = {Respuesta::No};
-    ASSERT_TRUE(v.comandos.CierraRed());
-    v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta.string(); };
-    ASSERT_TRUE(v.comandos.AbreRed()) << prog.ui.Ultimo();
-    prog.ui.dichos.clear();
-    prog.ui.respuestas.clear();
-}
-
 // "Calcular" from its menu item; whether the list of nodes left without a
 // reference head came up (noted, not waited on).
 bool CalculaConElMenu(VentanaPrincipal& v) {
@@ -146,7 +134,7 @@ TEST(ValvulasPrograma, ValvesAtRestCalculateAndTheReducingValveHoldsItsSet) {
     VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / "reposo.red";
     GuardaRedEnReposo(ruta);
-    ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
+    ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
 
     const bool aislados = CalculaConElMenu(v);
     EXPECT_FALSE(aislados);
@@ -179,7 +167,7 @@ TEST(ValvulasPrograma, AnAnswerOffItsLawIsRefusedNamingTheElement) {
     VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / "reposo.red";
     GuardaRedEnReposo(ruta);
-    ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
+    ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
 
     vorsol16::Descarga();
     {
@@ -209,7 +197,7 @@ TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
     VentanaPrincipal& v = prog.Ventana();
     const fs::path ruta = prog.carpeta / "dos-reductoras.red";
     fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / "dos-reductoras-un-nodo.red", ruta);
-    ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
+    ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
 
     v.Accion("calcula")->trigger();
     ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
@@ -264,7 +252,7 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const fs::path ruta = prog.carpeta / c.red;
         fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
                       fs::copy_options::overwrite_existing);
-        ASSERT_NO_FATAL_FAILURE(AbreConElMenu(prog, ruta));
+        ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
 
         const bool aislados = CalculaConElMenu(v);
         if (!c.calcula) {
