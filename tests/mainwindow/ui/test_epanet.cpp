@@ -202,9 +202,10 @@ TEST(Epanet, LayoutOfEveryExportedKind) {
         Epanet::Aviso(x).find("No se han exportado estas válvulas de regulación (la exportación no las "
                               "incluye; sin ellas, Epanet puede encontrar partes de la red aisladas):\nVR1"),
         std::string::npos);
-    EXPECT_NE(Epanet::Aviso(x).find("No se han exportado estos ramales de goteo (la exportación no los "
-                                    "incluye; sin ellos, Epanet puede encontrar partes de la red aisladas):\nGOT1"),
-              std::string::npos);
+    EXPECT_NE(
+        Epanet::Aviso(x).find("No se han exportado estos ramales de goteo (la exportación no los "
+                              "incluye; sin ellos, Epanet puede encontrar partes de la red aisladas):\nGOT1"),
+        std::string::npos);
     EXPECT_EQ(Seccion(x.inp, "[PATTERNS]"), (std::vector<std::string>{"1 1"}));
     EXPECT_EQ(Seccion(x.inp, "[OPTIONS]"),
               (std::vector<std::string>{"UNITS SI", "HEADLOSS D-W", "MAP \"/tmp/mapa de red.map\""}));
@@ -275,11 +276,13 @@ TEST(Epanet, NodesAndPipesWithoutAnIdAreLeftOutByKindAndNumber) {
     r.NumEmisores = 1;
     r.Emisores[1].X = 5;
     r.Emisores[1].Y = 5;
-    r.Emisores[1].IndConduccion = static_cast<std::int16_t>(Tubo("", T::NodoUnion, a, T::Emisor, 1, 1, 0.02f, 0.0001f));
+    r.Emisores[1].IndConduccion =
+        static_cast<std::int16_t>(Tubo("", T::NodoUnion, a, T::Emisor, 1, 1, 0.02f, 0.0001f));
     const auto x = Epanet::Genera(r, ajustes(), "red.map", "");
-    EXPECT_EQ(x.sinId, (std::vector<std::string>{"nodos de unión, número 2", "hidrantes reguladores, número 1",
-                                                  "nodos de presión regulada, número 1", "emisores, número 1",
-                                                  "conducciones, número 3", "conducciones, número 5"}));
+    EXPECT_EQ(x.sinId,
+              (std::vector<std::string>{"nodos de unión, número 2", "hidrantes reguladores, número 1",
+                                        "nodos de presión regulada, número 1", "emisores, número 1",
+                                        "conducciones, número 3", "conducciones, número 5"}));
     EXPECT_TRUE(x.idsNoAdmitidos.empty());
     EXPECT_EQ(x.omitidas, (std::vector<std::string>{"T2", "T4"}));
     EXPECT_EQ(Seccion(x.inp, "[JUNCTIONS]").size(), 1u);
@@ -291,11 +294,12 @@ TEST(Epanet, NodesAndPipesWithoutAnIdAreLeftOutByKindAndNumber) {
     for (const std::string& t : {x.inp, x.map})
         for (const std::string& l : Lineas(t))
             EXPECT_TRUE(l.empty() || l[0] != ' ') << l;
-    EXPECT_NE(Epanet::Aviso(x).find("No se han exportado estos nodos y conducciones, pues no tienen identificador "
-                                    "y Epanet no los admitiría:\nnodos de unión, número 2; hidrantes "
-                                    "reguladores, número 1; nodos de presión regulada, número 1; emisores, "
-                                    "número 1; conducciones, número 3; conducciones, número 5"),
-              std::string::npos)
+    EXPECT_NE(
+        Epanet::Aviso(x).find("No se han exportado estos nodos y conducciones, pues no tienen identificador "
+                              "y Epanet no los admitiría:\nnodos de unión, número 2; hidrantes "
+                              "reguladores, número 1; nodos de presión regulada, número 1; emisores, "
+                              "número 1; conducciones, número 3; conducciones, número 5"),
+        std::string::npos)
         << Epanet::Aviso(x);
 }
 
@@ -576,6 +580,15 @@ void Compara(float ley, float rugosidad, bool relativa) {
     }
 }
 
+// The example network of folder `d` read as the program reads it, under the
+// shipped initialisation file.
+void LeeElEjemplo(const std::filesystem::path& d, UiGuion& ui) {
+    ASSERT_TRUE(
+        ficheros::LeeFicheroInicializacion(std::filesystem::path(OMBREX_SOURCE_DIR) / "data" / "ombrex.ini"));
+    ficheros::VaciaParaLectura(red());
+    ASSERT_TRUE(ficheros::AbreRed(d / "ejemplo.red").correcta) << ui.Ultimo();
+}
+
 // The trimmed Ids of the pipes that end at junction `nodo`, `salvo` aside:
 // the export leaves them out with the junction.
 std::vector<std::string> ConduccionesEnLaUnion(const Red& r, int nodo, int salvo = 0) {
@@ -591,7 +604,8 @@ std::vector<std::string> ConduccionesEnLaUnion(const Red& r, int nodo, int salvo
 
 // Opens `fichero` in the program as main builds it, exports it to EPANET from the
 // menu item into `d` (red.inp and red.map) and gives what the program said.
-std::string ExportaDesdeElMenu(const std::filesystem::path& fichero, const std::filesystem::path& d, UiGuion& ui) {
+std::string ExportaDesdeElMenu(const std::filesystem::path& fichero, const std::filesystem::path& d,
+                               UiGuion& ui) {
     arranque::Programa p;
     p.mostrar = true;
     EXPECT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(fichero.string())}), -1) << ui.Ultimo();
@@ -625,10 +639,7 @@ TEST(Epanet, IdsEpanetWouldTakeForASectionAreLeftOutAndNamed) {
     prueba::App();
     UiGuion ui;
     const auto d = prueba::CarpetaConEjemplo("epanet_corchete");
-    ASSERT_TRUE(
-        ficheros::LeeFicheroInicializacion(std::filesystem::path(OMBREX_SOURCE_DIR) / "data" / "ombrex.ini"));
-    ficheros::VaciaParaLectura(red());
-    ASSERT_TRUE(ficheros::AbreRed(d / "ejemplo.red").correcta) << ui.Ultimo();
+    ASSERT_NO_FATAL_FAILURE(LeeElEjemplo(d, ui));
     Red& r = red();
     ASSERT_GE(r.NumNodosUnion, 2);
     ASSERT_GE(r.NumConducciones, 2);
@@ -663,10 +674,7 @@ TEST(Epanet, AJunctionWithoutAnIdIsLeftOutFromTheMenu) {
     prueba::App();
     UiGuion ui;
     const auto d = prueba::CarpetaConEjemplo("epanet_blanco");
-    ASSERT_TRUE(
-        ficheros::LeeFicheroInicializacion(std::filesystem::path(OMBREX_SOURCE_DIR) / "data" / "ombrex.ini"));
-    ficheros::VaciaParaLectura(red());
-    ASSERT_TRUE(ficheros::AbreRed(d / "ejemplo.red").correcta) << ui.Ultimo();
+    ASSERT_NO_FATAL_FAILURE(LeeElEjemplo(d, ui));
     Red& r = red();
     ASSERT_GE(r.NumNodosUnion, 2);
     const std::string id = texto::Recorta(r.NodosUnion[2].Id.str());
