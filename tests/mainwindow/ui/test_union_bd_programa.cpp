@@ -282,7 +282,8 @@ TEST_F(MenusDatos, MergePrefixDialogRefusesCharactersTheFileCannotHold) {
         Acepta(d, "A", "B");
     });
     Une("ejemplo.red", "dos.red", salida, {Respuesta::Si});
-    EXPECT_EQ(tras, (std::vector<std::string>(2, ficheros::MensajeComentarioNoGuardable)));
+    EXPECT_EQ(tras, (std::vector<std::string>(
+                        2, "El texto contiene caracteres que no se pueden guardar en el fichero de red")));
     EXPECT_TRUE(abierto);
     EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
     AbreUnida(salida);
@@ -334,7 +335,7 @@ TEST_F(MenusDatos, ANetworkFileWithADamagedEndSaysSoWhenOpened) {
               "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el final del archivo o "
               "no es válida\n" +
                   f.string() +
-                  "\nLa red se ha abierto sin las etiquetas completas de los nodos de presión regulada (quedan "
+                  "\nLa red se ha abierto sin la etiqueta completa del nodo de presión regulada PRESIO (quedan "
                   "sus seis primeros caracteres). Compruebe esos datos antes de guardar la red: al guardarla se "
                   "guardará así.");
     EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);
