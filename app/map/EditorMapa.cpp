@@ -741,7 +741,7 @@ void EditorMapa::poner_tuberia() {
         TipoNodoInicialNuevo = r.TipoNodoActual;
         XInicioRaya = XFinRaya = noveda::XNodo(TipoNodoInicialNuevo, inicio, r);
         YInicioRaya = YFinRaya = noveda::YNodo(TipoNodoInicialNuevo, inicio, r);
-        idInicio_ = Id(TipoNodoInicialNuevo, inicio);
+        idInicio_ = noveda::IdNodo(TipoNodoInicialNuevo, inicio, r);
         xInicio_ = XInicioRaya;
         yInicio_ = YInicioRaya;
         e.EstaElementoIniciado = true;
@@ -779,7 +779,7 @@ bool EditorMapa::LocalizaInicio() {
     const Red& r = red();
     const int t = TipoNodoInicialNuevo;
     auto es = [&](int i) {
-        return i >= 1 && i <= Module3::NumNodosDeTipo(t, r) && Id(t, i) == idInicio_ &&
+        return i >= 1 && i <= Module3::NumNodosDeTipo(t, r) && noveda::IdNodo(t, i, r) == idInicio_ &&
                noveda::XNodo(t, i, r) == xInicio_ && noveda::YNodo(t, i, r) == yInicio_;
     };
     if (es(inicio)) return true;

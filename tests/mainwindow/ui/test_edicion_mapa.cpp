@@ -1749,10 +1749,15 @@ TEST_F(EdicionMapa, UndoRedoAndSaveDropAnElementHalfMade) {
         return l;
     };
     bool dialogoTubo = false;
-    Cuando("propele", [&](QWidget* d) {
-        dialogoTubo = true;
-        static_cast<QDialog*>(d)->reject();
-    });
+    // A pipe dialog the next click would open is noted and closed.
+    const auto notaDialogo = [&] {
+        QTimer::singleShot(0, [&dialogoTubo] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != "propele") return;
+            dialogoTubo = true;
+            static_cast<QDialog*>(d)->reject();
+        });
+    };
 
     for (const Qt::Key k : {Qt::Key_Z, Qt::Key_Y}) {
         SCOPED_TRACE(k == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
@@ -1772,6 +1777,7 @@ TEST_F(EdicionMapa, UndoRedoAndSaveDropAnElementHalfMade) {
         EXPECT_FALSE(estado().EstaElementoIniciado);
         EXPECT_EQ(r.NumNodosUnion, k == Qt::Key_Z ? uniones : uniones + 1);
         // The next node clicked begins a pipe; no dialog, nothing stored.
+        notaDialogo();
         Clic(r.NodosUnion[jb].X, r.NodosUnion[jb].Y);
         QCoreApplication::processEvents();
         EXPECT_FALSE(dialogoTubo);
