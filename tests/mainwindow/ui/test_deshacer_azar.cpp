@@ -4,6 +4,7 @@
 // before it and "Rehacer" the one after it, byte for byte. A seeded table:
 // OMBREX_REDES_AZAR=n (or first:n) runs n networks instead of the few of
 // every run.
+#include "../../model/FicherosPrueba.h"
 #include "../../model/RedAleatoria.h"
 #include "Comun.h"
 #include "MapaPrueba.h"
@@ -11,6 +12,9 @@
 #include "Prefijos.h"
 #include "RedMapaModelo.h"
 #include "VentanaMapa.h"
+#include "EdicionRed.h"
+#include "NETS.h"
+#include "ReferenciasRed.h"
 #include "ficheros_red.h"
 #include "noveda.h"
 
@@ -261,6 +265,108 @@ TEST_P(DeshacerAzar, EveryEditIsUndoneAndRedoneExactly) {
         }
     }
     vigia.stop();
+    p.ventana.reset();
+}
+
+// The same networks edited with elements and emitters left half made and
+// then "Deshacer", "Rehacer", "G&uardar red" or a deletion of the node begun
+// at, before the next click on a node: after every command no record refers to
+// a node or pipe that is not there, and every file saved opens again whole,
+// without a word.
+TEST_P(DeshacerAzar, AnElementHalfMadeNeverOutlivesTheNodeItBeganAt) {
+    const RedAleatoria s = GeneraRedAleatoria(GetParam());
+    {
+        Red o = s.red;
+        ASSERT_TRUE(ficheros::GuardaRed(carpeta / "ejemplo.red", o, s.ajustes)) << ui.Ultimo();
+    }
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    mapa::VentanaMapa& m = *pv->Mapa();
+    m.vista.VistaCompleta();
+    m.MuestraVistaActual();
+    QCoreApplication::processEvents();
+    ajustes().ApertAutom = azar.P(0.5) ? 1 : 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, AceptaVentanas);
+    vigia.start(5);
+    const auto guardadoAbre = [&](const std::string& donde) {
+        Red l;
+        prueba::Capacidades(l, 4000);
+        Ajustes a;
+        ficheros::FinIlegible fin;
+        const std::string d = prueba::LeeFicheroEntero(carpeta / "ejemplo.red");
+        bool abre = true;
+        try {
+            ficheros::LeeRedBytes(d, l, a, nullptr, true, &fin);
+        } catch (const std::exception&) {
+            abre = false;
+        }
+        ++Recuento()["guardado"].hechas;
+        const bool bien = abre && !fin.Alguno() && ficheros::ReferenciasRotas(l).empty();
+        if (!bien) ++Recuento()["guardado"].fallos;
+        EXPECT_TRUE(bien) << donde << ": the saved file "
+                          << (abre ? ficheros::MensajeFinIlegible(carpeta / "ejemplo.red", fin) : "does not open");
+    };
+    for (int k = 0; k < OrdenesPorRed; ++k) {
+        ui.respuestas = {Respuesta::Si, Respuesta::Si, Respuesta::Si};
+        std::string orden;
+        if (azar.P(0.4)) {
+            orden = Orden();
+        } else {
+            // Half made: a pipe, valve, pump or element without characteristic
+            // begun at a node (a pipe perhaps through a point), or an emitter
+            // waiting for its pipe (perhaps after a click beside every node).
+            static const char* const herramientas[] = {"tb:etubo", "tb:evalv", "tb:ebomba", "tb:esk", "tb:nemis"};
+            const char* h = herramientas[azar.E(0, 4)];
+            const auto [t, i] = Nodo(T::NodoUnion, T::NodoDobleCondicion);
+            if (!i) continue;
+            Accion(h);
+            if (std::string(h) == "tb:nemis") {
+                const auto [x, y] = Punto();
+                Clic(x, y);
+                if (azar.P(0.5)) {
+                    const auto [x2, y2] = Punto();
+                    Clic(x2, y2);
+                }
+            } else {
+                ClicNodo(t, i);
+                if (std::string(h) == "tb:etubo" && azar.P(0.5)) {
+                    const auto [x, y] = Punto();
+                    Clic(x, y);
+                }
+            }
+            static const char* const cortes[] = {"Deshacer", "Rehacer", "guardared", "borrar el nodo inicial"};
+            const int c = azar.E(0, 3);
+            orden = std::string(h + 3) + " y " + cortes[c];
+            if (c == 3) {
+                // The node begun at deleted through the menu-less way the
+                // network allows: the model's own deletion, the drawing left on.
+                if (Module3::NumNodosDeTipo(t) >= i && NETS::CuentaElementosDeNodo(t, i) == 0) {
+                    Nodos::ActualizaIndiceNodosElementos(t, i);
+                    Nodos::borranodoviejo(t, i);
+                }
+            } else {
+                Accion(cortes[c]);
+            }
+            if (c == 2) guardadoAbre(orden);
+            // The next click on a node, with the tool still on.
+            const auto [t2, i2] = Nodo(T::NodoUnion, T::NodoDobleCondicion);
+            if (i2) ClicNodo(t2, i2);
+        }
+        Accion("tb:sele"); // what is still half made is dropped
+        if (orden.empty()) continue;
+        SCOPED_TRACE("red " + std::to_string(GetParam()) + ", orden " + std::to_string(k + 1) + ": " + orden);
+        Veces& v = Recuento()["a medias: " + orden];
+        ++v.hechas;
+        const auto rotas = ficheros::ReferenciasRotas(red());
+        if (!rotas.empty()) ++v.fallos;
+        EXPECT_TRUE(rotas.empty()) << "a record refers to a node or pipe that is not there:"
+                                   << ficheros::ListaNombrada(rotas);
+    }
+    vigia.stop();
+    ui.respuestas = {Respuesta::Si};
+    Accion("guardared");
+    guardadoAbre("at the end");
     p.ventana.reset();
 }
 
