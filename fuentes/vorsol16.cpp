@@ -171,6 +171,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         ERRORES::CALCULO_ERRORES();
         if (G::ITERDAT) fichiter::GUARDAR_ITERACION(ITERACION);
         bool convergido = ERRORES::HA_CONVERGIDO(ITERACION);
+        if (convergido && VALVREG::REVISA_AL_CONVERGER(ITERACION)) convergido = false;
         if (convergido && VALVREG::CIERRA_PASIVAS_FUERA_DE_LEY()) convergido = false;
         CALCULAR_ITERACION = ITERACION < G::MNI && !convergido;
     }
