@@ -250,3 +250,57 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     }
     vorsol16::Descarga();
 }
+
+// Loops whose pipes lose next to nothing, to a node that draws nothing: two
+// pipes in parallel beside a closed reducing valve, two pipes in a ring
+// beside one, and two pipes in parallel with a sustaining valve closing the
+// loop. At the file's tightened settings the answer once carried water
+// round the loop that no head difference drove (26 l/s through the
+// parallel pipes, 0,31 l/s round the ring, 0,28 l/s through the passive
+// valve, its ends at one head), which the program refused; the reference
+// engine's answer has none there, and it is the program's.
+TEST(ValvulasCasos, ALoopWithoutLossCarriesNoWater) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const CarpetaEfimera carpeta("valvulas_lazos_");
+    Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
+    const struct {
+        const char* red;
+        std::vector<std::string> secos; // pipes and valves that carry nothing
+    } casos[] = {
+        {"tubos-paralelos-sin-consumo.red", {"T4", "T7"}},
+        {"tubos-en-lazo-sin-consumo.red", {"T5", "T6"}},
+        {"sostenedora-en-lazo-sin-perdida.red", {"T6", "T10", "V2"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        vorsol16::Descarga();
+        if (!AbreCalculo(c.red, ui)) continue;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        double referencia = -1;
+#ifdef OMBREX_EPANET
+        if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta.ruta);
+#endif
+        Informa(c.red, referencia);
+        EXPECT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        if (EstadoCalc().MS != 0) continue;
+        const Red& r = red();
+        for (const std::string& id : c.secos) {
+            const int e = noveda::BuscaElementoPorId(id);
+            ASSERT_GT(e, 0) << id;
+            const float q = r.TipoElementoActual == CodigoTipoElemento::Conduccion ? r.Conducciones[e].CaudalCalc
+                                                                                   : r.ValvulasRegulacion[e].Caudal;
+            EXPECT_EQ(q, 0.0f) << id;
+        }
+        for (const std::string& f : FaltasValvulas(1e-6))
+            ADD_FAILURE() << f;
+        const prueba_balance::Balance b = BalanceCalculo();
+        EXPECT_TRUE(b.Cuadra(1e-5)) << "graph node " << b.nodo << " off by " << b.peor << " m³/s";
+#ifdef OMBREX_EPANET
+        EXPECT_GE(referencia, 0.0) << "the reference engine does not solve it";
+        EXPECT_LT(referencia, 0.01);
+#endif
+    }
+    vorsol16::Descarga();
+}

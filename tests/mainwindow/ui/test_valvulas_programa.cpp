@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -276,5 +277,43 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
             EXPECT_EQ(r.ValvulasRegulacion[i].Caudal, 0.0f);
         }
         EXPECT_TRUE(hallada) << c.valvula;
+    }
+}
+
+// Loops whose pipes lose next to nothing, to a node that draws nothing,
+// opened with "Abrir" and calculated with "Calcular" at the files'
+// tightened settings: the program once refused them ("…queda fuera de su
+// ley de funcionamiento"), its answer carrying water round the loop that no
+// head difference drove. It shows an answer with none there.
+TEST(ValvulasPrograma, LoopsWithoutLossCalculateWithNoWaterGoingRound) {
+    const struct {
+        const char* red;
+        std::vector<std::string> secos;
+    } casos[] = {
+        {"tubos-paralelos-sin-consumo.red", {"T4", "T7"}},
+        {"tubos-en-lazo-sin-consumo.red", {"T5", "T6"}},
+        {"sostenedora-en-lazo-sin-perdida.red", {"T6", "T10", "V2"}},
+    };
+    ProgramaPrueba prog("w_valvulas_lazos");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        const fs::path ruta = prog.carpeta / c.red;
+        fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
+                      fs::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
+        EXPECT_FALSE(CalculaConElMenu(v));
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        Red& r = red();
+        for (const std::string& id : c.secos) {
+            const int e = noveda::BuscaElementoPorId(id);
+            ASSERT_GT(e, 0) << id;
+            EXPECT_EQ(r.TipoElementoActual == CodigoTipoElemento::Conduccion ? r.Conducciones[e].CaudalCalc
+                                                                            : r.ValvulasRegulacion[e].Caudal,
+                      0.0f)
+                << id;
+        }
     }
 }
