@@ -157,6 +157,20 @@ std::vector<std::string> Juzga() {
     return faltas;
 }
 
+// The pipes of diameter group 1, each expected at the bore `calibre` within
+// `tolerancia`; answers how many there are.
+int TubosDelGrupo(float calibre, float tolerancia) {
+    const Red& r = red();
+    int grupo = 0;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& t = r.Conducciones[i];
+        if (t.GrupoDiseñoInverso != 1) continue;
+        ++grupo;
+        EXPECT_NEAR(t.DiametroInterior, calibre, tolerancia) << t.Id.str();
+    }
+    return grupo;
+}
+
 // A diameter-group design of seed `s`: a reservoir (now and then two),
 // junctions and known consumptions on a tree of commercial bores
 // with a few loops, and one double-condition node hung from it whose head
@@ -322,15 +336,7 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
     Calculo::CalculaRegimenPermanente();
     vorsol16::Descarga();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    const Red& r = red();
-    int grupo = 0;
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        const auto& c = r.Conducciones[i];
-        if (c.GrupoDiseñoInverso != 1) continue;
-        ++grupo;
-        EXPECT_NEAR(c.DiametroInterior, 0.0876f, 0.0005f) << c.Id.str();
-    }
-    EXPECT_EQ(grupo, 3);
+    EXPECT_EQ(TubosDelGrupo(0.0876f, 0.0005f), 3);
     for (const std::string& x : Juzga())
         ADD_FAILURE() << x;
     float minima = 1e9f;
@@ -365,15 +371,7 @@ TEST(DisenoInversoAzar, AGroupWhoseNodeHeadRisesWithTheBoreIsCalculated) {
             Calculo::CalculaRegimenPermanente();
             vorsol16::Descarga();
             ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-            const Red& r = red();
-            int grupo = 0;
-            for (int i = 1; i <= r.NumConducciones; ++i) {
-                const auto& t = r.Conducciones[i];
-                if (t.GrupoDiseñoInverso != 1) continue;
-                ++grupo;
-                EXPECT_NEAR(t.DiametroInterior, c.calibre, 0.0002f) << t.Id.str();
-            }
-            EXPECT_EQ(grupo, 2);
+            EXPECT_EQ(TubosDelGrupo(c.calibre, 0.0002f), 2);
             if (!ajustadas) continue;
             for (const std::string& x : Juzga())
                 ADD_FAILURE() << x;

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,25 @@ void Informa(const char* red, double referencia) {
     std::printf("\n");
 }
 
+// Opens a case network, sets its conditioning coefficient (0 keeps the
+// file's) and calculates it as "Calcular" does, recording the run; answers
+// the distance from the reference (-1 without one), or nothing when the file
+// does not open.
+std::optional<double> CalculaCaso(const char* red, float condicion, UiGuion& ui,
+                                  [[maybe_unused]] const std::filesystem::path& carpeta) {
+    vorsol16::Descarga();
+    if (!AbreCalculo(red, ui)) return std::nullopt;
+    if (condicion > 0) ajustes().condicion = condicion;
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    double referencia = -1;
+#ifdef OMBREX_EPANET
+    if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta);
+#endif
+    Informa(red, referencia);
+    return referencia;
+}
+
 } // namespace
 
 // A reducing valve's outlet that is a sustaining valve's inlet, where a node
@@ -212,16 +232,9 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
-        vorsol16::Descarga();
-        if (!AbreCalculo(c.red, ui)) continue;
-        if (c.condicion > 0) ajustes().condicion = c.condicion;
-        ui.dichos.clear();
-        Calculo::CalculaRegimenPermanente();
-        double referencia = -1;
-#ifdef OMBREX_EPANET
-        if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta.ruta);
-#endif
-        Informa(c.red, referencia);
+        const std::optional<double> calculado = CalculaCaso(c.red, c.condicion, ui, carpeta.ruta);
+        if (!calculado) continue;
+        const double referencia = *calculado;
         if (EstadoCalc().MS != 0) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
             if (c.rechazo != 0) {
@@ -274,15 +287,9 @@ TEST(ValvulasCasos, ALoopWithoutLossCarriesNoWater) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
-        vorsol16::Descarga();
-        if (!AbreCalculo(c.red, ui)) continue;
-        ui.dichos.clear();
-        Calculo::CalculaRegimenPermanente();
-        double referencia = -1;
-#ifdef OMBREX_EPANET
-        if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta.ruta);
-#endif
-        Informa(c.red, referencia);
+        const std::optional<double> calculado = CalculaCaso(c.red, 0.0f, ui, carpeta.ruta);
+        if (!calculado) continue;
+        [[maybe_unused]] const double referencia = *calculado;
         EXPECT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         if (EstadoCalc().MS != 0) continue;
         const Red& r = red();

@@ -123,6 +123,16 @@ bool CalculaConElMenu(VentanaPrincipal& v) {
     return aislados;
 }
 
+// Opens a copy of a case network with the open command and calculates it
+// from the menu; whether the list of nodes without reference head came up.
+bool AbreYCalcula(ProgramaPrueba& prog, const char* nombre) {
+    const fs::path ruta = prog.carpeta / nombre;
+    fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre, ruta,
+                  fs::copy_options::overwrite_existing);
+    prog.AbreConElMenu(ruta);
+    return CalculaConElMenu(prog.Ventana());
+}
+
 } // namespace
 
 // "Calcular" on the network: it calculates; the sustaining valves stay
@@ -247,15 +257,10 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
     };
     ProgramaPrueba prog("w_valvulas_fuera_de_ley_casos");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
-    VentanaPrincipal& v = prog.Ventana();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.red);
-        const fs::path ruta = prog.carpeta / c.red;
-        fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
-                      fs::copy_options::overwrite_existing);
-        ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
-
-        const bool aislados = CalculaConElMenu(v);
+        const bool aislados = AbreYCalcula(prog, c.red);
+        if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
             EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
             EXPECT_TRUE(aislados);
@@ -296,14 +301,10 @@ TEST(ValvulasPrograma, LoopsWithoutLossCalculateWithNoWaterGoingRound) {
     };
     ProgramaPrueba prog("w_valvulas_lazos");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
-    VentanaPrincipal& v = prog.Ventana();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
-        const fs::path ruta = prog.carpeta / c.red;
-        fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
-                      fs::copy_options::overwrite_existing);
-        ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
-        EXPECT_FALSE(CalculaConElMenu(v));
+        EXPECT_FALSE(AbreYCalcula(prog, c.red));
+        if (::testing::Test::HasFatalFailure()) return;
         EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
         ASSERT_EQ(estado().ModoResultados, 1);
         Red& r = red();
