@@ -126,6 +126,11 @@ std::vector<std::string> Juzga() {
         const double re = 4 * 1000.0 * std::fabs(q) / (3.14159265358979 * c.DiametroInterior * 1e-3);
         if (re > 1800 && re < 3000) continue; // the band where the law is not judged
         const double l = ley.Perdida(q, c.DiametroInterior, c.Longitud, c.Rugosidad);
+        // The results show a flow below the negligible value as none, though
+        // through a narrow bore it loses millimetres.
+        if (q == 0 && std::fabs(dh) <= 1.01 * ley.Perdida(Calculo::ValorDespreciable(), c.DiametroInterior,
+                                                           c.Longitud, c.Rugosidad) + 2e-3)
+            continue;
         if (std::fabs(dh) >= 0.001 && std::fabs(dh - l) > 0.01 * std::fabs(l) + 2e-3)
             faltas.push_back(c.Id.str() + ": loss " + std::to_string(dh) + " against its law " + std::to_string(l));
     }
