@@ -47,6 +47,29 @@ template <class F, class E> void Coloca(F&& pon, E&& entre) {
     MATRIZ3::LIBERAR_INCOG();
 }
 
+// The share of the relaxed step `rd` that narrows no group diameter below
+// half its present value (1 when the whole step does not).
+double ParteDelPasoDeGrupos(double rd) {
+    const auto& X = MATRIZ3::INCOG;
+    const std::int32_t nnb = std::min<std::int32_t>(G::NN + G::NBR, static_cast<std::int32_t>(X.size()) - 1);
+    double parte = 1.0;
+    G::INICIO_BUCLE_GELESD();
+    while (G::HAY_GRUPOSD()) {
+        float* celda = G::INCOG_ACTUAL->INCOG;
+        const double antes = G::DGELESD_ACTUAL();
+        if (!(antes > 0.0) || !std::isfinite(antes)) continue;
+        for (std::int32_t i = 1; i <= nnb; ++i) {
+            if (G::LUGAR_INCOGNITA[i].DATO != celda) continue;
+            const double paso = rd * X[static_cast<std::size_t>(i)];
+            const double nuevo = antes + paso;
+            if (!std::isfinite(paso) || paso == 0.0) break;
+            if (nuevo < 0.5 * antes) parte = std::min(parte, -0.5 * antes / paso);
+            break;
+        }
+    }
+    return parte;
+}
+
 } // namespace
 
 void GUARDAR_INCOGNITAS() {
@@ -72,7 +95,7 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
         r = cambio ? 0.5f : 1.0f;
     }
     MAX_RES_ANT = MAX_RES;
-    const double rd = static_cast<double>(r);
+    double rd = static_cast<double>(r);
     // Positions in the order of Coloca: the branches are NN + 1 … NN + NBR.
     const std::int32_t primeraRama = G::NN + 1, ultimaRama = G::NN + G::NBR;
     static std::vector<char> ramaCambiada;
@@ -95,6 +118,17 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     G::INICIO_BUCLE_GELESD();
     while (G::HAY_GRUPOSD())
         diametros.emplace_back(G::INCOG_ACTUAL->INCOG, G::DGELESD_ACTUAL());
+    // A step that would narrow a group's bore below half is shortened as a
+    // whole, every unknown by the same share, so that the heads and flows it
+    // leaves are those of the bore it takes. The linearised system asks
+    // there for a bore at or below zero, and cutting the bore's step alone
+    // would leave the heads where it put them for that bore, those of a
+    // shut group: the next step, taken from them, asks for a wider bore
+    // than the answer's, and the next wider still, doubling on. A step that
+    // would widen the bore beyond twice is cut alone: towards no loss the
+    // heads it gives stay within the network's own, and the iteration comes
+    // back down from them.
+    rd *= ParteDelPasoDeGrupos(rd);
     std::int32_t pos = 0;
     Coloca(
         [&](float* p, double c) {

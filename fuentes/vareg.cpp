@@ -193,6 +193,23 @@ void Limitadora() {
     }
 }
 
+// Every valve of each list, in list order, by its state at that moment.
+// Each list is walked with its own pointer, so a state routine that moves
+// the cursor cannot skip or repeat a valve. The list pointers are taken
+// from the graph, not from the cursor, so a valve closed while another is
+// examined is met again in its own turn by its new state.
+void ExaminaValvulas() {
+    const struct {
+        G::TP_ELEMT_GRAFO* cabeza;
+        void (*examina)();
+    } listas[] = {{G::PVAREP, Reductora}, {G::PVASOP, Sostenedora}, {G::PVALIQ, Limitadora}};
+    for (const auto& l : listas)
+        for (G::TP_ELEMT_GRAFO* v = l.cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            l.examina();
+        }
+}
+
 } // namespace
 
 bool CIERRA_PASIVAS_FUERA_DE_LEY() {
@@ -220,19 +237,15 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
 void ACVALV(std::int32_t ITERACION) {
     CAMBIO_VALV = false;
     if (ITERACION <= 3) return;
-    // Each list is walked with its own pointer, so a state routine that moves
-    // the cursor cannot skip or repeat a valve. The list pointers are taken
-    // from the graph, not from the cursor, so a valve closed while another is
-    // examined is met again in its own turn by its new state.
-    const struct {
-        G::TP_ELEMT_GRAFO* cabeza;
-        void (*examina)();
-    } listas[] = {{G::PVAREP, Reductora}, {G::PVASOP, Sostenedora}, {G::PVALIQ, Limitadora}};
-    for (const auto& l : listas)
-        for (G::TP_ELEMT_GRAFO* v = l.cabeza->P3; v; v = v->P3) {
-            G::PELEMT_ACTUAL = v;
-            l.examina();
-        }
+    ExaminaValvulas();
+}
+
+bool REVISA_AL_CONVERGER(std::int32_t ITERACION) {
+    // From the fourth iteration on the valve update has judged the answer
+    // before this one, which a converged answer is within the tolerance of.
+    if (ITERACION > 3) return false;
+    ExaminaValvulas();
+    return CAMBIO_VALV;
 }
 
 } // namespace solver::VALVREG

@@ -268,6 +268,10 @@ struct Juez {
                 if (clase == 2 && std::fabs(q - consigna) > TolFlujo(consigna)) falla("regula fuera de su caudal límite");
                 // It throttles: the open valve would pass at least as much.
                 if (conLey && q - tq > caudalAbierta(dh + th)) falla("regula con menos pérdida de la que da abierta");
+                // At rest, it holds its set only while the heads would send
+                // the water forward through it: against them it would pass
+                // water back, and does not control.
+                if (alturas && std::fabs(q) <= tq && dh < -thc) falla("regula sin caudal con las alturas en contra");
                 break;
             case 2: // passive
                 if (q < -tq) falla("pasiva con caudal inverso");
@@ -276,7 +280,9 @@ struct Juez {
                     falla("pasiva con la salida por encima de su consigna");
                 if (alturas && clase == 1 && h1 < consigna - thc)
                     falla("pasiva con la entrada por debajo de su consigna");
-                if (clase == 2 && q > consigna + TolFlujo(consigna)) falla("pasiva por encima de su caudal límite");
+                // Over its limit by more than the solver's flow tolerance it
+                // would have to limit.
+                if (clase == 2 && q > consigna + c.tolQ) falla("pasiva por encima de su caudal límite");
                 break;
             case 3: { // closed
                 if (std::fabs(q) > tq) falla("cerrada con caudal");

@@ -6,6 +6,7 @@
 // it off, within the solver's tolerance. Also: the solver library keeps
 // nothing from one call to the next.
 #include "ArranqueTibio.h"
+#include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -399,6 +400,56 @@ TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
     const auto [h, q] = Diferencia(tibio, frio);
     EXPECT_LE(h, kTolAltura);
     EXPECT_LE(q, kTolCaudal);
+}
+
+// A warm pass converges in two or three iterations, before the valve
+// states are first judged: from the answer of one pass, the next one's
+// demands (one consumer closed, another opened) once
+// left a flow-limiting valve passive at 39,23 l/s over its limit of
+// 39,08 l/s, or a reducing valve controlling at no flow with its inlet
+// 9,46 m below its outlet, and the heads behind them metres off. Held to
+// the valve states of the cold start, the warm answer is the cold one: by
+// the solver itself (the check off), and as "Calcular" takes it.
+TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
+    const struct {
+        const char* antes;
+        const char* despues;
+    } casos[] = {
+        {"recalcular-limitadora-pase9.red", "recalcular-limitadora-pase10.red"},
+        {"recalcular-reductora-sin-caudal-pase6.red", "recalcular-reductora-sin-caudal-pase7.red"},
+    };
+    for (const auto& c : casos)
+        for (const bool comprobacion : {false, true}) {
+            SCOPED_TRACE(std::string(c.antes) + (comprobacion ? "" : ", the check off"));
+            Abre(c.despues);
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            const Respuesta frio = Toma();
+            const Red siguiente = red();
+
+            Abre(c.antes);
+            Autocomprobacion::Activa() = comprobacion;
+            Opciones().Recalcular = true;
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            Red& r = red();
+            ASSERT_EQ(r.NumNodosConsumoConocido, siguiente.NumNodosConsumoConocido);
+            for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+                r.NodosConsumoConocido[i].Demanda = siguiente.NodosConsumoConocido[i].Demanda;
+            ui.dichos.clear();
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start ran";
+            EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+            EXPECT_EQ(ValvulasFueraDeLey(), "");
+            const Respuesta tibio = Toma();
+            EXPECT_EQ(tibio.estados, frio.estados);
+            const auto [h, q] = Diferencia(tibio, frio);
+            EXPECT_LE(h, 0.01);
+            EXPECT_LE(q, kTolCaudal);
+            Opciones().Recalcular = false;
+            Autocomprobacion::Activa() = true;
+        }
 }
 
 // Seeded random networks with regulating valves of every kind (one or two,

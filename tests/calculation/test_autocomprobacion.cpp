@@ -136,6 +136,24 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
              const float dh = h(a, a.LAS_VALVULAS, 3, 1) - h(a, a.LAS_VALVULAS, 3, 2);
              a.LAS_VALVULAS(3, 4) = std::sqrt(dh / a.LAS_VALVULAS(3, 9));
          }},
+        // On its open law, half a percent over its limit: more than the
+        // solver's flow tolerance.
+        {"a passive flow-limiting valve just above its limit", A::Matriz::Valvulas, 3,
+         [&](ArgumentosSolver& a) {
+             a.LAS_VALVULAS(3, 11) = 2;
+             const float dh = h(a, a.LAS_VALVULAS, 3, 1) - h(a, a.LAS_VALVULAS, 3, 2);
+             a.LAS_VALVULAS(3, 4) = std::sqrt(dh / a.LAS_VALVULAS(3, 9));
+             a.LAS_VALVULAS(3, 10) = a.LAS_VALVULAS(3, 4) / 1.005f;
+         }},
+        // Its outlet held at its set 5 m above its inlet, with no flow: the
+        // heads would send the water back through it.
+        {"a reducing valve controlling at no flow against its heads", A::Matriz::Valvulas, 1,
+         [&](ArgumentosSolver& a) {
+             const int salida = static_cast<int>(a.LAS_VALVULAS(1, 2));
+             a.NODOS(salida, 2) = h(a, a.LAS_VALVULAS, 1, 1) + 5;
+             a.LAS_VALVULAS(1, 10) = a.NODOS(salida, 2);
+             a.LAS_VALVULAS(1, 4) = 0;
+         }},
         {"a pipe off its friction law", A::Matriz::Tubos, 2, [](ArgumentosSolver& a) { a.LOS_TUBOS(2, 4) *= 1.2f; }},
         {"a closed pipe carrying water", A::Matriz::Tubos, 6, [](ArgumentosSolver& a) { a.LOS_TUBOS(6, 4) = 0.002f; }},
         {"a check valve passing water backwards", A::Matriz::Tubos, 8,

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -120,6 +121,16 @@ bool CalculaConElMenu(VentanaPrincipal& v) {
     v.Accion("calcula")->trigger();
     Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
     return aislados;
+}
+
+// Opens a copy of a case network with the open command and calculates it
+// from the menu; whether the list of nodes without reference head came up.
+bool AbreYCalcula(ProgramaPrueba& prog, const char* nombre) {
+    const fs::path ruta = prog.carpeta / nombre;
+    fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre, ruta,
+                  fs::copy_options::overwrite_existing);
+    prog.AbreConElMenu(ruta);
+    return CalculaConElMenu(prog.Ventana());
 }
 
 } // namespace
@@ -246,15 +257,10 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
     };
     ProgramaPrueba prog("w_valvulas_fuera_de_ley_casos");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
-    VentanaPrincipal& v = prog.Ventana();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.red);
-        const fs::path ruta = prog.carpeta / c.red;
-        fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
-                      fs::copy_options::overwrite_existing);
-        ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
-
-        const bool aislados = CalculaConElMenu(v);
+        const bool aislados = AbreYCalcula(prog, c.red);
+        if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
             EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
             EXPECT_TRUE(aislados);
@@ -276,5 +282,39 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
             EXPECT_EQ(r.ValvulasRegulacion[i].Caudal, 0.0f);
         }
         EXPECT_TRUE(hallada) << c.valvula;
+    }
+}
+
+// Loops whose pipes lose next to nothing, to a node that draws nothing,
+// opened with "Abrir" and calculated with "Calcular" at the files'
+// tightened settings: the program once refused them ("…queda fuera de su
+// ley de funcionamiento"), its answer carrying water round the loop that no
+// head difference drove. It shows an answer with none there.
+TEST(ValvulasPrograma, LoopsWithoutLossCalculateWithNoWaterGoingRound) {
+    const struct {
+        const char* red;
+        std::vector<std::string> secos;
+    } casos[] = {
+        {"tubos-paralelos-sin-consumo.red", {"T4", "T7"}},
+        {"tubos-en-lazo-sin-consumo.red", {"T5", "T6"}},
+        {"sostenedora-en-lazo-sin-perdida.red", {"T6", "T10", "V2"}},
+    };
+    ProgramaPrueba prog("w_valvulas_lazos");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        EXPECT_FALSE(AbreYCalcula(prog, c.red));
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        Red& r = red();
+        for (const std::string& id : c.secos) {
+            const int e = noveda::BuscaElementoPorId(id);
+            ASSERT_GT(e, 0) << id;
+            EXPECT_EQ(r.TipoElementoActual == CodigoTipoElemento::Conduccion ? r.Conducciones[e].CaudalCalc
+                                                                            : r.ValvulasRegulacion[e].Caudal,
+                      0.0f)
+                << id;
+        }
     }
 }
