@@ -176,8 +176,8 @@ class BalsaSeca : public PruebaEvolucion {
 
 // Every node of the state shown balances: what its pipes bring equals what it
 // gives (a pond: minus its flow into it), within `relativa` of all the water
-// that moves.
-void CompruebaBalance(double relativa = 1e-3) {
+// that moves or `minimo` (m³/s), whichever is larger.
+void CompruebaBalance(double relativa = 1e-3, double minimo = 0.0) {
     const Red& r = red();
     std::map<std::pair<int, int>, double> neto;
     for (int i = 1; i <= r.NumConducciones; ++i) {
@@ -194,7 +194,7 @@ void CompruebaBalance(double relativa = 1e-3) {
         escala += std::fabs(r.Hidrantes[i].ConsumoCalc);
     for (int i = 1; i <= r.NumBalsas; ++i)
         escala += std::fabs(r.Balsas[i].ConsumoCalc);
-    const double tol = relativa * escala;
+    const double tol = std::max(relativa * escala, minimo);
     for (int i = 1; i <= r.NumNodosUnion; ++i)
         EXPECT_NEAR((neto[{T::NodoUnion, i}]), 0.0, tol) << r.NodosUnion[i].Id.Recortado();
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
@@ -481,9 +481,11 @@ double AguaEnBalsas() {
 // an interval or long before its end, or where one runs dry into the others:
 // whatever the interval, every state shown holds the water they had (one
 // trapezoid over a whole day once left two with nine times as much; a pond
-// named empty once took 0,81 % of the water with it), no level is below a
-// bottom, a pond named empty is at its bottom, and where they have met they
-// stand at their common level.
+// named empty once took 0,81 % of the water with it; two ponds that answer
+// within minutes, over intervals of more than a day, once ran out of pieces
+// and had their first instant refused), no level is below a bottom, a pond
+// named empty is at its bottom, and where they have met they stand at their
+// common level.
 TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
     const struct {
         const char* red;
@@ -505,6 +507,7 @@ TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
         {"agua-al-vaciarse-una-balsa.red", 5, 19856.9f, 0.0, "B2"},
         {"balsa-se-vacia-hacia-un-cono.red", 7, 1132.18f, 0.0, "B1"},
         {"balsa-empinada-se-vacia.red", 4, 468.133f, 0.0, "B3"},
+        {"tres-balsas-en-intervalos-de-un-dia.red", 4, 94714.7734f, 0.0, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.red) + " " + std::to_string(c.n) + " x " + std::to_string(c.inct));
@@ -773,8 +776,9 @@ TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
                 EXPECT_GT(red().Balsas[i].NivActual, -0.01f) << red().Balsas[i].Id.Recortado() << " instante " << k;
             // The solver's residual test is the nodes' mean: with a few
             // nodes and nearly level ponds one node may keep a few
-            // thousandths of the flows.
-            CompruebaBalance(5e-3);
+            // thousandths of the flows, and ponds that have met a fraction
+            // of a millilitre a second.
+            CompruebaBalance(5e-3, 1e-6);
         }
         perdidas += perdida ? 1 : 0;
         if (vacia) {

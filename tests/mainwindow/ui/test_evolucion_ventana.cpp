@@ -637,7 +637,8 @@ double AguaDeBalsa(const RegBalsa& b, double nivel) {
 // their bottom with the water they gave kept by the others: a small pond
 // into a cone and a wide-walled one of 25 cm once had their instant refused
 // ("no cuadra"), and a third once took 0,81 % of the water with it; three
-// ponds over steps cut in pieces once had their fourth instant refused; a cone
+// ponds over steps cut in pieces once had their fourth instant refused, and
+// three over intervals of more than a day ran out of pieces; a cone
 // left with less than a litre where the longer steps do not converge once
 // ended the run in "Se ha superado el máximo número de iteraciones".
 TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
@@ -656,6 +657,7 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         {"agua-al-vaciarse-una-balsa.red", 5, "19856,9", 19856.9f, 0.0f,
          "La balsa B2 se ha quedado vacía en el instante 1.", true},
         {"tres-balsas-paso-en-trozos.red", 4, "1788,40259", 1788.40259f, 0.0f, nullptr, true},
+        {"tres-balsas-en-intervalos-de-un-dia.red", 4, "94714,7734", 94714.7734f, 0.0f, nullptr, true},
         {"cono-vacio-cuando-el-paso-no-converge.red", 4, "1777,75171", 1777.75171f, 0.0f,
          "La balsa B1 se ha quedado vacía en el instante 1.", true},
         {"balsa-se-vacia-hacia-un-cono.red", 7, "1132,18", 1132.18f, 0.0f,
