@@ -710,9 +710,9 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
 // a junction, or one pond after another), over intervals from a minute to
 // 1E6 s. Every run reaches its last instant or stops on a lawful event (a
 // pond named empty, a steady situation); every state shown holds the water
-// the ponds had within 0,5 %, balances at every node and shows no pond below
-// its bottom. The seed and the count come from OMBREX_SEMILLA_NIVELACION and
-// OMBREX_REDES_NIVELACION.
+// the ponds had within 0,5 %, balances at every node and shows no pond a
+// centimetre below its bottom. The seed and the count come from
+// OMBREX_SEMILLA_NIVELACION and OMBREX_REDES_NIVELACION.
 TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
     const char* semilla = std::getenv("OMBREX_SEMILLA_NIVELACION");
     const char* cuantas = std::getenv("OMBREX_REDES_NIVELACION");
