@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -188,7 +189,10 @@ class PruebaEvolucion : public ::testing::Test {
         ev.Op1 = false;
         ev.Op2 = true;
         ev.Unids[1] = 0;
-        ev.Text1[1] = std::to_string(static_cast<int>(segundos));
+        // The length as given, fraction and all (the run reads it back).
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.9g", static_cast<double>(segundos));
+        ev.Text1[1] = texto;
         ev.CambiaDeslizador(n, false);
         ev.TInt = segundos;
         ev.Terpin.reset();
