@@ -20,8 +20,6 @@ void Reductor::OlvidaGuardadas() {
 }
 
 void Reductor::Olvida() {
-    static_cast<FormaReduccion&>(*this) = FormaReduccion{};
-    std::vector<FormaReduccion>().swap(guardadas_);
     ma28::Libera(kit);
 }
 
