@@ -7,8 +7,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 namespace solver::ma28 {
 
@@ -52,24 +50,17 @@ using NumericoPropio = std::unique_ptr<klu_numeric, LiberaNumericoKlu>;
 struct AnalisisGuardado {
     int n = 0;
     std::vector<int> ap, ai;
-    std::size_t huella = 0;
     Simbolico simbolico;
     unsigned uso = 0;
     NumericoPropio reserva;
     // The coordinate entries these compressed columns were built from, and
     // where each landed (none when they were the union with another pattern).
     std::vector<int> irn, icn, destino;
-    std::size_t huellaEntradas = 0;
 };
 
-// A hash of two integer arrays.
-std::size_t Huella(const int* a, std::size_t na, const int* b, std::size_t nb) {
-    auto h = [](const int* v, std::size_t k) {
-        return std::hash<std::string_view>{}(
-            std::string_view(reinterpret_cast<const char*>(v), k * sizeof(int)));
-    };
-    const std::size_t x = h(a, na);
-    return x ^ (h(b, nb) + 0x9e3779b97f4a7c15ull + (x << 6) + (x >> 2));
+// Whether v holds the k integers of a.
+bool Iguales(const std::vector<int>& v, const int* a, std::size_t k) {
+    return v.size() == k && std::memcmp(v.data(), a, k * sizeof(int)) == 0;
 }
 
 // One pattern with its analysis and factors.
@@ -118,6 +109,8 @@ struct Datos : Patron {
     std::vector<int> lp, li;
     std::vector<double> lx;
     std::vector<int> inversaAnalisis, pivote, lugar, diagonal, inversa;
+    // Room of the building of compressed columns.
+    std::vector<int> porFilaInicio, porFila, siguiente;
 
     // Block triangular form on (the default): independent blocks are solved
     // apart, so a block with a zero right-hand side gets exact zeros.
@@ -233,17 +226,18 @@ int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
         if (irn[k] < 1 || irn[k] > n || icn[k] < 1 || icn[k] > n) return INDICE_FUERA;
     // Bucket by row, then walk the rows in order into the columns, which leaves
     // every column's rows ascending.
-    std::vector<int> fp(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int>& fp = d.porFilaInicio;
+    fp.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int k = 0; k < nz; ++k)
         ++fp[static_cast<std::size_t>(irn[k])];
     for (int i = 0; i < n; ++i)
         fp[static_cast<std::size_t>(i) + 1] += fp[static_cast<std::size_t>(i)];
-    std::vector<int> porFila(static_cast<std::size_t>(nz));
-    {
-        std::vector<int> sig(fp.begin(), fp.end() - 1);
-        for (int k = 0; k < nz; ++k)
-            porFila[static_cast<std::size_t>(sig[static_cast<std::size_t>(irn[k] - 1)]++)] = k;
-    }
+    std::vector<int>& porFila = d.porFila;
+    porFila.resize(static_cast<std::size_t>(nz));
+    std::vector<int>& sig = d.siguiente;
+    sig.assign(fp.begin(), fp.end() - 1);
+    for (int k = 0; k < nz; ++k)
+        porFila[static_cast<std::size_t>(sig[static_cast<std::size_t>(irn[k] - 1)]++)] = k;
     d.ap.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int k = 0; k < nz; ++k)
         ++d.ap[static_cast<std::size_t>(icn[k])];
@@ -251,7 +245,7 @@ int ConstruyePatron(Datos& d, int n, int nz, const int* irn, const int* icn) {
         d.ap[static_cast<std::size_t>(j) + 1] += d.ap[static_cast<std::size_t>(j)];
     d.ai.assign(static_cast<std::size_t>(nz), 0);
     d.destino.assign(static_cast<std::size_t>(nz), 0);
-    std::vector<int> sig(d.ap.begin(), d.ap.end() - 1);
+    sig.assign(d.ap.begin(), d.ap.end() - 1);
     for (int t = 0; t < nz; ++t) {
         const int k = porFila[static_cast<std::size_t>(t)];
         const auto c = static_cast<std::size_t>(icn[k] - 1);
@@ -470,9 +464,8 @@ bool Recupera(Datos& d, int n, int nz, const int* irn, const int* icn) {
 // The analysis of the compressed pattern in use: the one kept for it, or a
 // fresh one, then kept. Null when the analysis fails (comun says why).
 Simbolico Analiza(Datos& d) {
-    const std::size_t h = Huella(d.ap.data(), d.ap.size(), d.ai.data(), d.ai.size());
     for (AnalisisGuardado& g : d.analisisGuardados)
-        if (g.huella == h && g.n == d.n && g.ap == d.ap && g.ai == d.ai) {
+        if (g.n == d.n && g.ap == d.ap && g.ai == d.ai) {
             g.uso = ++d.reloj;
             ++d.reusados;
             return g.simbolico;
@@ -484,7 +477,7 @@ Simbolico Analiza(Datos& d) {
     if (lista.size() == Datos::MAX_ANALISIS)
         lista.erase(std::min_element(lista.begin(), lista.end(),
                                      [](const auto& x, const auto& y) { return x.uso < y.uso; }));
-    lista.push_back({d.n, d.ap, d.ai, h, s, ++d.reloj, {}, {}, {}, {}, 0});
+    lista.push_back({d.n, d.ap, d.ai, s, ++d.reloj, {}, {}, {}, {}});
     return s;
 }
 
@@ -492,12 +485,8 @@ Simbolico Analiza(Datos& d) {
 // coordinate entries, as ConstruyePatron and Analiza would make them.
 bool TomaPatronGuardado(Datos& d, int n, int nz, const int* irn, const int* icn) {
     const auto z = static_cast<std::size_t>(nz);
-    const std::size_t h = Huella(irn, z, icn, z);
     for (AnalisisGuardado& g : d.analisisGuardados) {
-        if (g.huellaEntradas != h || g.n != n || g.irn.size() != z || g.irn.empty() ||
-            std::memcmp(g.irn.data(), irn, z * sizeof(int)) != 0 ||
-            std::memcmp(g.icn.data(), icn, z * sizeof(int)) != 0)
-            continue;
+        if (g.n != n || g.irn.empty() || !Iguales(g.irn, irn, z) || !Iguales(g.icn, icn, z)) continue;
         d.axValido = false;
         d.n = n;
         d.ap = g.ap;
@@ -523,7 +512,6 @@ void AnotaEntradas(Datos& d) {
     g->irn = d.irn;
     g->icn = d.icn;
     g->destino = d.destino;
-    g->huellaEntradas = Huella(d.irn.data(), d.irn.size(), d.icn.data(), d.icn.size());
 }
 
 // Adds the kept pattern's entries to the new one (as zeros).
