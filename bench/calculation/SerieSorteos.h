@@ -1,8 +1,8 @@
 // The chained draw series the benches measure: a network of irrigation-district
 // size built in code (443 drawable hydrants, 4 reservoirs, 454 pipes), 1,000
-// passes at 40 % open, a velocity band tested after every pass and the
-// alarmed passes saved as critical cases, through the solver library found in
-// a given folder as the program finds it.
+// passes at 40 % open, a velocity band tested after every pass, the alarmed
+// passes saved as critical cases and the others folded into the statistics,
+// through the solver library found in a given folder as the program finds it.
 #pragma once
 
 #include "BibliotecaVorsol.h"
@@ -74,8 +74,10 @@ inline void Red443() {
 }
 
 // The program's state for a series, the library looked for in `libreria`
-// (loaded afresh at its first call).
-inline void PreparaSerie(const std::string& libreria) {
+// (loaded afresh at its first call). The velocity band tops at `maxima`
+// (m/s): at 0.8 every pass of the series is alarmed and saved as a critical
+// case, at 10 none is and every pass goes into the statistics.
+inline void PreparaSerie(const std::string& libreria, float maxima = 0.8f) {
     const auto trabajo = std::filesystem::temp_directory_path() / "ombrex_bench_sorteos";
     std::filesystem::create_directories(trabajo);
     ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
@@ -90,7 +92,7 @@ inline void PreparaSerie(const std::string& libreria) {
     a = {};
     a.Configuracion.Activa[Alarmas::VelocidadTubos] = 1;
     a.Configuracion.Minimo[Alarmas::VelocidadTubos] = 0.0f;
-    a.Configuracion.Maximo[Alarmas::VelocidadTubos] = 0.8f;
+    a.Configuracion.Maximo[Alarmas::VelocidadTubos] = maxima;
     a.Formulario.GuardarCasosCriticos = true;
     Red443();
 }

@@ -1,7 +1,8 @@
 // The chained draw series of SerieSorteos.h: passes per second with the real
-// solver; the time of a pass outside the solver (the same series through the
-// stand-in library, which answers at once); and the check every success
-// passes, alone, on a real pass's answer.
+// solver, every pass alarmed (saved as a critical case) or every pass valid
+// (into the statistics); the time of a pass outside the solver (the same
+// series through the stand-in library, which answers at once); and the check
+// every success passes, alone, on a real pass's answer.
 //
 // The stand-in writes recognisable values that keep no law, so the check
 // would refuse every pass, count it failed and build its message: the pass
@@ -18,8 +19,8 @@ namespace {
 
 using namespace ombrex;
 
-void Serie(benchmark::State& state, const std::string& libreria) {
-    banco::PreparaSerie(libreria);
+void Serie(benchmark::State& state, const std::string& libreria, float maxima = 0.8f) {
+    banco::PreparaSerie(libreria, maxima);
     sorteos::ResultadoSerie r;
     for (auto _ : state)
         r = banco::CorreSerie();
@@ -38,6 +39,13 @@ void BM_SeriesVorsol(benchmark::State& state) {
     Serie(state, OMBREX_VORSOL_DIR);
 }
 BENCHMARK(BM_SeriesVorsol)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same series with a band no pass leaves: every pass goes into the
+// statistics instead of the critical cases.
+void BM_SeriesVorsolValidas(benchmark::State& state) {
+    Serie(state, OMBREX_VORSOL_DIR, 10.0f);
+}
+BENCHMARK(BM_SeriesVorsolValidas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef OMBREX_VORSOL_FALSO_DIR
 void BM_SeriesFueraDelSolver(benchmark::State& state) {
