@@ -56,6 +56,13 @@ struct AnalisisGuardado {
     // The coordinate entries these compressed columns were built from, and
     // where each landed (none when they were the union with another pattern).
     std::vector<int> irn, icn, destino;
+    // Entries met as a part of these columns (the iterations drop the
+    // entries whose value falls to zero), and where each landed.
+    struct Parte {
+        std::vector<int> irn, icn, destino;
+    };
+    std::vector<Parte> partes;
+    static constexpr std::size_t MAX_PARTES = 4;
 };
 
 // Whether v holds the k integers of a.
@@ -328,6 +335,16 @@ bool ComoFresca(Datos& d) {
         return false;
     const double tol = d.comun.tol, margen = 1.0 - 4.0 * DBL_EPSILON;
     const double cotaDiagonal = margen / tol, cotaOtras = margen, cotaDiagonalFallida = tol * margen;
+    // Every pivot on the diagonal (the order the analysis gave): every entry
+    // of L within 1/tol.
+    if (std::memcmp(f->Pnum, s->P, n * sizeof(int)) == 0) {
+        for (std::size_t j = 0; j < n; ++j)
+            for (int p = d.lp[j]; p < d.lp[j + 1]; ++p)
+                if (d.li[static_cast<std::size_t>(p)] != static_cast<int>(j) &&
+                    !(std::fabs(d.lx[static_cast<std::size_t>(p)]) <= cotaDiagonal))
+                    return false;
+        return true;
+    }
     // By block, in block-local rows: the analysis's row of each place, the
     // pivot row kept for each column and the column each row pivots, and the
     // rule's bookkeeping of the diagonal row of each column (negative codes
@@ -418,6 +435,16 @@ int FactorizaFresca(Datos& d) {
 // Maps the entries into the kept pattern; false when one is not in it or two
 // fall on the same place (then the call is not a refactor of the kept order).
 bool Subpatron(Datos& d, int nz, const int* irn, const int* icn) {
+    const auto z = static_cast<std::size_t>(nz);
+    AnalisisGuardado* g = d.Guardado(d.simbolico);
+    if (g != nullptr)
+        for (const AnalisisGuardado::Parte& parte : g->partes)
+            if (Iguales(parte.irn, irn, z) && Iguales(parte.icn, icn, z)) {
+                d.destino = parte.destino;
+                d.irn = parte.irn;
+                d.icn = parte.icn;
+                return true;
+            }
     const auto bytes = static_cast<std::size_t>(d.ap.back());
     d.marca.assign(bytes, 0);
     std::vector<int> destino(static_cast<std::size_t>(nz));
@@ -435,6 +462,10 @@ bool Subpatron(Datos& d, int nz, const int* irn, const int* icn) {
     d.destino.swap(destino);
     d.irn.assign(irn, irn + nz);
     d.icn.assign(icn, icn + nz);
+    if (g != nullptr) {
+        if (g->partes.size() == AnalisisGuardado::MAX_PARTES) g->partes.erase(g->partes.begin());
+        g->partes.push_back({d.irn, d.icn, d.destino});
+    }
     return true;
 }
 
@@ -477,7 +508,7 @@ Simbolico Analiza(Datos& d) {
     if (lista.size() == Datos::MAX_ANALISIS)
         lista.erase(std::min_element(lista.begin(), lista.end(),
                                      [](const auto& x, const auto& y) { return x.uso < y.uso; }));
-    lista.push_back({d.n, d.ap, d.ai, s, ++d.reloj, {}, {}, {}, {}});
+    lista.push_back({d.n, d.ap, d.ai, s, ++d.reloj, {}, {}, {}, {}, {}});
     return s;
 }
 
