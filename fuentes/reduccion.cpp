@@ -74,11 +74,12 @@ bool Reductor::Estructura(int n, const std::vector<int>& ifil, const std::vector
             guardadas_.push_back(std::move(static_cast<FormaReduccion&>(*this)));
         }
     }
-    diagT_ = diagNueva_;
-    previa_ = previaNueva_;
+    // The work vectors are written afresh by the next structure.
+    diagT_.swap(diagNueva_);
+    previa_.swap(previaNueva_);
     ifil_ = ifil;
     icol_ = icol;
-    elim_ = mascara_;
+    elim_.swap(mascara_);
     indice_.assign(Z(n) + 1, 0);
     m_ = 0;
     for (int i = 1; i <= n; ++i)
