@@ -111,10 +111,7 @@ struct Datos : Patron {
     static constexpr std::size_t MAX_RESERVAS = 4;
     unsigned reloj = 0;
     int reusados = 0, comoFrescas = 0;
-    // Room of the factor L taken out for its check, and of the check's
-    // bookkeeping.
-    std::vector<int> lp, li;
-    std::vector<double> lx;
+    // Room of the check's bookkeeping.
     std::vector<int> inversaAnalisis, pivote, lugar, diagonal, inversa;
     // Room of the building of compressed columns.
     std::vector<int> porFilaInicio, porFila, siguiente;
@@ -304,6 +301,25 @@ int FlagDeSingular(Datos& d) {
     return rango < d.n ? ESTRUCTURAL_SINGULAR : NUMERICA_SINGULAR;
 }
 
+// Column k (of block b) of the factor L below its unit diagonal, read where
+// the factors keep it: each block's columns lie in one array of doubles, a
+// column's row numbers (block-local, in pivot order) first, padded to whole
+// doubles, then its values. This is how KLU lays out its factors; reading
+// them in place spares the copy klu_extract makes of the whole factor at every
+// check, which on a large network is most of the check's time.
+struct ColumnaL {
+    const int* filas;
+    const double* valores;
+    int largo;
+};
+ColumnaL Columna(const klu_numeric* f, int b, int k) {
+    const auto* lu = static_cast<const double*>(f->LUbx[b]) + f->Lip[k];
+    const int largo = f->Llen[k];
+    const std::size_t enteros =
+        (static_cast<std::size_t>(largo) * sizeof(int) + sizeof(double) - 1) / sizeof(double);
+    return {reinterpret_cast<const int*>(lu), lu + enteros, largo};
+}
+
 // Whether the factors in d.numerico, refactorised in their own pivot order,
 // are those a fresh factorisation of the same values makes. A fresh
 // factorisation goes column by column through each block of the analysis;
@@ -326,23 +342,18 @@ bool ComoFresca(Datos& d) {
     const klu_numeric* f = d.numerico;
     const klu_symbolic* s = d.simbolico.get();
     if (f == nullptr || s == nullptr || f->n != d.n || PivoteMinimo(d) <= PIVOTE_NULO) return false;
-    const auto n = static_cast<std::size_t>(d.n), lnz = static_cast<std::size_t>(f->lnz);
-    d.lp.resize(n + 1);
-    d.li.resize(lnz);
-    d.lx.resize(lnz);
-    if (!klu_extract(d.numerico, d.simbolico.get(), d.lp.data(), d.li.data(), d.lx.data(), nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d.comun))
-        return false;
+    const auto n = static_cast<std::size_t>(d.n);
     const double tol = d.comun.tol, margen = 1.0 - 4.0 * DBL_EPSILON;
     const double cotaDiagonal = margen / tol, cotaOtras = margen, cotaDiagonalFallida = tol * margen;
     // Every pivot on the diagonal (the order the analysis gave): every entry
     // of L within 1/tol.
     if (std::memcmp(f->Pnum, s->P, n * sizeof(int)) == 0) {
-        for (std::size_t j = 0; j < n; ++j)
-            for (int p = d.lp[j]; p < d.lp[j + 1]; ++p)
-                if (d.li[static_cast<std::size_t>(p)] != static_cast<int>(j) &&
-                    !(std::fabs(d.lx[static_cast<std::size_t>(p)]) <= cotaDiagonal))
-                    return false;
+        for (int b = 0; b < s->nblocks; ++b)
+            for (int k = s->R[b]; s->R[b + 1] - s->R[b] > 1 && k < s->R[b + 1]; ++k) {
+                const ColumnaL c = Columna(f, b, k);
+                for (int p = 0; p < c.largo; ++p)
+                    if (!(std::fabs(c.valores[p]) <= cotaDiagonal)) return false;
+            }
         return true;
     }
     // By block, in block-local rows: the analysis's row of each place, the
@@ -376,14 +387,13 @@ bool ComoFresca(Datos& d) {
             const int dr = diag[k], pv = piv[k];
             if (inv[pv] >= 0) return false;
             const bool enDiagonal = pv == dr;
-            const int filaDiagonal = inv[dr] < 0 ? k1 + lugar[dr] : -1;
-            const auto col = static_cast<std::size_t>(k1 + k);
-            for (int p = d.lp[col]; p < d.lp[col + 1]; ++p) {
-                const int fila = d.li[static_cast<std::size_t>(p)];
-                if (fila == k1 + k) continue;
-                const double a = std::fabs(d.lx[static_cast<std::size_t>(p)]);
-                if (enDiagonal ? !(a <= cotaDiagonal)
-                               : !(a < cotaOtras) || (fila == filaDiagonal && !(a < cotaDiagonalFallida)))
+            const int filaDiagonal = inv[dr] < 0 ? lugar[dr] : -1;
+            const ColumnaL c = Columna(f, b, k1 + k);
+            for (int p = 0; p < c.largo; ++p) {
+                const double a = std::fabs(c.valores[p]);
+                if (enDiagonal
+                        ? !(a <= cotaDiagonal)
+                        : !(a < cotaOtras) || (c.filas[p] == filaDiagonal && !(a < cotaDiagonalFallida)))
                     return false;
             }
             // An off-diagonal pivot leaves the diagonal row, still a
