@@ -15,9 +15,9 @@
 // libraries are measured in one run, alternated: every round loads each of
 // them afresh, in turn first, and measures every case; the table gives each
 // library's median over the rounds, the ratio of the medians (this build's
-// over the other's) and the range of the ratios round by round, so that a
-// load from elsewhere on the machine shows as spread rather than as a
-// difference.
+// over the other's), and the range and the median of the ratios round by
+// round (each round's two measures taken close together), so that a load
+// from elsewhere on the machine shows as spread rather than as a difference.
 //   bench_biblioteca [rounds [case]]     (default 15 rounds; the cases whose
 //                                         name holds `case`, all by default)
 //   OMBREX_BIBLIOTECA_ANTES=<other build>/lib bench_biblioteca 21
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     std::printf("\nlibraries: this build %s", carpetas[0].c_str());
     if (nb > 1) std::printf(", other %s", carpetas[1].c_str());
     std::printf("; %d rounds, medians\n\n%-28s %-8s %10s", rondas, "case", "unit", "this");
-    if (nb > 1) std::printf(" %10s %7s %15s", "other", "ratio", "round ratios");
+    if (nb > 1) std::printf(" %10s %7s %15s %8s", "other", "ratio", "round ratios", "median");
     std::printf("   notes\n");
     for (std::size_t c = 0; c < nc; ++c) {
         std::vector<double> m(nb);
@@ -220,15 +220,13 @@ int main(int argc, char** argv) {
         }
         std::printf("%-28s %-8s %10s", casos[c].nombre.c_str(), casos[c].unidad.c_str(), Num(m[0]).c_str());
         if (nb > 1) {
-            double lo = 1e300, hi = 0;
-            for (int r = 0; r < rondas; ++r) {
-                const double q = tomas[c][0][static_cast<std::size_t>(r)].valor /
-                                 tomas[c][1][static_cast<std::size_t>(r)].valor;
-                lo = std::min(lo, q);
-                hi = std::max(hi, q);
-            }
-            std::printf(" %10s %7s %7s-%-7s", Num(m[1]).c_str(), Num(m[0] / m[1]).c_str(), Num(lo).c_str(),
-                        Num(hi).c_str());
+            std::vector<double> razones;
+            for (int r = 0; r < rondas; ++r)
+                razones.push_back(tomas[c][0][static_cast<std::size_t>(r)].valor /
+                                  tomas[c][1][static_cast<std::size_t>(r)].valor);
+            const auto [lo, hi] = std::minmax_element(razones.begin(), razones.end());
+            std::printf(" %10s %7s %7s-%-7s %8s", Num(m[1]).c_str(), Num(m[0] / m[1]).c_str(),
+                        Num(*lo).c_str(), Num(*hi).c_str(), Num(Mediana(razones)).c_str());
         }
         std::string notas;
         for (std::size_t b = 0; b < nb; ++b) {
