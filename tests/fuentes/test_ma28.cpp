@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -330,7 +332,9 @@ std::vector<double> Resuelve(ma28::Factorizacion& f, int n, const Coord& c, int&
 // the diagonal and back, every solution is that of a context made afresh for
 // the call, bit for bit; and the kept orders do serve.
 TEST(Ma28, ReleasedContextFactorisesAsAFreshOneBitForBit) {
-    std::mt19937 g(20260317);
+    // OMBREX_SEMILLA_MA28: another seed, for runs on fresh ones.
+    const char* semilla = std::getenv("OMBREX_SEMILLA_MA28");
+    std::mt19937 g(semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 20260317u);
     ma28::Factorizacion conHistoria;
     int llamadas = 0, distintas = 0;
     for (const int lado : {2, 3, 6})
@@ -356,6 +360,11 @@ TEST(Ma28, ReleasedContextFactorisesAsAFreshOneBitForBit) {
             }
         }
     EXPECT_EQ(distintas, 0) << "of " << llamadas << " calls";
+    std::printf(
+        "[ ma28 ] %d calls, %d analyses taken up again, %d of %d fresh factorisations made as a checked "
+        "refactor\n",
+        llamadas, conHistoria.AnalisisReusados(), conHistoria.FrescasPorRefactorizacion(),
+        conHistoria.Frescas());
     EXPECT_GT(conHistoria.AnalisisReusados(), 0);
     EXPECT_GT(conHistoria.FrescasPorRefactorizacion(), 0);
     EXPECT_LT(conHistoria.FrescasPorRefactorizacion(), conHistoria.Frescas());
