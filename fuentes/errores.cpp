@@ -5,7 +5,9 @@
 #include "vareg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace solver::ERRORES {
 
@@ -51,7 +53,10 @@ float CambioAltura(float ahora, float antes) {
     const float d = std::fabs(ahora - antes);
     const float mayor = std::max(std::fabs(ahora), std::fabs(antes));
     if (!std::isfinite(mayor)) return d;
-    return d <= std::nextafter(mayor, HUGE_VALF) - mayor ? 0.0f : d;
+    // The next float above a finite non-negative one is the next bit pattern
+    // (what nextafter toward infinity gives, without its call).
+    const float siguiente = std::bit_cast<float>(std::bit_cast<std::uint32_t>(mayor) + 1u);
+    return d <= siguiente - mayor ? 0.0f : d;
 }
 } // namespace
 

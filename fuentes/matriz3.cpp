@@ -482,7 +482,6 @@ void OLVIDA_LLAMADAS_ANTERIORES() {
     Modulo& m = M();
     m.sistemaKC.Olvida();
     m.sistemaKD.Olvida();
-    m.tamanos = {};
 }
 
 void CREAR_MATRICES_CON_DATOS_KC() {
@@ -977,7 +976,8 @@ void LIBERAR_MATRICES() {
 Cuentas CuentasKit() {
     Modulo& m = M();
     const ma28::Factorizacion &kc = m.sistemaKC.kit, &kd = m.sistemaKD.kit;
-    return {kc.Analisis() + kd.Analisis(), kc.Frescas() + kd.Frescas(),
+    return {kc.Analisis() + kd.Analisis(), kc.AnalisisReusados() + kd.AnalisisReusados(),
+            kc.Frescas() + kd.Frescas(), kc.FrescasPorRefactorizacion() + kd.FrescasPorRefactorizacion(),
             kc.Refactorizaciones() + kd.Refactorizaciones()};
 }
 
