@@ -202,7 +202,7 @@ class Tibio : public ::testing::Test {
         Calculo::CalculaRegimenPermanente();
     }
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("tibio_")};
+    const TrabajoPropio trabajo{"tibio_"};
 };
 
 // "Recalcular" ticked, "Calcular" right after opening: the network's file

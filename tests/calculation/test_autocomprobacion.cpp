@@ -93,7 +93,7 @@ std::string Lista(const std::vector<A::Falta>& f) {
 TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_")};
+    const TrabajoPropio trabajo{"autocomprobacion_"};
     vorsol16::Descarga();
     RedDeValvulas();
     Calculo::CalculaRegimenPermanente();
@@ -239,7 +239,7 @@ struct CasoRed {
 TEST(Autocomprobacion, KnownWrongSuccessesAreRefused) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_redes_")};
+    const TrabajoPropio trabajo{"autocomprobacion_redes_"};
     auto valvula = [](int i) -> const RegValvulaRegulacion& { return red().ValvulasRegulacion[i]; };
     auto buscaValvula = [](const std::string& id) {
         for (int i = 1; i <= red().NumValvulasRegulacion; ++i)

@@ -162,7 +162,7 @@ std::vector<std::string> Juzga() {
 TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_azar_")};
+    const TrabajoPropio trabajo{"inverso_azar_"};
     int primera = 1, redes = 60;
     if (const char* v = std::getenv("OMBREX_SEMILLAS_INVERSO"))
         std::sscanf(v, "%d:%d", &primera, &redes);
@@ -197,7 +197,7 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
     // the first it meets coming down from the start.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_")};
+    const TrabajoPropio trabajo{"inverso_grupo_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("inverso-grupo-diametro.red", ui));
     Calculo::CalculaRegimenPermanente();
@@ -230,7 +230,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeWhoseAnswerExistsIsCalculated) {
     // system could not be solved.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_sc_")};
+    const TrabajoPropio trabajo{"inverso_sc_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("inverso-sin-condicion-factible.red", ui));
     Calculo::CalculaRegimenPermanente();
@@ -259,7 +259,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculate
     // designs reached the iteration limit.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_alto_")};
+    const TrabajoPropio trabajo{"inverso_alto_"};
     for (const int s : {781, 939}) {
         SCOPED_TRACE("design " + std::to_string(s));
         vorsol16::Descarga();

@@ -477,7 +477,7 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves, int* avi
 // first network comes from OMBREX_VALVULAS_AZAR_DESDE when it is given.
 void Recorre(bool deFabrica) {
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("valvulas_azar_")};
+    const TrabajoPropio trabajo{"valvulas_azar_"};
     constexpr int kRedes = 300;
     const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
     const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
@@ -612,7 +612,7 @@ double CabezaArreglos(const RedAzar& g, int n) {
 // engine's answer for that pass's demands, which must not confirm it.
 void RecorreSeries() {
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("valvulas_series_")};
+    const TrabajoPropio trabajo{"valvulas_series_"};
     constexpr int kRedes = 60;
     const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
     const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
