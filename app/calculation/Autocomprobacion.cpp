@@ -312,19 +312,24 @@ struct Juez {
             }
             const auto ley = [&](double x) { return a * x * x + (b != 0 ? b * std::pow(x, n) : 0.0); };
             const double cambio = z + ley(qdem);
+            // Below its change-over head it discharges by its law (none when
+            // both its coefficients are 0).
+            const bool sinLey = a == 0 && b == 0;
+            const bool enSuLey =
+                !sinLey && EnLey(
+                               q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
+                               [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
             if (q < -tq) {
                 falla("caudal inverso");
             } else if (q > qdem + TolFlujo(qdem)) {
                 falla("entrega más de su demanda");
             } else if (q >= qdem - TolFlujo(qdem)) {
-                if (h < cambio - th) falla("regulado por debajo de su consigna");
+                // Within the band of its demand it may be regulating, or a
+                // little short of it on its own law: both are its answer.
+                if (h < cambio - th && !enSuLey) falla("regulado por debajo de su consigna");
             } else {
                 if (h > cambio + th) falla("por debajo de su demanda con altura para regular");
-                if (a == 0 && b == 0) continue; // no law below its demand
-                const bool bien = EnLey(
-                    q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
-                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
-                if (!bien) falla("fuera de su ley");
+                if (!sinLey && !enSuLey) falla("fuera de su ley");
             }
         }
     }

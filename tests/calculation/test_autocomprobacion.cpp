@@ -213,6 +213,54 @@ TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
     EXPECT_FALSE(Nombra(f, A::Matriz::Tubos, 1)) << Lista(f);
 }
 
+// A regulated hydrant of 10 l/s (loss 1E5·Q², elevation 50 m, change-over
+// head 60 m) judged alone: short of its demand it discharges by its law, and
+// a little short, within the band the flow tolerance gives its demand, it
+// is still on its law and right; it regulates at its demand only at or
+// above its change-over head.
+TEST(Autocomprobacion, ARegulatedHydrantIsRightRegulatingOrOnItsLaw) {
+    ArgumentosSolver a;
+    a.PARAM_A.Redimensiona(22);
+    a.PARAM_B.Redimensiona(8);
+    a.PARAM_A[1] = 9;
+    a.PARAM_A[3] = 1;
+    a.PARAM_A[9] = 1; // one hydrant, no other element
+    a.PARAM_B[1] = 0.001f;
+    a.PARAM_B[2] = 1000;
+    a.PARAM_B[3] = 9.81f;
+    a.PARAM_B[4] = 0.0001f;
+    a.PARAM_B[5] = 0.0001f;
+    a.PSING.Redimensiona(1, 3);
+    a.HIDR_REG.Redimensiona(1, 8);
+    const float qdem = 0.01f, k = 1e5f, z = 50;
+    a.HIDR_REG(1, 3) = qdem;
+    a.HIDR_REG(1, 4) = k;
+    a.HIDR_REG(1, 7) = z;
+    auto ley = [&](float q) { return z + k * q * q; };
+    const struct {
+        const char* caso;
+        float q, h;
+        bool bien;
+    } casos[] = {
+        {"99.5 % of its demand, on its law", 0.995f * qdem, ley(0.995f * qdem), true},
+        {"99.9 % of its demand, on its law", 0.999f * qdem, ley(0.999f * qdem), true},
+        {"99.5 % of its demand, 0.5 m below its law", 0.995f * qdem, ley(0.995f * qdem) - 0.5f, false},
+        {"95 % of its demand, on its law", 0.95f * qdem, ley(0.95f * qdem), true},
+        {"95 % of its demand with the head to regulate", 0.95f * qdem, ley(qdem) + 1, false},
+        {"its demand at its change-over head", qdem, ley(qdem), true},
+        {"its demand 5 m above its change-over head", qdem, ley(qdem) + 5, true},
+        {"its demand 1 m below its change-over head", qdem, ley(qdem) - 1, false},
+        {"102 % of its demand", 1.02f * qdem, ley(qdem) + 5, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.HIDR_REG(1, 1) = c.h;
+        a.HIDR_REG(1, 2) = c.q;
+        const auto f = A::Juzga(a);
+        EXPECT_EQ(f.empty(), c.bien) << Lista(f);
+    }
+}
+
 namespace {
 
 // A valve's end pressures in the results taken.
