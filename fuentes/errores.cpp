@@ -166,7 +166,8 @@ void CALCULO_ERRORES() {
     // 3. Flow change.
     ERRCAUD = 0.0f;
     ELMAXQ = 1;
-    float SUMDCAU = 0.0f, QSUMA = 0.0f;
+    ERRCAUD_RAMAS = 0.0f;
+    float SUMDCAU = 0.0f, QSUMA = 0.0f, SUMDRAMAS = 0.0f;
     auto cambioQ = [&](float d, std::int32_t p) {
         SUMDCAU += d;
         if (Supera(d, ERRCAUD)) {
@@ -180,8 +181,15 @@ void CALCULO_ERRORES() {
         ++i;
         const float q = Caudal();
         QSUMA += Magnitud();
-        if (Z(i) < CAUDAL_ANTERIOR.size()) cambioQ(std::fabs(q - CAUDAL_ANTERIOR[Z(i)]), i);
+        if (Z(i) >= CAUDAL_ANTERIOR.size()) continue;
+        const float d = std::fabs(q - CAUDAL_ANTERIOR[Z(i)]);
+        cambioQ(d, i);
+        if (G::ES_BR() && !G::ES_BOMBA()) {
+            SUMDRAMAS += d;
+            if (Supera(d, ERRCAUD_RAMAS)) ERRCAUD_RAMAS = d;
+        }
     }
+    ERRCAUD_RAMAS = 1000.0f * ERRCAUD_RAMAS;
     std::int32_t k = 0;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG()) {
@@ -204,6 +212,7 @@ void CALCULO_ERRORES() {
     } else {
         NO_ERRCADIM = false;
         ERRCADIM = SUMDCAU / QSUMA;
+        ERRCADIM_RAMAS = SUMDRAMAS / QSUMA;
     }
 }
 
@@ -231,9 +240,11 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // without characteristic are unknowns that no head change measures: a
     // design that holds them is judged on its flows too (to the same
     // tolerance), or it could stop while they still move, its pipes off
-    // their laws.
+    // their laws. So is the flow of a pipe branch: a line between two
+    // heads has no head to move while its flow finds its law.
+    const bool ramas = NO_ERRCADIM ? ERRCAUD_RAMAS < 0.01f * G::TOLH : ERRCADIM_RAMAS < G::TOLH;
     if (G::TIPOERROR == 1)
-        return R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+        return R && ERRH < G::TOLH && ramas && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
     return R && F(G::TOLCAUD) && !VALVREG::CAMBIO_VALV;
 }
 
