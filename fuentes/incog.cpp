@@ -127,7 +127,8 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
             if (nuevo != *p) {
                 if (pos >= primeraRama && pos <= ultimaRama)
                     ramaCambiada[static_cast<std::size_t>(pos - G::NN)] = Parpadeo(*p, nuevo, escala) ? 1 : 2;
-                else if (!(pos < primeraRama && G::NODOS_GRAFO[pos].TIPO_NODO == 1 && Parpadeo(*p, nuevo, escala)))
+                else if (!(pos < primeraRama && G::NODOS_GRAFO[pos].TIPO_NODO == 1 &&
+                           Parpadeo(*p, nuevo, escala)))
                     sinCambio = false;
             }
             *p = nuevo;

@@ -31,9 +31,9 @@ namespace ombrex::prueba {
 inline std::filesystem::path CarpetaDeLaPrueba() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const char* otra = std::getenv("OMBREX_TRABAJO_PRUEBAS");
-    std::filesystem::path p = std::filesystem::path(otra ? otra : OMBREX_TEST_WORK_DIR) / "evolucion" /
-                              (std::string(info->test_suite_name()) + "." + info->name() + "_" +
-                               std::to_string(::getpid()));
+    std::filesystem::path p =
+        std::filesystem::path(otra ? otra : OMBREX_TEST_WORK_DIR) / "evolucion" /
+        (std::string(info->test_suite_name()) + "." + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;

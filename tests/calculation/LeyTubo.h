@@ -46,7 +46,9 @@ struct LeyTubo {
     }
     // The two losses the law has at the jump, the laminar and the turbulent.
     double PerdidaLaminarEnSalto() const { return PerdidaCon(Laminar(kTransicion), CaudalTransicion()); }
-    double PerdidaTurbulentaEnSalto() const { return PerdidaCon(Turbulento(kTransicion), CaudalTransicion()); }
+    double PerdidaTurbulentaEnSalto() const {
+        return PerdidaCon(Turbulento(kTransicion), CaudalTransicion());
+    }
 };
 
 // The flow q ≥ 0 at which a rising, possibly jumping, loss `perdida(q)`

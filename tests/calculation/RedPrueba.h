@@ -1,8 +1,8 @@
 #pragma once
 // Small networks built in code for the calculation tests.
 #include "Autocomprobacion.h"
-#include "CarpetaEfimera.h"
 #include "Calculo.h"
+#include "CarpetaEfimera.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "ParametrosCalculo.h"

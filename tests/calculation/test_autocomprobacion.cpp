@@ -166,6 +166,53 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
               "El cálculo no es válido: el hidrante H1 queda fuera de su ley de funcionamiento.");
 }
 
+// With tee losses on, the pipes and pumps are judged with the tee losses the
+// solver adds from the answer's flows. R1 (80 m) – B1 – N1; N1 – T1 – N2;
+// N1 – T2 – C1 (10 l/s); N2 – T3 – C2 (8 l/s); N2 – T4 – C3 (5 l/s): N1 (the
+// pump's outlet) and N2 are tees, whose losses here come to centimetres.
+TEST(Autocomprobacion, WithTeeLossesPipesAndPumpsAreJudgedWithThem) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"autocomprobacion_tes_"};
+    vorsol16::Descarga();
+    RedVacia(20);
+    AjustesSolver();
+    ajustes().PerdidasBifurcaciones = 1;
+    const int r1 = Embalse("R1", 80);
+    const int n1 = Union("N1", 0), n2 = Union("N2", 0);
+    const int c1 = ConsumoConocido("C1", 0, 0.010f), c2 = ConsumoConocido("C2", 0, 0.008f),
+              c3 = ConsumoConocido("C3", 0, 0.005f);
+    Bomba("B1", T::Embalse, r1, T::NodoUnion, n1, -2000, 0, 40);
+    Tubo("T1", T::NodoUnion, n1, T::NodoUnion, n2, 200, 0.1f);
+    Tubo("T2", T::NodoUnion, n1, T::NodoConsumoConocido, c1, 150, 0.08f);
+    Tubo("T3", T::NodoUnion, n2, T::NodoConsumoConocido, c2, 150, 0.08f);
+    Tubo("T4", T::NodoUnion, n2, T::NodoConsumoConocido, c3, 150, 0.06f);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const ArgumentosSolver solucion = Argumentos();
+    vorsol16::Descarga();
+    EXPECT_TRUE(A::Juzga(solucion).empty()) << Lista(A::Juzga(solucion));
+    // The same answer without its tee losses is off the laws.
+    ArgumentosSolver sinTes = solucion;
+    sinTes.PARAM_A[7] = 0;
+    EXPECT_FALSE(A::Juzga(sinTes).empty());
+    const std::vector<Caso> casos = {
+        {"a pipe between two tees off its law", A::Matriz::Tubos, 1,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(1, 4) *= 1.2f; }},
+        {"a pipe from a tee off its law", A::Matriz::Tubos, 4,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(4, 4) *= 0.8f; }},
+        {"a pump at a tee off its curve", A::Matriz::Bombas, 1,
+         [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) *= 0.8f; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ArgumentosSolver a = solucion;
+        c.falta(a);
+        const std::vector<A::Falta> f = A::Juzga(a);
+        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
+    }
+}
+
 // The ponds of an extended-period step follow the NODOS rows in the node
 // numbers, and the hydrants follow the ponds. A pond's level in BALSAS is
 // where the step ends, not always the head its last solution used: a pipe

@@ -62,9 +62,10 @@ TEST(TransicionLaminar, ALossBetweenTheTwoLawsHoldsThePipeAtTheJump) {
                 const double dh1 = fr <= 1 ? fr * hl : fr <= 2 ? hl + (fr - 1) * (ht - hl) : (fr - 1) * ht;
                 const double q0 = CaudalConPerdida([&](double q) { return t1.Perdida(q); }, dh1);
                 const double dh = dh1 + t2.Perdida(q0);
-                const double q = CaudalConPerdida([&](double x) { return t1.Perdida(x) + t2.Perdida(x); }, dh);
-                SCOPED_TRACE("formula " + std::to_string(formula) + ", conditioning " + std::to_string(condicion) +
-                             ", difference " + std::to_string(dh) + " m");
+                const double q =
+                    CaudalConPerdida([&](double x) { return t1.Perdida(x) + t2.Perdida(x); }, dh);
+                SCOPED_TRACE("formula " + std::to_string(formula) + ", conditioning " +
+                             std::to_string(condicion) + ", difference " + std::to_string(dh) + " m");
                 vorsol16::Descarga();
                 RedVacia();
                 AjustesSolver();
@@ -72,10 +73,10 @@ TEST(TransicionLaminar, ALossBetweenTheTwoLawsHoldsThePipeAtTheJump) {
                 ajustes().condicion = condicion;
                 const int r1 = Embalse("R1", static_cast<float>(100 + dh)), r2 = Embalse("R2", 100);
                 const int n1 = Union("N1", 0);
-                Tubo("T1", T::Embalse, r1, T::NodoUnion, n1, static_cast<float>(t1.l), static_cast<float>(t1.d),
-                     static_cast<float>(t1.rug));
-                Tubo("T2", T::NodoUnion, n1, T::Embalse, r2, static_cast<float>(t2.l), static_cast<float>(t2.d),
-                     static_cast<float>(t2.rug));
+                Tubo("T1", T::Embalse, r1, T::NodoUnion, n1, static_cast<float>(t1.l),
+                     static_cast<float>(t1.d), static_cast<float>(t1.rug));
+                Tubo("T2", T::NodoUnion, n1, T::Embalse, r2, static_cast<float>(t2.l),
+                     static_cast<float>(t2.d), static_cast<float>(t2.rug));
                 ui.dichos.clear();
                 Calculo::CalculaRegimenPermanente();
                 ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
@@ -157,7 +158,8 @@ TEST_F(TransicionLaminarEvolucion, PondsLevellingThroughTheJumpRunToTheirMeeting
     float antes = HUGE_VALF;
     for (int k = 1; k <= estados; ++k) {
         ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
-        const float q = std::fabs(red().Conducciones[1].CaudalCalc) + std::fabs(red().Conducciones[2].CaudalCalc);
+        const float q =
+            std::fabs(red().Conducciones[1].CaudalCalc) + std::fabs(red().Conducciones[2].CaudalCalc);
         EXPECT_LE(q, antes * 1.0001f) << "instante " << k;
         antes = q;
     }

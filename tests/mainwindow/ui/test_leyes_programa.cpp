@@ -86,7 +86,8 @@ TEST(LeyesPrograma, APondFeedingAnotherAtLowConditioningCalculatesItsFlow) {
     const Red& r = red();
     ASSERT_EQ(r.NumBalsas, 2);
     ASSERT_EQ(r.NumConducciones, 2);
-    const double dh = (r.Balsas[1].Cota + r.Balsas[1].NivInicial) - (r.Balsas[2].Cota + r.Balsas[2].NivInicial);
+    const double dh =
+        (r.Balsas[1].Cota + r.Balsas[1].NivInicial) - (r.Balsas[2].Cota + r.Balsas[2].NivInicial);
     std::vector<LeyTubo> leyes;
     for (int i = 1; i <= 2; ++i) {
         const RegConduccion& t = r.Conducciones[i];
@@ -98,9 +99,10 @@ TEST(LeyesPrograma, APondFeedingAnotherAtLowConditioningCalculatesItsFlow) {
         ley.den = ajustes().densidad;
         leyes.push_back(ley);
     }
-    const double q = CaudalConPerdida(
-        [&](double x) { return leyes[0].Perdida(x) + leyes[1].Perdida(x); }, std::fabs(dh));
+    const double q =
+        CaudalConPerdida([&](double x) { return leyes[0].Perdida(x) + leyes[1].Perdida(x); }, std::fabs(dh));
     EXPECT_NEAR(q, 0.134, 0.002);
     for (int i = 1; i <= 2; ++i)
-        EXPECT_NEAR(std::fabs(r.Conducciones[i].CaudalCalc), q, 0.005 * q) << r.Conducciones[i].Id.Recortado();
+        EXPECT_NEAR(std::fabs(r.Conducciones[i].CaudalCalc), q, 0.005 * q)
+            << r.Conducciones[i].Id.Recortado();
 }
