@@ -53,6 +53,19 @@ float CambioAltura(float ahora, float antes) {
     if (!std::isfinite(mayor)) return d;
     return d <= std::nextafter(mayor, HUGE_VALF) - mayor ? 0.0f : d;
 }
+// The change `d` of the flow of the pipe branch under the cursor beyond what
+// its end heads' last bits give it: its flow follows their difference through
+// its Newton conductance, and a head that has found its answer still flickers
+// by a step of its last bit (see CambioAltura), which, across a branch of
+// next to no loss, moves its flow by a fair share of itself.
+float CambioRama(float d) {
+    const auto paso = [](float h) {
+        const float a = std::fabs(h);
+        return std::isfinite(a) ? std::nextafter(a, HUGE_VALF) - a : 0.0f;
+    };
+    const float parpadeo = std::fabs(G::KD()) * 2.0f * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
+    return std::isfinite(parpadeo) ? std::max(0.0f, d - parpadeo) : d;
+}
 } // namespace
 
 void INICIALIZA_VARIABLES() {
@@ -185,8 +198,9 @@ void CALCULO_ERRORES() {
         const float d = std::fabs(q - CAUDAL_ANTERIOR[Z(i)]);
         cambioQ(d, i);
         if (G::ES_BR() && !G::ES_BOMBA()) {
-            SUMDRAMAS += d;
-            if (Supera(d, ERRCAUD_RAMAS)) ERRCAUD_RAMAS = d;
+            const float dr = CambioRama(d);
+            SUMDRAMAS += dr;
+            if (Supera(dr, ERRCAUD_RAMAS)) ERRCAUD_RAMAS = dr;
         }
     }
     ERRCAUD_RAMAS = 1000.0f * ERRCAUD_RAMAS;
@@ -241,8 +255,10 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // design that holds them is judged on its flows too (to the same
     // tolerance), or it could stop while they still move, its pipes off
     // their laws. So is the flow of a pipe branch: a line between two
-    // heads has no head to move while its flow finds its law.
-    const bool ramas = NO_ERRCADIM ? ERRCAUD_RAMAS < 0.01f * G::TOLH : ERRCADIM_RAMAS < G::TOLH;
+    // heads has no head to move while its flow finds its law. A change
+    // below the absolute measure of a network without flow is none, also
+    // where next to no flow is left to measure it against.
+    const bool ramas = ERRCAUD_RAMAS < 0.01f * G::TOLH || (!NO_ERRCADIM && ERRCADIM_RAMAS < G::TOLH);
     if (G::TIPOERROR == 1)
         return R && ERRH < G::TOLH && ramas && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
     return R && F(G::TOLCAUD) && !VALVREG::CAMBIO_VALV;

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #ifndef OMBREX_CON_VORSOL
@@ -164,6 +166,92 @@ TEST_F(TransicionLaminarEvolucion, PondsLevellingThroughTheJumpRunToTheirMeeting
         antes = q;
     }
     Temporal::CierraEstados();
+}
+
+// Seeded random pairs of ponds (flat bottoms and cones) joined by one pipe
+// narrow enough that their flow falls through the jump as they level, run
+// over a few intervals of 60 s to a day: every run goes to its last instant
+// or to the steady situation where they meet, with every instant on its law;
+// the ponds keep their water, and their levels come together without
+// crossing. The seed and the count come from OMBREX_SEMILLA_NIVELACION and
+// OMBREX_NIVELACIONES.
+TEST_F(TransicionLaminarEvolucion, RandomPondsLevellingThroughTheJump) {
+    const char* semilla = std::getenv("OMBREX_SEMILLA_NIVELACION");
+    const char* cuantas = std::getenv("OMBREX_NIVELACIONES");
+    const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 2300u;
+    const int redes = cuantas ? std::atoi(cuantas) : 12;
+    std::mt19937 azar(s0);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+    // The water a pond holds above its bottom at a level (m³).
+    const auto agua = [](const RegBalsa& b, double nivel) {
+        const double t = std::tan(b.Pendiente * LeyTubo::kPi / 180.0);
+        const double zf = std::sqrt(b.Sección / LeyTubo::kPi) / t, z = zf + nivel;
+        return LeyTubo::kPi / 3.0 * t * t * (z * z * z - zf * zf * zf);
+    };
+    int completas = 0, estacionarias = 0;
+    for (int caso = 0; caso < redes; ++caso) {
+        // Bottoms within a metre and at least a metre of water: the common
+        // level lies above both bottoms, and neither pond runs dry.
+        const float cota1 = static_cast<float>(100 + u(azar)), cota2 = static_cast<float>(100 + u(azar));
+        const float nivel1 = static_cast<float>(1 + 3 * u(azar)),
+                    nivel2 = static_cast<float>(1 + 3 * u(azar));
+        const float pendiente1 = static_cast<float>(20 + 50 * u(azar)),
+                    pendiente2 = static_cast<float>(20 + 50 * u(azar));
+        const float seccion1 = u(azar) < 0.3 ? 0.0f : static_cast<float>(20 + 300 * u(azar));
+        const float seccion2 = u(azar) < 0.3 ? 0.0f : static_cast<float>(20 + 300 * u(azar));
+        const float d = static_cast<float>(0.03 + 0.1 * u(azar)), l = static_cast<float>(100 + 900 * u(azar));
+        const int n = 4 + static_cast<int>(5 * u(azar));
+        const float inct = static_cast<float>(60 * std::pow(1440.0, u(azar)));
+        SCOPED_TRACE("seed " + std::to_string(s0) + ", network " + std::to_string(caso));
+        SetUp();
+        draliv::SustituyeDraliv(nullptr);
+        draliv::SustituyeMirvatel(nullptr);
+        draliv::Descarga();
+        RedVacia(10);
+        Red& r = red();
+        r.MaxIntervalos = 100;
+        r.MaxConsignas = 25;
+        const int b1 = Balsa("B1", cota1, nivel1, pendiente1, seccion1),
+                  b2 = Balsa("B2", cota2, nivel2, pendiente2, seccion2);
+        r.Balsas[b1].NivMin = r.Balsas[b2].NivMin = 0.0f;
+        Tubo("T1", CodigoTipoNodo::Balsa, b1, CodigoTipoNodo::Balsa, b2, l, d);
+        const double antes = agua(r.Balsas[b1], nivel1) + agua(r.Balsas[b2], nivel2);
+        const double alto = std::max(cota1 + nivel1, cota2 + nivel2),
+                     bajo = std::min(cota1 + nivel1, cota2 + nivel2);
+        Autocomprobacion::Activa() = true;
+        Intervalos(n, inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        bool estacionaria = false;
+        for (const auto& x : ui.dichos) {
+            estacionaria = estacionaria || x.texto.find("situación estacionaria") != std::string::npos;
+            for (const char* mal : {"iteraciones", "no es válido", "Error", "no cuadra", "vacía"})
+                EXPECT_EQ(x.texto.find(mal), std::string::npos) << x.texto;
+        }
+        const int estados = Alarmas::EstadosRed().NuAl;
+        if (estacionaria) {
+            ++estacionarias;
+        } else {
+            EXPECT_EQ(estados, n);
+            if (estados == n) ++completas;
+        }
+        for (int k = 1; k <= estados; ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            const RegBalsa &p1 = red().Balsas[1], &p2 = red().Balsas[2];
+            EXPECT_NEAR(agua(p1, p1.NivActual) + agua(p2, p2.NivActual), antes, 0.005 * antes)
+                << "instant " << k;
+            for (const RegBalsa* p : {&p1, &p2}) {
+                EXPECT_LE(p->Cota + p->NivActual, alto + 0.01) << "instant " << k;
+                EXPECT_GE(p->Cota + p->NivActual, bajo - 0.01) << "instant " << k;
+            }
+        }
+        Temporal::CierraEstados();
+    }
+    std::printf("[ nivelacion ] seed %u: %d pairs, %d run to their end, %d to the steady situation\n", s0,
+                redes, completas, estacionarias);
 }
 
 #endif
