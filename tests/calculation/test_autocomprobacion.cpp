@@ -88,6 +88,18 @@ std::string Lista(const std::vector<A::Falta>& f) {
     return s;
 }
 
+// Each fault written into a copy of the sound answer is laid at its
+// element's door.
+void NombraCadaFalta(const ArgumentosSolver& solucion, const std::vector<Caso>& casos) {
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ArgumentosSolver a = solucion;
+        c.falta(a);
+        const std::vector<A::Falta> f = A::Juzga(a);
+        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
+    }
+}
+
 } // namespace
 
 TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
@@ -147,13 +159,7 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
          [](ArgumentosSolver& a) { a.HIDR_REG(1, 1) = 0.3f; }},
         {"a closed hydrant taking water", A::Matriz::Hidrantes, 1, [](ArgumentosSolver& a) { a.HIDR_REG(1, 3) = 0; }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        ArgumentosSolver a = solucion;
-        c.falta(a);
-        const std::vector<A::Falta> f = A::Juzga(a);
-        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
-    }
+    NombraCadaFalta(solucion, casos);
 
     // The refusal names the element by its label.
     EXPECT_EQ(A::Mensaje({A::Matriz::Valvulas, 1, ""}),
@@ -204,13 +210,7 @@ TEST(Autocomprobacion, WithTeeLossesPipesAndPumpsAreJudgedWithThem) {
         {"a pump at a tee off its curve", A::Matriz::Bombas, 1,
          [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) *= 0.8f; }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        ArgumentosSolver a = solucion;
-        c.falta(a);
-        const std::vector<A::Falta> f = A::Juzga(a);
-        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
-    }
+    NombraCadaFalta(solucion, casos);
 }
 
 // The ponds of an extended-period step follow the NODOS rows in the node
