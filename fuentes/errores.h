@@ -25,10 +25,10 @@ inline float ERRCAUD_RAMAS = 0.0f;
 inline float ERRCADIM_RAMAS = 0.0f;
 
 // Set by the relaxation when its update changed no stored unknown (the flows
-// of pipe branches that only flicker in their last bits aside, see
-// RELAJACION_INCOGNITAS): the state is then the best the single-precision
-// unknowns hold, and the residual test passes whatever the residual's
-// rounding floor.
+// of pipe branches and of known-head nodes that only flicker in their last
+// bits aside, see RELAJACION_INCOGNITAS): the state is then the best the
+// single-precision unknowns hold, and the residual test passes whatever the
+// residual's rounding floor.
 inline bool INCOGNITAS_SIN_CAMBIO = false;
 
 // Heads, flows and group values at the start of the iteration (1-based).
