@@ -58,6 +58,19 @@ float CambioAltura(float ahora, float antes) {
     const float siguiente = std::bit_cast<float>(std::bit_cast<std::uint32_t>(mayor) + 1u);
     return d <= siguiente - mayor ? 0.0f : d;
 }
+// The change `d` of the flow of the pipe branch under the cursor beyond what
+// its end heads' last bits give it: its flow follows their difference through
+// its Newton conductance, and a head that has found its answer still flickers
+// by a step of its last bit (see CambioAltura), which, across a branch of
+// next to no loss, moves its flow by a fair share of itself.
+float CambioRama(float d) {
+    const auto paso = [](float h) {
+        const float a = std::fabs(h);
+        return std::isfinite(a) ? std::nextafter(a, HUGE_VALF) - a : 0.0f;
+    };
+    const float parpadeo = std::fabs(G::KD()) * 2.0f * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
+    return std::isfinite(parpadeo) ? std::max(0.0f, d - parpadeo) : d;
+}
 } // namespace
 
 void INICIALIZA_VARIABLES() {
@@ -171,7 +184,8 @@ void CALCULO_ERRORES() {
     // 3. Flow change.
     ERRCAUD = 0.0f;
     ELMAXQ = 1;
-    float SUMDCAU = 0.0f, QSUMA = 0.0f;
+    ERRCAUD_RAMAS = 0.0f;
+    float SUMDCAU = 0.0f, QSUMA = 0.0f, SUMDRAMAS = 0.0f;
     auto cambioQ = [&](float d, std::int32_t p) {
         SUMDCAU += d;
         if (Supera(d, ERRCAUD)) {
@@ -185,8 +199,16 @@ void CALCULO_ERRORES() {
         ++i;
         const float q = Caudal();
         QSUMA += Magnitud();
-        if (Z(i) < CAUDAL_ANTERIOR.size()) cambioQ(std::fabs(q - CAUDAL_ANTERIOR[Z(i)]), i);
+        if (Z(i) >= CAUDAL_ANTERIOR.size()) continue;
+        const float d = std::fabs(q - CAUDAL_ANTERIOR[Z(i)]);
+        cambioQ(d, i);
+        if (G::ES_BR() && !G::ES_BOMBA()) {
+            const float dr = CambioRama(d);
+            SUMDRAMAS += dr;
+            if (Supera(dr, ERRCAUD_RAMAS)) ERRCAUD_RAMAS = dr;
+        }
     }
+    ERRCAUD_RAMAS = 1000.0f * ERRCAUD_RAMAS;
     std::int32_t k = 0;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG()) {
@@ -209,6 +231,7 @@ void CALCULO_ERRORES() {
     } else {
         NO_ERRCADIM = false;
         ERRCADIM = SUMDCAU / QSUMA;
+        ERRCADIM_RAMAS = SUMDRAMAS / QSUMA;
     }
 }
 
@@ -236,9 +259,13 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // without characteristic are unknowns that no head change measures: a
     // design that holds them is judged on its flows too (to the same
     // tolerance), or it could stop while they still move, its pipes off
-    // their laws.
+    // their laws. So is the flow of a pipe branch: a line between two
+    // heads has no head to move while its flow finds its law. A change
+    // below the absolute measure of a network without flow is none, also
+    // where next to no flow is left to measure it against.
+    const bool ramas = ERRCAUD_RAMAS < 0.01f * G::TOLH || (!NO_ERRCADIM && ERRCADIM_RAMAS < G::TOLH);
     if (G::TIPOERROR == 1)
-        return R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+        return R && ERRH < G::TOLH && ramas && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
     return R && F(G::TOLCAUD) && !VALVREG::CAMBIO_VALV;
 }
 

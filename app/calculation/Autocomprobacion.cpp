@@ -5,8 +5,11 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace ombrex::Autocomprobacion {
 
@@ -37,6 +40,7 @@ struct Contexto {
     double tolQ = 0;  // m³/s, the solver's residual of its mean flow
     double tolH = 0;  // m, the heads' tolerance
     double tolQRel = 0.01;
+    double tolCaudalTe = 0; // m³/s, how far a flow may be from the one its tee's coefficients came from
 };
 
 // The head of a graph node, and whether it is a pond's.
@@ -147,13 +151,195 @@ template <class A, class B> bool EnLey(double q, double dh, double t, double dt,
     return abajo(q - t) <= dh + dt && arriba(q + t) >= dh - dt;
 }
 
+// ---- Tee losses
+
+// The head the tee losses add to an element's loss in its own direction (to
+// a pump's: taken from its gain), between the least and the greatest the
+// answer's flows allow.
+struct TerminoTe {
+    double menor = 0, mayor = 0;
+    double holgura = 0; // what the flows' tolerances leave open beyond them
+    bool libre = false; // a branch of next to no flow: any head its tee gives
+};
+using TerminosTe = std::map<std::pair<Matriz, int>, TerminoTe>;
+
+// One element end at a tee, as the solver takes it.
+struct RamaTe {
+    Matriz m;
+    int fila;
+    bool sale;   // the element leaves the tee's node
+    double d, q; // its diameter and its flow (the element's direction)
+};
+
+// The solver's tee coefficients of the three branches (ordered by descending
+// diameter, the third the side branch) for the flows q (leaving the tee
+// positive); all 0 where the tee adds nothing.
+std::array<double, 3> CoeficientesTe(const std::array<double, 3>& q, const std::array<double, 3>& d,
+                                     double g) {
+    constexpr double kCaudalMinimo = 1e-9; // the solver's "no flow" at a tee
+    constexpr double kPiSolver = 3.1415927;
+    std::array<double, 3> ks{}, v{}, d4{};
+    for (int j = 0; j < 3; ++j) {
+        if (!(std::fabs(q[j]) >= kCaudalMinimo) || !(d[j] > 0)) return ks;
+        v[j] = q[j] / (d[j] * d[j]);
+        d4[j] = d[j] * d[j] * d[j] * d[j];
+    }
+    const double H = 16.0 / (2.0 * g * kPiSolver * kPiSolver);
+    auto q2 = [&](int j) { return q[j] * q[j]; };
+    auto r = [&](int a, int b) { return std::fabs(v[a] / v[b]); };
+    auto une = [&](int j, int cm, double k) {
+        ks[j] += H * ((1 + k) * q2(cm) / (q2(j) * d4[cm]) - 1 / d4[j]);
+    };
+    auto divide = [&](int j, int cm, double k) {
+        ks[j] += H * ((k - 1) * q2(cm) / (q2(j) * d4[cm]) + 1 / d4[j]);
+    };
+    auto Ka = [](double x) { return 0.9 * x + 0.045 - 0.723 * x * x; };
+    auto Kb = [](double x) { return 0.837 - 0.746 * x - 0.939 * x * x; };
+    auto Kc = [](double x) {
+        return x <= 0.22 ? 1.55 * (0.22 - x) * (0.22 - x) - 0.03 : 0.65 * (x - 0.22) * (x - 0.22) - 0.03;
+    };
+    auto Kd = [](double x) { return 0.917 - 0.942 * x + 0.894 * x * x; };
+    auto Ke = [](double x) { return 0.714 * x + 0.59 - 0.467 * x * x; };
+    auto Kf = [](double x) { return 0.869 - 1.557 * x + 1.171 * x * x; };
+    const bool p1 = q[0] > 0, p2 = q[1] > 0, p3 = q[2] > 0;
+    if (!p1 && p2 && !p3) {
+        une(0, 1, Ka(r(2, 1)));
+        une(2, 1, Kb(r(0, 1)));
+    } else if (p1 && !p2 && !p3) {
+        une(1, 0, Ka(r(2, 0)));
+        une(2, 0, Kb(r(1, 0)));
+    } else if (!p1 && p2 && p3) {
+        const double cc = r(2, 0);
+        if (cc > 0 && cc <= 1) divide(1, 0, Kc(cc));
+        divide(2, 0, Kd(cc));
+    } else if (p1 && !p2 && p3) {
+        const double cc = r(2, 1);
+        if (cc > 0 && cc <= 1) divide(0, 1, Kc(cc));
+        divide(2, 1, Kd(cc));
+    } else if (p1 && p2 && !p3) {
+        divide(0, 2, Ke(r(0, 2)));
+        divide(1, 2, Ke(r(1, 2)));
+    } else if (!p1 && !p2 && p3) {
+        une(0, 2, Kf(r(1, 2)));
+        une(1, 2, Kf(r(0, 2)));
+    }
+    return ks;
+}
+
 struct Juez {
     Contexto c;
     std::vector<Falta> faltas;
+    TerminosTe tes;
 
     void Falla(Matriz m, int fila, std::string motivo) { faltas.push_back({m, fila, std::move(motivo)}); }
 
     double TolFlujo(double q) const { return c.tolQ + c.tolQRel * std::fabs(q); }
+
+    // The tee losses of the answer, as the solver adds them: at every node
+    // where exactly three element ends meet, none of a drip lateral or an
+    // element without characteristic, from the flows of the three. The
+    // solver takes each tee's coefficients from the flows of the pass before
+    // its last, which may differ from the answer's by what its convergence
+    // test leaves (`tolCaudalTe`): a branch whose flow is within that of none
+    // may run either way or not at all, each way giving the tee other
+    // coefficients, and every one is taken; its own coefficient, inverse to
+    // the square of that flow, may then give it any head, and it is not
+    // judged by its law. The other branches' tee heads move by the relative
+    // change of the flows they are made of.
+    void Tes() {
+        const ArgumentosSolver& a = c.a;
+        struct Extremo {
+            RamaTe r;
+            bool conTe; // an element the solver's tees take
+        };
+        std::map<int, std::vector<Extremo>> salen, entran;
+        std::map<int, int> extremos;
+        auto recorre = [&](const MatrizF& m, int filas, Matriz cual, bool conTe) {
+            for (int i = 1; i <= filas && i <= m.Filas(); ++i) {
+                const int ni = static_cast<int>(m(i, 1)), nf = static_cast<int>(m(i, 2));
+                ++extremos[ni];
+                ++extremos[nf];
+                const RamaTe r{cual, i, true, m(i, 3), m(i, 4)};
+                salen[ni].push_back({r, conTe});
+                entran[nf].push_back({r, conTe});
+                entran[nf].back().r.sale = false;
+            }
+        };
+        // The order in which the solver builds its elements.
+        recorre(a.LOS_TUBOS, a.PARAM_A[11], Matriz::Tubos, true);
+        recorre(a.LOS_CRUTA, a.PARAM_A[20], Matriz::Tubos, false);
+        recorre(a.LAS_BOMBAS, a.PARAM_A[12], Matriz::Bombas, true);
+        recorre(a.LAS_VALVULAS, a.PARAM_A[13], Matriz::Valvulas, true);
+        recorre(a.LOS_ELESK, a.PARAM_A[14], Matriz::Tubos, false);
+        recorre(a.LOS_MELESD, a.PARAM_A[15], Matriz::TubosGrupoDiametro, true);
+        recorre(a.LOS_MELESR, a.PARAM_A[16], Matriz::TubosGrupoRugosidad, true);
+        for (const auto& [n, cuantos] : extremos) {
+            if (cuantos != 3) continue;
+            std::array<RamaTe, 3> e{};
+            int J = 0;
+            bool esTe = true;
+            for (const auto* lista : {&salen[n], &entran[n]})
+                for (const Extremo& x : *lista) {
+                    if (!x.conTe) esTe = false;
+                    if (!esTe) break;
+                    e[static_cast<std::size_t>(J)] = x.r;
+                    // Descending diameters, as the solver orders them.
+                    for (int K = 0; K < J; ++K)
+                        if (e[static_cast<std::size_t>(J)].d > e[static_cast<std::size_t>(K)].d)
+                            std::swap(e[static_cast<std::size_t>(J)], e[static_cast<std::size_t>(K)]);
+                    ++J;
+                }
+            if (!esTe || J != 3) continue;
+            std::array<std::vector<double>, 3> formas;
+            std::array<double, 3> d{};
+            std::array<bool, 3> libre{};
+            double menorCaudal = kInf;
+            for (std::size_t j = 0; j < 3; ++j) {
+                const double qj = e[j].sale ? e[j].q : -e[j].q;
+                d[j] = e[j].d;
+                libre[j] = std::fabs(qj) <= c.tolCaudalTe + c.tolQRel * std::fabs(qj);
+                if (!libre[j]) {
+                    formas[j] = {qj};
+                    menorCaudal = std::min(menorCaudal, std::fabs(qj));
+                } else {
+                    const double m = std::max(std::fabs(qj), 2e-9);
+                    formas[j] = {m, -m, 0.0};
+                }
+            }
+            const double relativo = 2 * c.tolQRel + 4 * c.tolCaudalTe / menorCaudal;
+            std::array<TerminoTe, 3> t;
+            std::array<bool, 3> primero{true, true, true};
+            for (double q0 : formas[0])
+                for (double q1 : formas[1])
+                    for (double q2 : formas[2]) {
+                        const std::array<double, 3> q{q0, q1, q2};
+                        const std::array<double, 3> ks = CoeficientesTe(q, d, c.g);
+                        for (std::size_t j = 0; j < 3; ++j) {
+                            const double qe = e[j].sale ? q[j] : -q[j];
+                            const double h = ks[j] * qe * std::fabs(qe);
+                            t[j].menor = primero[j] ? h : std::min(t[j].menor, h);
+                            t[j].mayor = primero[j] ? h : std::max(t[j].mayor, h);
+                            primero[j] = false;
+                        }
+                    }
+            for (std::size_t j = 0; j < 3; ++j) {
+                TerminoTe& x = tes[{e[j].m, e[j].fila}];
+                x.menor += t[j].menor;
+                x.mayor += t[j].mayor;
+                x.holgura += relativo * std::max(std::fabs(t[j].menor), std::fabs(t[j].mayor));
+                x.libre = x.libre || libre[j];
+            }
+        }
+    }
+
+    // The tee losses of an element; their slack goes into `holgura`.
+    TerminoTe Te(Matriz m, int fila, double& holgura) const {
+        if (!c.tes) return {};
+        const auto i = tes.find({m, fila});
+        if (i == tes.end()) return {};
+        holgura += i->second.holgura;
+        return i->second;
+    }
 
     void Tubos(const MatrizF& m, int filas, Matriz cual) {
         for (int i = 1; i <= filas; ++i) {
@@ -165,7 +351,8 @@ struct Juez {
                 continue;
             }
             const Tubo t = LeeTubo(c, m, i);
-            const double tq = TolFlujo(q), th = Holgura(c, h1, h2) + kPerdidaDespreciable;
+            const double tq = TolFlujo(q);
+            double th = Holgura(c, h1, h2) + kPerdidaDespreciable;
             if (t.cerrado) {
                 if (std::fabs(q) > tq) Falla(cual, i, "cerrada con caudal");
                 continue;
@@ -174,15 +361,21 @@ struct Juez {
                 Falla(cual, i, "con retención y caudal inverso");
                 continue;
             }
-            if (c.tes || b1 || b2) continue; // the tee losses are the solver's own
+            if (b1 || b2) continue;
+            const TerminoTe te = Te(cual, i, th);
+            if (te.libre) continue;
             const auto ley = [&](double x) { return Perdida(c, t, x); };
             bool bien;
             if (t.retencion) {
                 bien = EnLey(
-                    q, dh, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
-                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
+                    q, dh, tq, th, [&](double x) { return x > 0 ? ley(x) + te.menor : -kInf; },
+                    [&](double x) { return x > 0    ? ley(x) + te.mayor
+                                           : x == 0 ? 0.0
+                                                    : -kInf; });
             } else {
-                bien = EnLey(q, dh, tq, th, ley, ley);
+                bien = EnLey(
+                    q, dh, tq, th, [&](double x) { return ley(x) + te.menor; },
+                    [&](double x) { return ley(x) + te.mayor; });
             }
             if (!bien)
                 Falla(cual, i,
@@ -203,7 +396,8 @@ struct Juez {
                 Falla(Matriz::Bombas, i, "sin valores");
                 continue;
             }
-            const double tq = TolFlujo(q), th = Holgura(c, h1, h2);
+            const double tq = TolFlujo(q);
+            double th = Holgura(c, h1, h2);
             if (m(i, 12) == 0.0f) {
                 if (std::fabs(q) > tq) Falla(Matriz::Bombas, i, "parada con caudal");
                 continue;
@@ -212,7 +406,10 @@ struct Juez {
                 Falla(Matriz::Bombas, i, "caudal inverso");
                 continue;
             }
-            if (c.tes || b1 || b2) continue;
+            if (b1 || b2) continue;
+            // The tee losses at its ends come off the head it gives.
+            const TerminoTe te = Te(Matriz::Bombas, i, th);
+            if (te.libre) continue;
             // The head it gives over the flows within tolerance: its curve
             // where it runs, and any rise from its shut-off head up while it
             // stands closed on reverse flow.
@@ -228,6 +425,8 @@ struct Juez {
                 }
             }
             if (q - tq <= 0) mayor = kInf;
+            menor -= te.mayor;
+            mayor -= te.menor;
             if (elev < menor - th || elev > mayor + th)
                 Falla(Matriz::Bombas, i,
                       "eleva " + std::to_string(elev) + " frente a su curva " + std::to_string(curva(q)));
@@ -318,19 +517,26 @@ struct Juez {
             }
             const auto ley = [&](double x) { return a * x * x + (b != 0 ? b * std::pow(x, n) : 0.0); };
             const double cambio = z + ley(qdem);
+            // Below its change-over head it discharges by its law (none when
+            // both its coefficients are 0).
+            const bool sinLey = a == 0 && b == 0;
+            const bool enSuLey =
+                !sinLey && EnLey(
+                               q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
+                               [&](double x) { return x > 0    ? ley(x)
+                                                      : x == 0 ? 0.0
+                                                               : -kInf; });
             if (q < -tq) {
                 falla("caudal inverso");
             } else if (q > qdem + TolFlujo(qdem)) {
                 falla("entrega más de su demanda");
             } else if (q >= qdem - TolFlujo(qdem)) {
-                if (h < cambio - th) falla("regulado por debajo de su consigna");
+                // Within the band of its demand it may be regulating, or a
+                // little short of it on its own law: both are its answer.
+                if (h < cambio - th && !enSuLey) falla("regulado por debajo de su consigna");
             } else {
                 if (h > cambio + th) falla("por debajo de su demanda con altura para regular");
-                if (a == 0 && b == 0) continue; // no law below its demand
-                const bool bien = EnLey(
-                    q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
-                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
-                if (!bien) falla("fuera de su ley");
+                if (!sinLey && !enSuLey) falla("fuera de su ley");
             }
         }
     }
@@ -344,7 +550,7 @@ std::string& Ultimo() {
 } // namespace
 
 std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
-    Juez j{Contexto{a, balsas}, {}};
+    Juez j{Contexto{a, balsas}, {}, {}};
     Contexto& c = j.c;
     c.numNodos = a.PARAM_A[8];
     c.numHidrantes = std::min(a.PARAM_A[9], a.HIDR_REG.Filas());
@@ -377,7 +583,11 @@ std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
     const double medio = cuenta > 0 ? suma / cuenta : 0.0;
     c.tolQ = tol * medio + (porAlturas ? 0.0 : tol2 * suma) + 1e-9;
     c.tolH = porAlturas ? tol2 : 0.0;
+    // The flow change the solver's convergence test leaves, by its relative
+    // flow measure (the sum of the changes against the sum of the flows).
+    c.tolCaudalTe = c.tolQ + std::max(tol, tol2) * suma;
 
+    if (c.tes) j.Tes();
     j.Tubos(a.LOS_TUBOS, std::min(a.PARAM_A[11], a.LOS_TUBOS.Filas()), Matriz::Tubos);
     j.Tubos(a.LOS_MELESD, std::min(a.PARAM_A[15], a.LOS_MELESD.Filas()), Matriz::TubosGrupoDiametro);
     j.Tubos(a.LOS_MELESR, std::min(a.PARAM_A[16], a.LOS_MELESR.Filas()), Matriz::TubosGrupoRugosidad);

@@ -88,12 +88,24 @@ std::string Lista(const std::vector<A::Falta>& f) {
     return s;
 }
 
+// Each fault written into a copy of the sound answer is laid at its
+// element's door.
+void NombraCadaFalta(const ArgumentosSolver& solucion, const std::vector<Caso>& casos) {
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ArgumentosSolver a = solucion;
+        c.falta(a);
+        const std::vector<A::Falta> f = A::Juzga(a);
+        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
+    }
+}
+
 } // namespace
 
 TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_")};
+    const TrabajoPropio trabajo{"autocomprobacion_"};
     vorsol16::Descarga();
     RedDeValvulas();
     Calculo::CalculaRegimenPermanente();
@@ -165,13 +177,7 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
          [](ArgumentosSolver& a) { a.HIDR_REG(1, 1) = 0.3f; }},
         {"a closed hydrant taking water", A::Matriz::Hidrantes, 1, [](ArgumentosSolver& a) { a.HIDR_REG(1, 3) = 0; }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        ArgumentosSolver a = solucion;
-        c.falta(a);
-        const std::vector<A::Falta> f = A::Juzga(a);
-        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
-    }
+    NombraCadaFalta(solucion, casos);
 
     // The refusal names the element by its label.
     EXPECT_EQ(A::Mensaje({A::Matriz::Valvulas, 1, ""}),
@@ -182,6 +188,47 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
               "El cálculo no es válido: la bomba B1 queda fuera de su ley de funcionamiento.");
     EXPECT_EQ(A::Mensaje({A::Matriz::Hidrantes, 1, ""}),
               "El cálculo no es válido: el hidrante H1 queda fuera de su ley de funcionamiento.");
+}
+
+// With tee losses on, the pipes and pumps are judged with the tee losses the
+// solver adds from the answer's flows. R1 (80 m) – B1 – N1; N1 – T1 – N2;
+// N1 – T2 – C1 (10 l/s); N2 – T3 – C2 (8 l/s); N2 – T4 – C3 (5 l/s): N1 (the
+// pump's outlet) and N2 are tees, whose losses here come to centimetres.
+TEST(Autocomprobacion, WithTeeLossesPipesAndPumpsAreJudgedWithThem) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"autocomprobacion_tes_"};
+    vorsol16::Descarga();
+    RedVacia(20);
+    AjustesSolver();
+    ajustes().PerdidasBifurcaciones = 1;
+    const int r1 = Embalse("R1", 80);
+    const int n1 = Union("N1", 0), n2 = Union("N2", 0);
+    const int c1 = ConsumoConocido("C1", 0, 0.010f), c2 = ConsumoConocido("C2", 0, 0.008f),
+              c3 = ConsumoConocido("C3", 0, 0.005f);
+    Bomba("B1", T::Embalse, r1, T::NodoUnion, n1, -2000, 0, 40);
+    Tubo("T1", T::NodoUnion, n1, T::NodoUnion, n2, 200, 0.1f);
+    Tubo("T2", T::NodoUnion, n1, T::NodoConsumoConocido, c1, 150, 0.08f);
+    Tubo("T3", T::NodoUnion, n2, T::NodoConsumoConocido, c2, 150, 0.08f);
+    Tubo("T4", T::NodoUnion, n2, T::NodoConsumoConocido, c3, 150, 0.06f);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const ArgumentosSolver solucion = Argumentos();
+    vorsol16::Descarga();
+    EXPECT_TRUE(A::Juzga(solucion).empty()) << Lista(A::Juzga(solucion));
+    // The same answer without its tee losses is off the laws.
+    ArgumentosSolver sinTes = solucion;
+    sinTes.PARAM_A[7] = 0;
+    EXPECT_FALSE(A::Juzga(sinTes).empty());
+    const std::vector<Caso> casos = {
+        {"a pipe between two tees off its law", A::Matriz::Tubos, 1,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(1, 4) *= 1.2f; }},
+        {"a pipe from a tee off its law", A::Matriz::Tubos, 4,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(4, 4) *= 0.8f; }},
+        {"a pump at a tee off its curve", A::Matriz::Bombas, 1,
+         [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) *= 0.8f; }},
+    };
+    NombraCadaFalta(solucion, casos);
 }
 
 // The ponds of an extended-period step follow the NODOS rows in the node
@@ -231,6 +278,54 @@ TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
     EXPECT_FALSE(Nombra(f, A::Matriz::Tubos, 1)) << Lista(f);
 }
 
+// A regulated hydrant of 10 l/s (loss 1E5·Q², elevation 50 m, change-over
+// head 60 m) judged alone: short of its demand it discharges by its law, and
+// a little short, within the band the flow tolerance gives its demand, it
+// is still on its law and right; it regulates at its demand only at or
+// above its change-over head.
+TEST(Autocomprobacion, ARegulatedHydrantIsRightRegulatingOrOnItsLaw) {
+    ArgumentosSolver a;
+    a.PARAM_A.Redimensiona(22);
+    a.PARAM_B.Redimensiona(8);
+    a.PARAM_A[1] = 9;
+    a.PARAM_A[3] = 1;
+    a.PARAM_A[9] = 1; // one hydrant, no other element
+    a.PARAM_B[1] = 0.001f;
+    a.PARAM_B[2] = 1000;
+    a.PARAM_B[3] = 9.81f;
+    a.PARAM_B[4] = 0.0001f;
+    a.PARAM_B[5] = 0.0001f;
+    a.PSING.Redimensiona(1, 3);
+    a.HIDR_REG.Redimensiona(1, 8);
+    const float qdem = 0.01f, k = 1e5f, z = 50;
+    a.HIDR_REG(1, 3) = qdem;
+    a.HIDR_REG(1, 4) = k;
+    a.HIDR_REG(1, 7) = z;
+    auto ley = [&](float q) { return z + k * q * q; };
+    const struct {
+        const char* caso;
+        float q, h;
+        bool bien;
+    } casos[] = {
+        {"99.5 % of its demand, on its law", 0.995f * qdem, ley(0.995f * qdem), true},
+        {"99.9 % of its demand, on its law", 0.999f * qdem, ley(0.999f * qdem), true},
+        {"99.5 % of its demand, 0.5 m below its law", 0.995f * qdem, ley(0.995f * qdem) - 0.5f, false},
+        {"95 % of its demand, on its law", 0.95f * qdem, ley(0.95f * qdem), true},
+        {"95 % of its demand with the head to regulate", 0.95f * qdem, ley(qdem) + 1, false},
+        {"its demand at its change-over head", qdem, ley(qdem), true},
+        {"its demand 5 m above its change-over head", qdem, ley(qdem) + 5, true},
+        {"its demand 1 m below its change-over head", qdem, ley(qdem) - 1, false},
+        {"102 % of its demand", 1.02f * qdem, ley(qdem) + 5, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.HIDR_REG(1, 1) = c.h;
+        a.HIDR_REG(1, 2) = c.q;
+        const auto f = A::Juzga(a);
+        EXPECT_EQ(f.empty(), c.bien) << Lista(f);
+    }
+}
+
 namespace {
 
 // A valve's end pressures in the results taken.
@@ -257,7 +352,7 @@ struct CasoRed {
 TEST(Autocomprobacion, KnownWrongSuccessesAreRefused) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_redes_")};
+    const TrabajoPropio trabajo{"autocomprobacion_redes_"};
     auto valvula = [](int i) -> const RegValvulaRegulacion& { return red().ValvulasRegulacion[i]; };
     auto buscaValvula = [](const std::string& id) {
         for (int i = 1; i <= red().NumValvulasRegulacion; ++i)

@@ -300,7 +300,7 @@ float BoreConRespuesta(std::uint64_t s) {
 TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_azar_")};
+    const TrabajoPropio trabajo{"inverso_azar_"};
     int primera = 1, redes = 60;
     if (const char* v = std::getenv("OMBREX_SEMILLAS_INVERSO"))
         std::sscanf(v, "%d:%d", &primera, &redes);
@@ -335,7 +335,7 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
     // the first it meets coming down from the start.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_")};
+    const TrabajoPropio trabajo{"inverso_grupo_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("inverso-grupo-diametro.red", ui));
     Calculo::CalculaRegimenPermanente();
@@ -392,7 +392,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeWhoseAnswerExistsIsCalculated) {
     // system could not be solved.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_sc_")};
+    const TrabajoPropio trabajo{"inverso_sc_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("inverso-sin-condicion-factible.red", ui));
     Calculo::CalculaRegimenPermanente();
@@ -421,7 +421,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculate
     // designs reached the iteration limit.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_alto_")};
+    const TrabajoPropio trabajo{"inverso_alto_"};
     for (const int s : {781, 939}) {
         SCOPED_TRACE("design " + std::to_string(s));
         vorsol16::Descarga();

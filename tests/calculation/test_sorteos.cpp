@@ -369,7 +369,7 @@ class Serie : public Sorteo {
         ::unsetenv("OMBREX_PRUEBA_MS");
         S::EnlacesEncadenados() = {};
     }
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+    const TrabajoPropio trabajo{"sorteos_"};
     Entorno lib{"OMBREX_LIB_DIR", OMBREX_VORSOL_FALSO_DIR};
     std::string listado;
     int vistas = 0, navegador = 0, herramienta = 0;

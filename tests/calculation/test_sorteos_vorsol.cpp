@@ -39,7 +39,7 @@ void EjemploParaSorteos() {
 TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+    const TrabajoPropio trabajo{"sorteos_"};
     EjemploParaSorteos();
     sorteos::EnlacesEncadenados() = {};
     int vistas = 0, casos = 0;
@@ -91,7 +91,7 @@ TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
 TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_paquete_")};
+    const TrabajoPropio trabajo{"sorteos_paquete_"};
     EjemploParaSorteos();
     Alarmas::EstadoAlarm() = {};
     Alarmas::EstadosRed() = {};
@@ -150,7 +150,7 @@ TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
 TEST(SorteosVorsol, ASeriesOverMoreThan32767NodesCalculatesEveryPass) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_arbol_")};
+    const TrabajoPropio trabajo{"sorteos_arbol_"};
     Arbol();
     vorsol16::Descarga();
     AjustesSolver();
