@@ -360,7 +360,7 @@ TEST(DisenoInversoAzar, AGroupWhoseNodeHeadRisesWithTheBoreIsCalculated) {
     // than 1 m, and on, doubling, to "Error en la rutina de cálculo".
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_sube_")};
+    const TrabajoPropio trabajo{"inverso_grupo_sube_"};
     const struct {
         const char* red;
         float calibre;
@@ -443,7 +443,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculate
 TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_azar_")};
+    const TrabajoPropio trabajo{"inverso_grupo_azar_"};
     int primera = 1, redes = 40;
     if (const char* v = std::getenv("OMBREX_SEMILLAS_GRUPO"))
         std::sscanf(v, "%d:%d", &primera, &redes);

@@ -124,7 +124,7 @@ class Repetibilidad : public ::testing::Test {
     }
 
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("repetibilidad_")};
+    const TrabajoPropio trabajo{"repetibilidad_"};
 };
 
 TEST_F(Repetibilidad, TheSameScenarioGivesTheSameAnswersBitForBitWhateverRanBefore) {
