@@ -59,6 +59,22 @@ TEST(LineasEntreAlturas, EveryLineCalculatesWithItsExactFlowAtAnyConditioning) {
             return h;
         };
         const double q = CaudalConPerdida(perdida, dh);
+        // The line's lawful losses at that flow. Where it is the flow of a
+        // pipe's jump, that pipe's law allows any loss between its laminar
+        // and turbulent values there: it takes what the others leave of the
+        // head difference, and the junctions' heads follow from it.
+        std::vector<double> perdidas;
+        int enSalto = -1;
+        double resto = dh;
+        for (int k = 0; k < n; ++k) {
+            const LeyTubo& t = tubos[static_cast<std::size_t>(k)];
+            perdidas.push_back(t.Perdida(q));
+            if (std::fabs(q - t.CaudalTransicion()) <= 1e-9 * q)
+                enSalto = k;
+            else
+                resto -= perdidas.back();
+        }
+        if (enSalto >= 0) perdidas[static_cast<std::size_t>(enSalto)] = resto;
         for (const float condicion : {0.0001f, 0.01f, 0.1f, 1.0f, 1000.0f})
             for (const float tipoerror : {1.0f, 2.0f}) {
                 SCOPED_TRACE("seed " + std::to_string(s0) + ", line " + std::to_string(caso) + " of " +
@@ -92,7 +108,7 @@ TEST(LineasEntreAlturas, EveryLineCalculatesWithItsExactFlowAtAnyConditioning) {
                 double h = 100 + dh;
                 for (int k = 1; k <= n; ++k) {
                     EXPECT_NEAR(r.Conducciones[k].CaudalCalc, q, 0.005 * q) << "T" << k;
-                    h -= tubos[static_cast<std::size_t>(k - 1)].Perdida(q);
+                    h -= perdidas[static_cast<std::size_t>(k - 1)];
                     if (k < n) EXPECT_NEAR(r.NodosUnion[k].AlturaPiezomCalc, h, 0.01) << "N" << k;
                 }
             }
