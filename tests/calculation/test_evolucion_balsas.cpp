@@ -77,10 +77,11 @@ Referencia IntegraFino(int n, double inct, double dt) {
             r.Balsas[i].NivInicial =
                 static_cast<float>(std::max(0.0, conos[static_cast<std::size_t>(i - 1)].Nivel(vol[static_cast<std::size_t>(i)])));
         EstadoCalc().MS = 0;
-        // The reference takes the steady answers between the ponds' levels
-        // as the step takes them: between two known heads a pipe's flow is
-        // an unknown of its own that the solver's convergence test does not
-        // measure, and the check would refuse such an answer.
+        // The reference only needs the flows of the solver's steady answer
+        // at the ponds' levels: it takes them with the check of every
+        // answer off, so that a verdict on the answer (the program's run
+        // gives it, and the test compares that run's messages) never ends
+        // the integration; a calculation that fails still does.
         Autocomprobacion::Activa() = false;
         Calculo::CalculaRegimenPermanente();
         Autocomprobacion::Activa() = true;
@@ -402,7 +403,9 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
             // program takes as empty: it names the one it found first.
             if (ref.seca != b) {
                 EXPECT_TRUE(std::find(vacias.begin(), vacias.end(), ref.seca) != vacias.end())
-                    << "named " << vacia->first << ", the integration empties " << ids[static_cast<std::size_t>(ref.seca - 1)];
+                    << "named " << vacia->first << " at " << momento << " s, the integration empties "
+                    << ids[static_cast<std::size_t>(ref.seca - 1)] << " at " << ref.momento << " s; it holds "
+                    << r.Balsas[ref.seca].NivActual << " m in the state shown";
             }
             const double desvio = std::fabs(momento - ref.momento);
             bool metodo = false;
