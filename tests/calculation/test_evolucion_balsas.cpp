@@ -663,7 +663,16 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
         SetUp();
         Real();
         construye();
-        const Referencia ref = IntegraFino(4, inct, inct / 120.0);
+        Referencia ref = IntegraFino(4, inct, inct / 120.0);
+        // A pond it empties within its first ten steps runs dry faster than
+        // those steps tell which pond goes first: it is integrated again ten
+        // times finer.
+        if (ref.seca != 0 && ref.momento < 10.0 * inct / 120.0) {
+            SetUp();
+            Real();
+            construye();
+            ref = IntegraFino(4, inct, inct / 1200.0);
+        }
         if (ref.fallida) {
             // The steady calculation refused a state the integration reached:
             // no reference for this network.
