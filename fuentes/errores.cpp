@@ -236,6 +236,7 @@ void CALCULO_ERRORES() {
 }
 
 bool HA_CONVERGIDO(std::int32_t ITERACION) {
+    SOLO_MUEVEN_RAMAS = false;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG())
         if (G::HHRCAMBIO() <= G::ALTPIEZ_HR()) return false;
@@ -264,8 +265,11 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // below the absolute measure of a network without flow is none, also
     // where next to no flow is left to measure it against.
     const bool ramas = ERRCAUD_RAMAS < 0.01f * G::TOLH || (!NO_ERRCADIM && ERRCADIM_RAMAS < G::TOLH);
-    if (G::TIPOERROR == 1)
-        return R && ERRH < G::TOLH && ramas && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+    if (G::TIPOERROR == 1) {
+        const bool resto = R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+        SOLO_MUEVEN_RAMAS = resto && !ramas;
+        return resto && ramas;
+    }
     return R && F(G::TOLCAUD) && !VALVREG::CAMBIO_VALV;
 }
 

@@ -31,6 +31,10 @@ inline float ERRCADIM_RAMAS = 0.0f;
 // residual's rounding floor.
 inline bool INCOGNITAS_SIN_CAMBIO = false;
 
+// The last convergence test failed only because pipe branches' flows still
+// moved (the error measured in heads).
+inline bool SOLO_MUEVEN_RAMAS = false;
+
 // Heads, flows and group values at the start of the iteration (1-based).
 inline std::vector<float> ALT_PIEZ_ANTERIOR, CAUDAL_ANTERIOR, DGELESD_ANT, RGELESR_ANT;
 

@@ -263,7 +263,12 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         bool convergido = ERRORES::HA_CONVERGIDO(ITERACION);
         if (convergido && VALVREG::REVISA_AL_CONVERGER(ITERACION)) convergido = false;
         if (convergido && VALVREG::CIERRA_PASIVAS_FUERA_DE_LEY()) convergido = false;
-        if (convergido && CaudalesSinPerdidaFueraDeLey(reiniciados)) convergido = false;
+        // Water going round a loop of pipe branches of negligible loss keeps
+        // their flows moving (each step halves it) while everything else has
+        // settled: they are judged then too, or the call would end once the
+        // halving stalls, with the flow its rounding leaves still going round.
+        if ((convergido || ERRORES::SOLO_MUEVEN_RAMAS) && CaudalesSinPerdidaFueraDeLey(reiniciados))
+            convergido = false;
         CALCULAR_ITERACION = ITERACION < G::MNI && !convergido;
     }
     // A lateral fed from a junction that still has no pressurised answer at
