@@ -7,6 +7,7 @@
 #include "AbrePrueba.h"
 #include "ArbolPrueba.h"
 #include "RedPrueba.h"
+#include "SeriePrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
 
@@ -201,13 +202,7 @@ TEST(SorteosVorsol, EveryDrawOfThreePondsIsCalculated) {
         azar.seed(static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)));
         sorteos::EstableceFuenteAleatoria([&] { return static_cast<float>(azar() >> 8) * (1.0f / 16777216.0f); });
     }
-    sorteos::InstalaGanchos();
-    sorteos::ReiniciaAleatorio();
-    sorteos::EnlacesEncadenados() = {};
-    sorteos::EnlacesEncadenados().Espera = [](double) {};
-    leyenda::Leyenda() = leyenda::EstadoLeyenda{};
-    Alarmas::EstadoAlarm() = {};
-    Alarmas::EstadosRed() = {};
+    PreparaSerie();
     int rechazos = 0;
     Ganchos().AnadeListadoAlarmas = [&](const std::string& linea) {
         if (linea.find(": El cálculo no es válido:") == std::string::npos) return;

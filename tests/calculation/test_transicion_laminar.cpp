@@ -10,6 +10,7 @@
 #include "EvolucionPrueba.h"
 #include "LeyTubo.h"
 #include "RedPrueba.h"
+#include "SeriePrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -109,13 +110,7 @@ TEST(TransicionLaminar, NoPassOfADrawSeriesIsRefusedForAPipeAtTheJump) {
     const TrabajoPropio trabajo{"transicion_series_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("estado-entre-llamadas.red", ui));
-    sorteos::InstalaGanchos();
-    sorteos::ReiniciaAleatorio();
-    sorteos::EnlacesEncadenados() = {};
-    sorteos::EnlacesEncadenados().Espera = [](double) {};
-    leyenda::Leyenda() = leyenda::EstadoLeyenda{};
-    Alarmas::EstadoAlarm() = {};
-    Alarmas::EstadosRed() = {};
+    PreparaSerie();
     std::string rechazos;
     Ganchos().AnadeListadoAlarmas = [&](const std::string& l) {
         if (l.find("no es válido") != std::string::npos) rechazos += l;

@@ -18,6 +18,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "RedPrueba.h"
+#include "SeriePrueba.h"
 #include "ReferenciaEpanet.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
@@ -637,13 +638,7 @@ void RecorreSeries() {
             }
         }
         Opciones().Recalcular = s % 2 == 0;
-        sorteos::InstalaGanchos();
-        sorteos::ReiniciaAleatorio();
-        sorteos::EnlacesEncadenados() = {};
-        sorteos::EnlacesEncadenados().Espera = [](double) {};
-        leyenda::Leyenda() = leyenda::EstadoLeyenda{};
-        Alarmas::EstadoAlarm() = {};
-        Alarmas::EstadosRed() = {};
+        PreparaSerie();
         Ganchos().AnadeListadoAlarmas = [&](const std::string& linea) {
             if (linea.find(": El cálculo no es válido:") == std::string::npos) return;
             ++rechazos;
