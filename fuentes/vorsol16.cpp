@@ -102,8 +102,10 @@ bool IncognitaNoFinita(std::int32_t& MS, std::int32_t& INFMS, std::int32_t fase)
 // negligible loss restarts from no flow, as a pipe does when it becomes a
 // branch, and so does every such valve; the next solution gives each the
 // flow the node balances and the laws ask of it. True when the answer is
-// not one.
-bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados) {
+// not one. With `enMarcha` (a call where only pipe branches' flows still
+// move) a valve passing water back is left to the valve state rules, which
+// judge it once the call has converged.
+bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados, bool enMarcha) {
     // The flow tolerance: the mean flow's share the residual test allows,
     // and under "En caudales" the flows' own.
     float suma = 0.0f;
@@ -146,7 +148,7 @@ bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados) {
             if (!G::VR_PASIVA()) continue;
             const float h1 = G::ALT_PIEZ_NI(), h2 = G::ALT_PIEZ_NF();
             const float dh = std::fabs(h1 - h2), q = G::CAUDAL_ACTUAL();
-            if (!(dh < CALC_KCD::ALTURA_BAJA) || q == 0.0f) continue;
+            if (!(dh < CALC_KCD::ALTURA_BAJA) || q == 0.0f || (enMarcha && q < 0.0f)) continue;
             // At no flow its row keeps only its end heads: between two
             // known heads it would hold no unknown at all.
             G::PNODO_ACTUAL = e->NODO_I;
@@ -228,7 +230,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
     CAUDALES::CALCULO_CAUDALES();
 
     bool CALCULAR_ITERACION = ITERACION < G::MNI;
-    bool reiniciados = false;
+    bool reiniciados = false, reiniciadosTubos = false;
     while (CALCULAR_ITERACION) {
         ERRORES::GUARDAR_PARA_COMPARAR();
         ++ITERACION;
@@ -263,12 +265,12 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         bool convergido = ERRORES::HA_CONVERGIDO(ITERACION);
         if (convergido && VALVREG::REVISA_AL_CONVERGER(ITERACION)) convergido = false;
         if (convergido && VALVREG::CIERRA_PASIVAS_FUERA_DE_LEY()) convergido = false;
+        if (convergido && CaudalesSinPerdidaFueraDeLey(reiniciados, false)) convergido = false;
         // Water going round a loop of pipe branches of negligible loss keeps
         // their flows moving (each step halves it) while everything else has
         // settled: they are judged then too, or the call would end once the
         // halving stalls, with the flow its rounding leaves still going round.
-        if ((convergido || ERRORES::SOLO_MUEVEN_RAMAS) && CaudalesSinPerdidaFueraDeLey(reiniciados))
-            convergido = false;
+        if (ERRORES::SOLO_MUEVEN_RAMAS) CaudalesSinPerdidaFueraDeLey(reiniciadosTubos, true);
         CALCULAR_ITERACION = ITERACION < G::MNI && !convergido;
     }
     // A lateral fed from a junction that still has no pressurised answer at
