@@ -150,7 +150,7 @@ bool RamasReutilizables() {
 bool EnSuLey(const MatrizF* balsas) {
     if (!Autocomprobacion::Activa()) return true;
     const int numBalsas = balsas ? std::min(modelo::R().NumBalsas, balsas->Filas()) : 0;
-    return Autocomprobacion::Juzga(Argumentos(), {balsas, numBalsas}).empty();
+    return !Autocomprobacion::PrimeraFalta(Argumentos(), {balsas, numBalsas});
 }
 
 } // namespace ombrex::Calculo
