@@ -157,6 +157,10 @@ bool RamasReutilizables() {
     return maximo + candidatas <= net;
 }
 
+int IteracionesTibias(int maximas) {
+    return std::max(1, maximas / 2);
+}
+
 bool EnSuLey(const MatrizF* balsas) {
     if (!Autocomprobacion::Activa()) return true;
     const int numBalsas = balsas ? std::min(modelo::R().NumBalsas, balsas->Filas()) : 0;

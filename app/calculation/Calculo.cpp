@@ -108,6 +108,7 @@ void CalculaRegimenPermanente() {
     auto resuelve = [&](bool tibio, bool reutiliza) {
         PreparaParametros();
         a.PARAM_A[6] = tibio ? 0 : 1;
+        if (tibio) a.PARAM_A[2] = IteracionesTibias(a.PARAM_A[2]);
         if (reutiliza && a.SerieEnCurso && a.PaqueteDeSerie) {
             ActualizaEmpaquetado(tibio);
         } else {
