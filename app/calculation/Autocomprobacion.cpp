@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace ombrex::Autocomprobacion {
@@ -231,7 +233,23 @@ struct Juez {
     std::vector<Falta> faltas;
     TerminosTe tes;
 
-    void Falla(Matriz m, int fila, std::string motivo) { faltas.push_back({m, fila, std::move(motivo)}); }
+    // Only the first fault is wanted, without its reason (a refusal names
+    // the element alone): the others are not kept, and no reason is built.
+    bool primera = false;
+
+    // `motivo`: the reason, as text or as what builds it when called, so
+    // that a reason nobody reads costs nothing.
+    template <class M> void Falla(Matriz m, int fila, M&& motivo) {
+        if (primera) {
+            if (faltas.empty()) faltas.push_back({m, fila, {}});
+            return;
+        }
+        if constexpr (std::is_invocable_v<M>)
+            faltas.push_back({m, fila, std::string(motivo())});
+        else
+            faltas.push_back({m, fila, std::string(motivo)});
+    }
+    bool Basta() const { return primera && !faltas.empty(); }
 
     double TolFlujo(double q) const { return c.tolQ + c.tolQRel * std::fabs(q); }
 
@@ -378,11 +396,12 @@ struct Juez {
                     [&](double x) { return ley(x) + te.mayor; });
             }
             if (!bien)
-                Falla(cual, i,
-                      "pérdida " + std::to_string(dh) + " m frente a su ley " + std::to_string(ley(q)) +
-                          " m con " + std::to_string(q * 1000) + " l/s (D " + std::to_string(t.d) + ", L " +
-                          std::to_string(t.l) + ", rugosidad " + std::to_string(t.rug) + ", K " +
-                          std::to_string(t.k2) + ", fórmula " + std::to_string(c.formulacion) + ")");
+                Falla(cual, i, [&] {
+                    return "pérdida " + std::to_string(dh) + " m frente a su ley " + std::to_string(ley(q)) +
+                           " m con " + std::to_string(q * 1000) + " l/s (D " + std::to_string(t.d) + ", L " +
+                           std::to_string(t.l) + ", rugosidad " + std::to_string(t.rug) + ", K " +
+                           std::to_string(t.k2) + ", fórmula " + std::to_string(c.formulacion) + ")";
+                });
         }
     }
 
@@ -428,8 +447,9 @@ struct Juez {
             menor -= te.mayor;
             mayor -= te.menor;
             if (elev < menor - th || elev > mayor + th)
-                Falla(Matriz::Bombas, i,
-                      "eleva " + std::to_string(elev) + " frente a su curva " + std::to_string(curva(q)));
+                Falla(Matriz::Bombas, i, [&] {
+                    return "eleva " + std::to_string(elev) + " frente a su curva " + std::to_string(curva(q));
+                });
         }
     }
 
@@ -442,7 +462,7 @@ struct Juez {
             const double h1 = Altura(c, static_cast<int>(m(i, 1)), &b1), h2 = Altura(c, static_cast<int>(m(i, 2)), &b2);
             const double q = m(i, 4), dh = h1 - h2, kdv = m(i, 9), consigna = m(i, 10);
             const int estado = static_cast<int>(m(i, 11));
-            auto falla = [&](const std::string& s) { Falla(Matriz::Valvulas, i, s); };
+            auto falla = [&](const char* s) { Falla(Matriz::Valvulas, i, s); };
             if (!std::isfinite(h1) || !std::isfinite(h2) || !std::isfinite(q)) {
                 falla("sin valores");
                 continue;
@@ -505,7 +525,7 @@ struct Juez {
         for (int i = 1; i <= c.numHidrantes; ++i) {
             const double h = m(i, 1), q = m(i, 2), qdem = m(i, 3), a = m(i, 4), b = m(i, 5), n = m(i, 6),
                          z = m(i, 7);
-            auto falla = [&](const std::string& s) { Falla(Matriz::Hidrantes, i, s); };
+            auto falla = [&](const char* s) { Falla(Matriz::Hidrantes, i, s); };
             if (!std::isfinite(h) || !std::isfinite(q)) {
                 falla("sin valores");
                 continue;
@@ -547,10 +567,8 @@ std::string& Ultimo() {
     return s;
 }
 
-} // namespace
-
-std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
-    Juez j{Contexto{a, balsas}, {}, {}};
+std::vector<Falta> Juicio(const ArgumentosSolver& a, Balsas balsas, bool primera) {
+    Juez j{Contexto{a, balsas}, {}, {}, primera};
     Contexto& c = j.c;
     c.numNodos = a.PARAM_A[8];
     c.numHidrantes = std::min(a.PARAM_A[9], a.HIDR_REG.Filas());
@@ -588,13 +606,29 @@ std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
     c.tolCaudalTe = c.tolQ + std::max(tol, tol2) * suma;
 
     if (c.tes) j.Tes();
+    // In the order Juzga lists them; with the first fault found, the rest
+    // are not judged.
     j.Tubos(a.LOS_TUBOS, std::min(a.PARAM_A[11], a.LOS_TUBOS.Filas()), Matriz::Tubos);
-    j.Tubos(a.LOS_MELESD, std::min(a.PARAM_A[15], a.LOS_MELESD.Filas()), Matriz::TubosGrupoDiametro);
-    j.Tubos(a.LOS_MELESR, std::min(a.PARAM_A[16], a.LOS_MELESR.Filas()), Matriz::TubosGrupoRugosidad);
-    j.Bombas();
-    j.Valvulas();
-    j.Hidrantes();
+    if (!j.Basta())
+        j.Tubos(a.LOS_MELESD, std::min(a.PARAM_A[15], a.LOS_MELESD.Filas()), Matriz::TubosGrupoDiametro);
+    if (!j.Basta())
+        j.Tubos(a.LOS_MELESR, std::min(a.PARAM_A[16], a.LOS_MELESR.Filas()), Matriz::TubosGrupoRugosidad);
+    if (!j.Basta()) j.Bombas();
+    if (!j.Basta()) j.Valvulas();
+    if (!j.Basta()) j.Hidrantes();
     return std::move(j.faltas);
+}
+
+} // namespace
+
+std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
+    return Juicio(a, balsas, false);
+}
+
+std::optional<Falta> PrimeraFalta(const ArgumentosSolver& a, Balsas balsas) {
+    std::vector<Falta> f = Juicio(a, balsas, true);
+    if (f.empty()) return std::nullopt;
+    return std::move(f.front());
 }
 
 std::string Etiqueta(const Falta& f) {
@@ -646,9 +680,9 @@ bool& Activa() {
 
 bool Aceptable(Balsas balsas) {
     if (!Activa()) return true;
-    const std::vector<Falta> f = Juzga(Argumentos(), balsas);
-    if (f.empty()) return true;
-    Ultimo() = Mensaje(f.front());
+    const std::optional<Falta> f = PrimeraFalta(Argumentos(), balsas);
+    if (!f) return true;
+    Ultimo() = Mensaje(*f);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "MatrizF.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct Balsas {
 // Every element of the answer in `a` that is off its law; none for a sound
 // answer. `a` as vorsol or draliv returned it with status 0.
 std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas = {});
+
+// The element Juzga names first, without its reason (what a refusal
+// shows): judged no further than that fault. None for a sound answer.
+std::optional<Falta> PrimeraFalta(const ArgumentosSolver& a, Balsas balsas = {});
 
 // The network's label of the element (model order of the packing of the
 // program's model); "" when the model no longer holds it.

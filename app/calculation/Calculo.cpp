@@ -108,6 +108,7 @@ void CalculaRegimenPermanente() {
     auto resuelve = [&](bool tibio, bool reutiliza) {
         PreparaParametros();
         a.PARAM_A[6] = tibio ? 0 : 1;
+        if (tibio) a.PARAM_A[2] = IteracionesTibias(a.PARAM_A[2]);
         if (reutiliza && a.SerieEnCurso && a.PaqueteDeSerie) {
             ActualizaEmpaquetado(tibio);
         } else {
@@ -138,7 +139,12 @@ void CalculaRegimenPermanente() {
     // A warm answer that failed, or that left an element off its law, is not
     // the network's answer: the cold start decides it, as with "Recalcular"
     // off. The arrays are packed afresh, since the failed call wrote over them.
-    if (tibio && (e.MS < 0 || !EnSuLey())) resuelve(false, false);
+    // A warm success EnSuLey passed has had the check below already.
+    bool enSuLey = false;
+    if (tibio) {
+        enSuLey = e.MS >= 0 && EnSuLey();
+        if (!enSuLey) resuelve(false, false);
+    }
     // An inverse design's heads are its answer. Where one lies below the
     // vacuum (the atmosphere's head less the vapour pressure) no water can be
     // there, whatever the no-condition nodes draw: the design asks for what
@@ -147,7 +153,7 @@ void CalculaRegimenPermanente() {
         NodoPorDebajoDe(ajustes().presiondevapor - 10.339f))
         e.MS = -34;
     // A success is shown, counted or kept only with every element on its law.
-    if (e.MS == 0 && !Autocomprobacion::Aceptable()) e.MS = Autocomprobacion::Rechazo;
+    if (e.MS == 0 && !enSuLey && !Autocomprobacion::Aceptable()) e.MS = Autocomprobacion::Rechazo;
 
     if (e.MS == 1 || e.MS == 2) MDIMain::mensajerror();
 

@@ -452,6 +452,39 @@ TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
         }
 }
 
+// A warm start has half the iterations allowed: one that needs more is not
+// waited for, and the cold start decides the calculation. From the answer
+// of one pass, the next pass's warm start needs `k` iterations; allowed
+// 2·k it is the answer, allowed 2·k − 1 the cold start runs.
+TEST_F(Tibio, AWarmStartThatNeedsMoreThanHalfTheIterationsGivesWayToTheColdOne) {
+    int k = 0;
+    for (const int sobran : {-1, 0, 1}) {
+        SCOPED_TRACE(sobran);
+        Abre("recalcular-limitadora-pase10.red");
+        const Red siguiente = red();
+        Abre("recalcular-limitadora-pase9.red");
+        Opciones().Recalcular = true;
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        Red& r = red();
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+            r.NodosConsumoConocido[i].Demanda = siguiente.NodosConsumoConocido[i].Demanda;
+        if (sobran >= 0) ajustes().maxiter = static_cast<float>(2 * k + sobran - 1);
+        Calcula();
+        // (the cold start, with fewer iterations than it needs, may fail)
+        if (sobran != 0) ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        if (sobran < 0) {
+            // At the factory settings, the warm start's own count.
+            ASSERT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start is the answer";
+            k = EstadoCalc().ITERACION;
+            ASSERT_GT(k, 1);
+        } else {
+            EXPECT_EQ(Argumentos().PARAM_A[6], sobran == 0 ? 1 : 0) << "allowed " << ajustes().maxiter;
+        }
+        Opciones().Recalcular = false;
+    }
+}
+
 // Seeded random networks with regulating valves of every kind (one or two,
 // in a row or beside a pipe) before hydrants, drawn in chained series with
 // "Recalcular" off and on from the same generator: pass by pass the warm

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,22 @@ std::string Lista(const std::vector<A::Falta>& f) {
 }
 
 // Each fault written into a copy of the sound answer is laid at its
-// element's door.
+// element's door. The refusal names the element Juzga lists first, and
+// builds no reason for it; a sound answer has none.
 void NombraCadaFalta(const ArgumentosSolver& solucion, const std::vector<Caso>& casos) {
+    EXPECT_FALSE(A::PrimeraFalta(solucion).has_value());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ArgumentosSolver a = solucion;
         c.falta(a);
         const std::vector<A::Falta> f = A::Juzga(a);
         EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
+        const std::optional<A::Falta> primera = A::PrimeraFalta(a);
+        ASSERT_TRUE(primera.has_value()) << Lista(f);
+        ASSERT_FALSE(f.empty());
+        EXPECT_EQ(primera->matriz, f.front().matriz) << Lista(f);
+        EXPECT_EQ(primera->fila, f.front().fila) << Lista(f);
+        EXPECT_EQ(primera->motivo, "");
     }
 }
 
@@ -176,6 +185,11 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
         {"a regulated hydrant below its set", A::Matriz::Hidrantes, 1,
          [](ArgumentosSolver& a) { a.HIDR_REG(1, 1) = 0.3f; }},
         {"a closed hydrant taking water", A::Matriz::Hidrantes, 1, [](ArgumentosSolver& a) { a.HIDR_REG(1, 3) = 0; }},
+        {"a closed hydrant taking water and a pump off its curve", A::Matriz::Hidrantes, 1,
+         [](ArgumentosSolver& a) {
+             a.HIDR_REG(1, 3) = 0;
+             a.LAS_BOMBAS(1, 4) *= 0.8f;
+         }},
     };
     NombraCadaFalta(solucion, casos);
 
