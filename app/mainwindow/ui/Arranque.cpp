@@ -4,6 +4,7 @@
 #include "BasesCatalogo.h"
 #include "Carpetas.h"
 #include "Dialogos.h"
+#include "EstiloPrograma.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
 #include "RegistraFichero.h"
@@ -53,6 +54,7 @@ bool SeparadorDecimalEsComa() {
 }
 
 int Inicia(Programa& p, const QStringList& argumentos) {
+    InstalaEstiloPrograma();
     // Past the file-size limit a write must fail with its error (and the save
     // say so), not end the program with the work unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
