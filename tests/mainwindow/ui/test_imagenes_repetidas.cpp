@@ -46,12 +46,8 @@ TEST(ImagenesRepetidas, TheStateBrowserTheFileDialogAndTheMessagesShowTheSamePic
     // Two runs, each with its own state browser.
     std::vector<std::vector<qint64>> navegadores;
     for (int vez = 0; vez < 2; ++vez) {
-        v.Accion("tb:reloj")->trigger();
-        auto* f = v.findChild<EvoluForm*>();
-        ASSERT_TRUE(f && f->isVisible());
-        CincoIntervalos(f);
-        auto* c = v.findChild<CriticosForm*>();
-        ASSERT_TRUE(c && c->isVisible());
+        CriticosForm* c = NavegadorTrasCincoIntervalos(v);
+        ASSERT_NE(c, nullptr);
         navegadores.push_back(Imagenes(c));
         c->grab(); // painted, as the user sees it
         v.Accion("tb:QuitLeyCo")->trigger();
