@@ -47,6 +47,15 @@ void BM_SeriesVorsolValidas(benchmark::State& state) {
 }
 BENCHMARK(BM_SeriesVorsolValidas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same series without the check after every success: the work a build
+// that had no check did, for comparing the solver and the kit with it.
+void BM_SeriesVorsolSinComprobar(benchmark::State& state) {
+    Autocomprobacion::Activa() = false;
+    Serie(state, OMBREX_VORSOL_DIR);
+    Autocomprobacion::Activa() = true;
+}
+BENCHMARK(BM_SeriesVorsolSinComprobar)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 #ifdef OMBREX_VORSOL_FALSO_DIR
 void BM_SeriesFueraDelSolver(benchmark::State& state) {
     Autocomprobacion::Activa() = false;
