@@ -16,6 +16,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -70,6 +71,20 @@ void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
            a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), a.LOS_ELESK.data(), a.LOS_MELESD.data(),
            a.LOS_MELESR.data(), a.LOS_CRUTA.data(), a.NODOS_CR.data(), a.ELEM_CR.data(), a.SGELESD.data(),
            a.SGELESR.data(), a.PSING.data(), &e.TIEMPO, &e.ITERACION, &e.MS, &e.INFMS);
+}
+
+// A set of nodes whose only known heads are emitters is refused as the
+// solver refuses one without any: its nodes in "aislados.txt", status -24.
+void RechazaSinReferencia(const std::vector<int>& isla) {
+    EstadoCalculo& e = EstadoCalc();
+    e.TIEMPO = e.ITERACION = e.INFMS = 0;
+    e.MS = -24;
+    CarpetaActual carpeta(carpetas::Trabajo());
+    if (std::FILE* f = std::fopen("aislados.txt", "wb")) {
+        for (const int n : isla)
+            std::fprintf(f, "%12d\n", n);
+        std::fclose(f);
+    }
 }
 
 } // namespace
@@ -129,7 +144,10 @@ void CalculaRegimenPermanente() {
 
         OrdenaGruposDiametro();
         OrdenaGruposRugosidad();
-        LlamaVorsol(vorsol);
+        if (const std::vector<int> isla = NodosSoloConEmisores(); !isla.empty())
+            RechazaSinReferencia(isla);
+        else
+            LlamaVorsol(vorsol);
         RestituyeFilasDiametro();
         RestituyeFilasRugosidad();
     };
