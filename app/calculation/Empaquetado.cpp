@@ -297,26 +297,26 @@ void RecogeResultadosNodos() {
     }
 }
 
-bool NodoPorDebajoDe(float limite) {
+int NodoPorDebajoDe(float limite) {
     const auto& m = modelo::R();
     const ArgumentosSolver& a = Argumentos();
     // The rows in the order RecogeResultadosNodos reads them.
     int k = 0;
     const auto bajo = [&](float cota) { return a.NODOS(++k, 2) - cota < limite; };
     for (int i = 1; i <= m.NumNodosUnion; ++i)
-        if (bajo(m.NodosUnion[i].Cota)) return true;
+        if (bajo(m.NodosUnion[i].Cota)) return k;
     k += m.NumEmbalses + m.NumBalsas + m.NumNodosPresionRegulada;
     for (int i = 1; i <= m.NumNodosConsumoConocido; ++i)
-        if (bajo(m.NodosConsumoConocido[i].Cota)) return true;
+        if (bajo(m.NodosConsumoConocido[i].Cota)) return k;
     for (int i = 1; i <= m.NumNodosDobleCondicion; ++i) {
         ++k;
-        if (m.NodosDobleCondicion[i].AlturaPresión < limite) return true;
+        if (m.NodosDobleCondicion[i].AlturaPresión < limite) return k;
     }
     for (int i = 1; i <= m.NumNodosSinCondicion; ++i)
-        if (bajo(m.NodosSinCondicion[i].Cota)) return true;
+        if (bajo(m.NodosSinCondicion[i].Cota)) return k;
     for (int i = 1; i <= m.NumHidrantes; ++i)
-        if (a.HIDR_REG(i, 1) - m.Hidrantes[i].Cota < limite) return true;
-    return false;
+        if (a.HIDR_REG(i, 1) - m.Hidrantes[i].Cota < limite) return a.PARAM_A[8] + i;
+    return 0;
 }
 
 void DimensionaPerdidasSingulares() {
