@@ -282,15 +282,20 @@ TEST_F(Vorsol, DiameterGroupIsSolvedForAndComesBackToItsPipes) {
     EXPECT_NEAR(t1.CaudalCalc, 0.02f, 1e-5f);
 }
 
-TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
-    // Fed by a regulated-pressure node at 15 m (a lateral's start takes the
-    // elevation of its node, which for a reservoir is its water surface).
+// A drip lateral GOT1 of three sub-nodes and 40 m fed by a regulated-pressure
+// node at 15 m (a lateral's start takes the elevation of its node, which for
+// a reservoir is its water surface), ending at CC1, a dead end of 0,01 l/s.
+void LateralDesdePresionRegulada() {
     auto& pr = red().NodosPresionRegulada[++red().NumNodosPresionRegulada];
     pr.Id = "PRG1";
     pr.Cota = 0;
     pr.AlturaPresión = 15;
     const int c = ConsumoConocido("CC1", 0, 0.00001f);
     Gotero("GOT1", T::NodoPresionRegulada, 1, T::NodoConsumoConocido, c, 3, 40);
+}
+
+TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
+    LateralDesdePresionRegulada();
     auto& g = red().ConsumosEnRuta[1];
     for (int k = 1; k <= 3; ++k)
         g.Subnodos[k].Cota = 0;
@@ -317,12 +322,7 @@ TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
 // The same lateral with a stretch of no diameter: the refusal names the
 // stretch and its lateral (it once said only "Error en la rutina de cálculo").
 TEST_F(Vorsol, ADripLateralStretchWithoutDiameterIsNamed) {
-    auto& pr = red().NodosPresionRegulada[++red().NumNodosPresionRegulada];
-    pr.Id = "PRG1";
-    pr.Cota = 0;
-    pr.AlturaPresión = 15;
-    const int c = ConsumoConocido("CC1", 0, 0.00001f);
-    Gotero("GOT1", T::NodoPresionRegulada, 1, T::NodoConsumoConocido, c, 3, 40);
+    LateralDesdePresionRegulada();
     red().ConsumosEnRuta[1].Subelementos[3].DiametroInterior = 0;
     Calculo::CalculaRegimenPermanente();
     EXPECT_LT(EstadoCalc().MS, 0);

@@ -133,6 +133,14 @@ bool AbreYCalcula(ProgramaPrueba& prog, const char* nombre) {
     return CalculaConElMenu(prog.Ventana());
 }
 
+// The refusal of a set of nodes without reference head: its message, the
+// list of those nodes, no results.
+void EsperaSinReferencia(const ProgramaPrueba& prog, bool aislados) {
+    EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
+    EXPECT_TRUE(aislados);
+    EXPECT_EQ(estado().ModoResultados, 0);
+}
+
 } // namespace
 
 // "Calcular" on the network: it calculates; the sustaining valves stay
@@ -262,9 +270,7 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const bool aislados = AbreYCalcula(prog, c.red);
         if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
-            EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
-            EXPECT_TRUE(aislados);
-            EXPECT_EQ(estado().ModoResultados, 0);
+            EsperaSinReferencia(prog, aislados);
             continue;
         }
         EXPECT_FALSE(aislados);
@@ -344,9 +350,7 @@ TEST(ValvulasPrograma, AValveAtAPondCalculatesAndABranchFedOnlyByAnEmitterIsRefu
         const bool aislados = AbreYCalcula(prog, c.red);
         if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
-            EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
-            EXPECT_TRUE(aislados);
-            EXPECT_EQ(estado().ModoResultados, 0);
+            EsperaSinReferencia(prog, aislados);
             continue;
         }
         EXPECT_FALSE(aislados);
