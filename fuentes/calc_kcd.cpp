@@ -17,6 +17,8 @@ using namespace GLOBAL2;
 namespace {
 
 constexpr float PI2 = PI * PI;
+// m³/s: a pump flow within this of zero is no flow.
+constexpr float kBombaEnReposo = 1e-12f;
 
 float Pot4(float d) {
     const float d2 = d * d;
@@ -577,7 +579,10 @@ void CALC_KD(std::int32_t ITERACION) {
         }
         const float a = BOMB_A() - KS_TES();
         const float b = BOMB_B();
-        const float q = CAUDAL_ACTUAL();
+        // A flow a rounding's size below zero is a pump at rest (against
+        // its shut-off head, every outlet closed), not one driven backwards:
+        // closing it would cut off everything it alone feeds.
+        const float q = CAUDAL_ACTUAL() < 0.0f && CAUDAL_ACTUAL() >= -kBombaEnReposo ? 0.0f : CAUDAL_ACTUAL();
         if (q > 0.0f || (q < 0.0f && ITERACION <= 3)) {
             ASIGNA_KC(Bomba(a, q, false));
             ASIGNA_KD(Bomba(a, q, true));

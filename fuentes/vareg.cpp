@@ -62,11 +62,30 @@ bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
     return sujeta;
 }
 
+// A valve whose held node keeps a head of its own opens instead of
+// controlling: its loss is what the two heads leave, and the node's head
+// stays the node's.
+void AbreSinSujetar() {
+    G::COL(11) = 2.0f;
+    G::COL(6) = G::ALT_PIEZ_NI() - G::ALT_PIEZ_NF();
+    CAMBIO_VALV = true;
+}
+
 // The reducing valve under the cursor takes control of its outlet. Where
 // another holds it, the higher set holds: a valve whose outlet stands above
 // its set closes, it does not control at no flow.
 void ControlaReductora(bool cerrarSiNoPuede) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    if (G::VR_SUJETA_ALTURA_CONOCIDA(esta)) {
+        // Its outlet below its set opens it wide; above it, it shuts.
+        if (G::ALREG() > G::ALT_PIEZ_NF() && G::ALT_PIEZ_NI() > G::ALT_PIEZ_NF()) {
+            if (!G::VR_PASIVA()) AbreSinSujetar();
+        } else if (cerrarSiNoPuede) {
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        }
+        return;
+    }
     if (SostenedoraSujeta(esta->NODO_F)) {
         if (cerrarSiNoPuede) {
             G::CERRAR_VRP();
@@ -153,8 +172,11 @@ void Sostenedora() {
         }
     } else if (G::VR_CERRADA()) {
         // Not where another valve already holds its inlet's head.
-        if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
-            !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
+        if (H2 < H1 && A < H1 && G::VR_SUJETA_ALTURA_CONOCIDA(G::PELEMT_ACTUAL)) {
+            // Its inlet keeps its own head above the set: it opens.
+            AbreSinSujetar();
+        } else if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
+                   !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
             G::CONTROLAR_VSP();
             CAMBIO_VALV = true;
         }

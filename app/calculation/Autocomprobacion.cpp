@@ -1,6 +1,8 @@
 // The check of a solved answer against the laws the solver used.
 #include "Autocomprobacion.h"
 
+#include "Calculo.h"
+#include "CodigosTipo.h"
 #include "ModeloAcceso.h"
 #include "Texto.h"
 
@@ -12,6 +14,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ombrex::Autocomprobacion {
 
@@ -31,6 +34,12 @@ constexpr double kAlturaMinima = 0.001;
 // The loss below which the solver takes a pipe's loss as negligible and its
 // flow as an unknown of its own, judged on the balance of its nodes only.
 constexpr double kPerdidaDespreciable = 0.001;
+// A node off its balance by more than this share of the answer's largest
+// flow, and by more than kBalanceMinimo, has lost or gained water that no
+// element carries. Right answers stay well within it: the solver's residual
+// leaves them a few tenths of a litre per second off at most.
+constexpr double kBalanceRelativo = 0.01;
+constexpr double kBalanceMinimo = 0.002; // m³/s
 
 struct Contexto {
     const ArgumentosSolver& a;
@@ -520,6 +529,78 @@ struct Juez {
         }
     }
 
+    // Every node's continuity: what leaves it through its elements and its
+    // consumption against what enters it. A drip lateral takes its start
+    // sub-node's flow out of its start node and delivers its end sub-node's
+    // flow at its end node. The ponds of a step are not judged: their
+    // inflow is what moves their level.
+    void Nodos() {
+        const ArgumentosSolver& a = c.a;
+        const int balsas = c.balsas.filas ? c.balsas.numero : 0;
+        const int total = c.numNodos + balsas + c.numHidrantes;
+        // Kept from pass to pass: a sound answer allocates nothing.
+        static thread_local std::vector<double> neto;
+        static thread_local std::vector<bool> finito;
+        neto.assign(static_cast<std::size_t>(total) + 1, 0.0);
+        finito.assign(neto.size(), true);
+        double mayor = 0;
+        auto apunta = [&](int n, double q) {
+            if (std::isfinite(q)) mayor = std::max(mayor, std::fabs(q));
+            if (n < 1 || n > total) return;
+            const auto k = static_cast<std::size_t>(n);
+            if (!std::isfinite(q)) finito[k] = false;
+            neto[k] += q;
+        };
+        for (int i = 1; i <= c.numNodos && i <= a.NODOS.Filas(); ++i)
+            apunta(i, a.NODOS(i, 3));
+        for (int k = 1; k <= c.numHidrantes; ++k)
+            apunta(c.numNodos + balsas + k, a.HIDR_REG(k, 2));
+        auto recorre = [&](const MatrizF& m, int filas) {
+            for (int i = 1; i <= filas && i <= m.Filas(); ++i) {
+                apunta(static_cast<int>(m(i, 1)), m(i, 4));
+                apunta(static_cast<int>(m(i, 2)), -m(i, 4));
+            }
+        };
+        recorre(a.LOS_TUBOS, a.PARAM_A[11]);
+        recorre(a.LAS_BOMBAS, a.PARAM_A[12]);
+        recorre(a.LAS_VALVULAS, a.PARAM_A[13]);
+        recorre(a.LOS_ELESK, a.PARAM_A[14]);
+        recorre(a.LOS_MELESD, a.PARAM_A[15]);
+        recorre(a.LOS_MELESR, a.PARAM_A[16]);
+        const MatrizF& cr = a.LOS_CRUTA;
+        const MatrizF& sub = a.NODOS_CR;
+        for (int i = 1; i <= a.PARAM_A[20] && i <= cr.Filas(); ++i) {
+            const int f = static_cast<int>(cr(i, 5)), l = static_cast<int>(cr(i, 7));
+            if (f < 1 || l < f || l > sub.Filas()) continue;
+            apunta(static_cast<int>(cr(i, 1)), sub(f, 2));
+            apunta(static_cast<int>(cr(i, 2)), -sub(l, 2));
+        }
+        const double tol = std::max(kBalanceRelativo * mayor, kBalanceMinimo);
+        for (int n = 1; n <= total; ++n) {
+            if (n > c.numNodos && n <= c.numNodos + balsas) continue;
+            const auto k = static_cast<std::size_t>(n);
+            if (!finito[k])
+                Falla(Matriz::Nodos, n, "sin valores");
+            else if (std::fabs(neto[k]) > tol)
+                Falla(Matriz::Nodos, n, "fuera de balance");
+        }
+    }
+
+    // An emitter is a node of known head at its elevation, which the water
+    // leaves through its law: one taking water in feeds the network from
+    // outside.
+    void Emisores() {
+        const ArgumentosSolver& a = c.a;
+        const int emisores = modelo::R().NumEmisores;
+        if (emisores > a.MaxIndiceNumeracion || a.Numeracion.empty()) return;
+        for (int i = 1; i <= emisores; ++i) {
+            const int n = a.NumeracionNodos(CodigoTipoNodo::Emisor, i);
+            if (n < 1 || n > c.numNodos || n > a.NODOS.Filas() || a.NODOS(n, 1) != 1) continue;
+            const double q = a.NODOS(n, 3);
+            if (q < -TolFlujo(q)) Falla(Matriz::Nodos, n, "emisor que aporta agua a la red");
+        }
+    }
+
     void Hidrantes() {
         const MatrizF& m = c.a.HIDR_REG;
         for (int i = 1; i <= c.numHidrantes; ++i) {
@@ -616,6 +697,8 @@ std::vector<Falta> Juicio(const ArgumentosSolver& a, Balsas balsas, bool primera
     if (!j.Basta()) j.Bombas();
     if (!j.Basta()) j.Valvulas();
     if (!j.Basta()) j.Hidrantes();
+    if (!j.Basta()) j.Nodos();
+    if (!j.Basta()) j.Emisores();
     return std::move(j.faltas);
 }
 
@@ -641,6 +724,8 @@ std::string Etiqueta(const Falta& f) {
         return f.fila >= 1 && f.fila <= r.NumValvulasRegulacion ? corta(r.ValvulasRegulacion[f.fila].Id) : "";
     case Matriz::Hidrantes:
         return f.fila >= 1 && f.fila <= r.NumHidrantes ? corta(r.Hidrantes[f.fila].Id) : "";
+    case Matriz::Nodos:
+        return texto::Recorta(MDIMain::OrdenDeNodo(f.fila));
     default: {
         // The rows of each pipe matrix in the model's order, as packed.
         int n = 0;
@@ -666,6 +751,9 @@ std::string Mensaje(const Falta& f) {
         break;
     case Matriz::Hidrantes:
         elemento = "el hidrante " + id;
+        break;
+    case Matriz::Nodos:
+        elemento = "el nodo " + id;
         break;
     default:
         elemento = "la conducción " + id;

@@ -16,6 +16,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -70,6 +71,20 @@ void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
            a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), a.LOS_ELESK.data(), a.LOS_MELESD.data(),
            a.LOS_MELESR.data(), a.LOS_CRUTA.data(), a.NODOS_CR.data(), a.ELEM_CR.data(), a.SGELESD.data(),
            a.SGELESR.data(), a.PSING.data(), &e.TIEMPO, &e.ITERACION, &e.MS, &e.INFMS);
+}
+
+// A set of nodes whose only known heads are emitters is refused as the
+// solver refuses one without any: its nodes in "aislados.txt", status -24.
+void RechazaSinReferencia(const std::vector<int>& isla) {
+    EstadoCalculo& e = EstadoCalc();
+    e.TIEMPO = e.ITERACION = e.INFMS = 0;
+    e.MS = -24;
+    CarpetaActual carpeta(carpetas::Trabajo());
+    if (std::FILE* f = std::fopen("aislados.txt", "wb")) {
+        for (const int n : isla)
+            std::fprintf(f, "%12d\n", n);
+        std::fclose(f);
+    }
 }
 
 } // namespace
@@ -130,7 +145,10 @@ void CalculaRegimenPermanente() {
 
         OrdenaGruposDiametro();
         OrdenaGruposRugosidad();
-        LlamaVorsol(vorsol);
+        if (const std::vector<int> isla = NodosSoloConEmisores(); !isla.empty())
+            RechazaSinReferencia(isla);
+        else
+            LlamaVorsol(vorsol);
         RestituyeFilasDiametro();
         RestituyeFilasRugosidad();
     };
@@ -149,9 +167,12 @@ void CalculaRegimenPermanente() {
     // vacuum (the atmosphere's head less the vapour pressure) no water can be
     // there, whatever the no-condition nodes draw: the design asks for what
     // no head can give, and is refused as an unphysical roughness is.
-    if (e.MS == 0 && modelo::R().NumNodosDobleCondicion > 0 &&
-        NodoPorDebajoDe(ajustes().presiondevapor - 10.339f))
-        e.MS = -34;
+    if (e.MS == 0 && modelo::R().NumNodosDobleCondicion > 0) {
+        if (const int n = NodoPorDebajoDe(ajustes().presiondevapor - 10.339f); n > 0) {
+            e.MS = -34;
+            e.INFMS = n;
+        }
+    }
     // A success is shown, counted or kept only with every element on its law.
     if (e.MS == 0 && !enSuLey && !Autocomprobacion::Aceptable()) e.MS = Autocomprobacion::Rechazo;
 
@@ -304,6 +325,32 @@ std::string RamalDemasiadoLargo() {
     return {};
 }
 
+// The first element of unknown roughness whose roughness the run found
+// unphysical (not above 0, or above a tenth of its diameter); empty when none.
+std::string RugosidadNoFisica() {
+    const ArgumentosSolver& a = Argumentos();
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumElesks && i <= a.LOS_ELESK.Filas(); ++i) {
+        if (static_cast<int>(a.LOS_ELESK(i, 13)) != 4) continue;
+        const float k = a.LOS_ELESK(i, 10), d = a.LOS_ELESK(i, 3);
+        if (!(k > 0.0f) || k > d / 10.0f) return r.Elesks[i].Id.Recortado();
+    }
+    return {};
+}
+
+// "tramo k del ramal de goteo X" for the first stretch of a drip lateral
+// without a diameter, which no flow can pass; empty when none.
+std::string TramoSinDiametro() {
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+        const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
+        for (int j = 1; j <= g.NumSubnodos + 1 && j <= g.Subelementos.Ultimo(); ++j)
+            if (!(g.Subelementos[j].DiametroInterior > 0.0f))
+                return "tramo " + std::to_string(j) + " del ramal de goteo " + g.Id.Recortado();
+    }
+    return {};
+}
+
 } // namespace
 
 void mensajerror() {
@@ -337,6 +384,15 @@ void mensajerror() {
         texto = "La longitud total del ramal de goteo " + largo + " no puede superar los 10000 m";
     } else if (ms == Autocomprobacion::Rechazo) {
         texto = Autocomprobacion::UltimoMensaje();
+    } else if (ms == -34 && e.INFMS > 0) {
+        etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
+        texto = "El diseño inverso deja el nodo " + etiqueta +
+                " por debajo de la presión de vapor del agua: ninguna altura puede darle lo que pide";
+    } else if (const std::string elemento = ms == -34 ? RugosidadNoFisica() : std::string(); !elemento.empty()) {
+        texto = "La rugosidad hallada para el elemento " + elemento + " no es físicamente posible";
+    } else if (const std::string tramo = ms < 0 && ms != -24 ? TramoSinDiametro() : std::string();
+               !tramo.empty()) {
+        texto = "El " + tramo + " tiene un diámetro interior nulo";
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

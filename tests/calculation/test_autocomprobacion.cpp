@@ -190,6 +190,13 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
              a.HIDR_REG(1, 3) = 0;
              a.LAS_BOMBAS(1, 4) *= 0.8f;
          }},
+        // C1 (node 10) drawing 5 l/s more than its pipe brings it.
+        {"a consumer off its balance", A::Matriz::Nodos, 10, [](ArgumentosSolver& a) { a.NODOS(10, 3) += 0.005f; }},
+        // R2 (node 8) giving back what V3 sends it, and as much again.
+        {"a reservoir off its balance", A::Matriz::Nodos, 8, [](ArgumentosSolver& a) { a.NODOS(8, 3) *= 2; }},
+        // Water lost between the pump and the check valve's pipe.
+        {"a junction off its balance", A::Matriz::Nodos, 6,
+         [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) += 0.003f; }},
     };
     NombraCadaFalta(solucion, casos);
 
@@ -202,6 +209,38 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
               "El cálculo no es válido: la bomba B1 queda fuera de su ley de funcionamiento.");
     EXPECT_EQ(A::Mensaje({A::Matriz::Hidrantes, 1, ""}),
               "El cálculo no es válido: el hidrante H1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(A::Mensaje({A::Matriz::Nodos, 10, ""}),
+              "El cálculo no es válido: el nodo C1 queda fuera de su ley de funcionamiento.");
+}
+
+// An emitter gives water: R1 (60 m) – T1 – N1 – TE1, the emitter's own pipe
+// (elevation 10 m). Its outflow turned into an inflow, with the node
+// balances kept, is laid at the emitter's door.
+TEST(Autocomprobacion, AnEmitterTakingWaterInIsNamed) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"autocomprobacion_emisor_"};
+    vorsol16::Descarga();
+    RedVacia(20);
+    AjustesSolver();
+    const int r1 = Embalse("R1", 60), n1 = Union("N1", 0);
+    Tubo("T1", T::Embalse, r1, T::NodoUnion, n1, 200);
+    Emisor("TE1", T::NodoUnion, n1, 10, 2e5f, 2);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    ArgumentosSolver a = Argumentos();
+    vorsol16::Descarga();
+    EXPECT_TRUE(A::Juzga(a).empty()) << Lista(A::Juzga(a));
+    const int e = a.NumeracionNodos(T::Emisor, 1), r = a.NumeracionNodos(T::Embalse, 1);
+    ASSERT_GT(a.NODOS(e, 3), 0.001f);
+    a.NODOS(e, 3) = -a.NODOS(e, 3);
+    a.NODOS(r, 3) = -a.NODOS(r, 3);
+    for (int i = 1; i <= 2; ++i)
+        a.LOS_TUBOS(i, 4) = -a.LOS_TUBOS(i, 4);
+    const std::vector<A::Falta> f = A::Juzga(a);
+    EXPECT_TRUE(Nombra(f, A::Matriz::Nodos, e)) << Lista(f);
+    EXPECT_EQ(A::Mensaje({A::Matriz::Nodos, e, ""}),
+              "El cálculo no es válido: el nodo TE1 queda fuera de su ley de funcionamiento.");
 }
 
 // With tee losses on, the pipes and pumps are judged with the tee losses the
@@ -267,6 +306,7 @@ TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
     a.NODOS.Redimensiona(1, 4);
     a.NODOS(1, 1) = 1;
     a.NODOS(1, 2) = 100;
+    a.NODOS(1, 3) = -0.1f; // the node gives both pipes' flow
     a.LOS_TUBOS.Redimensiona(2, 12);
     a.PSING.Redimensiona(1, 3);
     // 100 m of 0.2 m pipe, 1E-4 m roughness, 50 l/s, from the node to pond 1
@@ -335,7 +375,9 @@ TEST(Autocomprobacion, ARegulatedHydrantIsRightRegulatingOrOnItsLaw) {
         SCOPED_TRACE(c.caso);
         a.HIDR_REG(1, 1) = c.h;
         a.HIDR_REG(1, 2) = c.q;
-        const auto f = A::Juzga(a);
+        // The hydrant alone: no element brings it the water it gives.
+        std::vector<A::Falta> f = A::Juzga(a);
+        std::erase_if(f, [](const A::Falta& x) { return x.matriz == A::Matriz::Nodos; });
         EXPECT_EQ(f.empty(), c.bien) << Lista(f);
     }
 }

@@ -133,6 +133,14 @@ bool AbreYCalcula(ProgramaPrueba& prog, const char* nombre) {
     return CalculaConElMenu(prog.Ventana());
 }
 
+// The refusal of a set of nodes without reference head: its message, the
+// list of those nodes, no results.
+void EsperaSinReferencia(const ProgramaPrueba& prog, bool aislados) {
+    EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
+    EXPECT_TRUE(aislados);
+    EXPECT_EQ(estado().ModoResultados, 0);
+}
+
 } // namespace
 
 // "Calcular" on the network: it calculates; the sustaining valves stay
@@ -262,9 +270,7 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const bool aislados = AbreYCalcula(prog, c.red);
         if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
-            EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
-            EXPECT_TRUE(aislados);
-            EXPECT_EQ(estado().ModoResultados, 0);
+            EsperaSinReferencia(prog, aislados);
             continue;
         }
         EXPECT_FALSE(aislados);
@@ -315,6 +321,55 @@ TEST(ValvulasPrograma, LoopsWithoutLossCalculateWithNoWaterGoingRound) {
                                                                             : r.ValvulasRegulacion[e].Caudal,
                       0.0f)
                 << id;
+        }
+    }
+}
+
+// Opened with "Abrir" and calculated with "Calcular": a reducing valve
+// ending at a pond and a sustaining valve starting at one calculate, the
+// pond keeping its level and the dead end behind it standing at the pond's
+// head; a branch whose only known head is an emitter (its pipe to the
+// reservoir closed) is refused as a set without reference head, and its
+// nodes are listed. The program once showed the first two with the pond at
+// the valve's set and the last fed backwards through the sprinkler.
+TEST(ValvulasPrograma, AValveAtAPondCalculatesAndABranchFedOnlyByAnEmitterIsRefused) {
+    const struct {
+        const char* red;
+        bool calcula;
+        const char* ciego; // a dead end at the pond's head, or ""
+    } casos[] = {
+        {"reductora-hacia-balsa.red", true, "J2"},
+        {"sostenedora-desde-balsa.red", true, ""},
+        {"isla-alimentada-por-emisor.red", false, ""},
+    };
+    ProgramaPrueba prog("w_valvulas_en_balsas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        prog.ui.dichos.clear();
+        const bool aislados = AbreYCalcula(prog, c.red);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (!c.calcula) {
+            EsperaSinReferencia(prog, aislados);
+            continue;
+        }
+        EXPECT_FALSE(aislados);
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        const Red& r = red();
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            EXPECT_EQ(Calculo::AlturaNodoActual(T::Balsa, i), r.Balsas[i].Cota + r.Balsas[i].NivInicial);
+        const auto& b = r.Balsas[1];
+        // A valve cannot hold a pond's head.
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+            const auto& v = r.ValvulasRegulacion[i];
+            if ((v.Tipo == 0 && v.TipoNodoFinal == T::Balsa) || (v.Tipo == 1 && v.TipoNodoInicial == T::Balsa))
+                EXPECT_NE(v.Estado, 1) << v.Id.Recortado();
+        }
+        if (*c.ciego) {
+            const int n = noveda::BuscaNodoPorId(c.ciego);
+            ASSERT_GT(n, 0);
+            EXPECT_NEAR(Calculo::AlturaNodoActual(r.TipoNodoActual, n), b.Cota + b.NivInicial, 1e-3);
         }
     }
 }
