@@ -221,16 +221,17 @@ void CALCULO_ERRORES() {
     // 4. Relative measures.
     // Flows a rounding's size from zero (a pump at rest against its
     // shut-off head before closed outlets leaves 1E-23 m³/s) are no flow to
-    // measure against: the absolute measures judge such a network.
+    // measure against: the absolute measures judge such a network. A sum
+    // that is not a number is still measured, so that it never converges.
     constexpr float kSinCaudal = 1e-12f; // m³/s
     const float QMEDIO = QSUMA / static_cast<float>(G::NET + G::NHIDSREG);
-    if (!(QMEDIO > kSinCaudal) || !(G::NET + G::NHIDSREG > 0)) {
+    if (QMEDIO <= kSinCaudal || !(G::NET + G::NHIDSREG > 0)) {
         NO_RES_ADIM = true;
     } else {
         NO_RES_ADIM = false;
         RES_ADIM = (SUMRES / static_cast<float>(G::NN)) / QMEDIO;
     }
-    if (!(QSUMA > kSinCaudal)) {
+    if (QSUMA <= kSinCaudal) {
         NO_ERRCADIM = true;
     } else {
         NO_ERRCADIM = false;
