@@ -21,6 +21,9 @@ constexpr float kCaudalNulo = 1e-12f; // m³/s
 // cannot tell it from none.
 constexpr float kPerdidaRedondeada = 4 * std::numeric_limits<float>::epsilon();
 
+// Whether a valve changed state in the iteration before the one examined.
+bool CambioAnterior = false;
+
 // The other controlling reducing valve that holds the outlet of the valve
 // under the cursor, if any. One node holds one head: a second valve holding
 // it would take its slot from the first, whose flow no equation would then
@@ -198,7 +201,11 @@ void Limitadora() {
         if (L < Q && H1 > H2) {
             G::CONTROLAR_VLQ();
             CAMBIO_VALV = true;
-        } else if (H1 < H2) {
+        } else if (H1 < H2 && !(CambioAnterior && Q > kCaudalNulo)) {
+            // Right after a valve changed state the heads may stand reversed
+            // for an iterate while the water still runs forward: closing then
+            // sets the valve cycling through closed, passive and controlling.
+            // A reverse head that stays is the valve's own.
             G::CERRAR_VLQ();
             CAMBIO_VALV = true;
         }
@@ -257,12 +264,14 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
 }
 
 void ACVALV(std::int32_t ITERACION) {
+    CambioAnterior = ITERACION > 4 && CAMBIO_VALV;
     CAMBIO_VALV = false;
     if (ITERACION <= 3) return;
     ExaminaValvulas();
 }
 
 bool REVISA_AL_CONVERGER(std::int32_t ITERACION) {
+    CambioAnterior = false;
     // From the fourth iteration on the valve update has judged the answer
     // before this one, which a converged answer is within the tolerance of.
     if (ITERACION > 3) return false;

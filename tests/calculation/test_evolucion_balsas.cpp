@@ -807,6 +807,53 @@ TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
                 redes, rechazos, perdidas, secas, estacionarias);
 }
 
+// Every consumer open over six intervals of an hour, B1 the only source. The
+// flow-limiting valve, passive with its water running forward, once closed on
+// an iterate whose outlet stood a few centimetres above its inlet: the cold
+// start then cycled through closed, passive and controlling and the run
+// stopped at the first instant ("Se ha superado el máximo número de
+// iteraciones"), where a start from a steady answer ran all six. Cold and
+// from a steady "Calcular" with "Recalcular" on: all six instants (each one
+// passed the check after every success), B1 dry at the sixth, the same heads.
+TEST_F(BalsaSeca, TheColdStartRunsWhatAStartFromASteadyAnswerRuns) {
+    std::vector<std::vector<float>> alturas[2];
+    for (const bool tibio : {false, true}) {
+        SCOPED_TRACE(tibio ? "Recalcular" : "cold");
+        SetUp();
+        Abre("evolucion-arranque-frio.red");
+        if (tibio) {
+            Opciones().Recalcular = true;
+            estado().ModoCalculo = 0;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_EQ(EstadoCalc().MS, 0);
+            estado().ModoCalculo = 0;
+        }
+        Intervalos(6, 3600.0f);
+        Abiertos(red().NumHidrantes);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        Opciones().Recalcular = false;
+        EXPECT_FALSE(DijoAlgo(ui, "iteraciones")) << ui.Ultimo();
+        EXPECT_TRUE(Dijo(ui, "La balsa B1 se ha quedado vacía en el instante 6.")) << ui.Ultimo();
+        ASSERT_EQ(Alarmas::EstadosRed().NuAl, 6) << ui.Ultimo();
+        for (int k = 1; k <= 6; ++k) {
+            SCOPED_TRACE("instante " + std::to_string(k));
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            std::vector<float> h;
+            for (int i = 1; i <= red().NumNodosUnion; ++i)
+                h.push_back(red().NodosUnion[i].AlturaPiezomCalc);
+            alturas[tibio ? 1 : 0].push_back(h);
+        }
+        Temporal::CierraEstados();
+    }
+    ASSERT_EQ(alturas[0].size(), alturas[1].size());
+    for (std::size_t k = 0; k < alturas[0].size(); ++k)
+        for (std::size_t i = 0; i < alturas[0][k].size(); ++i)
+            EXPECT_NEAR(alturas[0][k][i], alturas[1][k][i], 0.01f) << "instante " << k + 1 << ", nodo " << i + 1;
+}
+
 #endif
 
 } // namespace
