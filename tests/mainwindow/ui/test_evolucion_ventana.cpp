@@ -641,8 +641,8 @@ double AguaDeBalsa(const RegBalsa& b, double nivel) {
 // three over intervals of more than a day ran out of pieces; a cone
 // left with less than a litre where the longer steps do not converge once
 // ended the run in "Se ha superado el máximo número de iteraciones". A pond
-// feeding every consumer open through a flow-limiting valve once stopped the
-// same way at the first instant of a cold start.
+// feeding every consumer open, a flow-limiting valve among them, runs all six
+// intervals of an hour and is named empty at the sixth.
 TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     const struct {
         const char* red;
