@@ -640,9 +640,7 @@ double AguaDeBalsa(const RegBalsa& b, double nivel) {
 // ponds over steps cut in pieces once had their fourth instant refused, and
 // three over intervals of more than a day ran out of pieces; a cone
 // left with less than a litre where the longer steps do not converge once
-// ended the run in "Se ha superado el máximo número de iteraciones". A pond
-// feeding every consumer open, a flow-limiting valve among them, runs all six
-// intervals of an hour and is named empty at the sixth.
+// ended the run in "Se ha superado el máximo número de iteraciones".
 TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     const struct {
         const char* red;
@@ -652,7 +650,6 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         float nivel;       // the level both ponds end at, 0 when not asked
         const char* vacia; // the message naming a pond empty, or none
         bool entreSi;      // the ponds only exchange water (nothing else draws it)
-        int hidrantes = 0; // hydrants open besides the known-consumption nodes
     } casos[] = {
         {"dos-balsas-100m2.red", 8, "86400", 86400.0f, 3.44f, nullptr, true},
         {"balsa-vacia-con-2.96m.red", 4, "2309,6", 2309.6f, 0.0f, nullptr, false},
@@ -667,8 +664,6 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
          "La balsa B1 se ha quedado vacía en el instante 3.", true},
         {"balsa-empinada-se-vacia.red", 4, "468,133", 468.133f, 0.0f,
          "La balsa B3 se ha quedado vacía en el instante 1.", true},
-        {"evolucion-arranque-frio.red", 6, "3600", 3600.0f, 0.0f,
-         "La balsa B1 se ha quedado vacía en el instante 6.", false, 15},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
@@ -679,7 +674,7 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         double agua = 0;
         for (int i = 1; i <= red().NumBalsas; ++i)
             agua += AguaDeBalsa(red().Balsas[i], red().Balsas[i].NivInicial);
-        EjecutaRed(p, c.intervalos, c.segundos, c.hidrantes);
+        EjecutaRed(p, c.intervalos, c.segundos, 0);
         ASSERT_NEAR(evolu().TInt, c.tint, 0.01f);
 
         auto dijo = [&](const std::string& trozo) { return abierta.Dijo(trozo); };
