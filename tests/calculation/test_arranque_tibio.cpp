@@ -14,6 +14,7 @@
 #include "EvolucionPrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
+#include "RespuestaRed.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
 #include "noveda.h"
@@ -66,66 +67,7 @@ void Capacidades(int cap) {
     ficheros::DimensionaRed(r);
 }
 
-// What a user sees of an answer: every node's head, every element's flow and
-// every valve's state, in one list.
-struct Respuesta {
-    std::vector<float> alturas, caudales;
-    std::vector<int> estados;
-    // Per flow: whether its element's law ties it to the heads (a pipe that
-    // loses less than a centimetre does not: in a loop of such pipes the
-    // split is free within the solver's residual).
-    std::vector<char> ligado;
-};
-
-Respuesta Toma() {
-    const Red& r = red();
-    Respuesta a;
-    for (int i = 1; i <= r.NumNodosUnion; ++i)
-        a.alturas.push_back(r.NodosUnion[i].AlturaPiezomCalc);
-    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-        a.alturas.push_back(r.NodosConsumoConocido[i].AltPiezCalc);
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        a.alturas.push_back(r.Hidrantes[i].AltPiezCalc);
-    for (int i = 1; i <= r.NumBalsas; ++i)
-        a.alturas.push_back(r.Balsas[i].Cota + r.Balsas[i].NivActual);
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        a.caudales.push_back(r.Conducciones[i].CaudalCalc);
-        a.ligado.push_back(std::fabs(r.Conducciones[i].PérdidaCarga) >= 0.01f);
-    }
-    for (int i = 1; i <= r.NumBombas; ++i)
-        a.caudales.push_back(r.Bombas[i].Caudal);
-    for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
-        a.caudales.push_back(r.ValvulasRegulacion[i].Caudal);
-        a.estados.push_back(r.ValvulasRegulacion[i].Estado);
-    }
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        a.caudales.push_back(r.Hidrantes[i].ConsumoCalc);
-    return a;
-}
-
-// Within the solver's tolerance: the heads it converges to a millimetre of
-// change per iteration lie within some centimetres of each other from two
-// starts. A flow follows its element's head difference: flows agree within
-// 0,1 l/s plus 2 % of the flow, but for pipes that lose less than a
-// centimetre, whose flows those heads do not fix.
-constexpr double kTolAltura = 0.05;
-
-// The largest difference of heads (m) between two answers, and the largest
-// difference of flows as a share of what the tolerance allows (above 1: beyond it).
-std::pair<double, double> Diferencia(const Respuesta& a, const Respuesta& b) {
-    double h = 0, q = 0;
-    if (a.alturas.size() != b.alturas.size() || a.caudales.size() != b.caudales.size()) return {1e30, 1e30};
-    for (std::size_t i = 0; i < a.alturas.size(); ++i)
-        h = std::max(h, std::fabs(static_cast<double>(a.alturas[i]) - b.alturas[i]));
-    for (std::size_t i = 0; i < a.caudales.size(); ++i) {
-        if (i < a.ligado.size() && !a.ligado[i] && !b.ligado[i]) continue;
-        const double qa = a.caudales[i], qb = b.caudales[i];
-        q = std::max(q, std::fabs(qa - qb) / (1e-4 + 0.02 * std::max(std::fabs(qa), std::fabs(qb))));
-
-    }
-    return {h, q};
-}
-constexpr double kTolCaudal = 1.0;
+using Respuesta = RespuestaRed;
 
 // Why regulating valve i is off its law in the answer the records hold (the
 // valve's end heads from the records, ponds at their current level), or ""
@@ -218,7 +160,7 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
         Abre(nombre);
         Calcula();
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-        const Respuesta frio = Toma();
+        const Respuesta frio = TomaRespuesta();
         EXPECT_EQ(ValvulasFueraDeLey(), "");
 
         Abre(nombre);
@@ -229,7 +171,7 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
         EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "the first calculation after opening starts cold";
-        const Respuesta tibio = Toma();
+        const Respuesta tibio = TomaRespuesta();
         EXPECT_EQ(tibio.alturas, frio.alturas);
         EXPECT_EQ(tibio.caudales, frio.caudales);
         EXPECT_EQ(tibio.estados, frio.estados);
@@ -238,10 +180,10 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
         Calcula();
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "from an answer of its own the warm start runs";
-        const auto [h, q] = Diferencia(Toma(), frio);
+        const auto [h, q] = DiferenciaRespuestas(TomaRespuesta(), frio);
         EXPECT_LE(h, kTolAltura);
         EXPECT_LE(q, kTolCaudal);
-        EXPECT_EQ(Toma().estados, frio.estados);
+        EXPECT_EQ(TomaRespuesta().estados, frio.estados);
         EXPECT_EQ(ValvulasFueraDeLey(), "");
         Opciones().Recalcular = false;
     }
@@ -297,7 +239,7 @@ Serie CorreSerie(const std::vector<sorteos::Serie>& series, bool criticos) {
     auto alarmas = Ganchos().VerificaAlarmas;
     Ganchos().VerificaAlarmas = [&s, alarmas] {
         const int k = EstadoCalc().PasTot;
-        s.pases[k] = Toma();
+        s.pases[k] = TomaRespuesta();
         const std::string f = ValvulasFueraDeLey();
         if (!f.empty()) s.fueraDeLey[k] = f;
         return alarmas();
@@ -322,7 +264,7 @@ void ComparaSeries(const Serie& frio, const Serie& tibio, double* maxH = nullptr
             ADD_FAILURE() << "pase " << k << ": resuelto en frío, fallido en tibio";
             continue;
         }
-        const auto [h, q] = Diferencia(it->second, a);
+        const auto [h, q] = DiferenciaRespuestas(it->second, a);
         if (maxH) *maxH = std::max(*maxH, h);
         EXPECT_LE(h, kTolAltura) << "pase " << k;
         EXPECT_LE(q, kTolCaudal) << "pase " << k;
@@ -376,7 +318,7 @@ TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
     Abre("serie-tibia-limitadora-pase11.red");
     Calcula();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    const Respuesta frio = Toma();
+    const Respuesta frio = TomaRespuesta();
     Red pase11 = red();
 
     Abre("serie-tibia-limitadora.red");
@@ -395,9 +337,9 @@ TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
     Calcula();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
     EXPECT_EQ(ValvulasFueraDeLey(), "");
-    const Respuesta tibio = Toma();
+    const Respuesta tibio = TomaRespuesta();
     EXPECT_EQ(tibio.estados, frio.estados);
-    const auto [h, q] = Diferencia(tibio, frio);
+    const auto [h, q] = DiferenciaRespuestas(tibio, frio);
     EXPECT_LE(h, kTolAltura);
     EXPECT_LE(q, kTolCaudal);
 }
@@ -424,7 +366,7 @@ TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
             Abre(c.despues);
             Calcula();
             ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-            const Respuesta frio = Toma();
+            const Respuesta frio = TomaRespuesta();
             const Red siguiente = red();
 
             Abre(c.antes);
@@ -442,9 +384,9 @@ TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
             EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start ran";
             EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
             EXPECT_EQ(ValvulasFueraDeLey(), "");
-            const Respuesta tibio = Toma();
+            const Respuesta tibio = TomaRespuesta();
             EXPECT_EQ(tibio.estados, frio.estados);
-            const auto [h, q] = Diferencia(tibio, frio);
+            const auto [h, q] = DiferenciaRespuestas(tibio, frio);
             EXPECT_LE(h, 0.01);
             EXPECT_LE(q, kTolCaudal);
             Opciones().Recalcular = false;
@@ -579,7 +521,7 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
                 ++fallanTibio;
                 continue;
             }
-            const auto [h, q] = Diferencia(it->second, a);
+            const auto [h, q] = DiferenciaRespuestas(it->second, a);
             maxH = std::max(maxH, h);
             if (h > kTolAltura || q > kTolCaudal) ++difieren;
         }
@@ -616,7 +558,7 @@ TEST_F(Tibio, TheSameScenarioGivesTheSameAnswerWhateverRanBefore) {
         sorteos::InstalaGanchos();
         auto alarmas = Ganchos().VerificaAlarmas;
         Ganchos().VerificaAlarmas = [&] {
-            if (EstadoCalc().PasTot == 1) res.alturas1 = Toma().alturas;
+            if (EstadoCalc().PasTot == 1) res.alturas1 = TomaRespuesta().alturas;
             return alarmas();
         };
         Ganchos().AnadeListadoAlarmas = [&](const std::string& l) {
@@ -744,7 +686,7 @@ class EvolucionTibia : public PruebaEvolucion {
         const int n = Alarmas::EstadosRed().NuAl;
         for (int k = 1; k <= n && estado().ModoResultados == 1; ++k) {
             if (!Alarmas::LeeCasoMalo(k)) break;
-            v.push_back(Toma());
+            v.push_back(TomaRespuesta());
             if (reglas) reglas->push_back(ValoresReglas());
             if (fuera) {
                 const std::string f = ValvulasFueraDeLey();
@@ -772,7 +714,7 @@ std::pair<double, double> DiferenciaEvolucion(const std::vector<Respuesta>& a, c
     if (a.size() < frio.size()) return {1e30, 1e30};
     double h = 0, q = 0;
     for (std::size_t k = 0; k < frio.size(); ++k) {
-        const auto [dh, dq] = Diferencia(a[k], frio[k]);
+        const auto [dh, dq] = DiferenciaRespuestas(a[k], frio[k]);
         h = std::max(h, dh);
         q = std::max(q, dq);
     }
