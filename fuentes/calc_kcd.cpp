@@ -17,6 +17,8 @@ using namespace GLOBAL2;
 namespace {
 
 constexpr float PI2 = PI * PI;
+// m³/s: a pump flow within this of zero is no flow.
+constexpr float kBombaEnReposo = 1e-12f;
 
 float Pot4(float d) {
     const float d2 = d * d;
@@ -82,19 +84,99 @@ void LeyCalculada(float& F, float& P, float& f, float& p) {
     P = F != 0.0f ? (p * t + ps * kds) / F : 0.0f;
 }
 
+// The flow of the current element at the transition Reynolds number.
+float CaudalTransicion() {
+    return PI * DIAM() * CALCFYP::REYNOLDS_TRANSICION * VIS / (4.0f * DEN);
+}
+
+// The losses of the current element's laminar law and of its turbulent one at
+// the flow of the transition Reynolds number.
+void PerdidasEnSalto(float& hl, float& ht) {
+    const float re = REY();
+    ASIGNA_REY(CALCFYP::REYNOLDS_TRANSICION);
+    float fl = 0.0f, ft = 0.0f, p = 0.0f, kds = 0.0f, ps = 0.0f;
+    CALCFYP::FORMU4(fl, p); // laminar at the jump
+    CALCFYP::FORMU4_TURBULENTA(ft, p);
+    CALCFYP::MENORES(kds, ps);
+    ASIGNA_REY(re);
+    const float q = CaudalTransicion();
+    const float resto = kds + KS_TES();
+    hl = (Friccion(fl) + resto) * q * q;
+    ht = (Friccion(ft) + resto) * q * q;
+}
+
+// Formulations 3 and 9 jump at the transition Reynolds number from the
+// laminar loss up to a greater turbulent one. A head loss DH1 between the two
+// has no Reynolds number whose law gives it: the fixed point of AREYCP swings
+// across the jump, and the Newton passes with it, for good. Such a pipe stands
+// at the jump itself, at the flow of the transition Reynolds number and any
+// loss between its two laws' losses there, as the check of an answer takes
+// it. Whether DH1 lies strictly between them; if so, F is the resistance that
+// gives that flow under DH1.
+bool EnSalto(float dh1, float& F) {
+    float hl = 0.0f, ht = 0.0f;
+    PerdidasEnSalto(hl, ht);
+    if (!(hl < dh1 && dh1 < ht)) return false;
+    const float q = CaudalTransicion();
+    F = dh1 / (q * q);
+    return true;
+}
+
+// A branch whose law jumps (formulation 3 or 9) and whose loss lies between
+// its two laws' losses at the jump: the tangent of its law at its flow sends
+// the flow across the jump, and the other side's tangent back, for good. Its
+// Newton step takes instead the chord from its flow, at its law's loss, to
+// the flow of the jump at the loss it has: under that loss its flow lands on
+// the jump and stays there (where the chord stands upright), and with a flow
+// the network fixes (in a tree) it still gives its law's loss at that flow.
+// P becomes the exponent excess whose Newton conductance is that chord; the
+// loss F·Q² at its flow is kept.
+void CuerdaHaciaElSalto(float q, float F, float& P) {
+    if (!CALCFYP::SALTA_EN_TRANSICION()) return;
+    const float dh = std::fabs(DH_ELEM());
+    float hl = 0.0f, ht = 0.0f;
+    PerdidasEnSalto(hl, ht);
+    if (!(hl < dh && dh < ht)) return;
+    const float aq = std::fabs(q), qs = CaudalTransicion(), h = F * aq * aq;
+    // A chord steeper than this (at the jump itself) stands for an upright one.
+    constexpr float kExcesoMaximo = 1e7f;
+    const float pendiente = aq < qs ? (dh - h) / (qs - aq) : aq > qs ? (h - dh) / (aq - qs) : HUGE_VALF;
+    if (!(pendiente > 0.0f) || !(h > 0.0f)) return;
+    P = std::min(pendiente * aq / h - 2.0f, kExcesoMaximo);
+}
+
 // The fixed point of AREYCP. True on its two normal exits (converged, or the
-// passes done), false on the low-Reynolds exit.
+// passes done, or at the jump of its law), false on the low-Reynolds exit.
 bool Areycp(float& F, float& P, float& f, float& p) {
     const float dh1 = std::fabs(DH_ELEM());
     Ley(F, P, f, p);
     if (F == 0.0f) return false; // no law to invert: the caller falls back on the laminar one
     const float k = 4.0f * DEN / (PI * DIAM() * VIS);
+    // The jump is looked for once the passes cross it, which a loss in it
+    // always makes them do; a pipe that stays on one side is not touched.
+    bool buscaSalto = CALCFYP::SALTA_EN_TRANSICION();
     for (int pase = 1;; ++pase) {
         const double base = std::pow(static_cast<double>(REY()), static_cast<double>(P)) *
                             static_cast<double>(k) * static_cast<double>(k) * static_cast<double>(dh1) /
                             static_cast<double>(std::fabs(F));
         const double reNuevo = std::pow(base, 1.0 / (static_cast<double>(P) + 2.0));
         const float re = std::isfinite(reNuevo) ? static_cast<float>(reNuevo) : 0.0f;
+        if (buscaSalto && (re > CALCFYP::REYNOLDS_TRANSICION) != (REY() > CALCFYP::REYNOLDS_TRANSICION)) {
+            buscaSalto = false;
+            float fs = 0.0f;
+            if (EnSalto(dh1, fs)) {
+                // At the jump the flow does not follow the loss. The Newton
+                // step takes the exponent the law has at the jump itself
+                // (0), which keeps its conductance's derivative finite;
+                // no roughness moves that flow.
+                ASIGNA_REY(CALCFYP::REYNOLDS_TRANSICION);
+                F = fs;
+                P = 0.0f;
+                f = 0.0f;
+                p = 0.0f;
+                return true;
+            }
+        }
         ASIGNA_REY(re);
         if (re < REYNOLDS_BAJO) return false;
         Ley(F, P, f, p);
@@ -310,6 +392,7 @@ bool LEY_RAMA(float& KC, float& P) {
     ASIGNA_REY(re);
     if (!hay || !(F > 0.0f)) return false;
     KC = 1.0f / (F * std::fabs(q));
+    CuerdaHaciaElSalto(q, F, P);
     return true;
 }
 
@@ -496,7 +579,10 @@ void CALC_KD(std::int32_t ITERACION) {
         }
         const float a = BOMB_A() - KS_TES();
         const float b = BOMB_B();
-        const float q = CAUDAL_ACTUAL();
+        // A flow a rounding's size below zero is a pump at rest (against
+        // its shut-off head, every outlet closed), not one driven backwards:
+        // closing it would cut off everything it alone feeds.
+        const float q = CAUDAL_ACTUAL() < 0.0f && CAUDAL_ACTUAL() >= -kBombaEnReposo ? 0.0f : CAUDAL_ACTUAL();
         if (q > 0.0f || (q < 0.0f && ITERACION <= 3)) {
             ASIGNA_KC(Bomba(a, q, false));
             ASIGNA_KD(Bomba(a, q, true));

@@ -11,7 +11,6 @@ using namespace GLOBAL2;
 
 namespace {
 
-constexpr float REYNOLDS_TRANSICION = 2300.0f;
 constexpr float DOS_SOBRE_LN10 = 0.8685890f;
 // The laminar law at a vanishing Reynolds number: the law's value where the
 // element leaves the laminar fallback, so that no division by zero is made.
@@ -114,6 +113,19 @@ void FORMU4(float& F1, float& P1) {
         break;
     default:
         break;
+    }
+}
+
+bool SALTA_EN_TRANSICION() {
+    return !ES_VAREG() && (PA1 == 3 || PA1 == 9);
+}
+
+void FORMU4_TURBULENTA(float& F1, float& P1) {
+    if (PA1 == 3) {
+        F1 = HazenWilliams(REY());
+        P1 = -4.0f / 27.0f;
+    } else {
+        MOODY(F1, P1);
     }
 }
 

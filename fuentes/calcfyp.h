@@ -12,6 +12,16 @@ void FORMU4(float& F1, float& P1);
 // Colebrook-White friction factor at the element's Reynolds number, roughness
 // and diameter, and its local exponent.
 void MOODY(float& FRICCION, float& LAMIN);
+
+// The Reynolds number at which formulations 3 and 9 pass from the laminar law
+// to their turbulent one.
+inline constexpr float REYNOLDS_TRANSICION = 2300.0f;
+// Whether the current element's law jumps at REYNOLDS_TRANSICION (formulation
+// 3 or 9, not a regulating valve).
+bool SALTA_EN_TRANSICION();
+// The friction factor and exponent of the turbulent side of formulation 3 or
+// 9 at the element's Reynolds number, whichever side of the jump it lies on.
+void FORMU4_TURBULENTA(float& F1, float& P1);
 // Sum of the element's singular-loss coefficients (head loss KD·Q²) and their
 // coefficient-weighted exponent excess.
 void MENORES(float& KD, float& PD);

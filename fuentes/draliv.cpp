@@ -407,6 +407,21 @@ class Troceado {
         return true;
     }
 
+    // Each pond of a piece of the step, whose level agrees with the piece's
+    // volume for it within the tolerance, takes the level that volume gives
+    // from `antes`: the next piece starts from the water the pond holds, so
+    // that the pieces' departures, each within the tolerance, do not add up
+    // over the step. A level that disagrees is left for the caller to judge.
+    void Asienta(const std::vector<float>& antes) {
+        for (std::size_t b = 0; b < nb_; ++b) {
+            const float t = BALSAS_[3 * nb_ + b], z0 = BALSAS_[4 * nb_ + b], v = BALSAS_[2 * nb_ + b];
+            if (DRALIVMOD::DESCUADRE_BALSA(antes[b], BALSAS_[b], v, t, z0) > 1.0) continue;
+            const double za = static_cast<double>(antes[b]) - z0;
+            const double w = za * za * za + 3.0 * v / (static_cast<double>(DRALIVMOD::PI_BALSA) * t * t);
+            if (w >= 0.0) BALSAS_[b] = static_cast<float>(z0 + std::cbrt(w));
+        }
+    }
+
     // One step of `largo` from the state the arrays hold: the time taken (less
     // than `largo` when a pond's flow stops within it; *MS != 0 on failure).
     float Paso(float largo, int profundidad) {
@@ -427,6 +442,7 @@ class Troceado {
                                 (profundidad > 0 && *MS_ == estado::SIN_CONVERGENCIA);
         if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
         if (*MS_ == 0 && (!cabe || Cuadra(balsas))) {
+            if (profundidad > 0) Asienta(balsas);
             Acumula();
             return inc;
         }

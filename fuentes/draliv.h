@@ -26,9 +26,10 @@ inline constexpr float TOL_TIEMPO = 0.5f;
 // water moved, or the volume of TOL_NIVEL over its water surface.
 inline constexpr double TOL_BALANCE_RELATIVA = 0.005;
 // A step whose single trapezoid leaves them apart is cut in halves, at most
-// this many times over, and into at most MAX_TROZOS tries in all.
+// this many times over, and into at most MAX_TROZOS tries in all (a small
+// pond that answers within minutes takes several hundred over a day).
 inline constexpr int MAX_TROCEOS = 14;
-inline constexpr int MAX_TROZOS = 400;
+inline constexpr int MAX_TROZOS = 1000;
 // Levels that never settle over a step are tried over its halves this many
 // times over at most (each try may take MAX_PASADAS passes).
 inline constexpr int MAX_TROCEOS_SIN_ASENTAR = 8;

@@ -5,7 +5,9 @@
 #include "vareg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace solver::ERRORES {
 
@@ -51,7 +53,23 @@ float CambioAltura(float ahora, float antes) {
     const float d = std::fabs(ahora - antes);
     const float mayor = std::max(std::fabs(ahora), std::fabs(antes));
     if (!std::isfinite(mayor)) return d;
-    return d <= std::nextafter(mayor, HUGE_VALF) - mayor ? 0.0f : d;
+    // The next float above a finite non-negative one is the next bit pattern
+    // (what nextafter toward infinity gives, without its call).
+    const float siguiente = std::bit_cast<float>(std::bit_cast<std::uint32_t>(mayor) + 1u);
+    return d <= siguiente - mayor ? 0.0f : d;
+}
+// The change `d` of the flow of the pipe branch under the cursor beyond what
+// its end heads' last bits give it: its flow follows their difference through
+// its Newton conductance, and a head that has found its answer still flickers
+// by a step of its last bit (see CambioAltura), which, across a branch of
+// next to no loss, moves its flow by a fair share of itself.
+float CambioRama(float d) {
+    const auto paso = [](float h) {
+        const float a = std::fabs(h);
+        return std::isfinite(a) ? std::nextafter(a, HUGE_VALF) - a : 0.0f;
+    };
+    const float parpadeo = std::fabs(G::KD()) * 2.0f * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
+    return std::isfinite(parpadeo) ? std::max(0.0f, d - parpadeo) : d;
 }
 } // namespace
 
@@ -166,7 +184,8 @@ void CALCULO_ERRORES() {
     // 3. Flow change.
     ERRCAUD = 0.0f;
     ELMAXQ = 1;
-    float SUMDCAU = 0.0f, QSUMA = 0.0f;
+    ERRCAUD_RAMAS = 0.0f;
+    float SUMDCAU = 0.0f, QSUMA = 0.0f, SUMDRAMAS = 0.0f;
     auto cambioQ = [&](float d, std::int32_t p) {
         SUMDCAU += d;
         if (Supera(d, ERRCAUD)) {
@@ -180,8 +199,16 @@ void CALCULO_ERRORES() {
         ++i;
         const float q = Caudal();
         QSUMA += Magnitud();
-        if (Z(i) < CAUDAL_ANTERIOR.size()) cambioQ(std::fabs(q - CAUDAL_ANTERIOR[Z(i)]), i);
+        if (Z(i) >= CAUDAL_ANTERIOR.size()) continue;
+        const float d = std::fabs(q - CAUDAL_ANTERIOR[Z(i)]);
+        cambioQ(d, i);
+        if (G::ES_BR() && !G::ES_BOMBA()) {
+            const float dr = CambioRama(d);
+            SUMDRAMAS += dr;
+            if (Supera(dr, ERRCAUD_RAMAS)) ERRCAUD_RAMAS = dr;
+        }
     }
+    ERRCAUD_RAMAS = 1000.0f * ERRCAUD_RAMAS;
     std::int32_t k = 0;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG()) {
@@ -192,22 +219,29 @@ void CALCULO_ERRORES() {
     }
     ERRCAUD = 1000.0f * ERRCAUD;
     // 4. Relative measures.
+    // Flows a rounding's size from zero (a pump at rest against its
+    // shut-off head before closed outlets leaves 1E-23 m³/s) are no flow to
+    // measure against: the absolute measures judge such a network. A sum
+    // that is not a number is still measured, so that it never converges.
+    constexpr float kSinCaudal = 1e-12f; // m³/s
     const float QMEDIO = QSUMA / static_cast<float>(G::NET + G::NHIDSREG);
-    if (QMEDIO == 0.0f || !(G::NET + G::NHIDSREG > 0)) {
+    if (QMEDIO <= kSinCaudal || !(G::NET + G::NHIDSREG > 0)) {
         NO_RES_ADIM = true;
     } else {
         NO_RES_ADIM = false;
         RES_ADIM = (SUMRES / static_cast<float>(G::NN)) / QMEDIO;
     }
-    if (QSUMA == 0.0f) {
+    if (QSUMA <= kSinCaudal) {
         NO_ERRCADIM = true;
     } else {
         NO_ERRCADIM = false;
         ERRCADIM = SUMDCAU / QSUMA;
+        ERRCADIM_RAMAS = SUMDRAMAS / QSUMA;
     }
 }
 
 bool HA_CONVERGIDO(std::int32_t ITERACION) {
+    SOLO_MUEVEN_RAMAS = false;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG())
         if (G::HHRCAMBIO() <= G::ALTPIEZ_HR()) return false;
@@ -231,9 +265,16 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // without characteristic are unknowns that no head change measures: a
     // design that holds them is judged on its flows too (to the same
     // tolerance), or it could stop while they still move, its pipes off
-    // their laws.
-    if (G::TIPOERROR == 1)
-        return R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+    // their laws. So is the flow of a pipe branch: a line between two
+    // heads has no head to move while its flow finds its law. A change
+    // below the absolute measure of a network without flow is none, also
+    // where next to no flow is left to measure it against.
+    const bool ramas = ERRCAUD_RAMAS < 0.01f * G::TOLH || (!NO_ERRCADIM && ERRCADIM_RAMAS < G::TOLH);
+    if (G::TIPOERROR == 1) {
+        const bool resto = R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+        SOLO_MUEVEN_RAMAS = resto && !ramas;
+        return resto && ramas;
+    }
     return R && F(G::TOLCAUD) && !VALVREG::CAMBIO_VALV;
 }
 

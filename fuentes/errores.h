@@ -19,12 +19,21 @@ inline float ERRCAUD = 0.0f;
 inline std::int32_t ELMAXQ = 1;
 inline float ERRCADIM = 0.0f;
 inline bool NO_ERRCADIM = false;
+// The same two measures over the pipe branches alone: their flows are
+// unknowns of their own, which no head change measures.
+inline float ERRCAUD_RAMAS = 0.0f;
+inline float ERRCADIM_RAMAS = 0.0f;
 
 // Set by the relaxation when its update changed no stored unknown (the flows
-// of pipe branches aside, see RELAJACION_INCOGNITAS): the state
-// is then the best the single-precision unknowns hold, and the residual test
-// passes whatever the residual's rounding floor.
+// of pipe branches and of known-head nodes that only flicker in their last
+// bits aside, see RELAJACION_INCOGNITAS): the state is then the best the
+// single-precision unknowns hold, and the residual test passes whatever the
+// residual's rounding floor.
 inline bool INCOGNITAS_SIN_CAMBIO = false;
+
+// The last convergence test failed only because pipe branches' flows still
+// moved (the error measured in heads).
+inline bool SOLO_MUEVEN_RAMAS = false;
 
 // Heads, flows and group values at the start of the iteration (1-based).
 inline std::vector<float> ALT_PIEZ_ANTERIOR, CAUDAL_ANTERIOR, DGELESD_ANT, RGELESR_ANT;

@@ -1102,7 +1102,9 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
         if (clase == 0) {
             ++NVAREP;
             AnadeP3(PVAREP, el);
-            if (CALCULO_INICIAL) {
+            if (CALCULO_INICIAL && el->NODO_F->TIPO_NODO == 1) {
+                el->DATOS_ES(11) = 2.0f;
+            } else if (CALCULO_INICIAL) {
                 el->DATOS_ES(11) = 1.0f;
                 el->NODO_F->DATOS_ES(1) = el->DATOS_ES(10);
             }
@@ -1246,9 +1248,15 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
     }
 
     // Step 22: controlling valves hold their node's head; their flow is solved in its place.
+    // A valve at a node of known head cannot hold it, whatever state it was left in.
+    for (TP_ELEMT_GRAFO* cabeza : {PVAREP, PVASOP})
+        for (TP_ELEMT_GRAFO* v = cabeza->P3; v != nullptr; v = v->P3) {
+            PELEMT_ACTUAL = v;
+            if (VR_CONTROLANDO() && VR_SUJETA_ALTURA_CONOCIDA(v)) COL(11) = 2.0f;
+        }
     if (CALCULO_INICIAL) {
         for (TP_ELEMT_GRAFO* v = PVAREP->P3; v != nullptr; v = v->P3)
-            ReductoraSujetaSuSalida(v);
+            if (!VR_SUJETA_ALTURA_CONOCIDA(v)) ReductoraSujetaSuSalida(v);
         for (int I = 1; I <= NN; ++I)
             *LUGAR_INCOGNITA[I].DATO = 0.0f;
     } else {

@@ -557,6 +557,19 @@ inline bool VR_PASIVA() {
 inline bool VR_CERRADA() {
     return TRUNCA(COL(11)) == 3;
 }
+// The node whose head a regulating valve holds while it controls: a
+// reducing valve's outlet, a sustaining valve's inlet (none for a
+// flow-limiting valve).
+inline TP_NODO_GRAFO* VR_NODO_SUJETO(TP_ELEMT_GRAFO* v) {
+    return v->TIPO_ELEMT == 4 ? v->NODO_F : v->TIPO_ELEMT == 5 ? v->NODO_I : nullptr;
+}
+// Whether that node keeps a head of its own (a reservoir, a pond, a node of
+// known head): the valve cannot hold it, so it is open or closed, never
+// controlling.
+inline bool VR_SUJETA_ALTURA_CONOCIDA(TP_ELEMT_GRAFO* v) {
+    const TP_NODO_GRAFO* n = VR_NODO_SUJETO(v);
+    return n != nullptr && n->TIPO_NODO == 1;
+}
 bool ELEMENTO_CERRADO();
 
 // ---- List walks ------------------------------------------------------------------------

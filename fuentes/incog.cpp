@@ -16,6 +16,28 @@ namespace G = GLOBAL2;
 
 namespace {
 
+// Whether a flow that went from `antes` to `ahora` only flickered in its last
+// bits: by no more than a few steps of the last bit of the larger of the two,
+// or of the network's largest flow `escala` (a flow of next to none that
+// swings by a few times itself moves by nothing any flow of the network
+// could hold).
+bool Parpadeo(float antes, float ahora, float escala) {
+    constexpr float kPasos = 8.0f;
+    const float mayor = std::max({std::fabs(antes), std::fabs(ahora), escala});
+    if (!std::isfinite(mayor)) return false;
+    const float paso = std::nextafter(mayor, HUGE_VALF) - mayor;
+    return std::fabs(ahora - antes) <= kPasos * paso;
+}
+
+// The largest flow of an element.
+float CaudalMayor() {
+    float m = 0.0f;
+    G::INICIO_BUCLE_ELEMT();
+    while (G::HAY_ELEMT())
+        if (!G::ES_CAUDCR()) m = std::max(m, std::fabs(G::CAUDAL_ACTUAL()));
+    return m;
+}
+
 // Places the value of each position of the unknown vector, in the order of
 // the linear system: nodes and branches, hydrants without regulation, then
 // (after `entre`) the passive valves.
@@ -47,6 +69,29 @@ template <class F, class E> void Coloca(F&& pon, E&& entre) {
     MATRIZ3::LIBERAR_INCOG();
 }
 
+// The share of the relaxed step `rd` that narrows no group diameter below
+// half its present value (1 when the whole step does not).
+double ParteDelPasoDeGrupos(double rd) {
+    const auto& X = MATRIZ3::INCOG;
+    const std::int32_t nnb = std::min<std::int32_t>(G::NN + G::NBR, static_cast<std::int32_t>(X.size()) - 1);
+    double parte = 1.0;
+    G::INICIO_BUCLE_GELESD();
+    while (G::HAY_GRUPOSD()) {
+        float* celda = G::INCOG_ACTUAL->INCOG;
+        const double antes = G::DGELESD_ACTUAL();
+        if (!(antes > 0.0) || !std::isfinite(antes)) continue;
+        for (std::int32_t i = 1; i <= nnb; ++i) {
+            if (G::LUGAR_INCOGNITA[i].DATO != celda) continue;
+            const double paso = rd * X[static_cast<std::size_t>(i)];
+            const double nuevo = antes + paso;
+            if (!std::isfinite(paso) || paso == 0.0) break;
+            if (nuevo < 0.5 * antes) parte = std::min(parte, -0.5 * antes / paso);
+            break;
+        }
+    }
+    return parte;
+}
+
 } // namespace
 
 void GUARDAR_INCOGNITAS() {
@@ -72,7 +117,7 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
         r = cambio ? 0.5f : 1.0f;
     }
     MAX_RES_ANT = MAX_RES;
-    const double rd = static_cast<double>(r);
+    double rd = static_cast<double>(r);
     // Positions in the order of Coloca: the branches are NN + 1 … NN + NBR.
     const std::int32_t primeraRama = G::NN + 1, ultimaRama = G::NN + G::NBR;
     static std::vector<char> ramaCambiada;
@@ -95,6 +140,18 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     G::INICIO_BUCLE_GELESD();
     while (G::HAY_GRUPOSD())
         diametros.emplace_back(G::INCOG_ACTUAL->INCOG, G::DGELESD_ACTUAL());
+    // A step that would narrow a group's bore below half is shortened as a
+    // whole, every unknown by the same share, so that the heads and flows it
+    // leaves are those of the bore it takes. The linearised system asks
+    // there for a bore at or below zero, and cutting the bore's step alone
+    // would leave the heads where it put them for that bore, those of a
+    // shut group: the next step, taken from them, asks for a wider bore
+    // than the answer's, and the next wider still, doubling on. A step that
+    // would widen the bore beyond twice is cut alone: towards no loss the
+    // heads it gives stay within the network's own, and the iteration comes
+    // back down from them.
+    rd *= ParteDelPasoDeGrupos(rd);
+    const float escala = CaudalMayor();
     std::int32_t pos = 0;
     Coloca(
         [&](float* p, double c) {
@@ -103,8 +160,9 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
             const float nuevo = static_cast<float>(static_cast<double>(*p) + rd * c);
             if (nuevo != *p) {
                 if (pos >= primeraRama && pos <= ultimaRama)
-                    ramaCambiada[static_cast<std::size_t>(pos - G::NN)] = 1;
-                else
+                    ramaCambiada[static_cast<std::size_t>(pos - G::NN)] = Parpadeo(*p, nuevo, escala) ? 1 : 2;
+                else if (!(pos < primeraRama && G::NODOS_GRAFO[pos].TIPO_NODO == 1 &&
+                           Parpadeo(*p, nuevo, escala)))
                     sinCambio = false;
             }
             *p = nuevo;
@@ -128,11 +186,16 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     // The flow of a pipe branch (a pipe of negligible head loss) follows its
     // end heads through its own law, which in single precision swings it by a
     // few steps of its last bits from pass to pass while no head moves: that
-    // is no change. A pump's flow is its own unknown and counts.
+    // is no change, nor is the same swing of the flow of a known-head node
+    // (a pond fed by such a branch), the unknown in its place above. A
+    // larger move is (a line between two heads finds its flow with no head
+    // to move), and so is any move of a pump's flow, its own unknown.
     if (sinCambio) {
         G::INICIO_BUCLE_BR();
-        while (sinCambio && G::HAY_ELEMT_BR())
-            if (G::ES_BOMBA() && ramaCambiada[static_cast<std::size_t>(G::IBR())]) sinCambio = false;
+        while (sinCambio && G::HAY_ELEMT_BR()) {
+            const char cambio = ramaCambiada[static_cast<std::size_t>(G::IBR())];
+            if (cambio == 2 || (G::ES_BOMBA() && cambio != 0)) sinCambio = false;
+        }
     }
     ERRORES::INCOGNITAS_SIN_CAMBIO = sinCambio;
 }

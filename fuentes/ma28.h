@@ -5,10 +5,21 @@
 // The solver repeats the same matrix pattern in every Newton iteration, so the
 // kit keeps the ordering of the last pattern and refactors with the same pivot
 // order while the pattern holds; the patterns left before it are kept too, and
-// one that comes back with the same entries is refactored in its own order. A refactor whose pivots grow poor, or that
-// fails in any way, is thrown away for a fresh factorisation: only a fresh
-// factorisation decides a failure flag, so a refactor never reports a singular
-// matrix that a fresh factorisation would have solved.
+// one that comes back with the same entries is refactored in its own order. A refactor whose pivots grow
+// poor, or that fails in any way, is thrown away for a fresh factorisation: only a fresh factorisation
+// decides a failure flag, so a refactor never reports a singular matrix that a fresh factorisation would have
+// solved.
+//
+// Apart from the factors, the kit keeps the symbolic analysis (block
+// triangular form and fill-reducing ordering) of every pattern it analysed,
+// by that pattern: it depends on nothing else, so the pattern met again takes
+// it up, whatever ran in between, and gives what a fresh analysis would.
+// With it stay the last factors of that pattern whose pivots all lay on the
+// diagonal. Where a fresh factorisation is due, such an order is refactorised
+// first and taken only when the new values show that a fresh factorisation
+// would choose the same order (every pivot the diagonal, at least the
+// threshold times every other candidate of its column): the factors are then
+// those of the fresh factorisation, bit for bit, at the cost of a refactor.
 //
 // Failure flags (negative, from -1 to -14):
 //   -1  structurally singular      -2  numerically singular
@@ -45,8 +56,12 @@ class Factorizacion {
     Factorizacion& operator=(const Factorizacion&) = delete;
 
     // Counters for tests and benchmarks.
-    int Analisis() const; // symbolic analyses done
-    int Frescas() const;  // fresh numeric factorisations
+    int Analisis() const;         // symbolic analyses done
+    int AnalisisReusados() const; // analyses taken up again for their pattern
+    int Frescas() const;          // fresh numeric factorisations
+    // Of them, those made by refactorising a kept order that a fresh
+    // factorisation would choose (the same factors, bit for bit).
+    int FrescasPorRefactorizacion() const;
     int Refactorizaciones() const;
 
     Datos* d() { return d_.get(); }
@@ -66,7 +81,9 @@ int MA28AD(Factorizacion& f, int n, int nz, const double* a, const int* irn, con
 // system itself; any other value: its transpose.
 void MA28CD(Factorizacion& f, double* rhs, int mtype = 1);
 
-// Releases the factors and the kept pattern (the context stays usable).
+// Releases the factors and every pattern kept with them, as a fresh context
+// has none: the next MA28AD analyses and factorises as in a fresh context, and
+// gives its answer bit for bit. Only the analyses kept by pattern stay.
 void Libera(Factorizacion& f);
 // Releases the patterns left before the one in use.
 void LiberaGuardados(Factorizacion& f);

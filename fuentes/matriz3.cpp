@@ -358,7 +358,8 @@ void ConsumosYRutas() {
 // does not control first gives its node its own column back, and only then
 // does every controlling valve take its node's: where two valves meet at one
 // node, one controlling and the other not, the node keeps the controlling
-// valve's column whatever their order in the list.
+// valve's column whatever their order in the list. A valve at a node of
+// known head never controls, and leaves that node its consumption's column.
 void ColumnasDeValvulas() {
     Modulo& m = M();
     for (const bool controlando : {false, true}) {
@@ -366,7 +367,7 @@ void ColumnasDeValvulas() {
         G::INICIO_BUCLE_VAREP();
         while (G::HAY_ELEMT_VAREP()) {
             const auto nf = static_cast<std::size_t>(NF());
-            if (G::VR_CONTROLANDO() != controlando) {
+            if (G::VR_CONTROLANDO() != controlando || G::VR_SUJETA_ALTURA_CONOCIDA(G::PELEMT_ACTUAL)) {
                 ++v;
                 continue;
             }
@@ -382,7 +383,7 @@ void ColumnasDeValvulas() {
         G::INICIO_BUCLE_VASOP();
         while (G::HAY_ELEMT_VASOP()) {
             const auto ni = static_cast<std::size_t>(NI());
-            if (G::VR_CONTROLANDO() != controlando) {
+            if (G::VR_CONTROLANDO() != controlando || G::VR_SUJETA_ALTURA_CONOCIDA(G::PELEMT_ACTUAL)) {
                 ++v;
                 continue;
             }
@@ -482,7 +483,6 @@ void OLVIDA_LLAMADAS_ANTERIORES() {
     Modulo& m = M();
     m.sistemaKC.Olvida();
     m.sistemaKD.Olvida();
-    m.tamanos = {};
 }
 
 void CREAR_MATRICES_CON_DATOS_KC() {
@@ -977,7 +977,8 @@ void LIBERAR_MATRICES() {
 Cuentas CuentasKit() {
     Modulo& m = M();
     const ma28::Factorizacion &kc = m.sistemaKC.kit, &kd = m.sistemaKD.kit;
-    return {kc.Analisis() + kd.Analisis(), kc.Frescas() + kd.Frescas(),
+    return {kc.Analisis() + kd.Analisis(), kc.AnalisisReusados() + kd.AnalisisReusados(),
+            kc.Frescas() + kd.Frescas(), kc.FrescasPorRefactorizacion() + kd.FrescasPorRefactorizacion(),
             kc.Refactorizaciones() + kd.Refactorizaciones()};
 }
 

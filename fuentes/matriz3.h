@@ -22,9 +22,11 @@ inline std::int32_t N_SISTEMA = 0;
 
 // Builds the structure and the first (linearised) system.
 void CREAR_MATRICES_CON_DATOS_KC();
-// Forgets the patterns and pivot orders kept from earlier calls: a call from
+// Forgets the factors and pivot orders kept from earlier calls: a call from
 // outside starts with none, so that its answer does not depend on what ran
-// before it (a kept pivot order rounds otherwise than a fresh one).
+// before it (a kept pivot order rounds otherwise than a fresh one). What
+// depends on the matrices' pattern alone stays: the structures of the
+// reductions and the kit's analyses, each taken up only by its own pattern.
 void OLVIDA_LLAMADAS_ANTERIORES();
 // Refills both value sets and the right-hand side before a Newton iteration.
 void CALCULAR_MATRICES_KCD();
@@ -39,9 +41,11 @@ void LIBERAR_INCOG();
 // Releases everything of the module (clean-up of a run).
 void LIBERAR_MATRICES();
 
-// Counters of the kit for benchmarks: fresh analyses, fresh factorisations, refactors.
+// Counters of the kit for benchmarks: fresh analyses, analyses taken up again
+// for their pattern, fresh factorisations (of them, those made as a refactor
+// that a fresh factorisation would match bit for bit), refactors.
 struct Cuentas {
-    int analisis = 0, frescas = 0, refactorizaciones = 0;
+    int analisis = 0, analisisReusados = 0, frescas = 0, frescasPorRefactorizacion = 0, refactorizaciones = 0;
 };
 Cuentas CuentasKit();
 

@@ -1,5 +1,6 @@
 #include "reduccion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -20,8 +21,6 @@ void Reductor::OlvidaGuardadas() {
 }
 
 void Reductor::Olvida() {
-    static_cast<FormaReduccion&>(*this) = FormaReduccion{};
-    std::vector<FormaReduccion>().swap(guardadas_);
     ma28::Libera(kit);
 }
 
@@ -65,15 +64,22 @@ bool Reductor::Estructura(int n, const std::vector<int>& ifil, const std::vector
         previa_ = previaNueva_;
         return m_ < n;
     }
+    // The structure in use is set aside; a draw series meets a new pattern
+    // in most passes, so the oldest one set aside lends its room to the new.
     if (!ifil_.empty()) {
-        if (guardadas_.size() == MAX_GUARDADAS) guardadas_.erase(guardadas_.begin());
-        guardadas_.push_back(std::move(static_cast<FormaReduccion&>(*this)));
+        if (guardadas_.size() == MAX_GUARDADAS) {
+            std::rotate(guardadas_.begin(), guardadas_.begin() + 1, guardadas_.end());
+            std::swap(static_cast<FormaReduccion&>(*this), guardadas_.back());
+        } else {
+            guardadas_.push_back(std::move(static_cast<FormaReduccion&>(*this)));
+        }
     }
-    diagT_ = diagNueva_;
-    previa_ = previaNueva_;
+    // The work vectors are written afresh by the next structure.
+    diagT_.swap(diagNueva_);
+    previa_.swap(previaNueva_);
     ifil_ = ifil;
     icol_ = icol;
-    elim_ = mascara_;
+    elim_.swap(mascara_);
     indice_.assign(Z(n) + 1, 0);
     m_ = 0;
     for (int i = 1; i <= n; ++i)

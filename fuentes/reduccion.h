@@ -53,8 +53,12 @@ class Reductor : private FormaReduccion {
 
     // Forgets the structures and the kit's patterns met before the ones in use.
     void OlvidaGuardadas();
-    // Forgets every structure and every pattern, those in use too: the next
-    // solve starts as in a freshly loaded library.
+    // Forgets what the values decided: the kit's factors, with their pivot
+    // orders, and the patterns kept with them. The next solve factorises as
+    // in a freshly loaded library and gives its answer bit for bit. The
+    // structures of the reductions stay, and so do the kit's analyses by
+    // pattern: they depend on the entries' pattern alone, and a network solved
+    // call after call meets the same patterns in every call.
     void Olvida();
 
   private:

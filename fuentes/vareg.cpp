@@ -21,6 +21,9 @@ constexpr float kCaudalNulo = 1e-12f; // m³/s
 // cannot tell it from none.
 constexpr float kPerdidaRedondeada = 4 * std::numeric_limits<float>::epsilon();
 
+// Whether a valve changed state in the iteration before the one examined.
+bool CambioAnterior = false;
+
 // The other controlling reducing valve that holds the outlet of the valve
 // under the cursor, if any. One node holds one head: a second valve holding
 // it would take its slot from the first, whose flow no equation would then
@@ -62,11 +65,30 @@ bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
     return sujeta;
 }
 
+// A valve whose held node keeps a head of its own opens instead of
+// controlling: its loss is what the two heads leave, and the node's head
+// stays the node's.
+void AbreSinSujetar() {
+    G::COL(11) = 2.0f;
+    G::COL(6) = G::ALT_PIEZ_NI() - G::ALT_PIEZ_NF();
+    CAMBIO_VALV = true;
+}
+
 // The reducing valve under the cursor takes control of its outlet. Where
 // another holds it, the higher set holds: a valve whose outlet stands above
 // its set closes, it does not control at no flow.
 void ControlaReductora(bool cerrarSiNoPuede) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    if (G::VR_SUJETA_ALTURA_CONOCIDA(esta)) {
+        // Its outlet below its set opens it wide; above it, it shuts.
+        if (G::ALREG() > G::ALT_PIEZ_NF() && G::ALT_PIEZ_NI() > G::ALT_PIEZ_NF()) {
+            if (!G::VR_PASIVA()) AbreSinSujetar();
+        } else if (cerrarSiNoPuede) {
+            G::CERRAR_VRP();
+            CAMBIO_VALV = true;
+        }
+        return;
+    }
     if (SostenedoraSujeta(esta->NODO_F)) {
         if (cerrarSiNoPuede) {
             G::CERRAR_VRP();
@@ -153,8 +175,11 @@ void Sostenedora() {
         }
     } else if (G::VR_CERRADA()) {
         // Not where another valve already holds its inlet's head.
-        if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
-            !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
+        if (H2 < H1 && A < H1 && G::VR_SUJETA_ALTURA_CONOCIDA(G::PELEMT_ACTUAL)) {
+            // Its inlet keeps its own head above the set: it opens.
+            AbreSinSujetar();
+        } else if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
+                   !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
             G::CONTROLAR_VSP();
             CAMBIO_VALV = true;
         }
@@ -176,7 +201,11 @@ void Limitadora() {
         if (L < Q && H1 > H2) {
             G::CONTROLAR_VLQ();
             CAMBIO_VALV = true;
-        } else if (H1 < H2) {
+        } else if (H1 < H2 && !(CambioAnterior && Q > kCaudalNulo)) {
+            // Right after a valve changed state the heads may stand reversed
+            // for an iterate while the water still runs forward: closing then
+            // sets the valve cycling through closed, passive and controlling.
+            // A reverse head that stays is the valve's own.
             G::CERRAR_VLQ();
             CAMBIO_VALV = true;
         }
@@ -191,6 +220,23 @@ void Limitadora() {
             CAMBIO_VALV = true;
         }
     }
+}
+
+// Every valve of each list, in list order, by its state at that moment.
+// Each list is walked with its own pointer, so a state routine that moves
+// the cursor cannot skip or repeat a valve. The list pointers are taken
+// from the graph, not from the cursor, so a valve closed while another is
+// examined is met again in its own turn by its new state.
+void ExaminaValvulas() {
+    const struct {
+        G::TP_ELEMT_GRAFO* cabeza;
+        void (*examina)();
+    } listas[] = {{G::PVAREP, Reductora}, {G::PVASOP, Sostenedora}, {G::PVALIQ, Limitadora}};
+    for (const auto& l : listas)
+        for (G::TP_ELEMT_GRAFO* v = l.cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            l.examina();
+        }
 }
 
 } // namespace
@@ -218,21 +264,19 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
 }
 
 void ACVALV(std::int32_t ITERACION) {
+    CambioAnterior = ITERACION > 4 && CAMBIO_VALV;
     CAMBIO_VALV = false;
     if (ITERACION <= 3) return;
-    // Each list is walked with its own pointer, so a state routine that moves
-    // the cursor cannot skip or repeat a valve. The list pointers are taken
-    // from the graph, not from the cursor, so a valve closed while another is
-    // examined is met again in its own turn by its new state.
-    const struct {
-        G::TP_ELEMT_GRAFO* cabeza;
-        void (*examina)();
-    } listas[] = {{G::PVAREP, Reductora}, {G::PVASOP, Sostenedora}, {G::PVALIQ, Limitadora}};
-    for (const auto& l : listas)
-        for (G::TP_ELEMT_GRAFO* v = l.cabeza->P3; v; v = v->P3) {
-            G::PELEMT_ACTUAL = v;
-            l.examina();
-        }
+    ExaminaValvulas();
+}
+
+bool REVISA_AL_CONVERGER(std::int32_t ITERACION) {
+    CambioAnterior = false;
+    // From the fourth iteration on the valve update has judged the answer
+    // before this one, which a converged answer is within the tolerance of.
+    if (ITERACION > 3) return false;
+    ExaminaValvulas();
+    return CAMBIO_VALV;
 }
 
 } // namespace solver::VALVREG

@@ -9,6 +9,14 @@ inline bool CAMBIO_VALV = false;
 
 void ACVALV(std::int32_t ITERACION);
 
+// At an answer that has converged in one of the first three iterations (a
+// warm start, whose previous answer is close), before the valve update has
+// judged any answer of the call: the same valve states are judged on it,
+// as from the fourth iteration on they are judged on every answer. True
+// when a valve changed state: the answer is not one, and the iterations go
+// on from the new states.
+bool REVISA_AL_CONVERGER(std::int32_t ITERACION);
+
 // At an answer that has converged, the passive valves it leaves off their
 // law close: a sustaining valve whose inlet stands below its set cannot
 // keep it there, and closes even where its closure check forbids it (what

@@ -16,6 +16,11 @@
 #include "reloj.h"
 #include "vareg.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace solver {
 
 namespace {
@@ -83,6 +88,92 @@ bool IncognitaNoFinita(std::int32_t& MS, std::int32_t& INFMS, std::int32_t fase)
     return true;
 }
 
+// A flow that no head difference drives: a loop of pipe branches to a node
+// that draws nothing, carrying what an early iteration left in it. Its
+// pipes lose next to nothing and the heads have settled, while each Newton
+// step only shrinks such a flow, by about half (the law's derivative
+// vanishes at no flow): the heads and the node balances, which the
+// convergence test weighs, let the call end with the water still going
+// round. At an answer that has converged, a pipe branch of negligible loss
+// whose flow its own law would have lose more, or a passive valve of
+// negligible loss carrying more than its law gives it (a valve closing
+// such a loop), beyond the tolerances an answer is judged to, means the
+// answer is not one. The first time in a call every pipe branch of
+// negligible loss restarts from no flow, as a pipe does when it becomes a
+// branch, and so does every such valve; the next solution gives each the
+// flow the node balances and the laws ask of it. True when the answer is
+// not one. With `enMarcha` (a call where only pipe branches' flows still
+// move) a valve passing water back is left to the valve state rules, which
+// judge it once the call has converged.
+bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados, bool enMarcha) {
+    // The flow tolerance: the mean flow's share the residual test allows,
+    // and under "En caudales" the flows' own.
+    float suma = 0.0f;
+    std::int32_t cuenta = 0;
+    G::INICIO_BUCLE_ELEMT();
+    while (G::HAY_ELEMT()) {
+        suma += std::fabs(G::CAUDAL_ACTUAL());
+        ++cuenta;
+    }
+    const float tolQ = (cuenta > 0 ? G::TOL * suma / static_cast<float>(cuenta) : 0.0f) +
+                       (G::TIPOERROR == 1 ? 0.0f : G::TOLCAUD * suma);
+    const float tolH = G::TIPOERROR == 1 ? G::TOLH : 0.0f;
+    auto holgura = [&](float h1, float h2) {
+        return tolH + 4.0f * std::numeric_limits<float>::epsilon() * (std::fabs(h1) + std::fabs(h2)) + 1e-6f;
+    };
+    // The loss a law K·|Q|^n gives at the least flow within the tolerance,
+    // from its loss at the flow itself.
+    auto menor = [&](float perdida, float q, float n) {
+        const float a = std::fabs(q), b = std::max(0.0f, a - tolQ);
+        return a > 0.0f ? perdida * std::pow(b / a, n) : 0.0f;
+    };
+    auto sinPerdida = [] {
+        const auto tipo = G::TIPO_ELEMT();
+        return (tipo == 1 || tipo == 12) && std::fabs(G::DH_ELEM()) < CALC_KCD::ALTURA_BAJA;
+    };
+    bool fuera = false;
+    G::INICIO_BUCLE_BR();
+    while (!fuera && G::HAY_ELEMT_BR()) {
+        const float q = G::CAUDAL_ACTUAL();
+        float kc = 0.0f, p = 0.0f;
+        if (!sinPerdida() || q == 0.0f || !CALC_KCD::LEY_RAMA(kc, p)) continue;
+        const float dh = std::fabs(G::DH_ELEM());
+        fuera = menor(std::fabs(q) / kc, q, 2.0f + p) >
+                dh + CALC_KCD::ALTURA_BAJA + holgura(G::ALT_PIEZ_NI(), G::ALT_PIEZ_NF());
+    }
+    std::vector<G::TP_ELEMT_GRAFO*> valvulas;
+    for (G::TP_ELEMT_GRAFO* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+        for (G::TP_ELEMT_GRAFO* e = cabeza->P3; e; e = e->P3) {
+            G::PELEMT_ACTUAL = e;
+            if (!G::VR_PASIVA()) continue;
+            const float h1 = G::ALT_PIEZ_NI(), h2 = G::ALT_PIEZ_NF();
+            const float dh = std::fabs(h1 - h2), q = G::CAUDAL_ACTUAL();
+            if (!(dh < CALC_KCD::ALTURA_BAJA) || q == 0.0f || (enMarcha && q < 0.0f)) continue;
+            // At no flow its row keeps only its end heads: between two
+            // known heads it would hold no unknown at all.
+            G::PNODO_ACTUAL = e->NODO_I;
+            const bool libre = !G::ES_AC() && !G::ES_DC();
+            G::PNODO_ACTUAL = e->NODO_F;
+            if (!libre && (G::ES_AC() || G::ES_DC())) continue;
+            const float K = G::CALCULAR_TES ? G::KDV() + G::KS_TES() : G::KDV();
+            if (menor(K * q * q, q, 2.0f) > dh + holgura(h1, h2)) valvulas.push_back(e);
+        }
+    fuera = fuera || !valvulas.empty();
+    if (!fuera || reiniciados) return fuera;
+    reiniciados = true;
+    G::INICIO_BUCLE_BR();
+    while (G::HAY_ELEMT_BR())
+        if (sinPerdida()) {
+            G::ASIGNA_CAUDAL_ACTUAL(0.0f);
+            G::ASIGNA_P(-1.0f);
+        }
+    for (G::TP_ELEMT_GRAFO* e : valvulas) {
+        G::PELEMT_ACTUAL = e;
+        G::ASIGNA_CAUDAL_ACTUAL(0.0f);
+    }
+    return true;
+}
+
 void RegistraLiberadores() {
     TERMINAR::AL_SALIR(&MATRIZ3::LIBERAR_MATRICES);
     TERMINAR::AL_SALIR(&ERRORES::LIBERAR_ANTERIORES);
@@ -139,6 +230,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
     CAUDALES::CALCULO_CAUDALES();
 
     bool CALCULAR_ITERACION = ITERACION < G::MNI;
+    bool reiniciados = false, reiniciadosTubos = false;
     while (CALCULAR_ITERACION) {
         ERRORES::GUARDAR_PARA_COMPARAR();
         ++ITERACION;
@@ -171,7 +263,14 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         ERRORES::CALCULO_ERRORES();
         if (G::ITERDAT) fichiter::GUARDAR_ITERACION(ITERACION);
         bool convergido = ERRORES::HA_CONVERGIDO(ITERACION);
+        if (convergido && VALVREG::REVISA_AL_CONVERGER(ITERACION)) convergido = false;
         if (convergido && VALVREG::CIERRA_PASIVAS_FUERA_DE_LEY()) convergido = false;
+        if (convergido && CaudalesSinPerdidaFueraDeLey(reiniciados, false)) convergido = false;
+        // Water going round a loop of pipe branches of negligible loss keeps
+        // their flows moving (each step halves it) while everything else has
+        // settled: they are judged then too, or the call would end once the
+        // halving stalls, with the flow its rounding leaves still going round.
+        if (ERRORES::SOLO_MUEVEN_RAMAS) CaudalesSinPerdidaFueraDeLey(reiniciadosTubos, true);
         CALCULAR_ITERACION = ITERACION < G::MNI && !convergido;
     }
     // A lateral fed from a junction that still has no pressurised answer at

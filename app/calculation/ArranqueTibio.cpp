@@ -17,18 +17,17 @@ namespace ombrex::Calculo {
 
 namespace {
 
-// The network's structure and every result a warm start reads, value by value.
-using Huella = std::vector<std::uint32_t>;
-
-Huella Toma(bool instante) {
+// The network's structure and every result a warm start reads, value by
+// value, each handed to `pon`: written down after a calculation, compared
+// as it is walked before the next, so that neither builds a copy.
+template <class F> void Recorre(bool instante, F&& pon) {
     const Red& r = modelo::R();
     const ArgumentosSolver& a = Argumentos();
-    Huella v;
-    auto entero = [&](long long x) { v.push_back(static_cast<std::uint32_t>(x)); };
+    auto entero = [&](long long x) { pon(static_cast<std::uint32_t>(x)); };
     auto real = [&](float x) {
         std::uint32_t u;
         std::memcpy(&u, &x, sizeof u);
-        v.push_back(u);
+        pon(u);
     };
     for (int n : {r.NumNodosUnion, r.NumEmbalses, r.NumBalsas, r.NumNodosPresionRegulada,
                   r.NumNodosConsumoConocido, r.NumHidrantes, r.NumNodosSinCondicion, r.NumNodosDobleCondicion,
@@ -99,14 +98,17 @@ Huella Toma(bool instante) {
         extremos(c);
         entero(c.NumSubnodos);
     }
-    return v;
 }
 
 } // namespace
 
 void AnotaEstadoPrevio(bool instante) {
     EstadoCalculo& e = EstadoCalc();
-    e.HuellaEstadoPrevio = Toma(instante);
+    // Written over the last one, in the room it had: a series' passes
+    // write as many values each.
+    std::vector<std::uint32_t>& h = e.HuellaEstadoPrevio;
+    h.clear();
+    Recorre(instante, [&](std::uint32_t u) { h.push_back(u); });
     e.HayEstadoPrevio = true;
 }
 
@@ -118,7 +120,15 @@ void OlvidaEstadoPrevio() {
 
 bool EstadoPrevioVigente(bool instante) {
     const EstadoCalculo& e = EstadoCalc();
-    return e.HayEstadoPrevio && e.HuellaEstadoPrevio == Toma(instante);
+    if (!e.HayEstadoPrevio) return false;
+    const std::vector<std::uint32_t>& h = e.HuellaEstadoPrevio;
+    std::size_t k = 0;
+    bool igual = true;
+    Recorre(instante, [&](std::uint32_t u) {
+        igual = igual && k < h.size() && h[k] == u;
+        ++k;
+    });
+    return igual && k == h.size();
 }
 
 bool RamasReutilizables() {
@@ -147,10 +157,14 @@ bool RamasReutilizables() {
     return maximo + candidatas <= net;
 }
 
+int IteracionesTibias(int maximas) {
+    return std::max(1, maximas / 2);
+}
+
 bool EnSuLey(const MatrizF* balsas) {
     if (!Autocomprobacion::Activa()) return true;
     const int numBalsas = balsas ? std::min(modelo::R().NumBalsas, balsas->Filas()) : 0;
-    return Autocomprobacion::Juzga(Argumentos(), {balsas, numBalsas}).empty();
+    return !Autocomprobacion::PrimeraFalta(Argumentos(), {balsas, numBalsas});
 }
 
 } // namespace ombrex::Calculo

@@ -24,6 +24,12 @@ bool EstadoPrevioVigente(bool instante);
 // still without one fit behind the highest.
 bool RamasReutilizables();
 
+// The iterations a warm start is given of the `maximas` allowed: half. A
+// warm start is taken to save the cold start's iterations; one that has not
+// converged in half of them has none left to save, and the cold start
+// decides the calculation without waiting for the warm one to run out.
+int IteracionesTibias(int maximas);
+
 // Whether the answer still in the solver's arrays keeps every element on
 // the law the solver used, by the same check every success passes before it
 // is shown (a warm answer that does not is decided again from a cold start).

@@ -1,12 +1,20 @@
 // The check of a solved answer against the laws the solver used.
 #include "Autocomprobacion.h"
 
+#include "Calculo.h"
+#include "CodigosTipo.h"
 #include "ModeloAcceso.h"
 #include "Texto.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace ombrex::Autocomprobacion {
 
@@ -26,6 +34,12 @@ constexpr double kAlturaMinima = 0.001;
 // The loss below which the solver takes a pipe's loss as negligible and its
 // flow as an unknown of its own, judged on the balance of its nodes only.
 constexpr double kPerdidaDespreciable = 0.001;
+// A node off its balance by more than this share of the answer's largest
+// flow, and by more than kBalanceMinimo, has lost or gained water that no
+// element carries. Right answers stay well within it: the solver's residual
+// leaves them a few tenths of a litre per second off at most.
+constexpr double kBalanceRelativo = 0.01;
+constexpr double kBalanceMinimo = 0.002; // m³/s
 
 struct Contexto {
     const ArgumentosSolver& a;
@@ -37,6 +51,7 @@ struct Contexto {
     double tolQ = 0;  // m³/s, the solver's residual of its mean flow
     double tolH = 0;  // m, the heads' tolerance
     double tolQRel = 0.01;
+    double tolCaudalTe = 0; // m³/s, how far a flow may be from the one its tee's coefficients came from
 };
 
 // The head of a graph node, and whether it is a pond's.
@@ -147,13 +162,211 @@ template <class A, class B> bool EnLey(double q, double dh, double t, double dt,
     return abajo(q - t) <= dh + dt && arriba(q + t) >= dh - dt;
 }
 
+// ---- Tee losses
+
+// The head the tee losses add to an element's loss in its own direction (to
+// a pump's: taken from its gain), between the least and the greatest the
+// answer's flows allow.
+struct TerminoTe {
+    double menor = 0, mayor = 0;
+    double holgura = 0; // what the flows' tolerances leave open beyond them
+    bool libre = false; // a branch of next to no flow: any head its tee gives
+};
+using TerminosTe = std::map<std::pair<Matriz, int>, TerminoTe>;
+
+// One element end at a tee, as the solver takes it.
+struct RamaTe {
+    Matriz m;
+    int fila;
+    bool sale;   // the element leaves the tee's node
+    double d, q; // its diameter and its flow (the element's direction)
+};
+
+// The solver's tee coefficients of the three branches (ordered by descending
+// diameter, the third the side branch) for the flows q (leaving the tee
+// positive); all 0 where the tee adds nothing.
+std::array<double, 3> CoeficientesTe(const std::array<double, 3>& q, const std::array<double, 3>& d,
+                                     double g) {
+    constexpr double kCaudalMinimo = 1e-9; // the solver's "no flow" at a tee
+    constexpr double kPiSolver = 3.1415927;
+    std::array<double, 3> ks{}, v{}, d4{};
+    for (int j = 0; j < 3; ++j) {
+        if (!(std::fabs(q[j]) >= kCaudalMinimo) || !(d[j] > 0)) return ks;
+        v[j] = q[j] / (d[j] * d[j]);
+        d4[j] = d[j] * d[j] * d[j] * d[j];
+    }
+    const double H = 16.0 / (2.0 * g * kPiSolver * kPiSolver);
+    auto q2 = [&](int j) { return q[j] * q[j]; };
+    auto r = [&](int a, int b) { return std::fabs(v[a] / v[b]); };
+    auto une = [&](int j, int cm, double k) {
+        ks[j] += H * ((1 + k) * q2(cm) / (q2(j) * d4[cm]) - 1 / d4[j]);
+    };
+    auto divide = [&](int j, int cm, double k) {
+        ks[j] += H * ((k - 1) * q2(cm) / (q2(j) * d4[cm]) + 1 / d4[j]);
+    };
+    auto Ka = [](double x) { return 0.9 * x + 0.045 - 0.723 * x * x; };
+    auto Kb = [](double x) { return 0.837 - 0.746 * x - 0.939 * x * x; };
+    auto Kc = [](double x) {
+        return x <= 0.22 ? 1.55 * (0.22 - x) * (0.22 - x) - 0.03 : 0.65 * (x - 0.22) * (x - 0.22) - 0.03;
+    };
+    auto Kd = [](double x) { return 0.917 - 0.942 * x + 0.894 * x * x; };
+    auto Ke = [](double x) { return 0.714 * x + 0.59 - 0.467 * x * x; };
+    auto Kf = [](double x) { return 0.869 - 1.557 * x + 1.171 * x * x; };
+    const bool p1 = q[0] > 0, p2 = q[1] > 0, p3 = q[2] > 0;
+    if (!p1 && p2 && !p3) {
+        une(0, 1, Ka(r(2, 1)));
+        une(2, 1, Kb(r(0, 1)));
+    } else if (p1 && !p2 && !p3) {
+        une(1, 0, Ka(r(2, 0)));
+        une(2, 0, Kb(r(1, 0)));
+    } else if (!p1 && p2 && p3) {
+        const double cc = r(2, 0);
+        if (cc > 0 && cc <= 1) divide(1, 0, Kc(cc));
+        divide(2, 0, Kd(cc));
+    } else if (p1 && !p2 && p3) {
+        const double cc = r(2, 1);
+        if (cc > 0 && cc <= 1) divide(0, 1, Kc(cc));
+        divide(2, 1, Kd(cc));
+    } else if (p1 && p2 && !p3) {
+        divide(0, 2, Ke(r(0, 2)));
+        divide(1, 2, Ke(r(1, 2)));
+    } else if (!p1 && !p2 && p3) {
+        une(0, 2, Kf(r(1, 2)));
+        une(1, 2, Kf(r(0, 2)));
+    }
+    return ks;
+}
+
 struct Juez {
     Contexto c;
     std::vector<Falta> faltas;
+    TerminosTe tes;
 
-    void Falla(Matriz m, int fila, std::string motivo) { faltas.push_back({m, fila, std::move(motivo)}); }
+    // Only the first fault is wanted, without its reason (a refusal names
+    // the element alone): the others are not kept, and no reason is built.
+    bool primera = false;
+
+    // `motivo`: the reason, as text or as what builds it when called, so
+    // that a reason nobody reads costs nothing.
+    template <class M> void Falla(Matriz m, int fila, M&& motivo) {
+        if (primera) {
+            if (faltas.empty()) faltas.push_back({m, fila, {}});
+            return;
+        }
+        if constexpr (std::is_invocable_v<M>)
+            faltas.push_back({m, fila, std::string(motivo())});
+        else
+            faltas.push_back({m, fila, std::string(motivo)});
+    }
+    bool Basta() const { return primera && !faltas.empty(); }
 
     double TolFlujo(double q) const { return c.tolQ + c.tolQRel * std::fabs(q); }
+
+    // The tee losses of the answer, as the solver adds them: at every node
+    // where exactly three element ends meet, none of a drip lateral or an
+    // element without characteristic, from the flows of the three. The
+    // solver takes each tee's coefficients from the flows of the pass before
+    // its last, which may differ from the answer's by what its convergence
+    // test leaves (`tolCaudalTe`): a branch whose flow is within that of none
+    // may run either way or not at all, each way giving the tee other
+    // coefficients, and every one is taken; its own coefficient, inverse to
+    // the square of that flow, may then give it any head, and it is not
+    // judged by its law. The other branches' tee heads move by the relative
+    // change of the flows they are made of.
+    void Tes() {
+        const ArgumentosSolver& a = c.a;
+        struct Extremo {
+            RamaTe r;
+            bool conTe; // an element the solver's tees take
+        };
+        std::map<int, std::vector<Extremo>> salen, entran;
+        std::map<int, int> extremos;
+        auto recorre = [&](const MatrizF& m, int filas, Matriz cual, bool conTe) {
+            for (int i = 1; i <= filas && i <= m.Filas(); ++i) {
+                const int ni = static_cast<int>(m(i, 1)), nf = static_cast<int>(m(i, 2));
+                ++extremos[ni];
+                ++extremos[nf];
+                const RamaTe r{cual, i, true, m(i, 3), m(i, 4)};
+                salen[ni].push_back({r, conTe});
+                entran[nf].push_back({r, conTe});
+                entran[nf].back().r.sale = false;
+            }
+        };
+        // The order in which the solver builds its elements.
+        recorre(a.LOS_TUBOS, a.PARAM_A[11], Matriz::Tubos, true);
+        recorre(a.LOS_CRUTA, a.PARAM_A[20], Matriz::Tubos, false);
+        recorre(a.LAS_BOMBAS, a.PARAM_A[12], Matriz::Bombas, true);
+        recorre(a.LAS_VALVULAS, a.PARAM_A[13], Matriz::Valvulas, true);
+        recorre(a.LOS_ELESK, a.PARAM_A[14], Matriz::Tubos, false);
+        recorre(a.LOS_MELESD, a.PARAM_A[15], Matriz::TubosGrupoDiametro, true);
+        recorre(a.LOS_MELESR, a.PARAM_A[16], Matriz::TubosGrupoRugosidad, true);
+        for (const auto& [n, cuantos] : extremos) {
+            if (cuantos != 3) continue;
+            std::array<RamaTe, 3> e{};
+            int J = 0;
+            bool esTe = true;
+            for (const auto* lista : {&salen[n], &entran[n]})
+                for (const Extremo& x : *lista) {
+                    if (!x.conTe) esTe = false;
+                    if (!esTe) break;
+                    e[static_cast<std::size_t>(J)] = x.r;
+                    // Descending diameters, as the solver orders them.
+                    for (int K = 0; K < J; ++K)
+                        if (e[static_cast<std::size_t>(J)].d > e[static_cast<std::size_t>(K)].d)
+                            std::swap(e[static_cast<std::size_t>(J)], e[static_cast<std::size_t>(K)]);
+                    ++J;
+                }
+            if (!esTe || J != 3) continue;
+            std::array<std::vector<double>, 3> formas;
+            std::array<double, 3> d{};
+            std::array<bool, 3> libre{};
+            double menorCaudal = kInf;
+            for (std::size_t j = 0; j < 3; ++j) {
+                const double qj = e[j].sale ? e[j].q : -e[j].q;
+                d[j] = e[j].d;
+                libre[j] = std::fabs(qj) <= c.tolCaudalTe + c.tolQRel * std::fabs(qj);
+                if (!libre[j]) {
+                    formas[j] = {qj};
+                    menorCaudal = std::min(menorCaudal, std::fabs(qj));
+                } else {
+                    const double m = std::max(std::fabs(qj), 2e-9);
+                    formas[j] = {m, -m, 0.0};
+                }
+            }
+            const double relativo = 2 * c.tolQRel + 4 * c.tolCaudalTe / menorCaudal;
+            std::array<TerminoTe, 3> t;
+            std::array<bool, 3> primero{true, true, true};
+            for (double q0 : formas[0])
+                for (double q1 : formas[1])
+                    for (double q2 : formas[2]) {
+                        const std::array<double, 3> q{q0, q1, q2};
+                        const std::array<double, 3> ks = CoeficientesTe(q, d, c.g);
+                        for (std::size_t j = 0; j < 3; ++j) {
+                            const double qe = e[j].sale ? q[j] : -q[j];
+                            const double h = ks[j] * qe * std::fabs(qe);
+                            t[j].menor = primero[j] ? h : std::min(t[j].menor, h);
+                            t[j].mayor = primero[j] ? h : std::max(t[j].mayor, h);
+                            primero[j] = false;
+                        }
+                    }
+            for (std::size_t j = 0; j < 3; ++j) {
+                TerminoTe& x = tes[{e[j].m, e[j].fila}];
+                x.menor += t[j].menor;
+                x.mayor += t[j].mayor;
+                x.holgura += relativo * std::max(std::fabs(t[j].menor), std::fabs(t[j].mayor));
+                x.libre = x.libre || libre[j];
+            }
+        }
+    }
+
+    // The tee losses of an element; their slack goes into `holgura`.
+    TerminoTe Te(Matriz m, int fila, double& holgura) const {
+        if (!c.tes) return {};
+        const auto i = tes.find({m, fila});
+        if (i == tes.end()) return {};
+        holgura += i->second.holgura;
+        return i->second;
+    }
 
     void Tubos(const MatrizF& m, int filas, Matriz cual) {
         for (int i = 1; i <= filas; ++i) {
@@ -165,7 +378,8 @@ struct Juez {
                 continue;
             }
             const Tubo t = LeeTubo(c, m, i);
-            const double tq = TolFlujo(q), th = Holgura(c, h1, h2) + kPerdidaDespreciable;
+            const double tq = TolFlujo(q);
+            double th = Holgura(c, h1, h2) + kPerdidaDespreciable;
             if (t.cerrado) {
                 if (std::fabs(q) > tq) Falla(cual, i, "cerrada con caudal");
                 continue;
@@ -174,22 +388,29 @@ struct Juez {
                 Falla(cual, i, "con retención y caudal inverso");
                 continue;
             }
-            if (c.tes || b1 || b2) continue; // the tee losses are the solver's own
+            if (b1 || b2) continue;
+            const TerminoTe te = Te(cual, i, th);
+            if (te.libre) continue;
             const auto ley = [&](double x) { return Perdida(c, t, x); };
             bool bien;
             if (t.retencion) {
                 bien = EnLey(
-                    q, dh, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
-                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
+                    q, dh, tq, th, [&](double x) { return x > 0 ? ley(x) + te.menor : -kInf; },
+                    [&](double x) { return x > 0    ? ley(x) + te.mayor
+                                           : x == 0 ? 0.0
+                                                    : -kInf; });
             } else {
-                bien = EnLey(q, dh, tq, th, ley, ley);
+                bien = EnLey(
+                    q, dh, tq, th, [&](double x) { return ley(x) + te.menor; },
+                    [&](double x) { return ley(x) + te.mayor; });
             }
             if (!bien)
-                Falla(cual, i,
-                      "pérdida " + std::to_string(dh) + " m frente a su ley " + std::to_string(ley(q)) +
-                          " m con " + std::to_string(q * 1000) + " l/s (D " + std::to_string(t.d) + ", L " +
-                          std::to_string(t.l) + ", rugosidad " + std::to_string(t.rug) + ", K " +
-                          std::to_string(t.k2) + ", fórmula " + std::to_string(c.formulacion) + ")");
+                Falla(cual, i, [&] {
+                    return "pérdida " + std::to_string(dh) + " m frente a su ley " + std::to_string(ley(q)) +
+                           " m con " + std::to_string(q * 1000) + " l/s (D " + std::to_string(t.d) + ", L " +
+                           std::to_string(t.l) + ", rugosidad " + std::to_string(t.rug) + ", K " +
+                           std::to_string(t.k2) + ", fórmula " + std::to_string(c.formulacion) + ")";
+                });
         }
     }
 
@@ -203,7 +424,8 @@ struct Juez {
                 Falla(Matriz::Bombas, i, "sin valores");
                 continue;
             }
-            const double tq = TolFlujo(q), th = Holgura(c, h1, h2);
+            const double tq = TolFlujo(q);
+            double th = Holgura(c, h1, h2);
             if (m(i, 12) == 0.0f) {
                 if (std::fabs(q) > tq) Falla(Matriz::Bombas, i, "parada con caudal");
                 continue;
@@ -212,7 +434,10 @@ struct Juez {
                 Falla(Matriz::Bombas, i, "caudal inverso");
                 continue;
             }
-            if (c.tes || b1 || b2) continue;
+            if (b1 || b2) continue;
+            // The tee losses at its ends come off the head it gives.
+            const TerminoTe te = Te(Matriz::Bombas, i, th);
+            if (te.libre) continue;
             // The head it gives over the flows within tolerance: its curve
             // where it runs, and any rise from its shut-off head up while it
             // stands closed on reverse flow.
@@ -228,9 +453,12 @@ struct Juez {
                 }
             }
             if (q - tq <= 0) mayor = kInf;
+            menor -= te.mayor;
+            mayor -= te.menor;
             if (elev < menor - th || elev > mayor + th)
-                Falla(Matriz::Bombas, i,
-                      "eleva " + std::to_string(elev) + " frente a su curva " + std::to_string(curva(q)));
+                Falla(Matriz::Bombas, i, [&] {
+                    return "eleva " + std::to_string(elev) + " frente a su curva " + std::to_string(curva(q));
+                });
         }
     }
 
@@ -243,7 +471,7 @@ struct Juez {
             const double h1 = Altura(c, static_cast<int>(m(i, 1)), &b1), h2 = Altura(c, static_cast<int>(m(i, 2)), &b2);
             const double q = m(i, 4), dh = h1 - h2, kdv = m(i, 9), consigna = m(i, 10);
             const int estado = static_cast<int>(m(i, 11));
-            auto falla = [&](const std::string& s) { Falla(Matriz::Valvulas, i, s); };
+            auto falla = [&](const char* s) { Falla(Matriz::Valvulas, i, s); };
             if (!std::isfinite(h1) || !std::isfinite(h2) || !std::isfinite(q)) {
                 falla("sin valores");
                 continue;
@@ -268,6 +496,10 @@ struct Juez {
                 if (clase == 2 && std::fabs(q - consigna) > TolFlujo(consigna)) falla("regula fuera de su caudal límite");
                 // It throttles: the open valve would pass at least as much.
                 if (conLey && q - tq > caudalAbierta(dh + th)) falla("regula con menos pérdida de la que da abierta");
+                // At rest, it holds its set only while the heads would send
+                // the water forward through it: against them it would pass
+                // water back, and does not control.
+                if (alturas && std::fabs(q) <= tq && dh < -thc) falla("regula sin caudal con las alturas en contra");
                 break;
             case 2: // passive
                 if (q < -tq) falla("pasiva con caudal inverso");
@@ -276,7 +508,9 @@ struct Juez {
                     falla("pasiva con la salida por encima de su consigna");
                 if (alturas && clase == 1 && h1 < consigna - thc)
                     falla("pasiva con la entrada por debajo de su consigna");
-                if (clase == 2 && q > consigna + TolFlujo(consigna)) falla("pasiva por encima de su caudal límite");
+                // Over its limit by more than the solver's flow tolerance it
+                // would have to limit.
+                if (clase == 2 && q > consigna + c.tolQ) falla("pasiva por encima de su caudal límite");
                 break;
             case 3: { // closed
                 if (std::fabs(q) > tq) falla("cerrada con caudal");
@@ -295,12 +529,84 @@ struct Juez {
         }
     }
 
+    // Every node's continuity: what leaves it through its elements and its
+    // consumption against what enters it. A drip lateral takes its start
+    // sub-node's flow out of its start node and delivers its end sub-node's
+    // flow at its end node. The ponds of a step are not judged: their
+    // inflow is what moves their level.
+    void Nodos() {
+        const ArgumentosSolver& a = c.a;
+        const int balsas = c.balsas.filas ? c.balsas.numero : 0;
+        const int total = c.numNodos + balsas + c.numHidrantes;
+        // Kept from pass to pass: a sound answer allocates nothing.
+        static thread_local std::vector<double> neto;
+        static thread_local std::vector<bool> finito;
+        neto.assign(static_cast<std::size_t>(total) + 1, 0.0);
+        finito.assign(neto.size(), true);
+        double mayor = 0;
+        auto apunta = [&](int n, double q) {
+            if (std::isfinite(q)) mayor = std::max(mayor, std::fabs(q));
+            if (n < 1 || n > total) return;
+            const auto k = static_cast<std::size_t>(n);
+            if (!std::isfinite(q)) finito[k] = false;
+            neto[k] += q;
+        };
+        for (int i = 1; i <= c.numNodos && i <= a.NODOS.Filas(); ++i)
+            apunta(i, a.NODOS(i, 3));
+        for (int k = 1; k <= c.numHidrantes; ++k)
+            apunta(c.numNodos + balsas + k, a.HIDR_REG(k, 2));
+        auto recorre = [&](const MatrizF& m, int filas) {
+            for (int i = 1; i <= filas && i <= m.Filas(); ++i) {
+                apunta(static_cast<int>(m(i, 1)), m(i, 4));
+                apunta(static_cast<int>(m(i, 2)), -m(i, 4));
+            }
+        };
+        recorre(a.LOS_TUBOS, a.PARAM_A[11]);
+        recorre(a.LAS_BOMBAS, a.PARAM_A[12]);
+        recorre(a.LAS_VALVULAS, a.PARAM_A[13]);
+        recorre(a.LOS_ELESK, a.PARAM_A[14]);
+        recorre(a.LOS_MELESD, a.PARAM_A[15]);
+        recorre(a.LOS_MELESR, a.PARAM_A[16]);
+        const MatrizF& cr = a.LOS_CRUTA;
+        const MatrizF& sub = a.NODOS_CR;
+        for (int i = 1; i <= a.PARAM_A[20] && i <= cr.Filas(); ++i) {
+            const int f = static_cast<int>(cr(i, 5)), l = static_cast<int>(cr(i, 7));
+            if (f < 1 || l < f || l > sub.Filas()) continue;
+            apunta(static_cast<int>(cr(i, 1)), sub(f, 2));
+            apunta(static_cast<int>(cr(i, 2)), -sub(l, 2));
+        }
+        const double tol = std::max(kBalanceRelativo * mayor, kBalanceMinimo);
+        for (int n = 1; n <= total; ++n) {
+            if (n > c.numNodos && n <= c.numNodos + balsas) continue;
+            const auto k = static_cast<std::size_t>(n);
+            if (!finito[k])
+                Falla(Matriz::Nodos, n, "sin valores");
+            else if (std::fabs(neto[k]) > tol)
+                Falla(Matriz::Nodos, n, "fuera de balance");
+        }
+    }
+
+    // An emitter is a node of known head at its elevation, which the water
+    // leaves through its law: one taking water in feeds the network from
+    // outside.
+    void Emisores() {
+        const ArgumentosSolver& a = c.a;
+        const int emisores = modelo::R().NumEmisores;
+        if (emisores > a.MaxIndiceNumeracion || a.Numeracion.empty()) return;
+        for (int i = 1; i <= emisores; ++i) {
+            const int n = a.NumeracionNodos(CodigoTipoNodo::Emisor, i);
+            if (n < 1 || n > c.numNodos || n > a.NODOS.Filas() || a.NODOS(n, 1) != 1) continue;
+            const double q = a.NODOS(n, 3);
+            if (q < -TolFlujo(q)) Falla(Matriz::Nodos, n, "emisor que aporta agua a la red");
+        }
+    }
+
     void Hidrantes() {
         const MatrizF& m = c.a.HIDR_REG;
         for (int i = 1; i <= c.numHidrantes; ++i) {
             const double h = m(i, 1), q = m(i, 2), qdem = m(i, 3), a = m(i, 4), b = m(i, 5), n = m(i, 6),
                          z = m(i, 7);
-            auto falla = [&](const std::string& s) { Falla(Matriz::Hidrantes, i, s); };
+            auto falla = [&](const char* s) { Falla(Matriz::Hidrantes, i, s); };
             if (!std::isfinite(h) || !std::isfinite(q)) {
                 falla("sin valores");
                 continue;
@@ -312,19 +618,26 @@ struct Juez {
             }
             const auto ley = [&](double x) { return a * x * x + (b != 0 ? b * std::pow(x, n) : 0.0); };
             const double cambio = z + ley(qdem);
+            // Below its change-over head it discharges by its law (none when
+            // both its coefficients are 0).
+            const bool sinLey = a == 0 && b == 0;
+            const bool enSuLey =
+                !sinLey && EnLey(
+                               q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
+                               [&](double x) { return x > 0    ? ley(x)
+                                                      : x == 0 ? 0.0
+                                                               : -kInf; });
             if (q < -tq) {
                 falla("caudal inverso");
             } else if (q > qdem + TolFlujo(qdem)) {
                 falla("entrega más de su demanda");
             } else if (q >= qdem - TolFlujo(qdem)) {
-                if (h < cambio - th) falla("regulado por debajo de su consigna");
+                // Within the band of its demand it may be regulating, or a
+                // little short of it on its own law: both are its answer.
+                if (h < cambio - th && !enSuLey) falla("regulado por debajo de su consigna");
             } else {
                 if (h > cambio + th) falla("por debajo de su demanda con altura para regular");
-                if (a == 0 && b == 0) continue; // no law below its demand
-                const bool bien = EnLey(
-                    q, h - z, tq, th, [&](double x) { return x > 0 ? ley(x) : -kInf; },
-                    [&](double x) { return x > 0 ? ley(x) : x == 0 ? 0.0 : -kInf; });
-                if (!bien) falla("fuera de su ley");
+                if (!sinLey && !enSuLey) falla("fuera de su ley");
             }
         }
     }
@@ -335,10 +648,8 @@ std::string& Ultimo() {
     return s;
 }
 
-} // namespace
-
-std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
-    Juez j{Contexto{a, balsas}, {}};
+std::vector<Falta> Juicio(const ArgumentosSolver& a, Balsas balsas, bool primera) {
+    Juez j{Contexto{a, balsas}, {}, {}, primera};
     Contexto& c = j.c;
     c.numNodos = a.PARAM_A[8];
     c.numHidrantes = std::min(a.PARAM_A[9], a.HIDR_REG.Filas());
@@ -371,14 +682,36 @@ std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
     const double medio = cuenta > 0 ? suma / cuenta : 0.0;
     c.tolQ = tol * medio + (porAlturas ? 0.0 : tol2 * suma) + 1e-9;
     c.tolH = porAlturas ? tol2 : 0.0;
+    // The flow change the solver's convergence test leaves, by its relative
+    // flow measure (the sum of the changes against the sum of the flows).
+    c.tolCaudalTe = c.tolQ + std::max(tol, tol2) * suma;
 
+    if (c.tes) j.Tes();
+    // In the order Juzga lists them; with the first fault found, the rest
+    // are not judged.
     j.Tubos(a.LOS_TUBOS, std::min(a.PARAM_A[11], a.LOS_TUBOS.Filas()), Matriz::Tubos);
-    j.Tubos(a.LOS_MELESD, std::min(a.PARAM_A[15], a.LOS_MELESD.Filas()), Matriz::TubosGrupoDiametro);
-    j.Tubos(a.LOS_MELESR, std::min(a.PARAM_A[16], a.LOS_MELESR.Filas()), Matriz::TubosGrupoRugosidad);
-    j.Bombas();
-    j.Valvulas();
-    j.Hidrantes();
+    if (!j.Basta())
+        j.Tubos(a.LOS_MELESD, std::min(a.PARAM_A[15], a.LOS_MELESD.Filas()), Matriz::TubosGrupoDiametro);
+    if (!j.Basta())
+        j.Tubos(a.LOS_MELESR, std::min(a.PARAM_A[16], a.LOS_MELESR.Filas()), Matriz::TubosGrupoRugosidad);
+    if (!j.Basta()) j.Bombas();
+    if (!j.Basta()) j.Valvulas();
+    if (!j.Basta()) j.Hidrantes();
+    if (!j.Basta()) j.Nodos();
+    if (!j.Basta()) j.Emisores();
     return std::move(j.faltas);
+}
+
+} // namespace
+
+std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas) {
+    return Juicio(a, balsas, false);
+}
+
+std::optional<Falta> PrimeraFalta(const ArgumentosSolver& a, Balsas balsas) {
+    std::vector<Falta> f = Juicio(a, balsas, true);
+    if (f.empty()) return std::nullopt;
+    return std::move(f.front());
 }
 
 std::string Etiqueta(const Falta& f) {
@@ -391,6 +724,8 @@ std::string Etiqueta(const Falta& f) {
         return f.fila >= 1 && f.fila <= r.NumValvulasRegulacion ? corta(r.ValvulasRegulacion[f.fila].Id) : "";
     case Matriz::Hidrantes:
         return f.fila >= 1 && f.fila <= r.NumHidrantes ? corta(r.Hidrantes[f.fila].Id) : "";
+    case Matriz::Nodos:
+        return texto::Recorta(MDIMain::OrdenDeNodo(f.fila));
     default: {
         // The rows of each pipe matrix in the model's order, as packed.
         int n = 0;
@@ -417,6 +752,9 @@ std::string Mensaje(const Falta& f) {
     case Matriz::Hidrantes:
         elemento = "el hidrante " + id;
         break;
+    case Matriz::Nodos:
+        elemento = "el nodo " + id;
+        break;
     default:
         elemento = "la conducción " + id;
     }
@@ -430,9 +768,9 @@ bool& Activa() {
 
 bool Aceptable(Balsas balsas) {
     if (!Activa()) return true;
-    const std::vector<Falta> f = Juzga(Argumentos(), balsas);
-    if (f.empty()) return true;
-    Ultimo() = Mensaje(f.front());
+    const std::optional<Falta> f = PrimeraFalta(Argumentos(), balsas);
+    if (!f) return true;
+    Ultimo() = Mensaje(*f);
     return false;
 }
 

@@ -4,7 +4,9 @@
 // read from the solver's own arrays as the call left them. A flow is judged
 // in flow terms, within the solver's residual tolerance (of its mean flow)
 // plus 1 % of the element's flow, at heads taken within the solver's head
-// tolerance; a regulating valve also by its state. Drip laterals and
+// tolerance; a regulating valve also by its state. Every node keeps its
+// balance, drip laterals included, and an emitter gives water out of the
+// network, never into it. Drip laterals and
 // elements without characteristic have no law of their own here and are
 // not judged, and no pressure is judged (an answer below the vacuum may be
 // right).
@@ -12,6 +14,7 @@
 #include "MatrizF.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,9 @@ namespace ombrex::Autocomprobacion {
 inline constexpr std::int32_t Rechazo = -40;
 
 // Where the element lies in the solver's arrays.
-enum class Matriz { Tubos, TubosGrupoDiametro, TubosGrupoRugosidad, Bombas, Valvulas, Hidrantes };
+// `Nodos`: the row is the node's solver number (a row of NODOS, a pond's or
+// a hydrant's number after them).
+enum class Matriz { Tubos, TubosGrupoDiametro, TubosGrupoRugosidad, Bombas, Valvulas, Hidrantes, Nodos };
 
 struct Falta {
     Matriz matriz = Matriz::Tubos;
@@ -43,6 +48,10 @@ struct Balsas {
 // Every element of the answer in `a` that is off its law; none for a sound
 // answer. `a` as vorsol or draliv returned it with status 0.
 std::vector<Falta> Juzga(const ArgumentosSolver& a, Balsas balsas = {});
+
+// The element Juzga names first, without its reason (what a refusal
+// shows): judged no further than that fault. None for a sound answer.
+std::optional<Falta> PrimeraFalta(const ArgumentosSolver& a, Balsas balsas = {});
 
 // The network's label of the element (model order of the packing of the
 // program's model); "" when the model no longer holds it.

@@ -16,6 +16,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -72,6 +73,20 @@ void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
            a.SGELESR.data(), a.PSING.data(), &e.TIEMPO, &e.ITERACION, &e.MS, &e.INFMS);
 }
 
+// A set of nodes whose only known heads are emitters is refused as the
+// solver refuses one without any: its nodes in "aislados.txt", status -24.
+void RechazaSinReferencia(const std::vector<int>& isla) {
+    EstadoCalculo& e = EstadoCalc();
+    e.TIEMPO = e.ITERACION = e.INFMS = 0;
+    e.MS = -24;
+    CarpetaActual carpeta(carpetas::Trabajo());
+    if (std::FILE* f = std::fopen("aislados.txt", "wb")) {
+        for (const int n : isla)
+            std::fprintf(f, "%12d\n", n);
+        std::fclose(f);
+    }
+}
+
 } // namespace
 
 void CalculaRegimenPermanente() {
@@ -108,6 +123,7 @@ void CalculaRegimenPermanente() {
     auto resuelve = [&](bool tibio, bool reutiliza) {
         PreparaParametros();
         a.PARAM_A[6] = tibio ? 0 : 1;
+        if (tibio) a.PARAM_A[2] = IteracionesTibias(a.PARAM_A[2]);
         if (reutiliza && a.SerieEnCurso && a.PaqueteDeSerie) {
             ActualizaEmpaquetado(tibio);
         } else {
@@ -129,7 +145,10 @@ void CalculaRegimenPermanente() {
 
         OrdenaGruposDiametro();
         OrdenaGruposRugosidad();
-        LlamaVorsol(vorsol);
+        if (const std::vector<int> isla = NodosSoloConEmisores(); !isla.empty())
+            RechazaSinReferencia(isla);
+        else
+            LlamaVorsol(vorsol);
         RestituyeFilasDiametro();
         RestituyeFilasRugosidad();
     };
@@ -138,16 +157,24 @@ void CalculaRegimenPermanente() {
     // A warm answer that failed, or that left an element off its law, is not
     // the network's answer: the cold start decides it, as with "Recalcular"
     // off. The arrays are packed afresh, since the failed call wrote over them.
-    if (tibio && (e.MS < 0 || !EnSuLey())) resuelve(false, false);
+    // A warm success EnSuLey passed has had the check below already.
+    bool enSuLey = false;
+    if (tibio) {
+        enSuLey = e.MS >= 0 && EnSuLey();
+        if (!enSuLey) resuelve(false, false);
+    }
     // An inverse design's heads are its answer. Where one lies below the
     // vacuum (the atmosphere's head less the vapour pressure) no water can be
     // there, whatever the no-condition nodes draw: the design asks for what
     // no head can give, and is refused as an unphysical roughness is.
-    if (e.MS == 0 && modelo::R().NumNodosDobleCondicion > 0 &&
-        NodoPorDebajoDe(ajustes().presiondevapor - 10.339f))
-        e.MS = -34;
+    if (e.MS == 0 && modelo::R().NumNodosDobleCondicion > 0) {
+        if (const int n = NodoPorDebajoDe(ajustes().presiondevapor - 10.339f); n > 0) {
+            e.MS = -34;
+            e.INFMS = n;
+        }
+    }
     // A success is shown, counted or kept only with every element on its law.
-    if (e.MS == 0 && !Autocomprobacion::Aceptable()) e.MS = Autocomprobacion::Rechazo;
+    if (e.MS == 0 && !enSuLey && !Autocomprobacion::Aceptable()) e.MS = Autocomprobacion::Rechazo;
 
     if (e.MS == 1 || e.MS == 2) MDIMain::mensajerror();
 
@@ -298,6 +325,32 @@ std::string RamalDemasiadoLargo() {
     return {};
 }
 
+// The first element of unknown roughness whose roughness the run found
+// unphysical (not above 0, or above a tenth of its diameter); empty when none.
+std::string RugosidadNoFisica() {
+    const ArgumentosSolver& a = Argumentos();
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumElesks && i <= a.LOS_ELESK.Filas(); ++i) {
+        if (static_cast<int>(a.LOS_ELESK(i, 13)) != 4) continue;
+        const float k = a.LOS_ELESK(i, 10), d = a.LOS_ELESK(i, 3);
+        if (!(k > 0.0f) || k > d / 10.0f) return r.Elesks[i].Id.Recortado();
+    }
+    return {};
+}
+
+// "tramo k del ramal de goteo X" for the first stretch of a drip lateral
+// without a diameter, which no flow can pass; empty when none.
+std::string TramoSinDiametro() {
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+        const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
+        for (int j = 1; j <= g.NumSubnodos + 1 && j <= g.Subelementos.Ultimo(); ++j)
+            if (!(g.Subelementos[j].DiametroInterior > 0.0f))
+                return "tramo " + std::to_string(j) + " del ramal de goteo " + g.Id.Recortado();
+    }
+    return {};
+}
+
 } // namespace
 
 void mensajerror() {
@@ -331,6 +384,15 @@ void mensajerror() {
         texto = "La longitud total del ramal de goteo " + largo + " no puede superar los 10000 m";
     } else if (ms == Autocomprobacion::Rechazo) {
         texto = Autocomprobacion::UltimoMensaje();
+    } else if (ms == -34 && e.INFMS > 0) {
+        etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
+        texto = "El diseño inverso deja el nodo " + etiqueta +
+                " por debajo de la presión de vapor del agua: ninguna altura puede darle lo que pide";
+    } else if (const std::string elemento = ms == -34 ? RugosidadNoFisica() : std::string(); !elemento.empty()) {
+        texto = "La rugosidad hallada para el elemento " + elemento + " no es físicamente posible";
+    } else if (const std::string tramo = ms < 0 && ms != -24 ? TramoSinDiametro() : std::string();
+               !tramo.empty()) {
+        texto = "El " + tramo + " tiene un diámetro interior nulo";
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

@@ -27,9 +27,10 @@ void EmpaquetaNodosRecalculo();
 // The same in the extended-period order (ponds out of NODOS).
 void EmpaquetaNodosEvolucion(bool recalculo);
 void RecogeResultadosNodos();
-// Whether the run's answer, still in the solver's arrays, puts a node below
-// `limite` metres of pressure (a double-condition node by the pressure asked).
-bool NodoPorDebajoDe(float limite);
+// The solver number of the first node the run's answer, still in the
+// solver's arrays, puts below `limite` metres of pressure (a double-condition
+// node by the pressure asked); 0 when none is.
+int NodoPorDebajoDe(float limite);
 // HIDR_REG with `columnas` columns (one row of 7s without hydrants), and the
 // row of hydrant i starting from head `altura`.
 void DimensionaHidrantes(int columnas);
@@ -58,7 +59,21 @@ class SerieEmpaquetada {
 };
 void RecogeResultadosElementos();
 
+// A set of the packed network's nodes cut off from every reservoir, pond and
+// node of set head, whose only known heads are emitters: water would reach it
+// only through a sprinkler, backwards. Its solver node numbers, in number
+// order, emitters included; empty when every such set holds another known
+// head. Closed pipes and pumps that are off cut the network.
+std::vector<int> NodosSoloConEmisores();
+
 // Inverse-design groups: the group tables, and the group rows into group
+// A set of the packed network's nodes cut off from every reservoir, pond and
+// node of set head, whose only known heads are emitters: water would reach it
+// only through a sprinkler, backwards. Its solver node numbers, in number
+// order, emitters included; empty when every such set holds another known
+// head. Closed pipes and pumps that are off cut the network.
+std::vector<int> NodosSoloConEmisores();
+
 // order before the solver and back into pipe order after it.
 void PreparaGruposDiametro();
 void PreparaGruposRugosidad();

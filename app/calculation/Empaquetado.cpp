@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace ombrex {
@@ -296,26 +297,26 @@ void RecogeResultadosNodos() {
     }
 }
 
-bool NodoPorDebajoDe(float limite) {
+int NodoPorDebajoDe(float limite) {
     const auto& m = modelo::R();
     const ArgumentosSolver& a = Argumentos();
     // The rows in the order RecogeResultadosNodos reads them.
     int k = 0;
     const auto bajo = [&](float cota) { return a.NODOS(++k, 2) - cota < limite; };
     for (int i = 1; i <= m.NumNodosUnion; ++i)
-        if (bajo(m.NodosUnion[i].Cota)) return true;
+        if (bajo(m.NodosUnion[i].Cota)) return k;
     k += m.NumEmbalses + m.NumBalsas + m.NumNodosPresionRegulada;
     for (int i = 1; i <= m.NumNodosConsumoConocido; ++i)
-        if (bajo(m.NodosConsumoConocido[i].Cota)) return true;
+        if (bajo(m.NodosConsumoConocido[i].Cota)) return k;
     for (int i = 1; i <= m.NumNodosDobleCondicion; ++i) {
         ++k;
-        if (m.NodosDobleCondicion[i].AlturaPresión < limite) return true;
+        if (m.NodosDobleCondicion[i].AlturaPresión < limite) return k;
     }
     for (int i = 1; i <= m.NumNodosSinCondicion; ++i)
-        if (bajo(m.NodosSinCondicion[i].Cota)) return true;
+        if (bajo(m.NodosSinCondicion[i].Cota)) return k;
     for (int i = 1; i <= m.NumHidrantes; ++i)
-        if (a.HIDR_REG(i, 1) - m.Hidrantes[i].Cota < limite) return true;
-    return false;
+        if (a.HIDR_REG(i, 1) - m.Hidrantes[i].Cota < limite) return a.PARAM_A[8] + i;
+    return 0;
 }
 
 void DimensionaPerdidasSingulares() {
@@ -484,6 +485,67 @@ void FilasBombasYValvulas(bool instante) {
 }
 
 } // namespace
+
+std::vector<int> NodosSoloConEmisores() {
+    const auto& m = modelo::R();
+    const ArgumentosSolver& a = Argumentos();
+    if (m.NumEmisores == 0 || a.Numeracion.empty() || m.NumEmisores > a.MaxIndiceNumeracion) return {};
+    const int filas = std::min(a.PARAM_A[8], a.NODOS.Filas());
+    // Nodes past the NODOS rows are a step's ponds (references), then the hydrants.
+    const int hidrantes = std::min(a.PARAM_A[9], a.HIDR_REG.Filas());
+    const int balsas = a.ModoNumeracion == 2 ? m.NumBalsas : 0;
+    const int total = filas + balsas + hidrantes;
+    std::vector<int> padre(static_cast<std::size_t>(total) + 1);
+    for (int i = 0; i <= total; ++i)
+        padre[static_cast<std::size_t>(i)] = i;
+    const auto raiz = [&](int n) {
+        while (padre[static_cast<std::size_t>(n)] != n)
+            n = padre[static_cast<std::size_t>(n)] = padre[static_cast<std::size_t>(padre[static_cast<std::size_t>(n)])];
+        return n;
+    };
+    const auto une = [&](float x, float y) {
+        const int i = static_cast<int>(x), j = static_cast<int>(y);
+        if (i >= 1 && i <= total && j >= 1 && j <= total) padre[static_cast<std::size_t>(raiz(i))] = raiz(j);
+    };
+    const auto cerrado = [&](const MatrizF& t, int i) {
+        for (int k = static_cast<int>(t(i, 11)); k >= 1 && k <= static_cast<int>(t(i, 12)) && k <= a.PSING.Filas();
+             ++k)
+            if (static_cast<int>(a.PSING(k, 1)) == 2) return true;
+        return false;
+    };
+    for (const auto& [t, n] : {std::pair{&a.LOS_TUBOS, a.PARAM_A[11]}, std::pair{&a.LOS_MELESD, a.PARAM_A[15]},
+                               std::pair{&a.LOS_MELESR, a.PARAM_A[16]}})
+        for (int i = 1; i <= n && i <= t->Filas(); ++i)
+            if (!cerrado(*t, i)) une((*t)(i, 1), (*t)(i, 2));
+    for (int i = 1; i <= a.PARAM_A[12] && i <= a.LAS_BOMBAS.Filas(); ++i)
+        if (a.LAS_BOMBAS(i, 12) != 0) une(a.LAS_BOMBAS(i, 1), a.LAS_BOMBAS(i, 2));
+    for (const auto& [t, n] : {std::pair{&a.LAS_VALVULAS, a.PARAM_A[13]}, std::pair{&a.LOS_ELESK, a.PARAM_A[14]},
+                               std::pair{&a.LOS_CRUTA, a.PARAM_A[20]}})
+        for (int i = 1; i <= n && i <= t->Filas(); ++i)
+            une((*t)(i, 1), (*t)(i, 2));
+
+    std::vector<char> emisor(static_cast<std::size_t>(total) + 1, 0);
+    for (int i = 1; i <= m.NumEmisores; ++i) {
+        const int n = a.NumeracionNodos(T::Emisor, i);
+        if (n >= 1 && n <= filas) emisor[static_cast<std::size_t>(n)] = 1;
+    }
+    // Every set that holds a known head other than an emitter's is fed.
+    std::vector<char> referencia(static_cast<std::size_t>(total) + 1, 0), conEmisor = referencia;
+    for (int n = 1; n <= total; ++n) {
+        const bool conocida = n > filas ? n <= filas + balsas : a.NODOS(n, 1) == 1 || a.NODOS(n, 1) == 3;
+        if (emisor[static_cast<std::size_t>(n)]) conEmisor[static_cast<std::size_t>(raiz(n))] = 1;
+        else if (conocida) referencia[static_cast<std::size_t>(raiz(n))] = 1;
+    }
+    for (int n = 1; n <= total; ++n) {
+        const int r = raiz(n);
+        if (!conEmisor[static_cast<std::size_t>(r)] || referencia[static_cast<std::size_t>(r)]) continue;
+        std::vector<int> isla;
+        for (int k = 1; k <= total; ++k)
+            if (raiz(k) == r) isla.push_back(k);
+        return isla;
+    }
+    return {};
+}
 
 bool EmpaquetadoReutilizable() {
     const auto& m = modelo::R();

@@ -181,15 +181,18 @@ Resultado SorteoHomogeneo(Red& r, double p, bool encadenado) {
         Cierra(r, puntos[k]);
     }
     // The n smallest keys open; among equal keys the first position goes first.
+    // Which points open is all that counts (each opens on its own), so the n
+    // are picked without putting them in order.
     std::vector<std::size_t>& orden = t.orden;
     orden.resize(puntos.size());
     for (std::size_t k = 0; k < orden.size(); ++k)
         orden[k] = k;
     const std::size_t abre = std::min<std::size_t>(static_cast<std::size_t>(n), orden.size());
-    std::partial_sort(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(abre), orden.end(),
-                      [&](std::size_t a, std::size_t b) {
-                          return claves[a] < claves[b] || (claves[a] == claves[b] && a < b);
-                      });
+    if (abre > 0 && abre < orden.size())
+        std::nth_element(orden.begin(), orden.begin() + static_cast<std::ptrdiff_t>(abre - 1), orden.end(),
+                         [&](std::size_t a, std::size_t b) {
+                             return claves[a] < claves[b] || (claves[a] == claves[b] && a < b);
+                         });
     for (std::size_t k = 0; k < abre; ++k)
         Abre(r, puntos[orden[k]]);
     if (!encadenado) LlamaGancho(Ganchos().DibujaMapa);

@@ -452,6 +452,50 @@ int BalsaDescuadrada(const std::vector<float>& inicio) {
     return 0;
 }
 
+// The surface of pond i (1-based) holding `v` m³ above its bottom, from the
+// cone of the step's arguments.
+float NivelConVolumen(int i, double v) {
+    const MatrizF& b = Evolucion().BALSAS;
+    const double t = b(i, 4), z0 = b(i, 5), zf = red().Balsas[i].Cota - z0;
+    return static_cast<float>(z0 + std::cbrt(zf * zf * zf + 3.0 * v / (3.1416 * t * t)));
+}
+
+// The longest the network runs on at its last flows, as a part of the
+// interval, to give a pond named empty the water the moment found left in
+// it: longer, its last flows no longer stand for the flows of that time.
+constexpr double FraccionFinal = 0.05;
+
+// The instant of pond `seca` running dry ends when its water is given. The
+// moment sought stops where the step's answers jump from a pond that keeps
+// some water to one drawn below its bottom (a flow the step takes as
+// stopping below the bottom, a cone's last litre that no longer lessens its
+// flow): the network runs on at its last flows until that water is given,
+// every pond gaining or losing its own flow over that time, so that what the
+// dry pond gives reaches the others and no water is lost. False, and nothing
+// changed, when its last flow would not give that water within that short
+// time and the interval, or another pond would go below its bottom meanwhile.
+bool LlevaAlFondo(int seca, float inct) {
+    EstadoTemporal& t = Evolucion();
+    const Red& m = red();
+    const double q = t.BALSAS(seca, 2);
+    if (!(q < 0.0)) return false;
+    const double mas = VolumenSobreFondo(seca, t.BALSAS(seca, 1)) / -q;
+    const double fin = t.INCT + mas;
+    if (!(fin > 0.0 && fin <= inct && std::fabs(mas) <= FraccionFinal * inct)) return false;
+    std::vector<float> nivel(static_cast<std::size_t>(m.NumBalsas) + 1);
+    for (int i = 1; i <= m.NumBalsas; ++i) {
+        const double v = VolumenSobreFondo(i, t.BALSAS(i, 1)) + t.BALSAS(i, 2) * mas;
+        if (i != seca && v < 0.0) return false;
+        nivel[static_cast<std::size_t>(i)] = i == seca ? m.Balsas[i].Cota : NivelConVolumen(i, v);
+    }
+    for (int i = 1; i <= m.NumBalsas; ++i) {
+        t.BALSAS(i, 3) += static_cast<float>(t.BALSAS(i, 2) * mas);
+        t.BALSAS(i, 1) = nivel[static_cast<std::size_t>(i)];
+    }
+    t.INCT = static_cast<float>(fin);
+    return true;
+}
+
 // Pond i (1-based) is at its bottom: within 1 cm of it or, a cone without a
 // bottom area, with less than a litre left.
 bool EnSuFondo(int i) {
@@ -664,9 +708,11 @@ void CalculaInstante() {
             }
             if (parada) {
                 seca = 0;
-            } else if (falloLargo && !(bajaCorto != 0 && margenCorto < TolFallo)) {
-                // No pond was near its bottom where the step failed: the
-                // failure is the network's own.
+            } else if (falloLargo &&
+                       !(bajaCorto != 0 && (margenCorto < TolFallo ||
+                                            ConoSinAgua(bajaCorto, nivelCorto[static_cast<std::size_t>(bajaCorto)])))) {
+                // No pond was near its bottom (nor a cone at its last litre)
+                // where the step failed: the failure is the network's own.
                 seca = 0;
                 e.MS = msFallo;
                 e.INFMS = infFallo;
@@ -692,21 +738,11 @@ void CalculaInstante() {
         // The ponds' water is accounted for, or the instant is not a result;
         // a pond named empty is at its bottom, and is shown there.
         int descuadrada = BalsaDescuadrada(inicio);
-        if (descuadrada == 0 && seca != 0 && !EnSuFondo(seca)) {
-            // The moment sought stops where the step's balance, whose end
-            // flow a cone's last water no longer lessens, leaves a few litres
-            // on one side and runs the pond dry on the other: it gives them
-            // at its last flow, a fraction of a second more.
-            const double resto = VolumenSobreFondo(seca, t.BALSAS(seca, 1));
-            const double q = t.BALSAS(seca, 2);
-            const double mas = q < 0.0 ? resto / -q : -1.0;
-            if (mas >= 0.0 && mas <= 0.01 * inct) {
-                t.INCT = std::min(inct, t.INCT + static_cast<float>(mas));
-                t.BALSAS(seca, 3) -= static_cast<float>(resto);
+        if (descuadrada == 0 && seca != 0 && !LlevaAlFondo(seca, inct)) {
+            if (EnSuFondo(seca))
                 t.BALSAS(seca, 1) = m.Balsas[seca].Cota;
-            } else {
+            else
                 descuadrada = seca;
-            }
         }
         if (descuadrada != 0) {
             MsgBox("El nivel de la balsa " + m.Balsas[descuadrada].Id.Recortado() +
@@ -716,7 +752,6 @@ void CalculaInstante() {
             t.DetenerEvolucion = true;
             return;
         }
-        if (seca != 0) t.BALSAS(seca, 1) = m.Balsas[seca].Cota;
         RecogeResultadosInstante();
         for (int i = 1; i <= m.NumBombas; ++i) {
             const auto& b = m.Bombas[i];

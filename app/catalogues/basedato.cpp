@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -822,6 +823,13 @@ class IndiceNodos {
             if (!m_.try_emplace(texto::Clave(a[i].Id.str()), tipo, i).second)
                 throw IdRepetido(a[i].Id.Recortado());
     }
+    // An emitter's label (its pipe's) counts among the node labels, as the
+    // look-ups count it; no element end names an emitter, so it is not found
+    // by Busca.
+    void AnadeEmisor(const std::string& id) {
+        const std::string clave = texto::Clave(id);
+        if (m_.count(clave) || !emisores_.insert(clave).second) throw IdRepetido(texto::Recorta(id));
+    }
     std::pair<int, int> Busca(const std::string& id) const {
         auto it = m_.find(texto::Clave(id));
         if (it == m_.end()) throw Rechazo("nodo '" + id + "' desconocido");
@@ -830,6 +838,7 @@ class IndiceNodos {
 
   private:
     std::unordered_map<std::string, std::pair<int, int>> m_;
+    std::unordered_set<std::string> emisores_;
 };
 
 class LectorRedBd {
@@ -1060,6 +1069,7 @@ class LectorRedBd {
             RegConduccion& c = r.Conducciones[++n];
             Extremos(t, c, "Nodo inicial", "Nodo final");
             c.Id = t.Id();
+            nodos.AnadeEmisor(c.Id.str());
             c.Longitud = t.Real("Longitud");
             c.DiametroInterior = t.Real("Diámetro interior");
             c.DiametroNominal = t.Real("Diámetro nominal");
@@ -1102,6 +1112,7 @@ class LectorRedBd {
             c.TipoNodoFinal = CodigoTipoNodo::Emisor;
             c.IndNodoFinal = static_cast<std::int16_t>(i);
             c.Id = t.Id();
+            nodos.AnadeEmisor(c.Id.str());
             c.Longitud = t.Real("Longitud");
             c.DiametroInterior = t.Real("Diámetro Interior");
             c.DiametroNominal = t.Real("Diámetro Nominal");
@@ -1280,7 +1291,8 @@ std::string MensajeIdRepetido(const std::string& ruta, const std::string& id) {
 std::vector<std::string> IdsNodoRepetidos(const Red& r) {
     std::unordered_map<std::string, int> veces;
     std::vector<std::string> repetidos;
-    for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::NodoDobleCondicion; ++tipo)
+    // An emitter's label is its pipe's, and counts among the node labels.
+    for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::Emisor; ++tipo)
         for (int i = 1; i <= Module3::NumNodosDeTipo(tipo, r); ++i) {
             const std::string id = texto::Recorta(noveda::IdNodo(tipo, i, r));
             if (++veces[texto::Clave(id)] == 2) repetidos.push_back(id);

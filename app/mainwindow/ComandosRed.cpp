@@ -453,6 +453,9 @@ bool ComandosRed::UneRedes() {
 }
 
 bool ComandosRed::UneFicheros(const std::string& primera, const std::string& segunda) {
+    // An input read only in part is said first, in the open command's words:
+    // the labels the question below names are those the merge will take.
+    proceso::DiceLecturas(primera, segunda);
     std::string uno, dos;
     if (Ui().Pregunta(
             "¿Desea anteponer un texto a los identificativos de los componentes de las redes a unir?",

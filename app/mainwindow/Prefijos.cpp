@@ -29,7 +29,7 @@ int AceptaUnir(PrefijosUnir& p, const std::string& uno, const std::string& dos) 
     // Such a character would be stored as "?", and two labels could meet there.
     for (int caja : {1, 2})
         if (!ficheros::TextoGuardable(caja == 1 ? a : b)) {
-            MsgBox(ficheros::MensajeComentarioNoGuardable);
+            MsgBox(ficheros::MensajeTextoNoGuardable);
             return caja;
         }
     p.PrefijoUno = a;

@@ -734,16 +734,30 @@ void EditorMapa::poner_tuberia() {
         return;
     }
     e.ModoResultados = 0;
-    if (inicio == 0) {
+    // A drawing dropped elsewhere (a command that cancels it) starts again here.
+    if (inicio == 0 || !e.EstaElementoIniciado) {
         if (modo() == modo::Gotero && enlaces.EmpiezaGotero && !enlaces.EmpiezaGotero()) return;
         IndNodoInicialNuevo = inicio = NodoPulsado;
         TipoNodoInicialNuevo = r.TipoNodoActual;
         XInicioRaya = XFinRaya = noveda::XNodo(TipoNodoInicialNuevo, inicio, r);
         YInicioRaya = YFinRaya = noveda::YNodo(TipoNodoInicialNuevo, inicio, r);
+        idInicio_ = noveda::IdNodo(TipoNodoInicialNuevo, inicio, r);
+        xInicio_ = XInicioRaya;
+        yInicio_ = YInicioRaya;
         e.EstaElementoIniciado = true;
         return;
     }
     e.EstaElementoIniciado = false;
+    // The start node is known by what it is, not by its place in its array,
+    // which an edit in between may have given to another node or to none.
+    if (!LocalizaInicio()) {
+        Ui().Pita();
+        MsgBox("El nodo inicial del elemento ya no existe. Seleccione de nuevo el nodo inicial.");
+        if (enlaces.PonPuntero) enlaces.PonPuntero(Puntero::Normal);
+        FinDibujo();
+        Dibuja();
+        return;
+    }
     IndNodoFinalNuevo = NodoPulsado;
     TipoNodoFinalNuevo = r.TipoNodoActual;
     if (enlaces.PonPuntero) enlaces.PonPuntero(Puntero::Normal);
@@ -759,6 +773,25 @@ void EditorMapa::poner_tuberia() {
         creaelemento();
     Dibuja();
     FinDibujo();
+}
+
+bool EditorMapa::LocalizaInicio() {
+    const Red& r = red();
+    const int t = TipoNodoInicialNuevo;
+    auto es = [&](int i) {
+        return i >= 1 && i <= Module3::NumNodosDeTipo(t, r) && noveda::IdNodo(t, i, r) == idInicio_ &&
+               noveda::XNodo(t, i, r) == xInicio_ && noveda::YNodo(t, i, r) == yInicio_;
+    };
+    if (es(inicio)) return true;
+    int hallado = 0;
+    for (int i = 1; i <= Module3::NumNodosDeTipo(t, r); ++i)
+        if (es(i)) {
+            if (hallado) return false; // two alike: neither is surely the one clicked
+            hallado = i;
+        }
+    if (!hallado) return false;
+    IndNodoInicialNuevo = inicio = hallado;
+    return true;
 }
 
 void EditorMapa::FinDibujo() {
@@ -858,6 +891,16 @@ void EditorMapa::poner_emisor() {
     EstadoPrograma& e = estado();
     if (e.EstaEmisorPendiente != 1 || r.TipoNodoActual == CodigoTipoNodo::Emisor) {
         Ui().Pita();
+        return;
+    }
+    // The waiting emitter is the last one and has no pipe yet; anything else
+    // means it went meanwhile, and its pipe would be given to another.
+    if (final < 1 || final != r.NumEmisores || !r.Emisores.Valido(final) || r.Emisores[final].IndConduccion != 0) {
+        Ui().Pita();
+        e.EstaEmisorPendiente = 0;
+        e.EstaElementoIniciado = false;
+        inicio = final = 0;
+        Dibuja();
         return;
     }
     inicio = NodoPulsado;

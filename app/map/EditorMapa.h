@@ -238,6 +238,11 @@ class EditorMapa {
     void SueltaCaja(float x, float y);
     bool SacaNodosDelMapa(float dx, float dy) const;
     void FinDibujo();
+    // The start node of the element being drawn where it is now (its index
+    // may have moved); false when it is gone.
+    bool LocalizaInicio();
+    std::string idInicio_;
+    float xInicio_ = 0, yInicio_ = 0;
     void Dibuja() const;
     void Refresca() const;
     NuevoElementoMapa NuevoElemento(int tipo) const;

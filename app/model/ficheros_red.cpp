@@ -5,6 +5,7 @@
 #include "FicheroSeguro.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
+#include "ReferenciasRed.h"
 #include "bomba_curva.h"
 #include "red_antigua.h"
 
@@ -25,6 +26,8 @@ namespace ombrex::ficheros {
 const char* const MensajeSoloLectura = "Error al guardar. El archivo de la red actual es de sólo lectura.\n"
                                        "Desactive ese atributo o guarde la red con otro nombre.";
 const char* const MensajeErrorGuardar = "Error al guardar.";
+const char* const MensajeReferenciasRotas =
+    "Estos componentes hacen referencia a nodos o conducciones que no existen; el fichero no se ha modificado:";
 
 namespace {
 
@@ -157,7 +160,11 @@ class LectorRed {
         LeeValvulas();
         LeeElesks();
         LeeParametros();
-        CompruebaReferencias();
+        // A variant file read with text lists that it lacks is read out of
+        // step: its references are the first to show it, and the second
+        // attempt reads it without them.
+        if (d.variante && d.intento == 1 && !ReferenciasRotas(r).empty())
+            throw ErrorLectura("referencia a un nodo inexistente");
         if (!d.variante) {
             if (!CompruebaRed(r, aj, dyPrueba)) throw NoPlausible();
             Tolerante([&] { LeeLeyendas(); });
@@ -171,6 +178,9 @@ class LectorRed {
             AvisosVariante();
             if (!CompruebaRed(r, aj, dyPrueba)) throw NoPlausible();
         }
+        // A record whose references do not hold is left out and named; the
+        // rest of the network opens.
+        fin.quitados = QuitaReferenciasRotas(r);
     }
 
   private:
@@ -705,31 +715,6 @@ class LectorRed {
         if (d.variante && aj.tipoerror == 0) aj.tipoerror = 1;
     }
 
-    void Extremo(int tipo, int indice) const {
-        const bool emisor = tipo == CodigoTipoNodo::Emisor;
-        const int n = emisor && d.emisores == 0 ? 0 : Module3::NumNodosDeTipo(tipo, r);
-        if (indice < 1 || indice > n) throw ErrorLectura("referencia a un nodo inexistente");
-    }
-
-    template <class A> void Extremos(const A& arr, int n) const {
-        for (int i = 1; i <= n; ++i) {
-            Extremo(arr[i].TipoNodoInicial, arr[i].IndNodoInicial);
-            Extremo(arr[i].TipoNodoFinal, arr[i].IndNodoFinal);
-        }
-    }
-
-    void CompruebaReferencias() const {
-        for (int i = 1; i <= r.NumEmisores && d.emisores != 0; ++i) {
-            const int p = r.Emisores[i].IndConduccion;
-            if (p < 1 || p > r.NumConducciones) throw ErrorLectura("emisor sin conducción");
-        }
-        Extremos(r.Conducciones, r.NumConducciones);
-        Extremos(r.ConsumosEnRuta, d.goteros ? r.NumConsumosEnRuta : 0);
-        Extremos(r.Bombas, r.NumBombas);
-        Extremos(r.ValvulasRegulacion, r.NumValvulasRegulacion);
-        Extremos(r.Elesks, r.NumElesks);
-    }
-
     void LeeLeyendas() {
         for (int v = 0; v < 4; ++v)
             for (int f = 0; f < 7; ++f)
@@ -812,61 +797,90 @@ class LectorRed {
     }
 
     // The blocks after the last value of the layout, each read on its own.
-    // The label block is always the file's last bytes: found there, a
-    // damaged emitter block before it does not hide it, and an emitter block
-    // cut short takes nothing from it. A file that ends at the last value of
-    // the layout was written before these blocks: nothing is missing.
+    // The writer puts the emitter block first whenever there are emitters,
+    // then the label block when some label does not fit its field. The label
+    // block is looked for at the file's end, then where the writer puts it:
+    // found there, a damaged emitter block before it does not hide it, and
+    // one that does not end where the label block begins (bytes added or
+    // lost inside it) is not taken. A file that ends at the last value of the
+    // layout was written before these blocks: nothing is missing. What could
+    // not be read is named in `fin`, each emitter and each label lost.
     void LeeCola() {
         const std::string_view resto = datos_.substr(std::min(L.Posicion(), datos_.size()));
         L.Salta(L.Resta());
         if (resto.empty()) return;
-        const int ne = r.NumEmisores, np = r.NumNodosPresionRegulada;
+        const int ne = std::max(r.NumEmisores, 0), np = std::max(r.NumNodosPresionRegulada, 0);
         const std::size_t cabecera = kAnchoEtiqueta + 2;
-        const std::size_t tamE = cabecera + 8u * static_cast<std::size_t>(std::max(ne, 0));
-        const std::size_t tamI = cabecera + static_cast<std::size_t>(AnchoId) * static_cast<std::size_t>(std::max(np, 0));
+        const std::size_t tamE = ne > 0 ? cabecera + 8u * static_cast<std::size_t>(ne) : 0;
+        const std::size_t tamI = cabecera + static_cast<std::size_t>(AnchoId) * static_cast<std::size_t>(np);
         auto empieza = [&](std::string_view b, const char* etiqueta, int cuenta) {
             if (b.size() < cabecera) return false;
             Lector B(b);
             return B.Texto(kAnchoEtiqueta) == etiqueta && B.Entero16() == cuenta;
         };
-        std::size_t inicioI = resto.size() - std::min(resto.size(), tamI);
-        bool conI = np > 0 && resto.size() >= tamI && empieza(resto.substr(inicioI), kEtiquetaIdsPresion, np);
-        const std::size_t finE = conI ? inicioI : resto.size();
-        const bool conE = ne > 0 && finE >= tamE && empieza(resto, kEtiquetaLeyEmisores, ne);
-        // Not at the end (something was added after it): right after the
-        // emitter block, where the writer puts it.
-        if (!conI && np > 0 && (conE || ne <= 0)) {
-            const std::size_t q = conE ? tamE : 0;
-            if (resto.size() - q >= tamI && empieza(resto.substr(q), kEtiquetaIdsPresion, np)) {
-                conI = true;
-                inicioI = q;
-            }
+        std::optional<std::size_t> inicioI;
+        if (np > 0) {
+            if (resto.size() >= tamI && empieza(resto.substr(resto.size() - tamI), kEtiquetaIdsPresion, np))
+                inicioI = resto.size() - tamI;
+            else if (resto.size() >= tamE + tamI && empieza(resto.substr(tamE), kEtiquetaIdsPresion, np))
+                inicioI = tamE;
         }
+        const bool conE = ne > 0 && resto.size() >= tamE && empieza(resto, kEtiquetaLeyEmisores, ne) &&
+                          (!inicioI || *inicioI == tamE);
         if (conE) {
             Lector B(resto.substr(cabecera, tamE - cabecera));
             for (int i = 1; i <= ne; ++i) {
                 r.Emisores[i].KsEmisor = B.Single();
                 r.Emisores[i].NEmisor = B.Single();
             }
+        } else if (ne > 0) {
+            fin.leyEmisores = true;
+            for (int i = 1; i <= ne; ++i)
+                fin.emisores.push_back(NombreEmisor(i));
         }
-        if (conI) {
+        if (np == 0) return;
+        // A label whose six stored characters fill the field may have been
+        // longer; a shorter one is whole.
+        auto llena = [&](int i) { return r.NodosPresionRegulada[i].Id.str()[kAnchoIdPresion - 1] != ' '; };
+        if (inicioI) {
             // Each whole label only where it begins as its six stored characters.
-            Lector B(resto.substr(inicioI + cabecera));
+            Lector B(resto.substr(*inicioI + cabecera));
             for (int i = 1; i <= np; ++i) {
                 const TextoFijo<AnchoId> id = B.Texto(AnchoId);
                 auto& n = r.NodosPresionRegulada[i];
-                if (IdCortado(id) == n.Id) n.Id = id;
+                if (IdCortado(id) == n.Id) {
+                    n.Id = id;
+                } else {
+                    fin.etiquetas.push_back(n.Id.Recortado());
+                    fin.nodosEtiqueta.push_back(i);
+                }
             }
+        } else {
+            // Signs that a label block was there: its tag, a file cut inside
+            // the emitter block, the start of the tag cut short, or a block's
+            // count where the block would begin.
+            const std::size_t donde = std::min(tamE, resto.size());
+            const std::string_view tras = resto.substr(donde);
+            const std::string_view etiqueta(kEtiquetaIdsPresion, kAnchoEtiqueta);
+            const bool hubo =
+                resto.find(etiqueta) != std::string_view::npos || resto.size() < tamE ||
+                (!tras.empty() && tras.size() < kAnchoEtiqueta && etiqueta.substr(0, tras.size()) == tras) ||
+                (tras.size() >= cabecera && Lector(tras.substr(kAnchoEtiqueta)).Entero16() == np);
+            if (hubo)
+                for (int i = 1; i <= np; ++i)
+                    if (llena(i)) {
+                        fin.etiquetas.push_back(r.NodosPresionRegulada[i].Id.Recortado());
+                        fin.nodosEtiqueta.push_back(i);
+                    }
         }
-        // The writer puts the emitter block first whenever there are emitters.
-        fin.leyEmisores = ne > 0 && !conE;
-        if (np > 0 && !conI) {
-            // Bytes where the label block would stand: after a sound emitter
-            // block, or all of them without emitters; behind an unreadable
-            // emitter block only its label says where it was.
-            fin.idsPresion = conE ? resto.size() > tamE
-                                  : ne <= 0 || resto.find(kEtiquetaIdsPresion) != std::string_view::npos;
-        }
+        fin.idsPresion = !fin.etiquetas.empty();
+    }
+
+    // An emitter as the messages name it: by its own pipe's label.
+    std::string NombreEmisor(int i) const {
+        const int p = r.Emisores[i].IndConduccion;
+        if (p >= 1 && p <= r.NumConducciones) return r.Conducciones[p].Id.Recortado();
+        return "número " + std::to_string(i);
     }
 
     void ColaVariante() {
@@ -1451,14 +1465,37 @@ void MensajeNoSePudoAbrir(const std::filesystem::path& ruta, int numero, const s
 
 } // namespace
 
-std::string MensajeFinIlegible(const std::filesystem::path& ruta, const FinIlegible& fin) {
-    std::string t = "No se pudo leer el final del fichero.\n Error 62 " + std::string(kDescripcionLectura) + "\n" +
-                    ruta.string() + "\nLa red se ha abierto sin ";
-    if (fin.leyEmisores) t += "la ley de descarga de los emisores (sus Ks y N quedan a 0)";
-    if (fin.leyEmisores && fin.idsPresion) t += " y sin ";
-    if (fin.idsPresion)
-        t += "las etiquetas completas de los nodos de presión regulada (quedan sus seis primeros caracteres)";
-    return t + ". Compruebe esos datos antes de guardar la red: al guardarla se guardará así.";
+std::string MensajeFinIlegible(const std::filesystem::path& ruta, const FinIlegible& fin, bool alUnir) {
+    const std::string red = alUnir ? "La red " + ruta.filename().string() + " se unirá sin "
+                                   : std::string("La red se ha abierto sin ");
+    auto lista = [](const std::vector<std::string>& v) {
+        std::string t;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            t += (i == 0 ? "" : i + 1 == v.size() ? " y " : ", ") + v[i];
+        return t;
+    };
+    std::string t;
+    if (fin.leyEmisores || fin.idsPresion) {
+        t = "No se pudo leer el final del fichero.\n Error 62 " + std::string(kDescripcionLectura) + "\n" +
+            ruta.string() + "\n" + red;
+        if (fin.leyEmisores)
+            t += std::string(fin.emisores.size() == 1 ? "la ley de descarga del emisor " : "la ley de descarga de los emisores ") +
+                 lista(fin.emisores) + " (sus Ks y N quedan a 0)";
+        if (fin.leyEmisores && fin.idsPresion) t += " y sin ";
+        if (fin.idsPresion)
+            t += std::string(fin.etiquetas.size() == 1 ? "la etiqueta completa del nodo de presión regulada "
+                                                      : "las etiquetas completas de los nodos de presión regulada ") +
+                 lista(fin.etiquetas) + " (quedan sus seis primeros caracteres)";
+        t += alUnir ? ": la red resultante los tendrá así."
+                    : ". Compruebe esos datos antes de guardar la red: al guardarla se guardará así.";
+    }
+    if (!fin.quitados.empty()) {
+        if (!t.empty()) t += "\n\n";
+        else t = ruta.string() + "\n";
+        t += red + "estos componentes, que hacen referencia a nodos o conducciones que no existen en el fichero:" +
+             ListaNombrada(fin.quitados);
+    }
+    return t;
 }
 
 void AvisoNoPlausible(const std::filesystem::path& ruta) {
@@ -1631,6 +1668,8 @@ bool TextoGuardable(std::string_view utf8) {
 
 const char* const MensajeComentarioNoGuardable =
     "El comentario contiene caracteres que no se pueden guardar en el fichero de red";
+const char* const MensajeTextoNoGuardable =
+    "El texto contiene caracteres que no se pueden guardar en el fichero de red";
 
 const char* const MensajeTextosCambiados =
     "Estos textos tienen caracteres que el fichero de red no admite; se han guardado con «?» en su lugar:";
@@ -1638,6 +1677,12 @@ const char* const MensajeTextosCambiados =
 bool GuardaRed(const std::filesystem::path& ruta, Red& r, const Ajustes& a) {
     if (EsSoloLectura(ruta) || SinPermisoDeEscritura(ruta)) {
         MsgBox(MensajeSoloLectura);
+        return false;
+    }
+    // A record whose references do not hold would make a file that does not
+    // open, or opens without it: nothing is written and the old file stays.
+    if (const auto rotas = ReferenciasRotas(r); !rotas.empty()) {
+        MsgBox(std::string(MensajeErrorGuardar) + "\n" + MensajeReferenciasRotas + ListaNombrada(rotas));
         return false;
     }
     Ui().Ocupado(true);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrex::ficheros {
 
@@ -48,7 +49,13 @@ struct NoPlausible : binario::ErrorLectura {
 struct FinIlegible {
     bool leyEmisores = false;
     bool idsPresion = false;
-    bool Alguno() const { return leyEmisores || idsPresion; }
+    std::vector<std::string> emisores;  // the emitters without their law, by their pipes' labels
+    std::vector<std::string> etiquetas; // the labels left with their six stored characters
+    std::vector<int> nodosEtiqueta;     // and their regulated-pressure nodes
+    // Records left out because their references do not hold, each named
+    // with what fails (not a block of the end, but said with them).
+    std::vector<std::string> quitados;
+    bool Alguno() const { return leyEmisores || idsPresion || !quitados.empty(); }
 };
 
 // Reads a whole file image (first attempt 1, then 2, as the open command does);
@@ -108,7 +115,8 @@ void VaciaParaLectura(Red& r);
 
 // What the open command says of a file it opened without the end that
 // `fin` names.
-std::string MensajeFinIlegible(const std::filesystem::path& ruta, const FinIlegible& fin);
+// `alUnir`: said by the merge of that file, which goes on without it.
+std::string MensajeFinIlegible(const std::filesystem::path& ruta, const FinIlegible& fin, bool alUnir = false);
 
 // The open command's message for a file that fails the plausibility test
 // (a beep, then "No se pudo abrir." with error 0 and the path).
@@ -117,10 +125,14 @@ void AvisoNoPlausible(const std::filesystem::path& ruta);
 // Message texts.
 extern const char* const MensajeSoloLectura;
 extern const char* const MensajeErrorGuardar;
+// The reason a save refuses a network whose records' references do not hold.
+extern const char* const MensajeReferenciasRotas;
 // Whether a text keeps every character in the file (Windows-1252); the
 // dialogs refuse a comment that does not, with this message.
 bool TextoGuardable(std::string_view utf8);
 extern const char* const MensajeComentarioNoGuardable;
+// The same of a text that is no comment (a merge's label prefix).
+extern const char* const MensajeTextoNoGuardable;
 // Heads the list of the texts a save had to change (each "Id: «before» → «stored»").
 extern const char* const MensajeTextosCambiados;
 

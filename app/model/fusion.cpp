@@ -46,7 +46,7 @@ Red RedSinLimites() {
 
 enum class Lectura { Bien, NoEncontrada, Version, NoPlausible, Otro };
 
-Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
+Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a, ficheros::FinIlegible* fin = nullptr) {
     std::error_code ec;
     if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec)) return Lectura::NoEncontrada;
     std::string datos;
@@ -56,7 +56,7 @@ Lectura LeeEntrada(const std::filesystem::path& ruta, Red& r, Ajustes& a) {
         if (cab.Single() != ficheros::VersionEscrita) return Lectura::Version;
         // Coordinates are copied as stored; the test sees them as the open
         // command would.
-        ficheros::LeeRedBytes(datos, r, a, nullptr, false);
+        ficheros::LeeRedBytes(datos, r, a, nullptr, false, fin);
     } catch (const ficheros::NoPlausible&) {
         return Lectura::NoPlausible;
     } catch (const binario::ErrorLectura&) {
@@ -244,7 +244,8 @@ bool MismoFichero(const std::filesystem::path& a, const std::filesystem::path& b
 
 } // namespace
 
-std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_view prefijo) {
+std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_view prefijo,
+                                                    const std::vector<int>& sinEtiquetaCompleta) {
     const std::string p = texto::Izquierda(prefijo, 4);
     std::vector<EtiquetasIgualadas> v;
     if (p.empty()) return v;
@@ -256,12 +257,15 @@ std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_vi
     auto busca = [&](bool nodos, auto cada) {
         std::vector<Grupo> grupos;
         std::map<std::string, std::size_t> donde;
-        cada([&](const TextoFijo<AnchoId>& id) {
+        cada([&](const TextoFijo<AnchoId>& id, int propia) {
             const TextoFijo<AnchoId> unida = Prefijada(id, p);
             const auto [it, nuevo] = donde.try_emplace(texto::Clave(unida.str()), grupos.size());
             if (nuevo) grupos.push_back({unida.Recortado(), {}, {}});
             Grupo& g = grupos[it->second];
-            const std::string clave = texto::Clave(id.str());
+            // A label the file keeps only in part was a label of its own,
+            // whatever other label its part equals.
+            const std::string clave =
+                texto::Clave(id.str()) + (propia ? "\n" + std::to_string(propia) : std::string());
             if (std::find(g.claves.begin(), g.claves.end(), clave) != g.claves.end()) return;
             g.claves.push_back(clave);
             g.originales.push_back(id.Recortado());
@@ -278,13 +282,17 @@ std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_vi
     };
     busca(true, [&](auto f) {
         for (int tipo = CodigoTipoNodo::NodoUnion; tipo <= CodigoTipoNodo::Emisor; ++tipo)
-            for (int i = 1; i <= Module3::NumNodosDeTipo(tipo, r); ++i)
-                f(TextoFijo<AnchoId>(noveda::IdNodo(tipo, i, r)));
+            for (int i = 1; i <= Module3::NumNodosDeTipo(tipo, r); ++i) {
+                const bool parte = tipo == CodigoTipoNodo::NodoPresionRegulada &&
+                                   std::find(sinEtiquetaCompleta.begin(), sinEtiquetaCompleta.end(), i) !=
+                                       sinEtiquetaCompleta.end();
+                f(TextoFijo<AnchoId>(noveda::IdNodo(tipo, i, r)), parte ? i : 0);
+            }
     });
     busca(false, [&](auto f) {
         auto de = [&](const auto& a, int n) {
             for (int i = 1; i <= n && i <= a.Ultimo(); ++i)
-                f(a[i].Id);
+                f(a[i].Id, 0);
         };
         de(r.Conducciones, r.NumConducciones);
         de(r.ConsumosEnRuta, r.NumConsumosEnRuta);
@@ -306,9 +314,22 @@ std::array<std::vector<EtiquetasIgualadas>, 2> IgualadasAlUnir(const std::filesy
         if (prefijos[k].empty()) continue;
         Red r = RedSinLimites();
         Ajustes a;
-        if (LeeEntrada(*rutas[k], r, a) == Lectura::Bien) v[k] = IgualadasPorPrefijo(r, prefijos[k]);
+        ficheros::FinIlegible fin;
+        if (LeeEntrada(*rutas[k], r, a, &fin) == Lectura::Bien)
+            v[k] = IgualadasPorPrefijo(r, prefijos[k], fin.nodosEtiqueta);
     }
     return v;
+}
+
+void DiceLecturas(const std::filesystem::path& primera, const std::filesystem::path& segunda) {
+    for (const std::filesystem::path* ruta : {&primera, &segunda}) {
+        Red r = RedSinLimites();
+        Ajustes a;
+        ficheros::FinIlegible fin;
+        if (LeeEntrada(*ruta, r, a, &fin) != Lectura::Bien || !fin.Alguno()) continue;
+        Ui().Pita();
+        MsgBox(ficheros::MensajeFinIlegible(*ruta, fin, true));
+    }
 }
 
 std::string PreguntaIgualadas(const std::filesystem::path& primera, const std::filesystem::path& segunda,

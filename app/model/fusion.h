@@ -31,7 +31,10 @@ struct EtiquetasIgualadas {
     bool nodos = true;
     bool operator==(const EtiquetasIgualadas&) const = default;
 };
-std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_view prefijo);
+// `sinEtiquetaCompleta`: regulated-pressure nodes whose file lost their
+// whole labels (each was a label of its own, whatever its part equals).
+std::vector<EtiquetasIgualadas> IgualadasPorPrefijo(const Red& r, std::string_view prefijo,
+                                                    const std::vector<int>& sinEtiquetaCompleta = {});
 
 // The same for both networks as the merge reads them, with their prefixes; an
 // input that cannot be read gives none (the merge then says why).
@@ -39,6 +42,11 @@ std::array<std::vector<EtiquetasIgualadas>, 2> IgualadasAlUnir(const std::filesy
                                                                const std::filesystem::path& segunda,
                                                                std::string_view prefijoUno,
                                                                std::string_view prefijoDos);
+
+// What the open command says of an input it reads only in part (the end of
+// the file, records whose references do not hold), said of each such input
+// as the merge will take it; nothing of the others.
+void DiceLecturas(const std::filesystem::path& primera, const std::filesystem::path& segunda);
 
 // The question put before the merged file is written, naming them: "Sí"
 // chooses other prefixes, "No" goes on.

@@ -1,112 +1,34 @@
-// A chained draw series on a network of irrigation-district size built in
-// code (443 drawable hydrants, 4 reservoirs, 454 pipes): 1,000 passes at
-// 40 % open, a velocity band tested after every pass and the alarmed passes
-// saved as critical cases. Reports passes per second with the real solver,
-// and the time of a pass outside the solver (the same series through the
-// stand-in library, which answers at once).
-#include "BibliotecaVorsol.h"
-#include "ConfiguracionAlarmas.h"
-#include "Enganches.h"
-#include "EstadoCalculo.h"
-#include "EstadoLeyenda.h"
-#include "ParametrosCalculo.h"
-#include "Red.h"
-#include "Sorteos.h"
+// The chained draw series of SerieSorteos.h: passes per second with the real
+// solver, every pass alarmed (saved as a critical case) or every pass valid
+// (into the statistics); the time of a pass outside the solver (the same
+// series through the stand-in library, which answers at once); and the check
+// every success passes, alone, on a real pass's answer.
+//
+// The stand-in writes recognisable values that keep no law, so the check
+// would refuse every pass, count it failed and build its message: the pass
+// outside the solver is measured with the check off (packing, results back,
+// alarms, statistics and critical cases, as in a real pass), and the check
+// has a measure of its own on a lawful answer.
+#include "Autocomprobacion.h"
+#include "Calculo.h"
+#include "SerieSorteos.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
 using namespace ombrex;
-namespace T = CodigoTipoNodo;
 
-constexpr int NumHidrantes = 443, NumEmbalses = 4, NumTubos = 454, Pases = 1000;
-
-void Red443() {
-    Red& r = red();
-    r = Red{};
-    r.Embalses.Redimensiona(NumEmbalses);
-    r.Hidrantes.Redimensiona(NumHidrantes);
-    r.Conducciones.Redimensiona(NumTubos);
-    r.ReservaReal = 0.000001f;
-    for (int e = 1; e <= NumEmbalses; ++e) {
-        r.Embalses[e].Lámina = 160;
-        r.Embalses[e].Id = "E" + std::to_string(e);
-    }
-    r.NumEmbalses = NumEmbalses;
-    for (int h = 1; h <= NumHidrantes; ++h) {
-        auto& n = r.Hidrantes[h];
-        n.Id = "H" + std::to_string(h);
-        n.Cota = static_cast<float>(h % 40);
-        n.Demanda = n.DemandaAnterior = n.Dotación = 0.003f;
-        n.PresiónConsigna = 20;
-        n.Probabilidad = 0.4f;
-    }
-    r.NumHidrantes = NumHidrantes;
-    auto tubo = [&](int ti, int ii, int fi, float d) {
-        auto& c = r.Conducciones[++r.NumConducciones];
-        c.TipoNodoInicial = static_cast<std::int16_t>(ti);
-        c.IndNodoInicial = static_cast<std::int16_t>(ii);
-        c.TipoNodoFinal = T::Hidrante;
-        c.IndNodoFinal = static_cast<std::int16_t>(fi);
-        c.Longitud = 150;
-        c.DiametroInterior = d;
-        c.Rugosidad = 0.00002f;
-        c.Id = "P" + std::to_string(r.NumConducciones);
-    };
-    // A tree of hydrants, wider pipes near its root.
-    tubo(T::Embalse, 1, 1, 0.8f);
-    for (int h = 2; h <= NumHidrantes; ++h) {
-        const int profundidad = static_cast<int>(std::log2(h));
-        tubo(T::Hidrante, h / 2, h,
-             profundidad <= 2   ? 0.7f
-             : profundidad <= 4 ? 0.45f
-             : profundidad <= 6 ? 0.3f
-                                : 0.15f);
-    }
-    for (int e = 2; e <= NumEmbalses; ++e)
-        tubo(T::Embalse, e, 100 * (e - 1), 0.3f);
-    // A few loops.
-    for (int k = 1; r.NumConducciones < NumTubos; ++k)
-        tubo(T::Hidrante, 200 + 20 * k, 201 + 20 * k, 0.1f);
-}
-
-void Prepara(const std::string& libreria) {
-    const auto trabajo = std::filesystem::temp_directory_path() / "ombrex_bench_sorteos";
-    std::filesystem::create_directories(trabajo);
-    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
-    ::setenv("OMBREX_LIB_DIR", libreria.c_str(), 1);
-    vorsol16::Descarga();
-    Ganchos() = Enganches{};
-    EstadoCalc() = EstadoCalculo{};
-    estado() = EstadoPrograma{};
-    Opciones() = OpcionesCalculo{};
-    sorteos::InstalaGanchos();
-    auto& a = Alarmas::EstadoAlarm();
-    a = {};
-    a.Configuracion.Activa[Alarmas::VelocidadTubos] = 1;
-    a.Configuracion.Minimo[Alarmas::VelocidadTubos] = 0.0f;
-    a.Configuracion.Maximo[Alarmas::VelocidadTubos] = 0.8f;
-    a.Formulario.GuardarCasosCriticos = true;
-    Red443();
-}
-
-void Serie(benchmark::State& state, const std::string& libreria) {
-    Prepara(libreria);
-    const std::vector<sorteos::Serie> series(Pases / 100, sorteos::Serie{100, 40});
+void Serie(benchmark::State& state, const std::string& libreria, float maxima = 0.8f) {
+    banco::PreparaSerie(libreria, maxima);
     sorteos::ResultadoSerie r;
-    for (auto _ : state) {
-        sorteos::ReiniciaAleatorio();
-        r = sorteos::EjecutaSeries(series, {true, true});
-    }
-    state.counters["pases/s"] =
-        benchmark::Counter(static_cast<double>(Pases) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["us/pase"] = benchmark::Counter(static_cast<double>(Pases) * state.iterations(),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        r = banco::CorreSerie();
+    state.counters["pases/s"] = benchmark::Counter(
+        static_cast<double>(banco::PasesSerie) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["us/pase"] =
+        benchmark::Counter(static_cast<double>(banco::PasesSerie) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["validos"] = EstadoCalc().NumSorteosValidos;
     state.counters["errores"] = EstadoCalc().NumErroresCalculo;
     state.counters["alarmados"] = Alarmas::EstadosRed().NuAl;
@@ -118,12 +40,52 @@ void BM_SeriesVorsol(benchmark::State& state) {
 }
 BENCHMARK(BM_SeriesVorsol)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same series with a band no pass leaves: every pass goes into the
+// statistics instead of the critical cases.
+void BM_SeriesVorsolValidas(benchmark::State& state) {
+    Serie(state, OMBREX_VORSOL_DIR, 10.0f);
+}
+BENCHMARK(BM_SeriesVorsolValidas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same series without the check after every success: the work a build
+// that had no check did, for comparing the solver and the kit with it.
+void BM_SeriesVorsolSinComprobar(benchmark::State& state) {
+    Autocomprobacion::Activa() = false;
+    Serie(state, OMBREX_VORSOL_DIR);
+    Autocomprobacion::Activa() = true;
+}
+BENCHMARK(BM_SeriesVorsolSinComprobar)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 #ifdef OMBREX_VORSOL_FALSO_DIR
 void BM_SeriesFueraDelSolver(benchmark::State& state) {
+    Autocomprobacion::Activa() = false;
     Serie(state, OMBREX_VORSOL_FALSO_DIR);
+    Autocomprobacion::Activa() = true;
 }
 BENCHMARK(BM_SeriesFueraDelSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
+
+// The check of one pass's answer (a pass of the series, 40 % open).
+void BM_ComprobacionDeUnPase(benchmark::State& state) {
+    banco::PreparaSerie(OMBREX_VORSOL_DIR);
+    sorteos::ReiniciaAleatorio();
+    sorteos::SorteoHomogeneo(red(), 40, true);
+    estado().ModoCalculo = 1;
+    Calculo::CalculaRegimenPermanente();
+    if (EstadoCalc().MS != 0) {
+        state.SkipWithError(("MS = " + std::to_string(EstadoCalc().MS)).c_str());
+        return;
+    }
+    std::size_t faltas = 0;
+    for (auto _ : state) {
+        const auto f = Autocomprobacion::Juzga(Argumentos());
+        faltas = f.size();
+        benchmark::DoNotOptimize(f.data());
+    }
+    state.counters["faltas"] = static_cast<double>(faltas);
+    vorsol16::Descarga();
+}
+BENCHMARK(BM_ComprobacionDeUnPase)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,9 +2,12 @@
 // A reader of the part of the EPANET input format that public benchmark
 // networks use, into the solver's argument arrays: junctions with their base
 // demands and [DEMANDS], reservoirs, tanks (their initial level as a known
-// head), pipes on Darcy-Weisbach, and the units, demand multiplier and
-// viscosity options. For benchmarks only; anything else in the file (pumps,
-// valves, minor losses, patterns) makes the reader refuse it.
+// head), pipes on Darcy-Weisbach or Hazen-Williams (one closed at the start is
+// left out), pumps on a head curve of one or three points (taken as the
+// quadratic through them), SI or US units, and the demand multiplier and
+// viscosity options: the network at its start, its base demands. For
+// benchmarks only; anything else in the file (valves, emitters, minor losses,
+// check valves) makes the reader refuse it; patterns and controls are not read.
 #include "generador.h"
 
 #include <optional>

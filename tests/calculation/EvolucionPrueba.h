@@ -14,21 +14,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace ombrex::prueba {
 
+// The folder carries the process too: runs of a random table on several
+// seeds at once each have their own. OMBREX_TRABAJO_PRUEBAS: another folder
+// to put them in.
 inline std::filesystem::path CarpetaDeLaPrueba() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // OMBREX_TRABAJO_PRUEBAS: another folder, for runs of a random table on
-    // several seeds at once.
     const char* otra = std::getenv("OMBREX_TRABAJO_PRUEBAS");
-    std::filesystem::path p = std::filesystem::path(otra ? otra : OMBREX_TEST_WORK_DIR) / "evolucion" /
-                              (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::path p =
+        std::filesystem::path(otra ? otra : OMBREX_TEST_WORK_DIR) / "evolucion" /
+        (std::string(info->test_suite_name()) + "." + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
@@ -155,6 +161,9 @@ class PruebaEvolucion : public ::testing::Test {
         draliv::SustituyeMirvatel(nullptr);
         Autocomprobacion::Activa() = true;
         Ganchos() = Enganches{};
+        trabajo_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(carpeta_, ec);
     }
 
     // Pond P1 filled by pump B1 from reservoir E1 through junction N1; hydrant
@@ -188,7 +197,10 @@ class PruebaEvolucion : public ::testing::Test {
         ev.Op1 = false;
         ev.Op2 = true;
         ev.Unids[1] = 0;
-        ev.Text1[1] = std::to_string(static_cast<int>(segundos));
+        // The length as given, fraction and all (the run reads it back).
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.9g", static_cast<double>(segundos));
+        ev.Text1[1] = texto;
         ev.CambiaDeslizador(n, false);
         ev.TInt = segundos;
         ev.Terpin.reset();

@@ -2,6 +2,7 @@
 // Small networks built in code for the calculation tests.
 #include "Autocomprobacion.h"
 #include "Calculo.h"
+#include "CarpetaEfimera.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "ParametrosCalculo.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace ombrex::prueba {
 
@@ -57,14 +57,6 @@ inline void AjustesSolver() {
     a.condicion = 0.0001f;
     a.viscosidad = 0.001f;
     a.densidad = 1000;
-}
-
-// A work folder of this test process, so that tests run side by side do not
-// write each other's states file and solver files.
-inline std::string CarpetaPropia(const std::string& prefijo) {
-    const auto p = std::filesystem::current_path() / (prefijo + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
 }
 
 inline int Union(const std::string& id, float cota) {
@@ -212,6 +204,21 @@ class Entorno {
     const char* nombre_;
     bool tenia_ = false;
     std::string previo_;
+};
+
+// The program's work folder for the life of the object: a fresh folder of
+// this test process in the temporary folder, so that tests run side by side
+// do not write each other's states file and solver files, gone with
+// everything in it afterwards.
+class TrabajoPropio {
+  public:
+    explicit TrabajoPropio(const std::string& prefijo)
+        : carpeta_(prefijo), entorno_("OMBREX_WORK_DIR", carpeta_.ruta.string()) {}
+    const std::filesystem::path& Ruta() const { return carpeta_.ruta; }
+
+  private:
+    CarpetaEfimera carpeta_;
+    Entorno entorno_;
 };
 
 } // namespace ombrex::prueba

@@ -6,6 +6,7 @@
 // it off, within the solver's tolerance. Also: the solver library keeps
 // nothing from one call to the next.
 #include "ArranqueTibio.h"
+#include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -13,6 +14,7 @@
 #include "EvolucionPrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
+#include "RespuestaRed.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
 #include "noveda.h"
@@ -65,66 +67,7 @@ void Capacidades(int cap) {
     ficheros::DimensionaRed(r);
 }
 
-// What a user sees of an answer: every node's head, every element's flow and
-// every valve's state, in one list.
-struct Respuesta {
-    std::vector<float> alturas, caudales;
-    std::vector<int> estados;
-    // Per flow: whether its element's law ties it to the heads (a pipe that
-    // loses less than a centimetre does not: in a loop of such pipes the
-    // split is free within the solver's residual).
-    std::vector<char> ligado;
-};
-
-Respuesta Toma() {
-    const Red& r = red();
-    Respuesta a;
-    for (int i = 1; i <= r.NumNodosUnion; ++i)
-        a.alturas.push_back(r.NodosUnion[i].AlturaPiezomCalc);
-    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-        a.alturas.push_back(r.NodosConsumoConocido[i].AltPiezCalc);
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        a.alturas.push_back(r.Hidrantes[i].AltPiezCalc);
-    for (int i = 1; i <= r.NumBalsas; ++i)
-        a.alturas.push_back(r.Balsas[i].Cota + r.Balsas[i].NivActual);
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        a.caudales.push_back(r.Conducciones[i].CaudalCalc);
-        a.ligado.push_back(std::fabs(r.Conducciones[i].PérdidaCarga) >= 0.01f);
-    }
-    for (int i = 1; i <= r.NumBombas; ++i)
-        a.caudales.push_back(r.Bombas[i].Caudal);
-    for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
-        a.caudales.push_back(r.ValvulasRegulacion[i].Caudal);
-        a.estados.push_back(r.ValvulasRegulacion[i].Estado);
-    }
-    for (int i = 1; i <= r.NumHidrantes; ++i)
-        a.caudales.push_back(r.Hidrantes[i].ConsumoCalc);
-    return a;
-}
-
-// Within the solver's tolerance: the heads it converges to a millimetre of
-// change per iteration lie within some centimetres of each other from two
-// starts. A flow follows its element's head difference: flows agree within
-// 0,1 l/s plus 2 % of the flow, but for pipes that lose less than a
-// centimetre, whose flows those heads do not fix.
-constexpr double kTolAltura = 0.05;
-
-// The largest difference of heads (m) between two answers, and the largest
-// difference of flows as a share of what the tolerance allows (above 1: beyond it).
-std::pair<double, double> Diferencia(const Respuesta& a, const Respuesta& b) {
-    double h = 0, q = 0;
-    if (a.alturas.size() != b.alturas.size() || a.caudales.size() != b.caudales.size()) return {1e30, 1e30};
-    for (std::size_t i = 0; i < a.alturas.size(); ++i)
-        h = std::max(h, std::fabs(static_cast<double>(a.alturas[i]) - b.alturas[i]));
-    for (std::size_t i = 0; i < a.caudales.size(); ++i) {
-        if (i < a.ligado.size() && !a.ligado[i] && !b.ligado[i]) continue;
-        const double qa = a.caudales[i], qb = b.caudales[i];
-        q = std::max(q, std::fabs(qa - qb) / (1e-4 + 0.02 * std::max(std::fabs(qa), std::fabs(qb))));
-
-    }
-    return {h, q};
-}
-constexpr double kTolCaudal = 1.0;
+using Respuesta = RespuestaRed;
 
 // Why regulating valve i is off its law in the answer the records hold (the
 // valve's end heads from the records, ponds at their current level), or ""
@@ -202,7 +145,7 @@ class Tibio : public ::testing::Test {
         Calculo::CalculaRegimenPermanente();
     }
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("tibio_")};
+    const TrabajoPropio trabajo{"tibio_"};
 };
 
 // "Recalcular" ticked, "Calcular" right after opening: the network's file
@@ -217,7 +160,7 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
         Abre(nombre);
         Calcula();
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-        const Respuesta frio = Toma();
+        const Respuesta frio = TomaRespuesta();
         EXPECT_EQ(ValvulasFueraDeLey(), "");
 
         Abre(nombre);
@@ -228,7 +171,7 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
         EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "the first calculation after opening starts cold";
-        const Respuesta tibio = Toma();
+        const Respuesta tibio = TomaRespuesta();
         EXPECT_EQ(tibio.alturas, frio.alturas);
         EXPECT_EQ(tibio.caudales, frio.caudales);
         EXPECT_EQ(tibio.estados, frio.estados);
@@ -237,10 +180,10 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
         Calcula();
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "from an answer of its own the warm start runs";
-        const auto [h, q] = Diferencia(Toma(), frio);
+        const auto [h, q] = DiferenciaRespuestas(TomaRespuesta(), frio);
         EXPECT_LE(h, kTolAltura);
         EXPECT_LE(q, kTolCaudal);
-        EXPECT_EQ(Toma().estados, frio.estados);
+        EXPECT_EQ(TomaRespuesta().estados, frio.estados);
         EXPECT_EQ(ValvulasFueraDeLey(), "");
         Opciones().Recalcular = false;
     }
@@ -296,7 +239,7 @@ Serie CorreSerie(const std::vector<sorteos::Serie>& series, bool criticos) {
     auto alarmas = Ganchos().VerificaAlarmas;
     Ganchos().VerificaAlarmas = [&s, alarmas] {
         const int k = EstadoCalc().PasTot;
-        s.pases[k] = Toma();
+        s.pases[k] = TomaRespuesta();
         const std::string f = ValvulasFueraDeLey();
         if (!f.empty()) s.fueraDeLey[k] = f;
         return alarmas();
@@ -321,7 +264,7 @@ void ComparaSeries(const Serie& frio, const Serie& tibio, double* maxH = nullptr
             ADD_FAILURE() << "pase " << k << ": resuelto en frío, fallido en tibio";
             continue;
         }
-        const auto [h, q] = Diferencia(it->second, a);
+        const auto [h, q] = DiferenciaRespuestas(it->second, a);
         if (maxH) *maxH = std::max(*maxH, h);
         EXPECT_LE(h, kTolAltura) << "pase " << k;
         EXPECT_LE(q, kTolCaudal) << "pase " << k;
@@ -375,7 +318,7 @@ TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
     Abre("serie-tibia-limitadora-pase11.red");
     Calcula();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    const Respuesta frio = Toma();
+    const Respuesta frio = TomaRespuesta();
     Red pase11 = red();
 
     Abre("serie-tibia-limitadora.red");
@@ -394,11 +337,94 @@ TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
     Calcula();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
     EXPECT_EQ(ValvulasFueraDeLey(), "");
-    const Respuesta tibio = Toma();
+    const Respuesta tibio = TomaRespuesta();
     EXPECT_EQ(tibio.estados, frio.estados);
-    const auto [h, q] = Diferencia(tibio, frio);
+    const auto [h, q] = DiferenciaRespuestas(tibio, frio);
     EXPECT_LE(h, kTolAltura);
     EXPECT_LE(q, kTolCaudal);
+}
+
+// A warm pass converges in two or three iterations, before the valve
+// states are first judged: from the answer of one pass, the next one's
+// demands (one consumer closed, another opened) once
+// left a flow-limiting valve passive at 39,23 l/s over its limit of
+// 39,08 l/s, or a reducing valve controlling at no flow with its inlet
+// 9,46 m below its outlet, and the heads behind them metres off. Held to
+// the valve states of the cold start, the warm answer is the cold one: by
+// the solver itself (the check off), and as "Calcular" takes it.
+TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
+    const struct {
+        const char* antes;
+        const char* despues;
+    } casos[] = {
+        {"recalcular-limitadora-pase9.red", "recalcular-limitadora-pase10.red"},
+        {"recalcular-reductora-sin-caudal-pase6.red", "recalcular-reductora-sin-caudal-pase7.red"},
+    };
+    for (const auto& c : casos)
+        for (const bool comprobacion : {false, true}) {
+            SCOPED_TRACE(std::string(c.antes) + (comprobacion ? "" : ", the check off"));
+            Abre(c.despues);
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            const Respuesta frio = TomaRespuesta();
+            const Red siguiente = red();
+
+            Abre(c.antes);
+            Autocomprobacion::Activa() = comprobacion;
+            Opciones().Recalcular = true;
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            Red& r = red();
+            ASSERT_EQ(r.NumNodosConsumoConocido, siguiente.NumNodosConsumoConocido);
+            for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+                r.NodosConsumoConocido[i].Demanda = siguiente.NodosConsumoConocido[i].Demanda;
+            ui.dichos.clear();
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start ran";
+            EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+            EXPECT_EQ(ValvulasFueraDeLey(), "");
+            const Respuesta tibio = TomaRespuesta();
+            EXPECT_EQ(tibio.estados, frio.estados);
+            const auto [h, q] = DiferenciaRespuestas(tibio, frio);
+            EXPECT_LE(h, 0.01);
+            EXPECT_LE(q, kTolCaudal);
+            Opciones().Recalcular = false;
+            Autocomprobacion::Activa() = true;
+        }
+}
+
+// A warm start has half the iterations allowed: one that needs more is not
+// waited for, and the cold start decides the calculation. From the answer
+// of one pass, the next pass's warm start needs `k` iterations; allowed
+// 2·k it is the answer, allowed 2·k − 1 the cold start runs.
+TEST_F(Tibio, AWarmStartThatNeedsMoreThanHalfTheIterationsGivesWayToTheColdOne) {
+    int k = 0;
+    for (const int sobran : {-1, 0, 1}) {
+        SCOPED_TRACE(sobran);
+        Abre("recalcular-limitadora-pase10.red");
+        const Red siguiente = red();
+        Abre("recalcular-limitadora-pase9.red");
+        Opciones().Recalcular = true;
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        Red& r = red();
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+            r.NodosConsumoConocido[i].Demanda = siguiente.NodosConsumoConocido[i].Demanda;
+        if (sobran >= 0) ajustes().maxiter = static_cast<float>(2 * k + sobran - 1);
+        Calcula();
+        // (the cold start, with fewer iterations than it needs, may fail)
+        if (sobran != 0) ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        if (sobran < 0) {
+            // At the factory settings, the warm start's own count.
+            ASSERT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start is the answer";
+            k = EstadoCalc().ITERACION;
+            ASSERT_GT(k, 1);
+        } else {
+            EXPECT_EQ(Argumentos().PARAM_A[6], sobran == 0 ? 1 : 0) << "allowed " << ajustes().maxiter;
+        }
+        Opciones().Recalcular = false;
+    }
 }
 
 // Seeded random networks with regulating valves of every kind (one or two,
@@ -495,7 +521,7 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
                 ++fallanTibio;
                 continue;
             }
-            const auto [h, q] = Diferencia(it->second, a);
+            const auto [h, q] = DiferenciaRespuestas(it->second, a);
             maxH = std::max(maxH, h);
             if (h > kTolAltura || q > kTolCaudal) ++difieren;
         }
@@ -532,7 +558,7 @@ TEST_F(Tibio, TheSameScenarioGivesTheSameAnswerWhateverRanBefore) {
         sorteos::InstalaGanchos();
         auto alarmas = Ganchos().VerificaAlarmas;
         Ganchos().VerificaAlarmas = [&] {
-            if (EstadoCalc().PasTot == 1) res.alturas1 = Toma().alturas;
+            if (EstadoCalc().PasTot == 1) res.alturas1 = TomaRespuesta().alturas;
             return alarmas();
         };
         Ganchos().AnadeListadoAlarmas = [&](const std::string& l) {
@@ -573,6 +599,53 @@ TEST_F(Tibio, TheSameScenarioGivesTheSameAnswerWhateverRanBefore) {
 
 #ifdef OMBREX_DRALIV_DIR
 
+// The value each rule of the network judges, from the results in the model
+// (as the run judges it at the next instant).
+std::vector<float> ValoresReglas() {
+    const Red& r = red();
+    std::vector<float> v;
+    auto busca = [](const auto& lista, int n, const std::string& id) {
+        for (int i = 1; i <= n; ++i)
+            if (lista[i].Id.Recortado() == id) return i;
+        return 0;
+    };
+    for (int c = 1; c <= r.NumConsignas; ++c) {
+        const RegConsigna& g = r.Consignas[c];
+        const std::string id = g.IdCondicion;
+        float x = 0;
+        if (g.TipoCondicion == 0) {
+            x = r.Balsas[busca(r.Balsas, r.NumBalsas, id)].NivActual;
+        } else if (g.TipoCondicion == 2) {
+            const auto& h = r.Hidrantes[busca(r.Hidrantes, r.NumHidrantes, id)];
+            x = h.AltPiezCalc - h.Cota;
+        } else if (g.TipoCondicion == 3) {
+            const auto& n = r.NodosUnion[busca(r.NodosUnion, r.NumNodosUnion, id)];
+            x = n.AlturaPiezomCalc - n.Cota;
+        } else {
+            x = r.Conducciones[busca(r.Conducciones, r.NumConducciones, id)].CaudalCalc;
+        }
+        v.push_back(x);
+    }
+    return v;
+}
+
+// The first instant (from 1) whose results two runs judge against a rule's
+// threshold on different sides, the two within the solver's tolerance of
+// each other: from the next instant on the runs may part. 0 when none.
+int InstanteDeSeparacion(const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b) {
+    const Red& r = red();
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+        for (int c = 1; c <= r.NumConsignas; ++c) {
+            const RegConsigna& g = r.Consignas[c];
+            const auto cumple = [&](float x) {
+                return (g.Comparacion == 0 && x < g.Valor) || (g.Comparacion == 1 && x > g.Valor);
+            };
+            const auto i = static_cast<std::size_t>(c - 1);
+            if (cumple(a[k][i]) != cumple(b[k][i])) return static_cast<int>(k) + 1;
+        }
+    return 0;
+}
+
 class EvolucionTibia : public PruebaEvolucion {
   protected:
     void SetUp() override {
@@ -603,15 +676,18 @@ class EvolucionTibia : public PruebaEvolucion {
         d.Aceptar();
         evolu().AaA = false;
     }
-    // The run; every instant saved, read back.
-    std::vector<Respuesta> Corre(std::string* fuera = nullptr) {
+    // The run; every instant saved, read back (with, in `reglas`, the value
+    // each rule of the network judges at every instant).
+    std::vector<Respuesta> Corre(std::string* fuera = nullptr,
+                                 std::vector<std::vector<float>>* reglas = nullptr) {
         ui.dichos.clear();
         EXPECT_TRUE(evolu().Ejecutar());
         std::vector<Respuesta> v;
         const int n = Alarmas::EstadosRed().NuAl;
         for (int k = 1; k <= n && estado().ModoResultados == 1; ++k) {
             if (!Alarmas::LeeCasoMalo(k)) break;
-            v.push_back(Toma());
+            v.push_back(TomaRespuesta());
+            if (reglas) reglas->push_back(ValoresReglas());
             if (fuera) {
                 const std::string f = ValvulasFueraDeLey();
                 if (!f.empty()) *fuera += "instante " + std::to_string(k) + ": " + f;
@@ -624,13 +700,21 @@ class EvolucionTibia : public PruebaEvolucion {
     std::unique_ptr<Entorno> bibliotecas_ = std::make_unique<Entorno>("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
 };
 
+// Everything a run said, in order.
+std::string Dichos(const UiGuion& ui) {
+    std::string t;
+    for (const auto& d : ui.dichos)
+        t += (t.empty() ? "" : " | ") + d.texto;
+    return t;
+}
+
 // The largest differences between a run and the cold run, instant by instant;
 // a run that saved fewer instants differs beyond any tolerance.
 std::pair<double, double> DiferenciaEvolucion(const std::vector<Respuesta>& a, const std::vector<Respuesta>& frio) {
     if (a.size() < frio.size()) return {1e30, 1e30};
     double h = 0, q = 0;
     for (std::size_t k = 0; k < frio.size(); ++k) {
-        const auto [dh, dq] = Diferencia(a[k], frio[k]);
+        const auto [dh, dq] = DiferenciaRespuestas(a[k], frio[k]);
         h = std::max(h, dh);
         q = std::max(q, dq);
     }
@@ -688,8 +772,12 @@ TEST_F(EvolucionTibia, RecalcularSavesWhatTheColdRunSaves) {
 // Seeded random pond networks with pumps, hydrants, a regulating valve, an
 // opening pattern and one to four rules, run with "Recalcular" off, with it
 // on (never calculated) and with it on after a cold "Calcular". A
-// "Recalcular" run may neither stop where the cold run goes on nor store an
-// instant that differs from the cold one beyond the solver's tolerance. The
+// "Recalcular" run stores as many instants as the cold run and says what it
+// says, and no instant differs from the cold one beyond the solver's
+// tolerance. The networks are ones that run: the hydrants regulate by their
+// law (a flow-limiting valve below their demands leaves them the flow their
+// heads give, not a demand no head can meet), and a rule that closes a pipe
+// closes the one beside the valve, never the only pipe of a hydrant. The
 // seed and the count come from OMBREX_SEMILLA_TIBIO and OMBREX_REDES_TIBIO.
 TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
     const char* semilla = std::getenv("OMBREX_SEMILLA_TIBIO");
@@ -698,7 +786,7 @@ TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
     std::mt19937 azar(s0);
     const int redes = cuantas ? std::atoi(cuantas) : 12;
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    int corridas = 0, difieren = 0, paran = 0, frioIncompleto = 0, activaciones = 0;
+    int corridas = 0, difieren = 0, paran = 0, frioIncompleto = 0, activaciones = 0, separadas = 0;
     double maxH = 0, maxQ = 0;
     for (int caso = 0; caso < redes; ++caso) {
         SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
@@ -720,7 +808,15 @@ TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
             cotas.push_back(cotaN3 - 3.0f * u(azar));
         }
         const float consumo = u(azar) < 0.5f ? 0.003f + 0.01f * u(azar) : 0.0f;
-        const float consignaV = tipoV == 2 ? 0.005f + 0.02f * u(azar) : 15.0f + 20.0f * u(azar);
+        // Sets the valve can keep: a limit about the hydrants' demand, a
+        // sustained pressure below the pond's static pressure at its inlet.
+        float demandaTotal = 0;
+        for (float d : demandas)
+            demandaTotal += d;
+        const float fraccion = u(azar);
+        const float consignaV = tipoV == 2   ? demandaTotal * (0.5f + fraccion)
+                                : tipoV == 1 ? (cotaP1 + nivel1 - cotaN2) * (0.3f + 0.4f * fraccion)
+                                             : 15.0f + 20.0f * fraccion;
         const int n = 6 + static_cast<int>(u(azar) * 7.0f);
         const float inct = 900.0f + 2700.0f * u(azar);
         const float dP1 = 0.15f + 0.15f * u(azar);
@@ -753,6 +849,9 @@ TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
                 const std::string id = "H" + std::to_string(i + 1);
                 const int h = Hidrante(id, cotas[static_cast<std::size_t>(i)], demandas[static_cast<std::size_t>(i)]);
                 r.Hidrantes[h].DemandaAnterior = demandas[static_cast<std::size_t>(i)];
+                r.Hidrantes[h].Regulación = 1;
+                r.Hidrantes[h].Ks = 2e4f;
+                r.Hidrantes[h].N = 2;
                 Tubo("TH" + std::to_string(i + 1), T::NodoUnion, n3, T::Hidrante, h, 150.0f + 300.0f * 0.5f, 0.1f);
             }
         };
@@ -782,16 +881,19 @@ TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
                 c.Comparacion = c.Accion == 1 ? 0 : 1;
                 c.Valor = nivel1 + (c.Accion == 1 ? -0.2f : 0.2f) * u(azar);
             } else if (t < 0.7f) {
-                c.TipoElemento = 3;
-                c.IdElemento = bypass && u(azar) < 0.5f ? "TB" : "TH1";
+                // A pipe that leaves no node without water: the bypass, or
+                // else the hydrant it would have cut off.
+                const bool tubo = bypass && u(azar) < 0.5f;
+                c.TipoElemento = tubo ? 3 : 2;
+                c.IdElemento = tubo ? "TB" : "H1";
                 c.TipoCondicion = 3;
                 c.IdCondicion = "N3";
                 c.Accion = u(azar) < 0.5f ? 1 : 0;
                 c.Comparacion = u(azar) < 0.5f ? 1 : 0;
                 c.Valor = 10.0f + 30.0f * u(azar);
             } else if (t < 0.85f) {
-                c.TipoElemento = 3;
-                c.IdElemento = "TH2";
+                c.TipoElemento = 2;
+                c.IdElemento = "H2";
                 c.TipoCondicion = 4;
                 c.IdCondicion = "T2";
                 c.Accion = 0;
@@ -826,8 +928,15 @@ TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
             evolu().AaA = false;
         };
         prepara();
-        const auto frio = Corre();
-        if (static_cast<int>(frio.size()) < n) ++frioIncompleto;
+        std::vector<std::vector<float>> reglasFrio;
+        const auto frio = Corre(nullptr, &reglasFrio);
+        const std::string dichosFrio = Dichos(ui);
+        if (static_cast<int>(frio.size()) < n) {
+            ++frioIncompleto;
+            std::printf("[ tibio ] red %d (válvula de tipo %d%s%s): %zu de %d instantes en frío: %s\n", caso,
+                        tipoV, bypass ? ", tubería paralela" : "", segunda ? ", segunda balsa" : "",
+                        frio.size(), n, dichosFrio.c_str());
+        }
         for (const bool calcularAntes : {false, true}) {
             prepara();
             if (calcularAntes) {
@@ -835,29 +944,46 @@ TEST_F(EvolucionTibia, RandomPondNetworksWithPatternsAndRules) {
                 Calculo::CalculaRegimenPermanente();
             }
             Opciones().Recalcular = true;
-            const auto tibio = Corre();
+            std::vector<std::vector<float>> reglasTibio;
+            auto tibio = Corre(nullptr, &reglasTibio);
             Opciones().Recalcular = false;
             ++corridas;
-            const auto [h, q] = DiferenciaEvolucion(tibio, frio);
-            if (tibio.size() < frio.size()) {
+            const char* como = calcularAntes ? "tras Calcular" : "sin calcular";
+            // Results within the solver's tolerance of each other on the two
+            // sides of a rule's threshold: the rule acts in one run and not
+            // in the other, and the runs are compared up to that instant.
+            const int separacion = InstanteDeSeparacion(reglasFrio, reglasTibio);
+            auto frioHasta = frio;
+            if (separacion > 0) {
+                ++separadas;
+                frioHasta.resize(std::min(frioHasta.size(), static_cast<std::size_t>(separacion)));
+                tibio.resize(std::min(tibio.size(), static_cast<std::size_t>(separacion)));
+            }
+            // What the run says and how far it goes, the same as the cold run.
+            const std::string dichos = Dichos(ui);
+            if (tibio.size() != frioHasta.size() || (separacion == 0 && dichos != dichosFrio)) {
                 ++paran;
-                ADD_FAILURE() << (calcularAntes ? "tras Calcular" : "sin calcular") << ": " << tibio.size()
-                              << " instantes con Recalcular, " << frio.size() << " en frío; " << ui.Ultimo();
+                ADD_FAILURE() << como << ": " << tibio.size() << " instantes con Recalcular (" << dichos
+                              << "), " << frio.size() << " en frío (" << dichosFrio << ")";
                 continue;
             }
+            const auto [h, q] = DiferenciaEvolucion(tibio, frioHasta);
             maxH = std::max(maxH, h);
             maxQ = std::max(maxQ, q);
             if (h > kTolAltura || q > kTolCaudal) {
                 ++difieren;
-                ADD_FAILURE() << (calcularAntes ? "tras Calcular" : "sin calcular") << ": difiere " << h << " m, "
-                              << q << " de la tolerancia de caudal";
+                ADD_FAILURE() << como << ": difiere " << h << " m, " << q
+                              << " de la tolerancia de caudal (válvula de tipo " << tipoV << ", consigna "
+                              << consignaV << ")";
             }
         }
         activaciones += static_cast<int>(reglas.size());
     }
-    std::printf("[ tibio ] semilla %u: %d redes, %d corridas con Recalcular (%d reglas), %d paran antes que en "
-                "frío, %d difieren; %d corridas en frío incompletas; mayor diferencia %.4f m, caudales a %.2f de la tolerancia\n",
-                s0, redes, corridas, activaciones, paran, difieren, frioIncompleto, maxH, maxQ);
+    std::printf(
+        "[ tibio ] semilla %u: %d redes, %d corridas con Recalcular (%d reglas), %d paran o avisan distinto "
+        "que en frío, %d difieren, %d se separan en el umbral de una regla; %d corridas en frío incompletas; "
+        "mayor diferencia %.4f m, caudales a %.2f de la tolerancia\n",
+        s0, redes, corridas, activaciones, paran, difieren, separadas, frioIncompleto, maxH, maxQ);
 }
 
 #endif

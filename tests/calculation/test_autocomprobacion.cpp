@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,32 @@ std::string Lista(const std::vector<A::Falta>& f) {
     return s;
 }
 
+// Each fault written into a copy of the sound answer is laid at its
+// element's door. The refusal names the element Juzga lists first, and
+// builds no reason for it; a sound answer has none.
+void NombraCadaFalta(const ArgumentosSolver& solucion, const std::vector<Caso>& casos) {
+    EXPECT_FALSE(A::PrimeraFalta(solucion).has_value());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ArgumentosSolver a = solucion;
+        c.falta(a);
+        const std::vector<A::Falta> f = A::Juzga(a);
+        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
+        const std::optional<A::Falta> primera = A::PrimeraFalta(a);
+        ASSERT_TRUE(primera.has_value()) << Lista(f);
+        ASSERT_FALSE(f.empty());
+        EXPECT_EQ(primera->matriz, f.front().matriz) << Lista(f);
+        EXPECT_EQ(primera->fila, f.front().fila) << Lista(f);
+        EXPECT_EQ(primera->motivo, "");
+    }
+}
+
 } // namespace
 
 TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_")};
+    const TrabajoPropio trabajo{"autocomprobacion_"};
     vorsol16::Descarga();
     RedDeValvulas();
     Calculo::CalculaRegimenPermanente();
@@ -136,6 +157,24 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
              const float dh = h(a, a.LAS_VALVULAS, 3, 1) - h(a, a.LAS_VALVULAS, 3, 2);
              a.LAS_VALVULAS(3, 4) = std::sqrt(dh / a.LAS_VALVULAS(3, 9));
          }},
+        // On its open law, half a percent over its limit: more than the
+        // solver's flow tolerance.
+        {"a passive flow-limiting valve just above its limit", A::Matriz::Valvulas, 3,
+         [&](ArgumentosSolver& a) {
+             a.LAS_VALVULAS(3, 11) = 2;
+             const float dh = h(a, a.LAS_VALVULAS, 3, 1) - h(a, a.LAS_VALVULAS, 3, 2);
+             a.LAS_VALVULAS(3, 4) = std::sqrt(dh / a.LAS_VALVULAS(3, 9));
+             a.LAS_VALVULAS(3, 10) = a.LAS_VALVULAS(3, 4) / 1.005f;
+         }},
+        // Its outlet held at its set 5 m above its inlet, with no flow: the
+        // heads would send the water back through it.
+        {"a reducing valve controlling at no flow against its heads", A::Matriz::Valvulas, 1,
+         [&](ArgumentosSolver& a) {
+             const int salida = static_cast<int>(a.LAS_VALVULAS(1, 2));
+             a.NODOS(salida, 2) = h(a, a.LAS_VALVULAS, 1, 1) + 5;
+             a.LAS_VALVULAS(1, 10) = a.NODOS(salida, 2);
+             a.LAS_VALVULAS(1, 4) = 0;
+         }},
         {"a pipe off its friction law", A::Matriz::Tubos, 2, [](ArgumentosSolver& a) { a.LOS_TUBOS(2, 4) *= 1.2f; }},
         {"a closed pipe carrying water", A::Matriz::Tubos, 6, [](ArgumentosSolver& a) { a.LOS_TUBOS(6, 4) = 0.002f; }},
         {"a check valve passing water backwards", A::Matriz::Tubos, 8,
@@ -146,14 +185,20 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
         {"a regulated hydrant below its set", A::Matriz::Hidrantes, 1,
          [](ArgumentosSolver& a) { a.HIDR_REG(1, 1) = 0.3f; }},
         {"a closed hydrant taking water", A::Matriz::Hidrantes, 1, [](ArgumentosSolver& a) { a.HIDR_REG(1, 3) = 0; }},
+        {"a closed hydrant taking water and a pump off its curve", A::Matriz::Hidrantes, 1,
+         [](ArgumentosSolver& a) {
+             a.HIDR_REG(1, 3) = 0;
+             a.LAS_BOMBAS(1, 4) *= 0.8f;
+         }},
+        // C1 (node 10) drawing 5 l/s more than its pipe brings it.
+        {"a consumer off its balance", A::Matriz::Nodos, 10, [](ArgumentosSolver& a) { a.NODOS(10, 3) += 0.005f; }},
+        // R2 (node 8) giving back what V3 sends it, and as much again.
+        {"a reservoir off its balance", A::Matriz::Nodos, 8, [](ArgumentosSolver& a) { a.NODOS(8, 3) *= 2; }},
+        // Water lost between the pump and the check valve's pipe.
+        {"a junction off its balance", A::Matriz::Nodos, 6,
+         [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) += 0.003f; }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        ArgumentosSolver a = solucion;
-        c.falta(a);
-        const std::vector<A::Falta> f = A::Juzga(a);
-        EXPECT_TRUE(Nombra(f, c.matriz, c.fila)) << Lista(f);
-    }
+    NombraCadaFalta(solucion, casos);
 
     // The refusal names the element by its label.
     EXPECT_EQ(A::Mensaje({A::Matriz::Valvulas, 1, ""}),
@@ -164,6 +209,79 @@ TEST(Autocomprobacion, EachElementOffItsLawIsNamedAndASoundAnswerPasses) {
               "El cálculo no es válido: la bomba B1 queda fuera de su ley de funcionamiento.");
     EXPECT_EQ(A::Mensaje({A::Matriz::Hidrantes, 1, ""}),
               "El cálculo no es válido: el hidrante H1 queda fuera de su ley de funcionamiento.");
+    EXPECT_EQ(A::Mensaje({A::Matriz::Nodos, 10, ""}),
+              "El cálculo no es válido: el nodo C1 queda fuera de su ley de funcionamiento.");
+}
+
+// An emitter gives water: R1 (60 m) – T1 – N1 – TE1, the emitter's own pipe
+// (elevation 10 m). Its outflow turned into an inflow, with the node
+// balances kept, is laid at the emitter's door.
+TEST(Autocomprobacion, AnEmitterTakingWaterInIsNamed) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"autocomprobacion_emisor_"};
+    vorsol16::Descarga();
+    RedVacia(20);
+    AjustesSolver();
+    const int r1 = Embalse("R1", 60), n1 = Union("N1", 0);
+    Tubo("T1", T::Embalse, r1, T::NodoUnion, n1, 200);
+    Emisor("TE1", T::NodoUnion, n1, 10, 2e5f, 2);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    ArgumentosSolver a = Argumentos();
+    vorsol16::Descarga();
+    EXPECT_TRUE(A::Juzga(a).empty()) << Lista(A::Juzga(a));
+    const int e = a.NumeracionNodos(T::Emisor, 1), r = a.NumeracionNodos(T::Embalse, 1);
+    ASSERT_GT(a.NODOS(e, 3), 0.001f);
+    a.NODOS(e, 3) = -a.NODOS(e, 3);
+    a.NODOS(r, 3) = -a.NODOS(r, 3);
+    for (int i = 1; i <= 2; ++i)
+        a.LOS_TUBOS(i, 4) = -a.LOS_TUBOS(i, 4);
+    const std::vector<A::Falta> f = A::Juzga(a);
+    EXPECT_TRUE(Nombra(f, A::Matriz::Nodos, e)) << Lista(f);
+    EXPECT_EQ(A::Mensaje({A::Matriz::Nodos, e, ""}),
+              "El cálculo no es válido: el nodo TE1 queda fuera de su ley de funcionamiento.");
+}
+
+// With tee losses on, the pipes and pumps are judged with the tee losses the
+// solver adds from the answer's flows. R1 (80 m) – B1 – N1; N1 – T1 – N2;
+// N1 – T2 – C1 (10 l/s); N2 – T3 – C2 (8 l/s); N2 – T4 – C3 (5 l/s): N1 (the
+// pump's outlet) and N2 are tees, whose losses here come to centimetres.
+TEST(Autocomprobacion, WithTeeLossesPipesAndPumpsAreJudgedWithThem) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"autocomprobacion_tes_"};
+    vorsol16::Descarga();
+    RedVacia(20);
+    AjustesSolver();
+    ajustes().PerdidasBifurcaciones = 1;
+    const int r1 = Embalse("R1", 80);
+    const int n1 = Union("N1", 0), n2 = Union("N2", 0);
+    const int c1 = ConsumoConocido("C1", 0, 0.010f), c2 = ConsumoConocido("C2", 0, 0.008f),
+              c3 = ConsumoConocido("C3", 0, 0.005f);
+    Bomba("B1", T::Embalse, r1, T::NodoUnion, n1, -2000, 0, 40);
+    Tubo("T1", T::NodoUnion, n1, T::NodoUnion, n2, 200, 0.1f);
+    Tubo("T2", T::NodoUnion, n1, T::NodoConsumoConocido, c1, 150, 0.08f);
+    Tubo("T3", T::NodoUnion, n2, T::NodoConsumoConocido, c2, 150, 0.08f);
+    Tubo("T4", T::NodoUnion, n2, T::NodoConsumoConocido, c3, 150, 0.06f);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const ArgumentosSolver solucion = Argumentos();
+    vorsol16::Descarga();
+    EXPECT_TRUE(A::Juzga(solucion).empty()) << Lista(A::Juzga(solucion));
+    // The same answer without its tee losses is off the laws.
+    ArgumentosSolver sinTes = solucion;
+    sinTes.PARAM_A[7] = 0;
+    EXPECT_FALSE(A::Juzga(sinTes).empty());
+    const std::vector<Caso> casos = {
+        {"a pipe between two tees off its law", A::Matriz::Tubos, 1,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(1, 4) *= 1.2f; }},
+        {"a pipe from a tee off its law", A::Matriz::Tubos, 4,
+         [](ArgumentosSolver& a) { a.LOS_TUBOS(4, 4) *= 0.8f; }},
+        {"a pump at a tee off its curve", A::Matriz::Bombas, 1,
+         [](ArgumentosSolver& a) { a.LAS_BOMBAS(1, 4) *= 0.8f; }},
+    };
+    NombraCadaFalta(solucion, casos);
 }
 
 // The ponds of an extended-period step follow the NODOS rows in the node
@@ -188,6 +306,7 @@ TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
     a.NODOS.Redimensiona(1, 4);
     a.NODOS(1, 1) = 1;
     a.NODOS(1, 2) = 100;
+    a.NODOS(1, 3) = -0.1f; // the node gives both pipes' flow
     a.LOS_TUBOS.Redimensiona(2, 12);
     a.PSING.Redimensiona(1, 3);
     // 100 m of 0.2 m pipe, 1E-4 m roughness, 50 l/s, from the node to pond 1
@@ -211,6 +330,56 @@ TEST(Autocomprobacion, AStepIsJudgedWithItsPondsBeforeItsHydrants) {
     const auto f = A::Juzga(a, {&balsas, 1});
     EXPECT_TRUE(Nombra(f, A::Matriz::Tubos, 2)) << Lista(f);
     EXPECT_FALSE(Nombra(f, A::Matriz::Tubos, 1)) << Lista(f);
+}
+
+// A regulated hydrant of 10 l/s (loss 1E5·Q², elevation 50 m, change-over
+// head 60 m) judged alone: short of its demand it discharges by its law, and
+// a little short, within the band the flow tolerance gives its demand, it
+// is still on its law and right; it regulates at its demand only at or
+// above its change-over head.
+TEST(Autocomprobacion, ARegulatedHydrantIsRightRegulatingOrOnItsLaw) {
+    ArgumentosSolver a;
+    a.PARAM_A.Redimensiona(22);
+    a.PARAM_B.Redimensiona(8);
+    a.PARAM_A[1] = 9;
+    a.PARAM_A[3] = 1;
+    a.PARAM_A[9] = 1; // one hydrant, no other element
+    a.PARAM_B[1] = 0.001f;
+    a.PARAM_B[2] = 1000;
+    a.PARAM_B[3] = 9.81f;
+    a.PARAM_B[4] = 0.0001f;
+    a.PARAM_B[5] = 0.0001f;
+    a.PSING.Redimensiona(1, 3);
+    a.HIDR_REG.Redimensiona(1, 8);
+    const float qdem = 0.01f, k = 1e5f, z = 50;
+    a.HIDR_REG(1, 3) = qdem;
+    a.HIDR_REG(1, 4) = k;
+    a.HIDR_REG(1, 7) = z;
+    auto ley = [&](float q) { return z + k * q * q; };
+    const struct {
+        const char* caso;
+        float q, h;
+        bool bien;
+    } casos[] = {
+        {"99.5 % of its demand, on its law", 0.995f * qdem, ley(0.995f * qdem), true},
+        {"99.9 % of its demand, on its law", 0.999f * qdem, ley(0.999f * qdem), true},
+        {"99.5 % of its demand, 0.5 m below its law", 0.995f * qdem, ley(0.995f * qdem) - 0.5f, false},
+        {"95 % of its demand, on its law", 0.95f * qdem, ley(0.95f * qdem), true},
+        {"95 % of its demand with the head to regulate", 0.95f * qdem, ley(qdem) + 1, false},
+        {"its demand at its change-over head", qdem, ley(qdem), true},
+        {"its demand 5 m above its change-over head", qdem, ley(qdem) + 5, true},
+        {"its demand 1 m below its change-over head", qdem, ley(qdem) - 1, false},
+        {"102 % of its demand", 1.02f * qdem, ley(qdem) + 5, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.HIDR_REG(1, 1) = c.h;
+        a.HIDR_REG(1, 2) = c.q;
+        // The hydrant alone: no element brings it the water it gives.
+        std::vector<A::Falta> f = A::Juzga(a);
+        std::erase_if(f, [](const A::Falta& x) { return x.matriz == A::Matriz::Nodos; });
+        EXPECT_EQ(f.empty(), c.bien) << Lista(f);
+    }
 }
 
 namespace {
@@ -239,7 +408,7 @@ struct CasoRed {
 TEST(Autocomprobacion, KnownWrongSuccessesAreRefused) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("autocomprobacion_redes_")};
+    const TrabajoPropio trabajo{"autocomprobacion_redes_"};
     auto valvula = [](int i) -> const RegValvulaRegulacion& { return red().ValvulasRegulacion[i]; };
     auto buscaValvula = [](const std::string& id) {
         for (int i = 1; i <= red().NumValvulasRegulacion; ++i)

@@ -126,6 +126,11 @@ std::vector<std::string> Juzga() {
         const double re = 4 * 1000.0 * std::fabs(q) / (3.14159265358979 * c.DiametroInterior * 1e-3);
         if (re > 1800 && re < 3000) continue; // the band where the law is not judged
         const double l = ley.Perdida(q, c.DiametroInterior, c.Longitud, c.Rugosidad);
+        // The results show a flow below the negligible value as none, though
+        // through a narrow bore it loses millimetres.
+        if (q == 0 && std::fabs(dh) <= 1.01 * ley.Perdida(Calculo::ValorDespreciable(), c.DiametroInterior,
+                                                           c.Longitud, c.Rugosidad) + 2e-3)
+            continue;
         if (std::fabs(dh) >= 0.001 && std::fabs(dh - l) > 0.01 * std::fabs(l) + 2e-3)
             faltas.push_back(c.Id.str() + ": loss " + std::to_string(dh) + " against its law " + std::to_string(l));
     }
@@ -157,12 +162,145 @@ std::vector<std::string> Juzga() {
     return faltas;
 }
 
+// The pipes of diameter group 1, each expected at the bore `calibre` within
+// `tolerancia`; answers how many there are.
+int TubosDelGrupo(float calibre, float tolerancia) {
+    const Red& r = red();
+    int grupo = 0;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const auto& t = r.Conducciones[i];
+        if (t.GrupoDiseñoInverso != 1) continue;
+        ++grupo;
+        EXPECT_NEAR(t.DiametroInterior, calibre, tolerancia) << t.Id.str();
+    }
+    return grupo;
+}
+
+// A diameter-group design of seed `s`: a reservoir (now and then two),
+// junctions and known consumptions on a tree of commercial bores
+// with a few loops, and one double-condition node hung from it whose head
+// and consumption are asked for; the pipe that feeds it and up to two
+// others form the diameter group. With `calibre`
+// above 0 the same network with the group's pipes at that bore and the
+// node as a known consumption: the direct calculation that tells whether
+// the design has an answer. Answers the node's index in its array.
+int GeneraGrupo(std::uint64_t s, float calibre = 0.0f) {
+    Azar a(s + 0x2545F4914F6CDD1Dull);
+    RedVacia(40);
+    AjustesSolver();
+    const float diametros[] = {0.05f, 0.063f, 0.075f, 0.09f, 0.11f, 0.125f, 0.16f, 0.2f, 0.25f};
+    const float cota = a.F(50, 200);
+    std::vector<Nodo> nodos{{T::Embalse, Embalse("R1", cota + a.F(30, 80))}};
+    struct Enlace {
+        Nodo i, f;
+        float l, d, rug;
+    };
+    std::vector<Enlace> enlaces;
+    auto tubo = [&](const Nodo& i, const Nodo& f) {
+        enlaces.push_back({i, f, a.F(50, 900), diametros[a.E(0, 8)], a.F(0.000005, 0.0001)});
+    };
+    const int n = a.E(4, 9);
+    for (int i = 1; i <= n; ++i) {
+        const std::string id = "N" + std::to_string(i);
+        const float z = cota + a.F(-5, 10);
+        const Nodo x = a.P(0.6) ? Nodo{T::NodoConsumoConocido, ConsumoConocido(id, z, a.F(0.0005, 0.008))}
+                                : Nodo{T::NodoUnion, Union(id, z)};
+        tubo(nodos[static_cast<std::size_t>(a.E(0, i - 1))], x);
+        nodos.push_back(x);
+    }
+    // The double-condition node and the pipe that feeds it.
+    const float z = cota + a.F(-5, 10), presion = a.F(10, 60), demanda = a.F(0.0005, 0.01);
+    Nodo dc;
+    if (calibre > 0.0f) {
+        dc = {T::NodoConsumoConocido, ConsumoConocido("DC", z, demanda)};
+    } else {
+        auto& m = red().NodosDobleCondicion[++red().NumNodosDobleCondicion];
+        m.Id = "DC";
+        m.Cota = z;
+        m.AlturaPresión = presion;
+        m.Demanda = m.Dotación = demanda;
+        dc = {T::NodoDobleCondicion, red().NumNodosDobleCondicion};
+    }
+    tubo(nodos[static_cast<std::size_t>(a.E(1, n))], dc);
+    std::vector<std::size_t> grupo{enlaces.size() - 1};
+    for (int k = a.E(0, 2); k > 0; --k) {
+        const int i = a.E(1, n), j = a.E(0, n);
+        if (i != j) tubo(nodos[static_cast<std::size_t>(j)], nodos[static_cast<std::size_t>(i)]);
+    }
+    if (a.P(0.4)) tubo({T::Embalse, Embalse("R2", cota + a.F(20, 80))}, nodos[static_cast<std::size_t>(a.E(1, n))]);
+    for (int k = a.E(0, 2); k > 0; --k) {
+        const auto g = static_cast<std::size_t>(a.E(0, static_cast<int>(enlaces.size()) - 1));
+        if (std::find(grupo.begin(), grupo.end(), g) == grupo.end()) grupo.push_back(g);
+    }
+    for (std::size_t k = 0; k < enlaces.size(); ++k) {
+        const Enlace& e = enlaces[k];
+        const bool enGrupo = std::find(grupo.begin(), grupo.end(), k) != grupo.end();
+        const int t = Tubo("T" + std::to_string(k + 1), e.i.tipo, e.i.indice, e.f.tipo, e.f.indice, e.l,
+                           enGrupo && calibre > 0.0f ? calibre : e.d, e.rug);
+        if (enGrupo && calibre <= 0.0f) red().Conducciones[t].GrupoDiseñoInverso = 1;
+    }
+    red().NumGruposDiametro = calibre > 0.0f ? 0 : 1;
+    return dc.indice;
+}
+
+// Whether the group design of seed `s` has an answer: a bore at which the
+// direct calculation succeeds, gives the double-condition node its asked
+// head within 1 cm and holds no node below the vacuum. Bores from 1 cm to
+// 1 m are scanned, and each turn of the node's head through the asked one
+// narrowed down. Answers the bore, or 0.
+float BoreConRespuesta(std::uint64_t s) {
+    GeneraGrupo(s);
+    const auto& m = red().NodosDobleCondicion[1];
+    const float pedida = m.Cota + m.AlturaPresión;
+    const float vacio = ajustes().presiondevapor - 10.339f;
+    // The node's head less the asked one at bore d, and whether the
+    // calculation is an answer; NaN when it fails.
+    auto exceso = [&](float d, bool* fisica = nullptr) {
+        const int k = GeneraGrupo(s, d);
+        Calculo::CalculaRegimenPermanente();
+        if (EstadoCalc().MS != 0) return std::nanf("");
+        if (fisica) {
+            *fisica = true;
+            for (int t : {T::NodoUnion, T::NodoConsumoConocido, T::Hidrante})
+                for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
+                    if (Calculo::PresionNodo(t, i) < vacio) *fisica = false;
+        }
+        return red().NodosConsumoConocido[k].AltPiezCalc - pedida;
+    };
+    constexpr int kPasos = 24;
+    float d0 = 0.01f, e0 = exceso(d0);
+    for (int k = 1; k <= kPasos; ++k) {
+        const float d1 = 0.01f * std::pow(100.0f, static_cast<float>(k) / kPasos), e1 = exceso(d1);
+        if (!std::isnan(e0) && !std::isnan(e1) && (e0 <= 0) != (e1 <= 0)) {
+            float a = d0, b = d1, ea = e0;
+            for (int i = 0; i < 30 && b - a > 1e-6f; ++i) {
+                const float c = 0.5f * (a + b), ec = exceso(c);
+                if (std::isnan(ec)) break;
+                if ((ec <= 0) == (ea <= 0)) {
+                    a = c;
+                    ea = ec;
+                } else {
+                    b = c;
+                }
+            }
+            for (const float d : {a, b}) {
+                bool fisica = false;
+                const float e = exceso(d, &fisica);
+                if (!std::isnan(e) && std::fabs(e) < 0.01f && fisica) return d;
+            }
+        }
+        d0 = d1;
+        e0 = e1;
+    }
+    return 0.0f;
+}
+
 } // namespace
 
 TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_azar_")};
+    const TrabajoPropio trabajo{"inverso_azar_"};
     int primera = 1, redes = 60;
     if (const char* v = std::getenv("OMBREX_SEMILLAS_INVERSO"))
         std::sscanf(v, "%d:%d", &primera, &redes);
@@ -197,21 +335,13 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
     // the first it meets coming down from the start.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_grupo_")};
+    const TrabajoPropio trabajo{"inverso_grupo_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("inverso-grupo-diametro.red", ui));
     Calculo::CalculaRegimenPermanente();
     vorsol16::Descarga();
     ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    const Red& r = red();
-    int grupo = 0;
-    for (int i = 1; i <= r.NumConducciones; ++i) {
-        const auto& c = r.Conducciones[i];
-        if (c.GrupoDiseñoInverso != 1) continue;
-        ++grupo;
-        EXPECT_NEAR(c.DiametroInterior, 0.0876f, 0.0005f) << c.Id.str();
-    }
-    EXPECT_EQ(grupo, 3);
+    EXPECT_EQ(TubosDelGrupo(0.0876f, 0.0005f), 3);
     for (const std::string& x : Juzga())
         ADD_FAILURE() << x;
     float minima = 1e9f;
@@ -219,6 +349,38 @@ TEST(DisenoInversoAzar, AGroupWhoseDiameterHasTwoAnswersIsCalculated) {
         for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
             minima = std::min(minima, Calculo::PresionNodo(t, i));
     EXPECT_GT(minima, 53.0f);
+}
+
+TEST(DisenoInversoAzar, AGroupWhoseNodeHeadRisesWithTheBoreIsCalculated) {
+    // Two groups of two pipes each, one of which feeds the double-condition
+    // node; its head rises with the bore through one answer, 45,13 and
+    // 61,6 mm. From its start of 1 m the first steps asked for a bore below
+    // zero and were cut to half the bore, the heads taken as the system put
+    // them, those of a shut group: the next step asked for a wider bore
+    // than 1 m, and on, doubling, to "Error en la rutina de cálculo".
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_grupo_sube_"};
+    const struct {
+        const char* red;
+        float calibre;
+    } casos[] = {{"inverso-grupo-45mm.red", 0.04513f}, {"inverso-grupo-62mm.red", 0.0616f}};
+    // At the file's settings (the factory's), and at tolerances of 1E-5,
+    // to which the answer is judged on every law and every balance.
+    for (const auto& c : casos)
+        for (const bool ajustadas : {false, true}) {
+            SCOPED_TRACE(std::string(c.red) + (ajustadas ? ", tolerances 1E-5" : ""));
+            vorsol16::Descarga();
+            ASSERT_TRUE(AbreCalculo(c.red, ui));
+            if (ajustadas) ajustes().maxresiduo = ajustes().errordinam = 1e-5f;
+            Calculo::CalculaRegimenPermanente();
+            vorsol16::Descarga();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            EXPECT_EQ(TubosDelGrupo(c.calibre, 0.0002f), 2);
+            if (!ajustadas) continue;
+            for (const std::string& x : Juzga())
+                ADD_FAILURE() << x;
+        }
 }
 
 TEST(DisenoInversoAzar, ANoConditionNodeWhoseAnswerExistsIsCalculated) {
@@ -230,7 +392,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeWhoseAnswerExistsIsCalculated) {
     // system could not be solved.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_sc_")};
+    const TrabajoPropio trabajo{"inverso_sc_"};
     vorsol16::Descarga();
     ASSERT_TRUE(AbreCalculo("inverso-sin-condicion-factible.red", ui));
     Calculo::CalculaRegimenPermanente();
@@ -259,7 +421,7 @@ TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculate
     // designs reached the iteration limit.
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("inverso_alto_")};
+    const TrabajoPropio trabajo{"inverso_alto_"};
     for (const int s : {781, 939}) {
         SCOPED_TRACE("design " + std::to_string(s));
         vorsol16::Descarga();
@@ -273,4 +435,46 @@ TEST(DisenoInversoAzar, ANoConditionNodeThatGivesWaterFarAboveTheRestIsCalculate
         for (const std::string& x : Juzga())
             ADD_FAILURE() << x;
     }
+}
+
+// Seeded random diameter-group designs: every success holds every law and
+// every balance, and no design is refused whose bore the direct calculation
+// finds (OMBREX_SEMILLAS_GRUPO=<first>:<count> runs other seeds).
+TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_grupo_azar_"};
+    int primera = 1, redes = 40;
+    if (const char* v = std::getenv("OMBREX_SEMILLAS_GRUPO"))
+        std::sscanf(v, "%d:%d", &primera, &redes);
+    int exito = 0, faltas = 0, conRespuesta = 0;
+    std::map<int, int> estados;
+    vorsol16::Descarga();
+    for (int s = primera; s < primera + redes; ++s) {
+        SCOPED_TRACE("group design " + std::to_string(s));
+        GeneraGrupo(static_cast<std::uint64_t>(s));
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        const int ms = EstadoCalc().MS;
+        const std::string mensaje = ui.Ultimo();
+        ++estados[ms];
+        if (ms == 0) {
+            ++exito;
+            const std::vector<std::string> f = Juzga();
+            if (!f.empty()) ++faltas;
+            for (const std::string& x : f)
+                ADD_FAILURE() << x;
+            continue;
+        }
+        if (const float d = BoreConRespuesta(static_cast<std::uint64_t>(s)); d > 0.0f) {
+            ++conRespuesta;
+            ADD_FAILURE() << "refused with status " << ms << " (" << mensaje << "), yet a bore of " << d * 1000
+                          << " mm gives the double-condition node its head";
+        }
+    }
+    vorsol16::Descarga();
+    std::printf("group designs %d to %d: solved %d, with a fault %d, refused with an answer %d\n", primera,
+                primera + redes - 1, exito, faltas, conRespuesta);
+    for (const auto& [ms, n] : estados)
+        std::printf("MS %d: %d\n", ms, n);
 }

@@ -51,7 +51,7 @@ referencia::Entrada EntradaDeArgumentos() {
 TEST(EjemploVorsol, FewOutletsOpenConvergeToTheReference) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("ejemplo_")};
+    const TrabajoPropio trabajo{"ejemplo_"};
     struct Caso {
         const char* nombre;
         std::set<std::string> abiertos;

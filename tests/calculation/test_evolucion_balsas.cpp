@@ -7,6 +7,7 @@
 #include "ficheros.h"
 #include "ficheros_red.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -76,10 +77,11 @@ Referencia IntegraFino(int n, double inct, double dt) {
             r.Balsas[i].NivInicial =
                 static_cast<float>(std::max(0.0, conos[static_cast<std::size_t>(i - 1)].Nivel(vol[static_cast<std::size_t>(i)])));
         EstadoCalc().MS = 0;
-        // The reference takes the steady answers between the ponds' levels
-        // as the step takes them: between two known heads a pipe's flow is
-        // an unknown of its own that the solver's convergence test does not
-        // measure, and the check would refuse such an answer.
+        // The reference only needs the flows of the solver's steady answer
+        // at the ponds' levels: it takes them with the check of every
+        // answer off, so that a verdict on the answer (the program's run
+        // gives it, and the test compares that run's messages) never ends
+        // the integration; a calculation that fails still does.
         Autocomprobacion::Activa() = false;
         Calculo::CalculaRegimenPermanente();
         Autocomprobacion::Activa() = true;
@@ -174,8 +176,9 @@ class BalsaSeca : public PruebaEvolucion {
 };
 
 // Every node of the state shown balances: what its pipes bring equals what it
-// gives (a pond: minus its flow into it).
-void CompruebaBalance() {
+// gives (a pond: minus its flow into it), within `relativa` of all the water
+// that moves or `minimo` (m³/s), whichever is larger.
+void CompruebaBalance(double relativa = 1e-3, double minimo = 0.0) {
     const Red& r = red();
     std::map<std::pair<int, int>, double> neto;
     for (int i = 1; i <= r.NumConducciones; ++i) {
@@ -192,7 +195,7 @@ void CompruebaBalance() {
         escala += std::fabs(r.Hidrantes[i].ConsumoCalc);
     for (int i = 1; i <= r.NumBalsas; ++i)
         escala += std::fabs(r.Balsas[i].ConsumoCalc);
-    const double tol = 1e-3 * escala;
+    const double tol = std::max(relativa * escala, minimo);
     for (int i = 1; i <= r.NumNodosUnion; ++i)
         EXPECT_NEAR((neto[{T::NodoUnion, i}]), 0.0, tol) << r.NodosUnion[i].Id.Recortado();
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
@@ -330,6 +333,12 @@ double& DesvioNivel() {
     return d;
 }
 
+// Pond `b` holds what the program takes as no water: within 1 cm of its
+// bottom or, a cone without a bottom area, less than a litre.
+bool VaciaComoLaPrograma(const RegBalsa& b) {
+    return b.NivActual < 0.01f || (b.Sección == 0.0f && Cono(b).Volumen(b.NivActual) < 1e-3);
+}
+
 // A run checked against the fine-step integration: a pond is named empty
 // only when the state shown holds it within 1 cm of its bottom, at the
 // moment the integration empties it; a run that names none reaches its last
@@ -362,6 +371,7 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
     };
     double momento = -1;
     int b = 0;
+    std::vector<int> vacias; // the ponds empty in the state shown
     if (vacia) {
         for (int i = 1; i <= r.NumBalsas; ++i)
             if (r.Balsas[i].Id.Recortado() == vacia->first) b = i;
@@ -370,6 +380,8 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
         ASSERT_TRUE(Alarmas::LeeCasoMalo(mostrados));
         EXPECT_LT(std::fabs(r.Balsas[b].NivActual), 0.01f) << vacia->first;
         momento = (vacia->second - 1) * static_cast<double>(inct) + Temporal::Evolucion().INCT;
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            if (VaciaComoLaPrograma(r.Balsas[i])) vacias.push_back(i);
     }
     const int completos =
         std::min<int>(vacia || estacionaria ? mostrados - 1 : mostrados, static_cast<int>(ref.niveles.size()) - 1);
@@ -387,7 +399,14 @@ void ComparaConReferencia(const UiGuion& ui, const Referencia& ref, int n, float
         if (ref.seca != 0) {
             // The step's flows fall evenly over it: where the pond's flow
             // bends within the interval that leaves up to a fifth of it.
-            EXPECT_EQ(ref.seca, b);
+            // Another pond may be named where both run dry within what the
+            // program takes as empty: it names the one it found first.
+            if (ref.seca != b) {
+                EXPECT_TRUE(std::find(vacias.begin(), vacias.end(), ref.seca) != vacias.end())
+                    << "named " << vacia->first << " at " << momento << " s, the integration empties "
+                    << ids[static_cast<std::size_t>(ref.seca - 1)] << " at " << ref.momento << " s; it holds "
+                    << r.Balsas[ref.seca].NivActual << " m in the state shown";
+            }
             const double desvio = std::fabs(momento - ref.momento);
             bool metodo = false;
             if (desvio > 0.2 * inct)
@@ -461,54 +480,77 @@ double AguaEnBalsas() {
     return v;
 }
 
-// Two ponds joined only to each other, flat bottoms and cones, that meet
-// within an interval or long before its end: whatever the interval, every
-// state shown holds the water they had (one trapezoid over a whole day once
-// left them with nine times as much), no level is below a bottom, and where
-// they have met they stand at their common level.
+// Ponds joined only to each other, flat bottoms and cones, that meet within
+// an interval or long before its end, or where one runs dry into the others:
+// whatever the interval, every state shown holds the water they had (one
+// trapezoid over a whole day once left two with nine times as much; a pond
+// named empty once took 0,81 % of the water with it; two ponds that answer
+// within minutes, over intervals of more than a day, once ran out of pieces
+// and had their first instant refused), no level is below a bottom, a pond
+// named empty is at its bottom, and where they have met they stand at their
+// common level.
 TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
     const struct {
         const char* red;
         int n;
         float inct;
-        double comun; // the level both end at (m; 0: not reached)
+        double comun;      // the level both end at (m; 0: not reached)
+        const char* vacia; // the pond named empty, or none
     } casos[] = {
-        {"dos-balsas-100m2.red", 8, 86400.0f, 3.44},  {"dos-balsas-100m2.red", 8, 7200.0f, 0.0},
-        {"dos-balsas-100m2.red", 8, 60.0f, 0.0},      {"dos-balsas-100m2.red", 2, 1e6f, 3.44},
-        {"dos-conos-5m-1m.red", 8, 7200.0f, 3.98},    {"dos-conos-5m-1m.red", 4, 1e6f, 3.98},
-        {"dos-conos-2m-0.5m.red", 8, 7200.0f, 1.60},  {"balsa-en-balsa.red", 8, 7200.0f, 0.0},
-        {"balsa-en-balsa.red", 2, 1.2e5f, 0.0},       {"balsa-en-balsa.red", 8, 1e6f, 0.0},
+        {"dos-balsas-100m2.red", 8, 86400.0f, 3.44, nullptr},
+        {"dos-balsas-100m2.red", 8, 7200.0f, 0.0, nullptr},
+        {"dos-balsas-100m2.red", 8, 60.0f, 0.0, nullptr},
+        {"dos-balsas-100m2.red", 2, 1e6f, 3.44, nullptr},
+        {"dos-conos-5m-1m.red", 8, 7200.0f, 3.98, nullptr},
+        {"dos-conos-5m-1m.red", 4, 1e6f, 3.98, nullptr},
+        {"dos-conos-2m-0.5m.red", 8, 7200.0f, 1.60, nullptr},
+        {"balsa-en-balsa.red", 8, 7200.0f, 0.0, nullptr},
+        {"balsa-en-balsa.red", 2, 1.2e5f, 0.0, nullptr},
+        {"balsa-en-balsa.red", 8, 1e6f, 0.0, nullptr},
+        {"agua-al-vaciarse-una-balsa.red", 5, 19856.9f, 0.0, "B2"},
+        {"balsa-se-vacia-hacia-un-cono.red", 7, 1132.18f, 0.0, "B1"},
+        {"balsa-empinada-se-vacia.red", 4, 468.133f, 0.0, "B3"},
+        {"tres-balsas-en-intervalos-de-un-dia.red", 4, 94714.7734f, 0.0, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.red) + " " + std::to_string(c.n) + " x " + std::to_string(c.inct));
         SetUp();
         Abre(c.red);
-        ASSERT_EQ(red().NumBalsas, 2);
+        const int nb = red().NumBalsas;
+        ASSERT_GE(nb, 2);
         const double agua = AguaEnBalsas();
         Intervalos(c.n, c.inct);
         evolu().AaA = false;
         UiGuion ui;
         ui.respuestas.push_back(Respuesta::Si);
         ASSERT_TRUE(evolu().Ejecutar());
-        EXPECT_FALSE(Vacia(ui));
-        for (const char* mal : {"Error", "no cuadra", "coeficiente", "vacía"})
+        const auto vacia = Vacia(ui);
+        EXPECT_EQ(vacia ? vacia->first : "", c.vacia ? c.vacia : "") << ui.Ultimo();
+        for (const char* mal : {"Error", "no cuadra", "coeficiente"})
             EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
         const int mostrados = Alarmas::EstadosRed().NuAl;
         ASSERT_GE(mostrados, 1);
         for (int k = 1; k <= mostrados; ++k) {
             ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
             EXPECT_NEAR(AguaEnBalsas(), agua, 0.005 * agua) << "instante " << k;
-            for (int i = 1; i <= 2; ++i)
+            for (int i = 1; i <= nb; ++i)
                 EXPECT_GE(red().Balsas[i].NivActual, 0.0f) << "instante " << k;
             CompruebaBalance();
         }
-        std::printf("[ balsas ] %s %d x %g s: %d estados, %s %.4f m, %s %.4f m, agua %.1f de %.1f m³\n", c.red, c.n,
-                    static_cast<double>(c.inct), mostrados, red().Balsas[1].Id.Recortado().c_str(),
-                    static_cast<double>(red().Balsas[1].NivActual), red().Balsas[2].Id.Recortado().c_str(),
-                    static_cast<double>(red().Balsas[2].NivActual), AguaEnBalsas(), agua);
-        if (c.comun > 0.0)
-            for (int i = 1; i <= 2; ++i)
-                EXPECT_NEAR(red().Balsas[i].NivActual, c.comun, 0.01) << red().Balsas[i].Id.Recortado();
+        std::printf("[ balsas ] %s %d x %g s: %d estados,", c.red, c.n, static_cast<double>(c.inct), mostrados);
+        for (int i = 1; i <= nb; ++i)
+            std::printf(" %s %.4f m,", red().Balsas[i].Id.Recortado().c_str(),
+                        static_cast<double>(red().Balsas[i].NivActual));
+        std::printf(" agua %.1f de %.1f m³\n", AguaEnBalsas(), agua);
+        for (int i = 1; i <= nb; ++i) {
+            const std::string id = red().Balsas[i].Id.Recortado();
+            if (c.comun > 0.0) {
+                EXPECT_NEAR(red().Balsas[i].NivActual, c.comun, 0.01) << id;
+            }
+            if (c.vacia && id == c.vacia) {
+                EXPECT_LT(red().Balsas[i].NivActual, 0.01f) << id;
+            }
+        }
     }
 }
 
@@ -521,7 +563,16 @@ TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
 // named empty against a first guess that drew the other two ponds far past
 // their meeting, the instant then refused; a cone whose last litre the
 // steady calculation does not solve, the run ended in "Se ha superado el
-// máximo número de iteraciones".
+// máximo número de iteraciones". Ponds that only drain into others, where the
+// step's answers jump from a pond with a few centimetres left to one drawn
+// below its bottom: a small pond into a cone and a wide-walled one of 25 cm
+// into two others once had their instant refused ("no cuadra"); the pond of
+// 2,4 m² at its bottom into a wide one and a cone was named empty with its
+// last 0,15 m³ given to none. Two ponds draining into a third over steps cut
+// in seven pieces, each piece's level within its tolerance of its water: the
+// pieces' departures once added up and the fourth instant was refused. A
+// cone left with less than a litre where the longer steps do not converge
+// once ended the run in "Se ha superado el máximo número de iteraciones".
 TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
     const struct {
         const char* red;
@@ -532,7 +583,12 @@ TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
                  {"balsa-aguja.red", 4, 600.0f, true},
                  {"dos-balsas-se-igualan-en-medio-paso.red", 4, 777.54834f, false},
                  {"cono-junto-a-dos-balsas-que-se-igualan.red", 4, 2238.17822f, false},
-                 {"cono-con-menos-de-un-litro.red", 4, 1542.91357f, true}};
+                 {"cono-con-menos-de-un-litro.red", 4, 1542.91357f, true},
+                 {"balsa-se-vacia-hacia-un-cono.red", 7, 1132.18f, true},
+                 {"balsa-empinada-se-vacia.red", 4, 468.133f, true},
+                 {"agua-al-vaciarse-una-balsa.red", 5, 19856.9f, true},
+                 {"tres-balsas-paso-en-trozos.red", 4, 1788.40259f, false},
+                 {"cono-vacio-cuando-el-paso-no-converge.red", 4, 1777.75171f, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
         SetUp();
@@ -549,13 +605,16 @@ TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
         EXPECT_FALSE(DijoAlgo(ui, "no cuadra")) << ui.Ultimo();
         EXPECT_FALSE(DijoAlgo(ui, "iteraciones")) << ui.Ultimo();
         const auto vacia = Vacia(ui);
+        EXPECT_EQ(vacia.has_value(), c.seca) << ui.Ultimo();
         // Where the integration empties a pond too, which one and when are
         // judged against it.
         if (vacia && ref.seca == 0) {
             ASSERT_TRUE(Alarmas::LeeCasoMalo(Alarmas::EstadosRed().NuAl));
-            for (int i = 1; i <= red().NumBalsas; ++i)
-                if (red().Balsas[i].Id.Recortado() == vacia->first)
+            for (int i = 1; i <= red().NumBalsas; ++i) {
+                if (red().Balsas[i].Id.Recortado() == vacia->first) {
                     EXPECT_LT(red().Balsas[i].NivActual, 0.01f);
+                }
+            }
         } else {
             ComparaConReferencia(ui, ref, c.n, c.inct);
         }
@@ -604,7 +663,16 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
         SetUp();
         Real();
         construye();
-        const Referencia ref = IntegraFino(4, inct, inct / 120.0);
+        Referencia ref = IntegraFino(4, inct, inct / 120.0);
+        // A pond it empties within its first ten steps runs dry faster than
+        // those steps tell which pond goes first: it is integrated again ten
+        // times finer.
+        if (ref.seca != 0 && ref.momento < 10.0 * inct / 120.0) {
+            SetUp();
+            Real();
+            construye();
+            ref = IntegraFino(4, inct, inct / 1200.0);
+        }
         if (ref.fallida) {
             // The steady calculation refused a state the integration reached:
             // no reference for this network.
@@ -646,6 +714,144 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
     std::printf("[ balsas ] %d redes (%d sin referencia), %d con una balsa vacía; desvío del momento %.3f "
                 "intervalos, del nivel %.3f\n",
                 redes, sinReferencia, secas, DesvioMomento(), DesvioNivel());
+}
+
+
+// Seeded random levelling networks: two or three ponds, flat or cones, small
+// and wide, steep and gentle, that only exchange water through pipes (round
+// a junction, or one pond after another), over intervals from a minute to
+// 1E6 s. Every run reaches its last instant or stops on a lawful event (a
+// pond named empty, a steady situation); every state shown holds the water
+// the ponds had within 0,5 %, balances at every node and shows no pond a
+// centimetre below its bottom. The seed and the count come from
+// OMBREX_SEMILLA_NIVELACION and OMBREX_REDES_NIVELACION.
+TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
+    const char* semilla = std::getenv("OMBREX_SEMILLA_NIVELACION");
+    const char* cuantas = std::getenv("OMBREX_REDES_NIVELACION");
+    std::mt19937 azar(semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 2718u);
+    const int redes = cuantas ? std::atoi(cuantas) : 8;
+    int rechazos = 0, perdidas = 0, secas = 0, estacionarias = 0;
+    for (int caso = 0; caso < redes; ++caso) {
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        struct DatosBalsa {
+            float cota, nivel, pendiente, seccion, longitud, diametro;
+        };
+        const int nb = 2 + (u(azar) < 0.5f ? 1 : 0);
+        const bool enCadena = u(azar) < 0.3f;
+        std::vector<DatosBalsa> balsas;
+        for (int i = 0; i < nb; ++i)
+            balsas.push_back({95.0f + 15.0f * u(azar), 0.2f + 4.8f * u(azar), 25.0f + 60.0f * u(azar),
+                              u(azar) < 0.3f ? 0.0f : 0.5f * std::exp(6.4f * u(azar)), 50.0f + 750.0f * u(azar),
+                              0.05f + 0.31f * u(azar)});
+        const int n = 4 + static_cast<int>(4.0f * u(azar)) % 4;
+        const float inct = 60.0f * std::exp(9.7f * u(azar)); // 60 s to 1E6 s
+        if (const char* desde = std::getenv("OMBREX_DESDE_NIVELACION"); desde && caso < std::atoi(desde)) continue;
+        SCOPED_TRACE("caso " + std::to_string(caso) + ", " + std::to_string(n) + " x " + std::to_string(inct) + " s");
+        SetUp();
+        Real();
+        namespace T = CodigoTipoNodo;
+        const int j = enCadena ? 0 : Union("J1", 80.0f);
+        for (int i = 0; i < nb; ++i) {
+            const auto& d = balsas[static_cast<std::size_t>(i)];
+            const int b = Balsa("B" + std::to_string(i + 1), d.cota, d.nivel, d.pendiente, d.seccion);
+            red().Balsas[b].NivMin = 0.0f;
+            const std::string id = "T" + std::to_string(i + 1);
+            if (!enCadena)
+                Tubo(id, T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+            else if (b > 1)
+                Tubo(id, T::Balsa, b - 1, T::Balsa, b, d.longitud, d.diametro);
+        }
+        const double agua = AguaEnBalsas();
+        Intervalos(n, inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        const auto vacia = Vacia(ui);
+        const bool estacionaria = DijoAlgo(ui, "situación estacionaria");
+        const int mostrados = Alarmas::EstadosRed().NuAl;
+        bool rechazada = !vacia && !estacionaria && mostrados != n;
+        for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+            rechazada = rechazada || DijoAlgo(ui, mal);
+        const std::string primero = ui.dichos.empty() ? std::string() : ui.dichos.front().texto;
+        EXPECT_FALSE(rechazada) << primero;
+        rechazos += rechazada ? 1 : 0;
+        secas += vacia ? 1 : 0;
+        estacionarias += estacionaria ? 1 : 0;
+        bool perdida = false;
+        for (int k = 1; k <= mostrados; ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            const double ahora = AguaEnBalsas();
+            EXPECT_NEAR(ahora, agua, 0.005 * agua) << "instante " << k;
+            perdida = perdida || !(std::fabs(ahora - agua) <= 0.005 * agua);
+            for (int i = 1; i <= nb; ++i)
+                EXPECT_GT(red().Balsas[i].NivActual, -0.01f) << red().Balsas[i].Id.Recortado() << " instante " << k;
+            // The solver's residual test is the nodes' mean: with a few
+            // nodes and nearly level ponds one node may keep a few
+            // thousandths of the flows, and ponds that have met a fraction
+            // of a millilitre a second.
+            CompruebaBalance(5e-3, 1e-6);
+        }
+        perdidas += perdida ? 1 : 0;
+        if (vacia) {
+            for (int i = 1; i <= nb; ++i) {
+                if (red().Balsas[i].Id.Recortado() == vacia->first) {
+                    EXPECT_LT(red().Balsas[i].NivActual, 0.01f);
+                }
+            }
+        }
+        if (rechazada || perdida) std::printf("[ nivelación ] caso %d: %s\n", caso, primero.c_str());
+    }
+    std::printf("[ nivelación ] %d redes: %d rechazadas, %d con agua perdida, %d con una balsa vacía, %d "
+                "estacionarias\n",
+                redes, rechazos, perdidas, secas, estacionarias);
+}
+
+// Every consumer open over six intervals of an hour, B1 the only source. The
+// flow-limiting valve, passive with its water running forward, once closed on
+// an iterate whose outlet stood a few centimetres above its inlet: the cold
+// start then cycled through closed, passive and controlling and the run
+// stopped at the first instant ("Se ha superado el máximo número de
+// iteraciones"), where a start from a steady answer ran all six. Cold and
+// from a steady "Calcular" with "Recalcular" on: all six instants (each one
+// passed the check after every success), B1 dry at the sixth, the same heads.
+TEST_F(BalsaSeca, TheColdStartRunsWhatAStartFromASteadyAnswerRuns) {
+    std::vector<std::vector<float>> alturas[2];
+    for (const bool tibio : {false, true}) {
+        SCOPED_TRACE(tibio ? "Recalcular" : "cold");
+        SetUp();
+        Abre("evolucion-arranque-frio.red");
+        if (tibio) {
+            Opciones().Recalcular = true;
+            estado().ModoCalculo = 0;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_EQ(EstadoCalc().MS, 0);
+            estado().ModoCalculo = 0;
+        }
+        Intervalos(6, 3600.0f);
+        Abiertos(red().NumHidrantes);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        Opciones().Recalcular = false;
+        EXPECT_FALSE(DijoAlgo(ui, "iteraciones")) << ui.Ultimo();
+        EXPECT_TRUE(Dijo(ui, "La balsa B1 se ha quedado vacía en el instante 6.")) << ui.Ultimo();
+        ASSERT_EQ(Alarmas::EstadosRed().NuAl, 6) << ui.Ultimo();
+        for (int k = 1; k <= 6; ++k) {
+            SCOPED_TRACE("instante " + std::to_string(k));
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            std::vector<float> h;
+            for (int i = 1; i <= red().NumNodosUnion; ++i)
+                h.push_back(red().NodosUnion[i].AlturaPiezomCalc);
+            alturas[tibio ? 1 : 0].push_back(h);
+        }
+        Temporal::CierraEstados();
+    }
+    ASSERT_EQ(alturas[0].size(), alturas[1].size());
+    for (std::size_t k = 0; k < alturas[0].size(); ++k)
+        for (std::size_t i = 0; i < alturas[0][k].size(); ++i)
+            EXPECT_NEAR(alturas[0][k][i], alturas[1][k][i], 0.01f) << "instante " << k + 1 << ", nodo " << i + 1;
 }
 
 #endif

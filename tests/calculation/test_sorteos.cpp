@@ -99,6 +99,28 @@ TEST_F(Sorteo, TheSmallestKeysOpenAndEqualKeysGoToTheFirst) {
     EXPECT_EQ(red().Hidrantes[2].Demanda, 0.01f);
     EXPECT_EQ(red().Hidrantes[3].Demanda, 0.0f);
     EXPECT_EQ(red().Hidrantes[1].Demanda, 0.0f);
+    // Forty points whose keys run in no order, with ties, at several shares:
+    // exactly the points of the smallest keys open, the first of equals first.
+    for (const double p : {10.0, 25.0, 50.0, 77.5, 97.5}) {
+        RedVacia(120);
+        std::deque<float> claves;
+        for (int i = 0; i < 40; ++i) {
+            Punto(0.01f);
+            claves.push_back(static_cast<float>((i * 17) % 23) / 32.0f);
+        }
+        const std::vector<float> k(claves.begin(), claves.end());
+        Numeros numeros(claves);
+        S::SorteoHomogeneo(red(), p, true);
+        const int n = S::TotalAbiertos(40, p);
+        for (int i = 0; i < 40; ++i) {
+            int antes = 0; // points that go before point i
+            for (int j = 0; j < 40; ++j)
+                if (k[static_cast<std::size_t>(j)] < k[static_cast<std::size_t>(i)] ||
+                    (k[static_cast<std::size_t>(j)] == k[static_cast<std::size_t>(i)] && j < i))
+                    ++antes;
+            EXPECT_EQ(red().Hidrantes[i + 1].Demanda, antes < n ? 0.01f : 0.0f) << p << " % point " << i;
+        }
+    }
 }
 
 TEST_F(Sorteo, APointWithoutNominalDemandKeepsItsDemand) {
@@ -347,7 +369,7 @@ class Serie : public Sorteo {
         ::unsetenv("OMBREX_PRUEBA_MS");
         S::EnlacesEncadenados() = {};
     }
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+    const TrabajoPropio trabajo{"sorteos_"};
     Entorno lib{"OMBREX_LIB_DIR", OMBREX_VORSOL_FALSO_DIR};
     std::string listado;
     int vistas = 0, navegador = 0, herramienta = 0;

@@ -4,17 +4,25 @@
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "RedEjemplo.h"
+#include "AbrePrueba.h"
 #include "ArbolPrueba.h"
 #include "RedPrueba.h"
+#include "SeriePrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
 
 #include "EstadoCalculo.h"
+#include "Enganches.h"
 #include "ParametrosCalculo.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 #ifndef OMBREX_CON_VORSOL
 #define OMBREX_CON_VORSOL 0
@@ -39,7 +47,7 @@ void EjemploParaSorteos() {
 TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_")};
+    const TrabajoPropio trabajo{"sorteos_"};
     EjemploParaSorteos();
     sorteos::EnlacesEncadenados() = {};
     int vistas = 0, casos = 0;
@@ -91,7 +99,7 @@ TEST(SorteosVorsol, TwoHundredPassesOfTheExampleNetwork) {
 TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_paquete_")};
+    const TrabajoPropio trabajo{"sorteos_paquete_"};
     EjemploParaSorteos();
     Alarmas::EstadoAlarm() = {};
     Alarmas::EstadosRed() = {};
@@ -150,7 +158,7 @@ TEST(SorteosVorsol, AReusedPackingEqualsAFreshOneAfterEveryDraw) {
 TEST(SorteosVorsol, ASeriesOverMoreThan32767NodesCalculatesEveryPass) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("sorteos_arbol_")};
+    const TrabajoPropio trabajo{"sorteos_arbol_"};
     Arbol();
     vorsol16::Descarga();
     AjustesSolver();
@@ -168,6 +176,53 @@ TEST(SorteosVorsol, ASeriesOverMoreThan32767NodesCalculatesEveryPass) {
     EXPECT_EQ(EstadoCalc().NumSorteosValidos, 2);
     EXPECT_NE(ui.Ultimo(), "Todos los casos han dado error");
     sorteos::EnlacesEncadenados() = {};
+}
+
+// Draw series of the three ponds, every hydrant and consumer drawable at its
+// own demand: their hydrants, short of their demand in many passes, stand on
+// their law, and no pass is refused by the check. The generator's seed comes
+// from OMBREX_SEMILLA_SORTEOS_BALSAS (the program's own sequence without it).
+TEST(SorteosVorsol, EveryDrawOfThreePondsIsCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"sorteos_balsas_"};
+    ASSERT_TRUE(AbreCalculo("tres-balsas.red", ui));
+    vorsol16::Descarga();
+    Red& r = red();
+    for (int i = 1; i <= r.NumHidrantes; ++i) {
+        r.Hidrantes[i].DemandaAnterior = r.Hidrantes[i].Demanda;
+        r.Hidrantes[i].Probabilidad = 0.5f;
+    }
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+        r.NodosConsumoConocido[i].DemandaAnterior = r.NodosConsumoConocido[i].Demanda;
+        r.NodosConsumoConocido[i].Probabilidad = 0.5f;
+    }
+    std::mt19937 azar;
+    if (const char* semilla = std::getenv("OMBREX_SEMILLA_SORTEOS_BALSAS")) {
+        azar.seed(static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)));
+        sorteos::EstableceFuenteAleatoria([&] { return static_cast<float>(azar() >> 8) * (1.0f / 16777216.0f); });
+    }
+    PreparaSerie();
+    int rechazos = 0;
+    Ganchos().AnadeListadoAlarmas = [&](const std::string& linea) {
+        if (linea.find(": El cálculo no es válido:") == std::string::npos) return;
+        ++rechazos;
+        ADD_FAILURE() << linea;
+    };
+    for (const bool tibio : {false, true}) {
+        Opciones().Recalcular = tibio;
+        const auto s = sorteos::EjecutaSeries({{100, 50}, {100, 80}}, {});
+        EXPECT_TRUE(s.Terminada) << ui.Ultimo();
+        std::printf("three ponds, %s: passes %d, valid %d, failed %d, refused by the check %d\n",
+                    tibio ? "warm" : "cold", EstadoCalc().PasTot, EstadoCalc().NumSorteosValidos,
+                    EstadoCalc().NumErroresCalculo, rechazos);
+        rechazos = 0;
+    }
+    Opciones().Recalcular = false;
+    Ganchos().AnadeListadoAlarmas = {};
+    sorteos::EstableceFuenteAleatoria({});
+    sorteos::EnlacesEncadenados() = {};
+    vorsol16::Descarga();
 }
 
 } // namespace

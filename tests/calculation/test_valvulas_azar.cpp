@@ -18,6 +18,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "RedPrueba.h"
+#include "SeriePrueba.h"
 #include "ReferenciaEpanet.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
@@ -477,7 +478,7 @@ bool Epanet(const RedAzar& g, std::vector<double>& h, bool& fcvAlReves, int* avi
 // first network comes from OMBREX_VALVULAS_AZAR_DESDE when it is given.
 void Recorre(bool deFabrica) {
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("valvulas_azar_")};
+    const TrabajoPropio trabajo{"valvulas_azar_"};
     constexpr int kRedes = 300;
     const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
     const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
@@ -612,7 +613,7 @@ double CabezaArreglos(const RedAzar& g, int n) {
 // engine's answer for that pass's demands, which must not confirm it.
 void RecorreSeries() {
     UiGuion ui;
-    Entorno trabajo{"OMBREX_WORK_DIR", CarpetaPropia("valvulas_series_")};
+    const TrabajoPropio trabajo{"valvulas_series_"};
     constexpr int kRedes = 60;
     const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
     const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
@@ -637,13 +638,7 @@ void RecorreSeries() {
             }
         }
         Opciones().Recalcular = s % 2 == 0;
-        sorteos::InstalaGanchos();
-        sorteos::ReiniciaAleatorio();
-        sorteos::EnlacesEncadenados() = {};
-        sorteos::EnlacesEncadenados().Espera = [](double) {};
-        leyenda::Leyenda() = leyenda::EstadoLeyenda{};
-        Alarmas::EstadoAlarm() = {};
-        Alarmas::EstadosRed() = {};
+        PreparaSerie();
         Ganchos().AnadeListadoAlarmas = [&](const std::string& linea) {
             if (linea.find(": El cálculo no es válido:") == std::string::npos) return;
             ++rechazos;
@@ -697,7 +692,68 @@ void RecorreSeries() {
                 primera, primera + kRedes - 1, pases, fallidos, rechazos, comparados, sinEstados, confirmados);
 }
 
+// The networks of the table with tee losses on, at the tightened settings:
+// the check judges their pipes and pumps with the tee losses of their
+// flows. Every answer it refuses is set beside the answer of the same
+// network at tolerances a hundred times tighter: a refused answer within 1 cm
+// of such an answer that the check takes is a right answer refused.
+void RecorreConTes() {
+    UiGuion ui;
+    const TrabajoPropio trabajo{"valvulas_tes_"};
+    constexpr int kRedes = 300;
+    const char* desde = std::getenv("OMBREX_VALVULAS_AZAR_DESDE");
+    const int primera = desde ? std::max(1, std::atoi(desde)) : 1;
+    int exito = 0, fallos = 0, rechazos = 0, confirmados = 0;
+    for (int s = primera; s < primera + kRedes; ++s) {
+        RedAzar g = Genera(static_cast<std::uint64_t>(s));
+        Hidrantes(g, static_cast<std::uint64_t>(s));
+        SCOPED_TRACE("network " + std::to_string(s) + " " + g.forma);
+        auto calcula = [&](float tolerancia) {
+            vorsol16::Descarga();
+            AlModelo(g, false);
+            ajustes().PerdidasBifurcaciones = 1;
+            ajustes().maxresiduo = ajustes().errordinam = tolerancia;
+            ui.dichos.clear();
+            Calculo::CalculaRegimenPermanente();
+        };
+        calcula(1e-5f);
+        if (EstadoCalc().MS == 0) {
+            ++exito;
+            continue;
+        }
+        ++fallos;
+        if (EstadoCalc().MS != Autocomprobacion::Rechazo) continue;
+        ++rechazos;
+        std::string motivos;
+        for (const Autocomprobacion::Falta& f : Autocomprobacion::Juzga(Argumentos()))
+            motivos += " " + Autocomprobacion::Etiqueta(f) + " " + f.motivo + ";";
+        Calculo::RecogeResultadosNodos();
+        std::vector<double> refusada;
+        for (std::size_t n = 0; n < g.nodos.size(); ++n)
+            refusada.push_back(Cabeza(g, static_cast<int>(n)));
+        calcula(1e-7f);
+        if (EstadoCalc().MS != 0) continue;
+        double peor = 0;
+        for (std::size_t n = 0; n < g.nodos.size(); ++n)
+            peor = std::max(peor, std::fabs(refusada[n] - Cabeza(g, static_cast<int>(n))));
+        if (peor > 0.01) continue;
+        ++confirmados;
+        ADD_FAILURE() << "refused an answer within " << peor
+                      << " m of a tighter answer the check takes:" << motivos;
+    }
+    vorsol16::Descarga();
+    std::printf(
+        "tee losses, networks %d to %d: solved %d, failed %d, refused by the check %d, of them within 1 cm "
+        "of a tighter answer it takes %d\n",
+        primera, primera + kRedes - 1, exito, fallos, rechazos, confirmados);
+}
+
 } // namespace
+
+TEST(ValvulasAzar, WithTeeLossesNoRightAnswerIsRefused) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    RecorreConTes();
+}
 
 TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";

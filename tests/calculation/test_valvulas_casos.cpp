@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,25 @@ void Informa(const char* red, double referencia) {
     std::printf("\n");
 }
 
+// Opens a case network, sets its conditioning coefficient (0 keeps the
+// file's) and calculates it as "Calcular" does, recording the run; answers
+// the distance from the reference (-1 without one), or nothing when the file
+// does not open.
+std::optional<double> CalculaCaso(const char* red, float condicion, UiGuion& ui,
+                                  [[maybe_unused]] const std::filesystem::path& carpeta) {
+    vorsol16::Descarga();
+    if (!AbreCalculo(red, ui)) return std::nullopt;
+    if (condicion > 0) ajustes().condicion = condicion;
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    double referencia = -1;
+#ifdef OMBREX_EPANET
+    if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta);
+#endif
+    Informa(red, referencia);
+    return referencia;
+}
+
 } // namespace
 
 // A reducing valve's outlet that is a sustaining valve's inlet, where a node
@@ -212,16 +232,9 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
-        vorsol16::Descarga();
-        if (!AbreCalculo(c.red, ui)) continue;
-        if (c.condicion > 0) ajustes().condicion = c.condicion;
-        ui.dichos.clear();
-        Calculo::CalculaRegimenPermanente();
-        double referencia = -1;
-#ifdef OMBREX_EPANET
-        if (EstadoCalc().MS == 0) referencia = DiferenciaConReferencia(carpeta.ruta);
-#endif
-        Informa(c.red, referencia);
+        const std::optional<double> calculado = CalculaCaso(c.red, c.condicion, ui, carpeta.ruta);
+        if (!calculado) continue;
+        const double referencia = *calculado;
         if (EstadoCalc().MS != 0) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
             if (c.rechazo != 0) {
@@ -247,6 +260,54 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
             ASSERT_GT(n, 0) << c.nodo;
             EXPECT_NEAR(Calculo::AlturaNodoActual(r.TipoNodoActual, n), c.altura, 0.01) << c.nodo;
         }
+    }
+    vorsol16::Descarga();
+}
+
+// Loops whose pipes lose next to nothing, to a node that draws nothing: two
+// pipes in parallel beside a closed reducing valve, two pipes in a ring
+// beside one, and two pipes in parallel with a sustaining valve closing the
+// loop. At the file's tightened settings the answer once carried water
+// round the loop that no head difference drove (26 l/s through the
+// parallel pipes, 0,31 l/s round the ring, 0,28 l/s through the passive
+// valve, its ends at one head), which the program refused; the reference
+// engine's answer has none there, and it is the program's.
+TEST(ValvulasCasos, ALoopWithoutLossCarriesNoWater) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const CarpetaEfimera carpeta("valvulas_lazos_");
+    Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
+    const struct {
+        const char* red;
+        std::vector<std::string> secos; // pipes and valves that carry nothing
+    } casos[] = {
+        {"tubos-paralelos-sin-consumo.red", {"T4", "T7"}},
+        {"tubos-en-lazo-sin-consumo.red", {"T5", "T6"}},
+        {"sostenedora-en-lazo-sin-perdida.red", {"T6", "T10", "V2"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        const std::optional<double> calculado = CalculaCaso(c.red, 0.0f, ui, carpeta.ruta);
+        if (!calculado) continue;
+        [[maybe_unused]] const double referencia = *calculado;
+        EXPECT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        if (EstadoCalc().MS != 0) continue;
+        const Red& r = red();
+        for (const std::string& id : c.secos) {
+            const int e = noveda::BuscaElementoPorId(id);
+            ASSERT_GT(e, 0) << id;
+            const float q = r.TipoElementoActual == CodigoTipoElemento::Conduccion ? r.Conducciones[e].CaudalCalc
+                                                                                   : r.ValvulasRegulacion[e].Caudal;
+            EXPECT_EQ(q, 0.0f) << id;
+        }
+        for (const std::string& f : FaltasValvulas(1e-6))
+            ADD_FAILURE() << f;
+        const prueba_balance::Balance b = BalanceCalculo();
+        EXPECT_TRUE(b.Cuadra(1e-5)) << "graph node " << b.nodo << " off by " << b.peor << " m³/s";
+#ifdef OMBREX_EPANET
+        EXPECT_GE(referencia, 0.0) << "the reference engine does not solve it";
+        EXPECT_LT(referencia, 0.01);
+#endif
     }
     vorsol16::Descarga();
 }

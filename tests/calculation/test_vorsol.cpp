@@ -173,9 +173,10 @@ TEST_F(Vorsol, IterationLimitAdviceDependsOnTheLimit) {
     }
 }
 
-TEST_F(Vorsol, UnlistedStatusGetsTheGeneralMessage) {
+TEST_F(Vorsol, AnUnphysicalRoughnessNamesItsElement) {
     // Inverse design asking for the roughness that wastes 99 m over 500 m of
-    // a 0,1 m element at 10 l/s: no physical roughness does it.
+    // a 0,1 m element at 10 l/s: no physical roughness does it. The refusal
+    // names the element (it once said only "Error en la rutina de cálculo").
     const int e = Embalse("EMB1", 100);
     auto& dc = red().NodosDobleCondicion[++red().NumNodosDobleCondicion];
     dc.Id = "DC1";
@@ -197,13 +198,15 @@ TEST_F(Vorsol, UnlistedStatusGetsTheGeneralMessage) {
     Calculo::CalculaRegimenPermanente();
     ASSERT_EQ(EstadoCalc().MS, -34);
     ASSERT_FALSE(ui.dichos.empty());
-    EXPECT_EQ(ui.dichos[0].texto, "Error en la rutina de cálculo") << EstadoCalc().MS;
+    EXPECT_EQ(ui.dichos[0].texto, "La rugosidad hallada para el elemento ESK1 no es físicamente posible")
+        << EstadoCalc().MS;
 }
 
 // An inverse design whose double-condition node asks for a head that only a
 // no-condition node drawing 835 l/s at 4 700 m below the vacuum would give (a
 // regulated hydrant on the way, closed): no water can be there, and the
-// design is refused as an unphysical roughness is, with no results.
+// design is refused as an unphysical roughness is, with no results, naming
+// the first node below the vacuum.
 TEST_F(Vorsol, ADesignThatNeedsHeadsBelowTheVacuumIsRefused) {
     const int r1 = Embalse("R1", 267.32f), r2 = Embalse("R2", 294.548f);
     const int j1 = Union("J1", 229.583f);
@@ -235,7 +238,8 @@ TEST_F(Vorsol, ADesignThatNeedsHeadsBelowTheVacuumIsRefused) {
     Calculo::CalculaRegimenPermanente();
     EXPECT_EQ(EstadoCalc().MS, -34);
     ASSERT_FALSE(ui.dichos.empty());
-    EXPECT_EQ(ui.dichos[0].texto, "Error en la rutina de cálculo");
+    EXPECT_EQ(ui.dichos[0].texto, "El diseño inverso deja el nodo J1 por debajo de la presión de vapor del "
+                                  "agua: ninguna altura puede darle lo que pide");
     EXPECT_EQ(estado().ModoResultados, 0);
     EXPECT_EQ(red().NodosSinCondicion[1].AltPiezCalc, alturaAntes);
 }
@@ -278,15 +282,20 @@ TEST_F(Vorsol, DiameterGroupIsSolvedForAndComesBackToItsPipes) {
     EXPECT_NEAR(t1.CaudalCalc, 0.02f, 1e-5f);
 }
 
-TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
-    // Fed by a regulated-pressure node at 15 m (a lateral's start takes the
-    // elevation of its node, which for a reservoir is its water surface).
+// A drip lateral GOT1 of three sub-nodes and 40 m fed by a regulated-pressure
+// node at 15 m (a lateral's start takes the elevation of its node, which for
+// a reservoir is its water surface), ending at CC1, a dead end of 0,01 l/s.
+void LateralDesdePresionRegulada() {
     auto& pr = red().NodosPresionRegulada[++red().NumNodosPresionRegulada];
     pr.Id = "PRG1";
     pr.Cota = 0;
     pr.AlturaPresión = 15;
     const int c = ConsumoConocido("CC1", 0, 0.00001f);
     Gotero("GOT1", T::NodoPresionRegulada, 1, T::NodoConsumoConocido, c, 3, 40);
+}
+
+TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
+    LateralDesdePresionRegulada();
     auto& g = red().ConsumosEnRuta[1];
     for (int k = 1; k <= 3; ++k)
         g.Subnodos[k].Cota = 0;
@@ -308,6 +317,17 @@ TEST_F(Vorsol, DripLateralResultsLandInItsStretchesAndSubNodes) {
     const float hFinal = red().NodosConsumoConocido[1].AltPiezCalc;
     EXPECT_NEAR(g.PérdidaCarga, 15.0f - hFinal, 1e-4f);
     EXPECT_NEAR(g.Subelementos[4].PerdidaCargaCalc, g.Subnodos[3].PresionCalc - hFinal, 1e-4f);
+}
+
+// The same lateral with a stretch of no diameter: the refusal names the
+// stretch and its lateral (it once said only "Error en la rutina de cálculo").
+TEST_F(Vorsol, ADripLateralStretchWithoutDiameterIsNamed) {
+    LateralDesdePresionRegulada();
+    red().ConsumosEnRuta[1].Subelementos[3].DiametroInterior = 0;
+    Calculo::CalculaRegimenPermanente();
+    EXPECT_LT(EstadoCalc().MS, 0);
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.Ultimo(), "El tramo 3 del ramal de goteo GOT1 tiene un diámetro interior nulo");
 }
 
 } // namespace

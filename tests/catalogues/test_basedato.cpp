@@ -540,6 +540,27 @@ TEST_F(BaseDatosRed, RepeatedLabelsAreExportedAfterAWarning) {
     EXPECT_EQ(Importa(p, b), Importacion::IdRepetido);
 }
 
+// An emitter's label is its pipe's and counts among the node labels, as the
+// merge's question says: one that a node shares is warned of on export, and
+// the import refuses it, naming it, as it refuses two nodes of one label.
+TEST_F(BaseDatosRed, AnEmitterSharingANodesLabelIsWarnedOfAndRefused) {
+    Red r = Completa();
+    ASSERT_GE(r.NumEmisores, 1);
+    r.Conducciones[r.Emisores[1].IndConduccion].Id = "nu1";
+    UiGuion ui;
+    const fs::path p = Ruta();
+    ASSERT_TRUE(ExportaRedAccess(p, r, false)) << ui.Ultimo();
+    ASSERT_FALSE(ui.dichos.empty());
+    EXPECT_EQ(ui.dichos[0].texto, "Hay nodos que comparten identificador: nu1.\n"
+                                  "La base de datos se escribe, pero no se podrá importar mientras esos "
+                                  "identificadores no sean distintos.");
+    Red b = Vacia();
+    std::string m;
+    EXPECT_EQ(Importa(p, b, &m), Importacion::IdRepetido);
+    EXPECT_EQ(m, "nu1");
+    EXPECT_EQ(Cuentas(b), 0);
+}
+
 // A label is what every other table names a component by: none may be empty,
 // on either side.
 TEST_F(BaseDatosRed, EmptyLabelsAreRefusedAndTheExportNamesTheFirst) {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <vector>
 
 using namespace solver;
@@ -264,4 +268,104 @@ TEST(Ma28, ASingularSubsetOfAnotherPatternMetBeforeGetsItsFlag) {
     EXPECT_EQ(Factoriza(f, 2, singular), -1);
     // And the first pattern still comes back.
     EXPECT_EQ(Factoriza(f, 2, lleno), 0);
+}
+
+namespace {
+
+// A nodal system as the solver assembles it: a grid of `lado` × `lado` nodes
+// whose pipes have random conductances (node 1 tied to a reference), and
+// `ramas` branches, each a flow unknown between two nodes with a law row of
+// ±1 and a diagonal that may be tiny or large (so that pivots leave the
+// diagonal in some matrices and not in others). The pattern depends on the
+// sizes alone; without `todas`, the last branch's entries are left out (a
+// pattern of its own).
+Coord Nodal(std::mt19937& g, int lado, int ramas, bool todas) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const int nodos = lado * lado;
+    std::vector<double> diag(static_cast<std::size_t>(nodos) + 1, 0.0);
+    Coord c;
+    auto tubo = [&](int a, int b) {
+        const double k = 0.1 + u(g), asim = 1.0 + 0.2 * (u(g) - 0.5);
+        c.Pon(a, b, -k * asim);
+        c.Pon(b, a, -k);
+        diag[static_cast<std::size_t>(a)] += k;
+        diag[static_cast<std::size_t>(b)] += k;
+    };
+    for (int i = 0; i < lado; ++i)
+        for (int j = 0; j < lado; ++j) {
+            const int n = i * lado + j + 1;
+            if (j + 1 < lado) tubo(n, n + 1);
+            if (i + 1 < lado) tubo(n, n + lado);
+        }
+    diag[1] += 1.0;
+    for (int n = 1; n <= nodos; ++n)
+        c.Pon(n, n, diag[static_cast<std::size_t>(n)] * (0.3 + 1.4 * u(g)));
+    for (int b = 1; b <= ramas; ++b) {
+        if (!todas && b == ramas) break;
+        const int fila = nodos + b;
+        const int ni = 1 + (7 * b) % nodos, nf = 1 + (ni + lado - 1) % nodos;
+        c.Pon(ni, fila, 1.0);
+        c.Pon(nf, fila, -1.0);
+        c.Pon(fila, ni, 1.0);
+        c.Pon(fila, nf, -1.0);
+        c.Pon(fila, fila, -std::pow(10.0, -4.0 + 5.0 * u(g)));
+    }
+    return c;
+}
+
+std::vector<double> Resuelve(ma28::Factorizacion& f, int n, const Coord& c, int& flag) {
+    flag = Factoriza(f, n, c);
+    std::vector<double> b(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        b[static_cast<std::size_t>(i)] = std::sin(0.7 * i) + 0.1;
+    if (flag >= 0) ma28::MA28CD(f, b.data());
+    return b;
+}
+
+} // namespace
+
+// What a context keeps once its factors are released (Libera, as at every
+// call from outside): the analyses of the patterns it met and the last
+// factors of each, refactorised where a fresh factorisation is due only when
+// the new values show that the fresh factorisation would choose the same
+// pivots. Call after call, with patterns and values that move the pivots off
+// the diagonal and back, every solution is that of a context made afresh for
+// the call, bit for bit; and the kept orders do serve.
+TEST(Ma28, ReleasedContextFactorisesAsAFreshOneBitForBit) {
+    // OMBREX_SEMILLA_MA28: another seed, for runs on fresh ones.
+    const char* semilla = std::getenv("OMBREX_SEMILLA_MA28");
+    std::mt19937 g(semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 20260317u);
+    ma28::Factorizacion conHistoria;
+    int llamadas = 0, distintas = 0;
+    for (const int lado : {2, 3, 6})
+        for (int llamada = 0; llamada < 300; ++llamada) {
+            ma28::Libera(conHistoria);
+            ma28::Factorizacion fresca;
+            const int ramas = 3, n = lado * lado + ramas;
+            // A call solves two or three systems: the pattern of the call,
+            // new values on it, and sometimes a branch less.
+            std::uniform_int_distribution<int> tres(0, 2);
+            const bool todas = tres(g) != 0;
+            std::vector<std::pair<int, Coord>> sistemas;
+            sistemas.emplace_back(todas ? n : n - 1, Nodal(g, lado, ramas, todas));
+            sistemas.emplace_back(todas ? n : n - 1, Nodal(g, lado, ramas, todas));
+            if (tres(g) == 0) sistemas.emplace_back(n - 1, Nodal(g, lado, ramas, false));
+            ++llamadas;
+            for (const auto& [orden, c] : sistemas) {
+                int f1 = 0, f2 = 0;
+                const auto x1 = Resuelve(conHistoria, orden, c, f1);
+                const auto x2 = Resuelve(fresca, orden, c, f2);
+                EXPECT_EQ(f1, f2);
+                if (std::memcmp(x1.data(), x2.data(), x1.size() * sizeof(double)) != 0) ++distintas;
+            }
+        }
+    EXPECT_EQ(distintas, 0) << "of " << llamadas << " calls";
+    std::printf(
+        "[ ma28 ] %d calls, %d analyses taken up again, %d of %d fresh factorisations made as a checked "
+        "refactor\n",
+        llamadas, conHistoria.AnalisisReusados(), conHistoria.FrescasPorRefactorizacion(),
+        conHistoria.Frescas());
+    EXPECT_GT(conHistoria.AnalisisReusados(), 0);
+    EXPECT_GT(conHistoria.FrescasPorRefactorizacion(), 0);
+    EXPECT_LT(conHistoria.FrescasPorRefactorizacion(), conHistoria.Frescas());
 }

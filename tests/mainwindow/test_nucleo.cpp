@@ -249,7 +249,7 @@ TEST(Prefijos, MergeAndPasteTexts) {
                 continue;
             }
             ASSERT_EQ(ui.dichos.size(), 1u);
-            EXPECT_EQ(ui.Ultimo(), ficheros::MensajeComentarioNoGuardable);
+            EXPECT_EQ(ui.Ultimo(), "El texto contiene caracteres que no se pueden guardar en el fichero de red");
             EXPECT_EQ(q.PrefijoUno, "x");
             EXPECT_EQ(q.PrefijoDos, "y");
         }

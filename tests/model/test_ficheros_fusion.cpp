@@ -413,5 +413,57 @@ TEST(UnionRedes, UnaSalidaQueNoSePuedeEscribirDiceElMotivo) {
     EXPECT_FALSE(fs::exists(salida.parent_path()));
 }
 
+
+// An input whose end is damaged: the merge says what the open command says of
+// it, and its label check counts each label the file keeps only in part as a
+// label of its own. Cut by its last byte, the second network loses its whole
+// regulated-pressure labels PRESION001 and PRESION002, which both come back
+// as PRESIO: with the prefix AB the merged file would hold ABPRESIO twice.
+// Cut inside the emitter block it also loses its emitter's law.
+TEST(UnionRedes, UnaEntradaDanadaSeDiceComoAlAbrirla) {
+    const Entradas e = Escribe();
+    Red r = Segunda();
+    r.NumNodosPresionRegulada = 2;
+    r.NodosPresionRegulada[1].Id = "PRESION001";
+    r.NodosPresionRegulada[2].Id = "PRESION002";
+    Ajustes a;
+    a.maxiter = 80, a.tipoperdidas = 8;
+    const std::string d = ficheros::BytesRed(r, a);
+    const std::string tramo = "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el "
+                              "final del archivo o no es válida\n" +
+                              e.dos.string() + "\nLa red dos.red se unirá sin ";
+    const std::string ids = "las etiquetas completas de los nodos de presión regulada PRESIO y PRESIO (quedan "
+                            "sus seis primeros caracteres)";
+    const std::string fin = ": la red resultante los tendrá así.";
+    const struct {
+        const char* que;
+        std::string datos, dicho;
+    } casos[] = {
+        {"last byte cut", d.substr(0, d.size() - 1), tramo + ids + fin},
+        {"cut inside the emitter block", d.substr(0, d.size() - 30 - 5),
+         tramo + "la ley de descarga del emisor EMS (sus Ks y N quedan a 0) y sin " + ids + fin},
+        {"sound", d, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        prueba::EscribeFichero(e.dos, c.datos);
+        UiGuion ui;
+        proceso::DiceLecturas(e.uno, e.dos);
+        if (c.dicho.empty()) {
+            EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        } else {
+            ASSERT_EQ(ui.dichos.size(), 1u);
+            EXPECT_EQ(ui.dichos[0].texto, c.dicho);
+            EXPECT_EQ(ui.pitidos, 1);
+        }
+        const auto igualadas = proceso::IgualadasAlUnir(e.uno, e.dos, "", "AB");
+        const std::vector<proceso::EtiquetasIgualadas> esperadas =
+            c.dicho.empty() ? std::vector<proceso::EtiquetasIgualadas>{{"ABPRESION0", {"PRESION001", "PRESION002"}, true}}
+                            : std::vector<proceso::EtiquetasIgualadas>{{"ABPRESIO", {"PRESIO", "PRESIO"}, true}};
+        EXPECT_EQ(igualadas[1], esperadas);
+        EXPECT_TRUE(igualadas[0].empty());
+    }
+}
+
 } // namespace
 } // namespace ombrex

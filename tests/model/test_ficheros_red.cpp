@@ -5,6 +5,7 @@
 #include "FicherosPrueba.h"
 #include "UiGuion.h"
 #include "bomba_curva.h"
+#include "ReferenciasRed.h"
 #include "ficheros_red.h"
 
 #include <gtest/gtest.h>
@@ -225,10 +226,15 @@ TEST(FicheroRed, UnFinalDanadoSeLeeBloqueABloqueYSeDice) {
         {"written before the blocks", d.substr(0, inicioE), false, false, false, false},
         {"last byte cut", d.substr(0, d.size() - 1), true, false, false, true},
         {"cut after the emitter block", d.substr(0, inicioI + 3), true, false, false, true},
-        {"cut inside the emitter block", d.substr(0, inicioE + 13), false, false, true, false},
+        // The label block behind it went with it.
+        {"cut inside the emitter block", d.substr(0, inicioE + 13), false, false, true, true},
         {"emitter count that does not fit", cambia(inicioE + 8, 2), false, true, true, false},
         {"emitter label that does not fit", cambia(inicioE, 'X'), false, true, true, false},
         {"emitter record cut short", quita(inicioE + 14, 4), false, true, true, false},
+        {"a law inserted inside the emitter block", d.substr(0, inicioE + 10) + std::string(8, '\x01') +
+                                                        d.substr(inicioE + 10),
+         false, true, true, false},
+        {"a damaged byte in a whole label's first six", cambia(inicioI + 12, 'X'), true, false, false, true},
         {"label count that does not fit", cambia(inicioI + 8, 3), true, false, false, true},
         {"label tag that does not fit", cambia(inicioI + 1, 'x'), true, false, false, true},
         {"bytes added after both", d + "zz", true, true, false, false},
@@ -245,9 +251,45 @@ TEST(FicheroRed, UnFinalDanadoSeLeeBloqueABloqueYSeDice) {
         EXPECT_EQ(l.NodosPresionRegulada[1].Id.str(), c.etiqueta ? "PRESION001" : "PRESIO    ");
         EXPECT_EQ(fin.leyEmisores, c.leyMal);
         EXPECT_EQ(fin.idsPresion, c.etiquetaMal);
+        // Each named, no more and no less.
+        EXPECT_EQ(fin.emisores, c.leyMal ? std::vector<std::string>{"EMS1"} : std::vector<std::string>{});
+        EXPECT_EQ(fin.etiquetas, c.etiquetaMal ? std::vector<std::string>{"PRESIO"} : std::vector<std::string>{});
         // Everything before the blocks is whole.
         EXPECT_EQ(l.NumConducciones, r.NumConducciones);
         EXPECT_EQ(l.NumComentarios, r.NumComentarios);
+    }
+}
+
+// Labels that fit their six characters lose nothing with the end of the
+// file: nothing is said of them, whatever happened there; padding after a
+// sound end is no damage.
+TEST(FicheroRed, EtiquetasCortasNoSePierdenConElFinal) {
+    Red r = RedLlena();
+    r.NodosPresionRegulada[1].Id = "PRES1";
+    const std::string d = ficheros::BytesRed(r, AjustesPrueba());
+    const std::size_t inicioE = d.size() - 18;
+    ASSERT_EQ(d.substr(inicioE, 8), "LEYEMIS1");
+    const struct {
+        const char* que;
+        std::string datos;
+        bool ley;
+    } casos[] = {
+        {"padding after the end", d + std::string(24, '\0'), true},
+        {"text after the end", d + "zzzz", true},
+        {"cut inside the emitter block", d.substr(0, inicioE + 13), false},
+        {"last byte cut", d.substr(0, d.size() - 1), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Red l = RedVacia();
+        Ajustes b;
+        ficheros::FinIlegible fin;
+        ficheros::LeeRedBytes(c.datos, l, b, nullptr, true, &fin);
+        EXPECT_EQ(l.Emisores[1].KsEmisor, c.ley ? 2.5f : 0.0f);
+        EXPECT_EQ(fin.leyEmisores, !c.ley);
+        EXPECT_FALSE(fin.idsPresion);
+        EXPECT_TRUE(fin.etiquetas.empty());
+        EXPECT_EQ(l.NodosPresionRegulada[1].Id.Recortado(), "PRES1");
     }
 }
 
@@ -261,9 +303,9 @@ TEST(FicheroRed, AbrirUnFinalDanadoLoDice) {
     const std::string inicio = "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el "
                                "final del archivo o no es válida\n" +
                                f.string() + "\nLa red se ha abierto sin ";
-    const std::string ley = "la ley de descarga de los emisores (sus Ks y N quedan a 0)";
+    const std::string ley = "la ley de descarga del emisor EMS1 (sus Ks y N quedan a 0)";
     const std::string ids =
-        "las etiquetas completas de los nodos de presión regulada (quedan sus seis primeros caracteres)";
+        "la etiqueta completa del nodo de presión regulada PRESIO (quedan sus seis primeros caracteres)";
     const std::string fin = ". Compruebe esos datos antes de guardar la red: al guardarla se guardará así.";
     std::string dosMal = d.substr(0, d.size() - 1);
     dosMal[d.size() - 38] = 'X';
@@ -272,7 +314,8 @@ TEST(FicheroRed, AbrirUnFinalDanadoLoDice) {
     } casos[] = {
         {d, ""},
         {d.substr(0, d.size() - 1), inicio + ids + fin},
-        {d.substr(0, d.size() - 25), inicio + ley + fin},
+        // Cut inside the emitter block: the label block after it went too.
+        {d.substr(0, d.size() - 25), inicio + ley + " y sin " + ids + fin},
         {dosMal, inicio + ley + " y sin " + ids + fin},
     };
     for (const auto& c : casos) {
@@ -743,6 +786,86 @@ TEST(FicheroRed, AbrirFicheroDanadoDejaLaRedVacia) {
     EXPECT_FALSE(ficheros::AbreRed(dir, l, b).correcta);
     EXPECT_EQ(ui.Ultimo(), "No se pudo abrir.\n Error " + std::to_string(EISDIR) +
                                " Es una carpeta, no un fichero.\n" + dir.string());
+}
+
+
+// A record whose references do not hold: the save refuses the network,
+// naming the record, and the old file stays; a file that holds such a record
+// opens without it (and nothing else goes), naming it.
+TEST(FicheroRed, ReferenciasQueNoSeCumplen) {
+    const auto carpeta = Carpeta("referencias");
+    const fs::path f = carpeta.ruta / "r.red";
+    const Ajustes a = AjustesPrueba();
+    const struct {
+        const char* que;
+        std::function<void(Red&)> rompe;
+        std::vector<std::string> nombres;
+        int tubos, emisores, valvulas;
+    } casos[] = {
+        {"a pipe from a junction the network lacks",
+         [](Red& r) { r.Conducciones[1].IndNodoInicial = static_cast<std::int16_t>(r.NumNodosUnion + 1); },
+         {"Conducción TU1: su nodo inicial no existe"}, 2, 1, 1},
+        {"an emitter waiting for its pipe",
+         [](Red& r) {
+             r.NumEmisores = 2;
+             r.Emisores[2] = RegEmisor{};
+             r.Emisores[2].X = 70;
+             r.Emisores[2].Y = 20.5f;
+         },
+         {"Nodo emisor número 2 (X = 70, Y = 20,5): no tiene su conducción"}, 3, 1, 1},
+        {"an emitter naming a pipe that does not end at it",
+         [](Red& r) { r.Emisores[1].IndConduccion = 1; },
+         {"Nodo emisor número 1 (X = 65, Y = 15): no tiene su conducción",
+          "Conducción EMS1: el nodo emisor en que acaba no la tiene como su conducción"},
+         2, 0, 1},
+        {"a valve ending at a kind there is not",
+         [](Red& r) {
+             r.ValvulasRegulacion[1].TipoNodoFinal = 9;
+             r.ValvulasRegulacion[1].TipoNodoInicial = 0;
+             r.ValvulasRegulacion[1].IndNodoInicial = 40;
+         },
+         {"Válvula VALV1: sus nodos inicial y final no existen"}, 3, 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Red sana = RedLlena();
+        const std::string vieja = ficheros::BytesRed(sana, a);
+        prueba::EscribeFichero(f, vieja);
+        Red r = RedLlena();
+        c.rompe(r);
+        EXPECT_EQ(ficheros::ReferenciasRotas(r), c.nombres);
+        UiGuion ui;
+        EXPECT_FALSE(ficheros::GuardaRed(f, r, a));
+        std::string nombrados;
+        for (const std::string& n : c.nombres)
+            nombrados += "\n" + n;
+        EXPECT_EQ(ui.Ultimo(), std::string("Error al guardar.\n") + ficheros::MensajeReferenciasRotas + nombrados);
+        EXPECT_TRUE(prueba::LeeFicheroEntero(f) == vieja);
+
+        // Such a file, as another writer could leave it, opens without the record.
+        prueba::EscribeFichero(f, ficheros::BytesRed(r, a));
+        ui.dichos.clear();
+        Red l = RedVacia();
+        Ajustes b;
+        ASSERT_TRUE(ficheros::AbreRed(f, l, b).correcta) << ui.Ultimo();
+        EXPECT_EQ(l.NumConducciones, c.tubos);
+        EXPECT_EQ(l.NumEmisores, c.emisores);
+        EXPECT_EQ(l.NumValvulasRegulacion, c.valvulas);
+        EXPECT_EQ(l.NumNodosUnion, r.NumNodosUnion);
+        EXPECT_EQ(l.NumBombas, r.NumBombas);
+        EXPECT_TRUE(ficheros::ReferenciasRotas(l).empty());
+        ASSERT_EQ(ui.dichos.size(), 1u);
+        EXPECT_EQ(ui.dichos[0].texto, f.string() +
+                                          "\nLa red se ha abierto sin estos componentes, que hacen referencia a "
+                                          "nodos o conducciones que no existen en el fichero:" +
+                                          nombrados);
+        // What is left saves and opens again as it is.
+        ui.dichos.clear();
+        ASSERT_TRUE(ficheros::GuardaRed(f, l, b)) << ui.Ultimo();
+        Red otra = RedVacia();
+        ASSERT_TRUE(ficheros::AbreRed(f, otra, b).correcta);
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "AcercaDe.h"
 #include "BasesCatalogo.h"
 #include "Carpetas.h"
+#include "DevuelveMemoria.h"
 #include "Dialogos.h"
+#include "EstiloPrograma.h"
 #include "InterfazUsuario.h"
 #include "Module3.h"
 #include "RegistraFichero.h"
@@ -53,6 +55,8 @@ bool SeparadorDecimalEsComa() {
 }
 
 int Inicia(Programa& p, const QStringList& argumentos) {
+    InstalaEstiloPrograma();
+    InstalaDevuelveMemoria();
     // Past the file-size limit a write must fail with its error (and the save
     // say so), not end the program with the work unsaved.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -38,12 +38,29 @@ long DeColor(const QColor& c) {
     return c.red() + 256L * c.green() + 65536L * c.blue();
 }
 
+// A layout gives a label the advances of its text and no more, and the label
+// clips its text to that room: a glyph drawn past them (a final "o", "r") is
+// cut. On a screen whose fonts are hinted the drawn text runs longer than its
+// measured advances, the more the longer it is ("Tolerancia adimensional del
+// residuo" lost its last letter): the label asks for room that grows with
+// its text.
+class EtiquetaHolgada : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return Holgada(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return Holgada(QLabel::minimumSizeHint()); }
+
+  private:
+    QSize Holgada(QSize s) const {
+        const int largo = fontMetrics().horizontalAdvance(QString(text()).remove('&'));
+        s.rwidth() += 3 + largo / 30;
+        return s;
+    }
+};
+
 QLabel* Etiqueta(const QString& t, QWidget* compa = nullptr) {
-    auto* l = new QLabel(t);
+    auto* l = new EtiquetaHolgada(t);
     l->setTextFormat(Qt::PlainText);
-    // A layout gives a label the advances of its text and no more: a glyph
-    // drawn past them (a final "o", "r") would be clipped by the label's edge.
-    l->setContentsMargins(0, 0, 3, 0);
     if (compa) l->setBuddy(compa);
     return l;
 }

@@ -87,6 +87,14 @@ AlarmasForm* VentanaAlarmas(VentanaPrincipal& v) {
 
 } // namespace
 
+namespace {
+void DevuelveTeclado(const QPointer<VentanaPrincipal>& vp) {
+    if (!vp || !vp->isVisible()) return;
+    VENTANA::Devuelve(vp);
+    vp->Mapa()->setFocus();
+}
+} // namespace
+
 void CierraSorteoEncadenado() {
     if (SorencaForm* f = Formularios().sorenca) f->close();
 }
@@ -148,6 +156,11 @@ void AbreDemandaAleatoria(VentanaPrincipal& v) {
             // the run left ("Quitar colores" among them).
             vp->comandos.Activa();
             vp->AplicaMenus();
+            // And it has the keyboard: the window manager hands it to the
+            // legend the run showed last, where Alt+F opens no menu. Once
+            // more after the legends the redraw still shows.
+            DevuelveTeclado(vp);
+            QTimer::singleShot(0, vp, [vp] { DevuelveTeclado(vp); });
         };
     }
     f.sorteo->Abre();

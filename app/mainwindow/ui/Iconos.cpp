@@ -1,5 +1,6 @@
 #include "Iconos.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -282,6 +283,11 @@ void Dibuja(QPainter& p, const QString& k) {
 } // namespace
 
 QIcon IconoBoton(const QString& clave) {
+    // Drawn once per session: a fresh picture would be scaled and cached
+    // anew, under a name of its own, by every window that shows it.
+    static QHash<QString, QIcon> hechos;
+    const auto it = hechos.constFind(clave);
+    if (it != hechos.cend()) return *it;
     QPixmap px(32, 32);
     px.fill(Qt::transparent);
     {
@@ -289,7 +295,7 @@ QIcon IconoBoton(const QString& clave) {
         p.setRenderHint(QPainter::Antialiasing);
         Dibuja(p, clave);
     }
-    return QIcon(px);
+    return *hechos.insert(clave, QIcon(px));
 }
 
 QPixmap FotoEstado(int numero) {

@@ -3,6 +3,7 @@
 #include "Ventanas.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -46,9 +47,45 @@ void Reactiva(const QPointer<QWidget>& w) {
 // by: the window manager would leave it behind the window the user was in, the
 // other instance's maximised one. It stays above the others and takes the
 // keyboard, so that the user sees why nothing else opened.
+// Another instance started at the same moment maps its windows after the
+// message and the window manager hands them the keyboard, while the message
+// stays in front: for a while after it came up, the message asks for the
+// keyboard back whenever it loses it, so that the keys the user presses at
+// what is in front go to it.
+class RetomaTeclado : public QObject {
+  public:
+    explicit RetomaTeclado(QMessageBox& b) : QObject(&b), b_(b) {
+        desde_.start();
+        b.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowDeactivate && veces_ < kVeces && desde_.elapsed() < kPlazoMs) {
+            ++veces_;
+            QTimer::singleShot(kEsperaMs, &b_, [b = &b_] {
+                if (!b->isVisible()) return;
+                b->raise();
+                b->activateWindow();
+            });
+        }
+        return false;
+    }
+
+  private:
+    // The other instance's start-up: its splash, its main window and its information window.
+    static constexpr int kVeces = 6;
+    static constexpr qint64 kPlazoMs = 60000;
+    static constexpr int kEsperaMs = 100;
+    QMessageBox& b_;
+    QElapsedTimer desde_;
+    int veces_ = 0;
+};
+
 void AlFrenteSinDueno(QMessageBox& b, const QWidget* dueno) {
     if (dueno) return;
     b.setWindowFlag(Qt::WindowStaysOnTopHint);
+    new RetomaTeclado(b);
     QTimer::singleShot(0, &b, [&b] {
         b.raise();
         b.activateWindow();

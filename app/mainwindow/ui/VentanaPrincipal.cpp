@@ -125,6 +125,16 @@ const char* const BarraRed[] = {"busca",           "zoommas", "zoommenos", "dime
                                 "reloj",           "calcu",   "leyco",     "QuitLeyCo",   "TabRes",
                                 "TabResEvolucion", "alarmas", "vvn",       "vve"};
 
+// Menu items that leave the network as it is: help, the view switches, the
+// legend windows, the viewers of other files. A half-drawn element survives them.
+bool SoloVista(const QString& nombre) {
+    static const QSet<QString> items = {"ayuda",        "acerca",          "Info",           "notast",
+                                        "flechas",      "MostrarNodos",    "MostrarElementos", "vvnodos",
+                                        "vvelementos",  "SenalarNumeros",  "LeyendaNodos",   "LeyendaElementos",
+                                        "abreresul",    "AbrirInforme"};
+    return items.contains(nombre);
+}
+
 } // namespace
 
 VentanaPrincipal::VentanaPrincipal(QWidget* parent) : QMainWindow(parent) {
@@ -215,6 +225,11 @@ QAction* VentanaPrincipal::Item(QMenu* m, const QString& nombre, const QString& 
     a->setObjectName(nombre);
     if (!atajo.isEmpty()) a->setShortcut(atajo);
     acciones_[nombre] = a;
+    // An item that acts on the network first drops an element or emitter
+    // half made, as every tool-bar button does: an undo, a save or a dialog
+    // must never find one. Connected first, it runs before whatever the item
+    // is connected to, here or later.
+    if (!SoloVista(nombre)) connect(a, &QAction::triggered, this, [this] { CancelaCreacion(); });
     if (accion) connect(a, &QAction::triggered, this, [accion] { accion(); });
     return a;
 }
@@ -428,9 +443,13 @@ void VentanaPrincipal::ClicFueraDeBotones(bool barraEdicion) {
     SueltaBotones(true, true);
     mapa_->editor.SeleccionIndividualPulsada = false;
     mapa_->editor.PoligonoPulsado = false;
+    CancelaCreacion();
+    if (barraEdicion) mapa_->Lienzo()->unsetCursor();
+}
+
+void VentanaPrincipal::CancelaCreacion() {
     KORBA::CancelaCreacionEnCurso();
     mapa_->editor.CancelaCreacion();
-    if (barraEdicion) mapa_->Lienzo()->unsetCursor();
 }
 
 void VentanaPrincipal::GuardaPosicionResultados() {
@@ -473,8 +492,7 @@ void VentanaPrincipal::BotonPrincipal(const QString& clave) {
     for (QAction* a : barra1_->actions())
         if (a->isCheckable() && a != Accion("tb:vvn") && a != Accion("tb:vve") && a != Accion("tb:" + clave))
             a->setChecked(false);
-    KORBA::CancelaCreacionEnCurso();
-    mapa_->editor.CancelaCreacion();
+    CancelaCreacion();
     // Every action but the clipboard's and the sizing's starts without a selection.
     static const QStringList conSeleccion = {"corta", "copia", "pega", "dimensionar"};
     if (!conSeleccion.contains(clave) && red().NumNodosSeleccionados > 0) mapa_->editor.QuitaSeleccion();
@@ -529,9 +547,8 @@ int PrimeroDeTipo(bool nodo, int tipo) {
 void VentanaPrincipal::BotonEdicion(const QString& clave, QAction* a) {
     const bool pulsado = a->isChecked();
     SueltaBotones(false, true);
-    KORBA::CancelaCreacionEnCurso();
+    CancelaCreacion();
     mapa::EditorMapa& ed = mapa_->editor;
-    ed.CancelaCreacion();
     ed.SeleccionIndividualPulsada = false;
     ed.PoligonoPulsado = false;
     EstadoPrograma& e = estado();
@@ -1175,6 +1192,8 @@ void VentanaPrincipal::Calcular(bool desdeBarra) {
 }
 
 bool VentanaPrincipal::Salir() {
+    // The save question of the exit writes the network: never with an element half made.
+    CancelaCreacion();
     if (!comandos.Salir()) return false;
     saliendo_ = true;
     if (AlSalir) AlSalir();

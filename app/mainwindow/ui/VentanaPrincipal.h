@@ -85,6 +85,8 @@ class VentanaPrincipal : public QMainWindow {
     // A click on a bar outside its buttons: no map tool, every button
     // released but the value buttons, no half-drawn element.
     void ClicFueraDeBotones(bool barraEdicion);
+    // Drops an element being drawn or an emitter waiting for its pipe.
+    void CancelaCreacion();
     // The results window's place kept while it is shown.
     void GuardaPosicionResultados();
     // Zoom out ("Out", Shift+F2, "zoommenos").

@@ -646,9 +646,17 @@ void VentanaGrafico::Dibuja() {
             minimo = std::min(minimo, v);
             maximo = std::max(maximo, v);
         }
+        const bool banda = nombre.contains("Alarma");
         bool primero = true;
-        for (const QList<QPointF>& puntos : tramos) {
+        for (QList<QPointF>& puntos : tramos) {
             if (puntos.isEmpty()) continue;
+            // A band is a limit, drawn dashed as its legend shows it: a value
+            // of it alone (a graph of one state) is that limit across its
+            // instant, not a marker.
+            if (banda && puntos.size() == 1) {
+                const QPointF q = puntos.front();
+                puntos = {QPointF(q.x() - 0.5, q.y()), QPointF(q.x() + 0.5, q.y())};
+            }
             auto* tramo = new QLineSeries;
             tramo->setName(nombre);
             tramo->setPen(pluma);

@@ -382,6 +382,10 @@ void DialogoLeyenda::hideEvent(QHideEvent* e) {
 LeyendaFlotante::LeyendaFlotante(bool elementos, QWidget* parent)
     : QWidget(parent, Herramienta), elementos_(elementos) {
     setWindowTitle(elementos ? "Elementos" : "Nodos");
+    // Shown again by every redraw with results (a chained series' last pass
+    // among them): the window manager must not hand it the keyboard, which
+    // stays where the user works (Alt+F on the main window).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(TamanoFlotante);
     titulo_ = new QLabel(this);
     titulo_->setGeometry(0, 0, 74, 34);

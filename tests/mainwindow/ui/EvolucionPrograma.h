@@ -2,11 +2,15 @@
 // An extended-period run started from the shown run dialog as the user starts
 // it: every item open over `n` intervals (5 unless said), each step through
 // the stand-in solver (`paso` says how it moves the ponds).
+#include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrueba.h"
 #include "PatronApertura.h"
+#include "VentanaPrincipal.h"
 
+#include <QAction>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 namespace ombrex::prueba {
 
@@ -44,6 +48,19 @@ inline void IntervalosReales(EvoluForm* f, int n) {
 
 inline void CincoIntervalos(EvoluForm* f) {
     Intervalos(f, 5);
+}
+
+// The run dialog from the clock button and five intervals run: the state
+// browser the run leaves shown, or null (said) when either is missing.
+inline CriticosForm* NavegadorTrasCincoIntervalos(VentanaPrincipal& v) {
+    v.Accion("tb:reloj")->trigger();
+    auto* f = v.findChild<EvoluForm*>();
+    EXPECT_TRUE(f && f->isVisible()) << "sin diálogo de evolución";
+    if (!f || !f->isVisible()) return nullptr;
+    CincoIntervalos(f);
+    auto* c = v.findChild<CriticosForm*>();
+    EXPECT_TRUE(c && c->isVisible()) << "sin navegador de estados";
+    return c && c->isVisible() ? c : nullptr;
 }
 
 } // namespace ombrex::prueba

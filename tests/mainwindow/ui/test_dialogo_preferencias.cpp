@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +62,31 @@ TEST_F(DialogoPreferenciasEnPrograma, EachOpenerShowsItsTab) {
         a->trigger();
         EXPECT_EQ(vista, pestana);
     }
+}
+
+// A label clips its text to its room: every caption of "Cálculos >
+// Parámetros..." has room beyond its measured advances, more the longer it
+// is, for what a hinted screen font draws past them ("Tolerancia
+// adimensional del residuo" lost its last letter).
+TEST_F(DialogoPreferenciasEnPrograma, TheParametersCaptionsHaveRoomBeyondTheirAdvances) {
+    VentanaPrincipal& v = *p.ventana;
+    std::vector<std::string> justas;
+    int vistas = 0;
+    EnModal([&] {
+        auto* d = dialogos::FormPreferencias();
+        if (!d) return;
+        for (QLabel* l : d->tbsOptions->currentWidget()->findChildren<QLabel*>()) {
+            const QString t = QString(l->text()).remove('&');
+            if (t.isEmpty() || !l->isVisible()) continue;
+            ++vistas;
+            const int largo = l->fontMetrics().horizontalAdvance(t);
+            if (l->contentsRect().width() < largo + 3 + largo / 30) justas.push_back(t.toStdString());
+        }
+        d->cmdCancel->click();
+    });
+    v.Accion("Parametros")->trigger();
+    EXPECT_GE(vistas, 5);
+    EXPECT_TRUE(justas.empty()) << justas.front();
 }
 
 TEST_F(DialogoPreferenciasEnPrograma, ACancelledColourLeavesTheMapAndAChosenFontStays) {

@@ -30,6 +30,10 @@ struct Diseno {
     const char* fichero;
     float presionMinima; // every node with a pressure of its own lies above it (m)
     std::function<void()> respuesta;
+    // The residual one node may hold, in multiples of the solver's tolerance
+    // times the mean flow: the solver bounds the mean of the nodes', and at
+    // the factory tolerance a design's residual may gather at one node.
+    float residuo = 1.0f;
 };
 
 float PresionMinima() {
@@ -61,6 +65,23 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
                  if (red().Conducciones[i].GrupoDiseñoInverso == 1)
                      EXPECT_NEAR(red().Conducciones[i].DiametroInterior, 0.0876f, 0.0005f);
          }},
+        // Two pipes in a group, one of which feeds the double-condition
+        // node, whose head rises with their bore through one answer (45,13
+        // and 61,6 mm): the program said "Error en la rutina de cálculo".
+        {"inverso-grupo-45mm.red", 25.0f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == 1)
+                     EXPECT_NEAR(red().Conducciones[i].DiametroInterior, 0.04513f, 0.0002f);
+         },
+         13.0f},
+        {"inverso-grupo-62mm.red", 25.0f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == 1)
+                     EXPECT_NEAR(red().Conducciones[i].DiametroInterior, 0.0616f, 0.0002f);
+         },
+         5.0f},
     };
     App();
     for (const Diseno& d : disenos) {
@@ -83,7 +104,12 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
         EXPECT_EQ(estado().ModoResultados, 1);
         // The double-condition node's head is the asked one; its balance
         // is that its demand arrives there.
-        EXPECT_TRUE(NodosEquilibrados());
+        if (d.residuo == 1.0f) {
+            EXPECT_TRUE(NodosEquilibrados());
+        } else {
+            const prueba_balance::Balance b = BalanceCalculo();
+            EXPECT_TRUE(b.Cuadra(d.residuo * Argumentos().PARAM_B[4])) << "graph node " << b.nodo << " off by " << b.peor;
+        }
         EXPECT_GT(PresionMinima(), d.presionMinima);
         d.respuesta();
 

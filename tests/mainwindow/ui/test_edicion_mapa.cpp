@@ -9,11 +9,13 @@
 #include "DialogosElementos.h"
 #include "DialogosNodos.h"
 #include "DigitalizacionPrueba.h"
+#include "EdicionRed.h"
 #include "FormularioComentarios.h"
 #include "FormulariosMapa.h"
 #include "MapaPrueba.h"
 #include "Module3.h"
 #include "Prefijos.h"
+#include "ReferenciasRed.h"
 #include "UiGuion.h"
 #include "VentanaMapa.h"
 #include "basedato.h"
@@ -1701,4 +1703,153 @@ TEST_F(EdicionMapa, CtrlSOnANewNetworkAsksForItsFileAsTheButtonDoes) {
     std::ifstream f(fichero, std::ios::binary);
     const std::string escrito((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(escrito, ficheros::BytesRed(red(), ajustes()));
+}
+
+// Every menu item and key that acts on the network first drops an element or
+// an emitter half made, as the tool-bar buttons do. A pipe begun at a new
+// junction that "Deshacer" (Ctrl+Z) takes away is not completed from another
+// node: the next click on a node begins a pipe there. An emitter waiting for
+// its pipe is not written by Ctrl+S, nor after a click that missed a node.
+// Every file saved opens again whole, without a word.
+TEST_F(EdicionMapa, UndoRedoAndSaveDropAnElementHalfMade) {
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "mainwindow" /
+                                   "reductora-con-derivacion.red",
+                               carpeta / "ejemplo.red", std::filesystem::copy_options::overwrite_existing);
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    ajustes().ApertAutom = 1; // "A&brir al crear": the pipe dialog would open at the end click
+    const int uniones = r.NumNodosUnion, tubos = r.NumConducciones, emisores = r.NumEmisores;
+    const int jb = noveda::BuscaNodoPorId("JB");
+    ASSERT_GT(jb, 0);
+    ASSERT_EQ(r.TipoNodoActual, CodigoTipoNodo::NodoUnion);
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    const auto tecla = [&](Qt::Key k) {
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : &v, k, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    // What the save wrote opens again as it is, with nothing said.
+    const auto abreLoGuardado = [&] {
+        Red l;
+        for (int* m : {&l.MaxNodosUnion, &l.MaxEmbalses, &l.MaxBalsas, &l.MaxNodosPresionRegulada,
+                       &l.MaxNodosConsumoConocido, &l.MaxHidrantes, &l.MaxEmisores, &l.MaxNodosSinCondicion,
+                       &l.MaxNodosDobleCondicion, &l.MaxConducciones, &l.MaxConsumosEnRuta,
+                       &l.MaxValvulasRegulacion, &l.MaxBombas, &l.MaxElesks})
+            *m = 500;
+        Ajustes a;
+        ficheros::FinIlegible fin;
+        std::ifstream f(carpeta / "ejemplo.red", std::ios::binary);
+        const std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NO_THROW(ficheros::LeeRedBytes(d, l, a, nullptr, true, &fin));
+        EXPECT_FALSE(fin.Alguno()) << ficheros::MensajeFinIlegible(carpeta / "ejemplo.red", fin);
+        return l;
+    };
+    bool dialogoTubo = false;
+    // A pipe dialog the next click would open is noted and closed.
+    const auto notaDialogo = [&] {
+        QTimer::singleShot(0, [&dialogoTubo] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != "propele") return;
+            dialogoTubo = true;
+            static_cast<QDialog*>(d)->reject();
+        });
+    };
+
+    for (const Qt::Key k : {Qt::Key_Z, Qt::Key_Y}) {
+        SCOPED_TRACE(k == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
+        ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
+        if (k == Qt::Key_Y) {
+            Accion("Deshacer");
+            ASSERT_EQ(r.NumNodosUnion, uniones);
+        }
+        Accion("tb:etubo");
+        Clic(x0, y0);
+        if (k == Qt::Key_Y) {
+            // The junction comes back by "Rehacer" after the pipe tool began at JB.
+            Clic(r.NodosUnion[jb].X, r.NodosUnion[jb].Y);
+        }
+        ASSERT_TRUE(estado().EstaElementoIniciado);
+        tecla(k);
+        EXPECT_FALSE(estado().EstaElementoIniciado);
+        EXPECT_EQ(r.NumNodosUnion, k == Qt::Key_Z ? uniones : uniones + 1);
+        // The next node clicked begins a pipe; no dialog, nothing stored.
+        notaDialogo();
+        Clic(r.NodosUnion[jb].X, r.NodosUnion[jb].Y);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialogoTubo);
+        EXPECT_EQ(r.NumConducciones, tubos);
+        EXPECT_TRUE(estado().EstaElementoIniciado);
+        EXPECT_EQ(v.Mapa()->editor.IndNodoInicialNuevo, jb);
+        tecla(Qt::Key_S);
+        EXPECT_FALSE(estado().EstaElementoIniciado);
+        EXPECT_TRUE(ficheros::ReferenciasRotas(r).empty());
+        EXPECT_EQ(abreLoGuardado().NumConducciones, tubos);
+        if (k == Qt::Key_Y) Accion("Deshacer");
+    }
+
+    // The emitter tool: a waiting emitter, a click beside every node, Ctrl+S.
+    for (const bool fallo : {false, true}) {
+        SCOPED_TRACE(fallo ? "after a click that missed a node" : "right after the emitter");
+        ui.dichos.clear();
+        if (estado().ModoMapa != 10) Accion("tb:nemis");
+        Clic(x0 + paso, y0);
+        ASSERT_EQ(estado().EstaEmisorPendiente, 1);
+        ASSERT_EQ(r.NumEmisores, emisores + 1);
+        if (fallo) {
+            Clic(x0 + 2 * paso, y0);
+            EXPECT_EQ(ui.Ultimo(), "La conducción asociada al Nodo Emisor debe finalizar en un nodo.");
+        }
+        tecla(Qt::Key_S);
+        EXPECT_EQ(estado().EstaEmisorPendiente, 0);
+        EXPECT_EQ(r.NumEmisores, emisores);
+        const Red l = abreLoGuardado();
+        EXPECT_EQ(l.NumEmisores, emisores);
+        EXPECT_EQ(l.NumConducciones, tubos);
+    }
+}
+
+// A pipe begun at a node whose place in its array another node takes
+// meanwhile is completed from the node the user began at, wherever it is
+// now; from a node that is gone it is not completed at all.
+TEST_F(EdicionMapa, ADrawnPipeStartsAtTheNodeClickedWhateverItsPlaceNow) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    Red& r = red();
+    ajustes().ApertAutom = 0;
+    const int uniones = r.NumNodosUnion, tubos = r.NumConducciones;
+    const auto [x0, y0, paso] = Libre(v.Mapa()->vista.EscalaMapa());
+    ASSERT_EQ(NuevaUnion(x0, y0), uniones + 1);
+    Clic(x0 + paso, y0); // the junction tool still on
+    ASSERT_EQ(r.NumNodosUnion, uniones + 2);
+    const std::string segunda = r.NodosUnion[uniones + 2].Id.Recortado();
+    mapa::EditorMapa& ed = v.Mapa()->editor;
+    Accion("tb:etubo");
+    Clic(x0 + paso, y0);
+    ASSERT_EQ(ed.IndNodoInicialNuevo, uniones + 2);
+    // The first junction taken out from under the drawing: the second moves down one place.
+    Nodos::ActualizaIndiceNodosElementos(CodigoTipoNodo::NodoUnion, uniones + 1, r);
+    Nodos::borranodoviejo(CodigoTipoNodo::NodoUnion, uniones + 1, r);
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    ASSERT_EQ(r.NumConducciones, tubos + 1) << ui.Ultimo();
+    const RegConduccion& c = r.Conducciones[tubos + 1];
+    EXPECT_EQ(noveda::IdNodo(c.TipoNodoInicial, c.IndNodoInicial).substr(0, segunda.size()), segunda);
+    EXPECT_EQ(c.IndNodoInicial, uniones + 1);
+
+    // Now the node begun at goes: nothing is stored, and the user is told.
+    ui.dichos.clear();
+    ASSERT_EQ(NuevaUnion(x0 + 2 * paso, y0), uniones + 2);
+    Accion("tb:etubo");
+    Clic(x0 + 2 * paso, y0);
+    Nodos::ActualizaIndiceNodosElementos(CodigoTipoNodo::NodoUnion, uniones + 2, r);
+    Nodos::borranodoviejo(CodigoTipoNodo::NodoUnion, uniones + 2, r);
+    Clic(r.NodosUnion[1].X, r.NodosUnion[1].Y);
+    EXPECT_EQ(r.NumConducciones, tubos + 1);
+    EXPECT_EQ(ui.Ultimo(), "El nodo inicial del elemento ya no existe. Seleccione de nuevo el nodo inicial.");
+    EXPECT_FALSE(estado().EstaElementoIniciado);
+    EXPECT_TRUE(ficheros::ReferenciasRotas(r).empty());
 }

@@ -621,23 +621,49 @@ TEST(EvolucionVentana, AShortenedLastInstantIsOfferedAndTheGraphSaysWhenItCame) 
     }
 }
 
+// The water pond `b` holds above its bottom with `nivel` metres in it (m³).
+double AguaDeBalsa(const RegBalsa& b, double nivel) {
+    const double pi = 3.14159265358979, t = std::tan(b.Pendiente * pi / 180.0);
+    const double zf = std::sqrt(b.Sección / pi) / t, z = zf + nivel;
+    return pi / 3.0 * t * t * (z * z * z - zf * zf * zf);
+}
+
 // Ponds that only exchange water, run from "reloj" as a user does: over a
 // day the two ponds of 100 m² meet and keep the water they had (one run
 // showed them at 11,69 m each); over intervals of 2 309,6 s no pond of the
 // three is named empty (one was, holding 2,96 m). Two ponds that meet within
 // the first interval once ended the run in "Se ha superado el máximo número
-// de iteraciones".
+// de iteraciones". Ponds that run dry into the others are named empty at
+// their bottom with the water they gave kept by the others: a small pond
+// into a cone and a wide-walled one of 25 cm once had their instant refused
+// ("no cuadra"), and a third once took 0,81 % of the water with it; three
+// ponds over steps cut in pieces once had their fourth instant refused, and
+// three over intervals of more than a day ran out of pieces; a cone
+// left with less than a litre where the longer steps do not converge once
+// ended the run in "Se ha superado el máximo número de iteraciones".
 TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     const struct {
         const char* red;
         int intervalos;
         const char* segundos;
         float tint;
-        float nivel; // the level both ponds end at, 0 when not asked
+        float nivel;       // the level both ponds end at, 0 when not asked
+        const char* vacia; // the message naming a pond empty, or none
+        bool entreSi;      // the ponds only exchange water (nothing else draws it)
     } casos[] = {
-        {"dos-balsas-100m2.red", 8, "86400", 86400.0f, 3.44f},
-        {"balsa-vacia-con-2.96m.red", 4, "2309,6", 2309.6f, 0.0f},
-        {"dos-balsas-se-igualan-en-medio-paso.red", 4, "777,54834", 777.54834f, 0.0f},
+        {"dos-balsas-100m2.red", 8, "86400", 86400.0f, 3.44f, nullptr, true},
+        {"balsa-vacia-con-2.96m.red", 4, "2309,6", 2309.6f, 0.0f, nullptr, false},
+        {"dos-balsas-se-igualan-en-medio-paso.red", 4, "777,54834", 777.54834f, 0.0f, nullptr, true},
+        {"agua-al-vaciarse-una-balsa.red", 5, "19856,9", 19856.9f, 0.0f,
+         "La balsa B2 se ha quedado vacía en el instante 1.", true},
+        {"tres-balsas-paso-en-trozos.red", 4, "1788,40259", 1788.40259f, 0.0f, nullptr, true},
+        {"tres-balsas-en-intervalos-de-un-dia.red", 4, "94714,7734", 94714.7734f, 0.0f, nullptr, true},
+        {"cono-vacio-cuando-el-paso-no-converge.red", 4, "1777,75171", 1777.75171f, 0.0f,
+         "La balsa B1 se ha quedado vacía en el instante 1.", true},
+        {"balsa-se-vacia-hacia-un-cono.red", 7, "1132,18", 1132.18f, 0.0f,
+         "La balsa B1 se ha quedado vacía en el instante 3.", true},
+        {"balsa-empinada-se-vacia.red", 4, "468,133", 468.133f, 0.0f,
+         "La balsa B3 se ha quedado vacía en el instante 1.", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
@@ -645,11 +671,18 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         UiGuion& ui = abierta.ui;
         arranque::Programa& p = abierta.p;
         ASSERT_TRUE(p.ventana) << ui.Ultimo();
+        double agua = 0;
+        for (int i = 1; i <= red().NumBalsas; ++i)
+            agua += AguaDeBalsa(red().Balsas[i], red().Balsas[i].NivInicial);
         EjecutaRed(p, c.intervalos, c.segundos, 0);
         ASSERT_NEAR(evolu().TInt, c.tint, 0.01f);
 
         auto dijo = [&](const std::string& trozo) { return abierta.Dijo(trozo); };
-        EXPECT_FALSE(dijo("vacía")) << ui.Ultimo();
+        if (c.vacia) {
+            EXPECT_TRUE(dijo(c.vacia)) << ui.Ultimo();
+        } else {
+            EXPECT_FALSE(dijo("vacía")) << ui.Ultimo();
+        }
         EXPECT_FALSE(dijo("no cuadra")) << ui.Ultimo();
         EXPECT_FALSE(dijo("Error")) << ui.Ultimo();
         EXPECT_FALSE(dijo("iteraciones")) << ui.Ultimo();
@@ -657,14 +690,27 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
         ASSERT_TRUE(b && b->isVisible());
         const int estados = Alarmas::EstadosRed().NuAl;
         ASSERT_GE(estados, 1);
+        for (int k = 1; k <= (c.entreSi ? estados : 0); ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            double ahora = 0;
+            for (int i = 1; i <= red().NumBalsas; ++i)
+                ahora += AguaDeBalsa(red().Balsas[i], red().Balsas[i].NivActual);
+            EXPECT_NEAR(ahora, agua, 0.005 * agua) << "instante " << k;
+        }
         ASSERT_TRUE(Alarmas::LeeCasoMalo(estados));
         for (int i = 1; i <= red().NumBalsas; ++i) {
-            EXPECT_GT(red().Balsas[i].NivActual, 0.0f) << red().Balsas[i].Id.Recortado();
+            const RegBalsa& balsa = red().Balsas[i];
+            const std::string id = balsa.Id.Recortado();
+            if (c.vacia && std::string(c.vacia).find("balsa " + id + " ") != std::string::npos) {
+                EXPECT_LT(balsa.NivActual, 0.01f) << id;
+                EXPECT_GE(balsa.NivActual, 0.0f) << id;
+            } else {
+                EXPECT_GT(balsa.NivActual, 0.0f) << id;
+            }
             if (c.nivel > 0.0f) {
-                EXPECT_NEAR(red().Balsas[i].NivActual, c.nivel, 0.01f);
+                EXPECT_NEAR(balsa.NivActual, c.nivel, 0.01f);
             }
         }
-
     }
 }
 

@@ -601,8 +601,8 @@ TEST_F(GoteoCalculo, ANodeWhoseOnlyPipeLetsWaterOnlyLeaveItIsRefusedNamingIt) {
 TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
     // A stretch of diameter 0, or with an emitter exponent below 0, as a
     // network file may bring it: refused as a pipe of diameter 0 is, with
-    // no results shown. A lateral longer in all than the editors take is
-    // refused naming it and the bound.
+    // no results shown, the stretch of diameter 0 named. A lateral longer
+    // in all than the editors take is refused naming it and the bound.
     const char* const largo = "La longitud total del ramal de goteo GOT1 no puede superar los 10000 m";
     const struct {
         const char* que;
@@ -610,7 +610,7 @@ TEST_F(GoteoCalculo, AStretchAFileMayHoldAndTheEditorRefusesIsNotCalculated) {
         const char* mensaje;
     } casos[] = {
         {"diameter 0", [](RegConsumoEnRuta& g) { g.Subelementos[1].DiametroInterior = 0.0f; },
-         "Error en la rutina de cálculo"},
+         "El tramo 1 del ramal de goteo GOT1 tiene un diámetro interior nulo"},
         {"exponent below 0", [](RegConsumoEnRuta& g) { g.Subelementos[1].ExpEmisor = -0.5f; },
          "Error en la rutina de cálculo"},
         {"a length of 1E12 m", [](RegConsumoEnRuta& g) { g.Subelementos[1].Longitud = 1e12f; }, largo},

@@ -2,26 +2,33 @@
 // then "Calcular" right after opening a network with regulating valves, and
 // an extended-period run with "Recalcular" on over a network never
 // calculated, with its opening pattern and rules.
+#include "ArgumentosSolver.h"
 #include "Calculo.h"
 #include "Consignas.h"
 #include "EstadosGuardados.h"
 #include "Evolu.h"
 #include "EvolucionForm.h"
+#include "MapaPrueba.h"
 #include "ParametrosCalculo.h"
 #include "PatronApertura.h"
 #include "ProgramaPrueba.h"
 #include "VentanaPrincipal.h"
 #include "VentanaResultados.h"
+#include "noveda.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -131,4 +138,99 @@ TEST(RecalcularPrograma, EvolutionWithRecalcularOnANetworkNeverCalculated) {
     EXPECT_TRUE(estado().EvolucionEnCurso);
     EXPECT_EQ(Alarmas::EstadosRed().NuAl, 35);
     EXPECT_TRUE(Opciones().Recalcular);
+}
+
+namespace {
+
+class RecalcularEnMapa : public MapaEnPrograma {
+  protected:
+    RecalcularEnMapa() : MapaEnPrograma("w_recalcular_mapa_") {}
+    // Opens a copy of a case network with the open command, its map drawn.
+    void AbreCaso(const std::string& nombre) {
+        VentanaPrincipal& v = *p.ventana;
+        const fs::path ruta = carpeta / nombre;
+        fs::copy_file(Dato(nombre), ruta, fs::copy_options::overwrite_existing);
+        fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        ui.respuestas = {Respuesta::No};
+        ASSERT_TRUE(v.comandos.CierraRed());
+        v.comandos.enlaces.DialogoAbrir = [ruta](const DialogoFichero&) { return ruta.string(); };
+        ASSERT_TRUE(v.comandos.AbreRed()) << ui.Ultimo();
+        ui.respuestas.clear();
+        QCoreApplication::processEvents();
+        v.Mapa()->DibujaMapa();
+        ui.dichos.clear();
+    }
+    // Every node's head and every valve's state.
+    static std::pair<std::vector<float>, std::vector<int>> Toma() {
+        const Red& r = red();
+        std::vector<float> h;
+        std::vector<int> e;
+        for (int i = 1; i <= r.NumNodosUnion; ++i)
+            h.push_back(r.NodosUnion[i].AlturaPiezomCalc);
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+            h.push_back(r.NodosConsumoConocido[i].AltPiezCalc);
+        for (int i = 1; i <= r.NumHidrantes; ++i)
+            h.push_back(r.Hidrantes[i].AltPiezCalc);
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i)
+            e.push_back(r.ValvulasRegulacion[i].Estado);
+        return {h, e};
+    }
+};
+
+} // namespace
+
+// The next pass of a draw from the answer of the one before, as a user makes
+// it: "Recalcular" ticked, "Calcular", one consumer closed and another
+// opened with the map's "Abrir/cerrar hidrantes" tool, "Calcular" again.
+// The warm answer is the one "Calcular" gives that network from a cold
+// start: the flow-limiting valve limits (it was left passive over its
+// limit), the reducing valve is passive (it was left controlling at no flow
+// against its heads), and no head stands metres off.
+TEST_F(RecalcularEnMapa, TheNextPassFromTheLastAnswerIsTheColdOne) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    const struct {
+        const char* antes;
+        const char* despues;
+        const char* cierra;
+        const char* abre;
+    } casos[] = {
+        {"recalcular-limitadora-pase9.red", "recalcular-limitadora-pase10.red", "K3", "K6"},
+        {"recalcular-reductora-sin-caudal-pase6.red", "recalcular-reductora-sin-caudal-pase7.red", "K3", "K2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes);
+        ASSERT_NO_FATAL_FAILURE(AbreCaso(c.despues));
+        Accion("calcula");
+        ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        const auto frio = Toma();
+
+        ASSERT_NO_FATAL_FAILURE(AbreCaso(c.antes));
+        if (!v.Accion("recalcula")->isChecked()) Accion("recalcula");
+        ASSERT_TRUE(Opciones().Recalcular);
+        Accion("calcula");
+        ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        if (!v.Accion("tb:grifo")->isChecked()) Accion("tb:grifo");
+        Red& r = red();
+        for (const char* id : {c.cierra, c.abre}) {
+            const int k = noveda::BuscaNodoPorId(id);
+            ASSERT_GT(k, 0) << id;
+            const float antes = r.NodosConsumoConocido[k].Demanda;
+            Clic(r.NodosConsumoConocido[k].X, r.NodosConsumoConocido[k].Y);
+            ASSERT_NE(r.NodosConsumoConocido[k].Demanda, antes) << id << " is opened or closed by the tool";
+        }
+        ui.dichos.clear();
+        Accion("calcula");
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start ran";
+        const auto tibio = Toma();
+        EXPECT_EQ(tibio.second, frio.second);
+        ASSERT_EQ(tibio.first.size(), frio.first.size());
+        for (std::size_t i = 0; i < frio.first.size(); ++i)
+            EXPECT_NEAR(tibio.first[i], frio.first[i], 0.01f) << "node " << i;
+        Accion("recalcula");
+        ASSERT_FALSE(Opciones().Recalcular);
+    }
 }

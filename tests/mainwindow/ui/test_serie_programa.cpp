@@ -7,6 +7,7 @@
 #include "SorteosForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,6 +20,21 @@ using namespace ombrex;
 using namespace ombrex::prueba;
 
 namespace {
+
+// A series of 3 passes of 100 hydrants % run from the window "Sorteos
+// aleatorios" through its button, as the user runs it.
+void CorreSerie(VentanaPrincipal& v, SorteoForm& sorteo) {
+    QTimer::singleShot(0, [&v] {
+        auto* f = v.findChild<SorencaForm*>();
+        ASSERT_NE(f, nullptr);
+        Escribe(f->t1, "3");
+        Escribe(f->t2, "100");
+        f->anade->click();
+        f->Emp->click();
+        if (f->isVisible()) f->hide(); // do not hang
+    });
+    sorteo.encadena->click();
+}
 
 TEST(SeriePrograma, TheSummaryIsShownDuringThePauseAfterTheLastPass) {
     ProgramaPrueba prog("w_serie");
@@ -45,19 +61,32 @@ TEST(SeriePrograma, TheSummaryIsShownDuringThePauseAfterTheLastPass) {
                        f->width() >= la->geometry().right();
         }
     };
-    QTimer::singleShot(0, [&] {
-        auto* f = v.findChild<SorencaForm*>();
-        ASSERT_NE(f, nullptr);
-        Escribe(f->t1, "3");
-        Escribe(f->t2, "100");
-        f->anade->click();
-        f->Emp->click();
-        if (f->isVisible()) f->hide(); // do not hang
-    });
-    sorteo->encadena->click();
+    CorreSerie(v, *sorteo);
     EXPECT_TRUE(visible);
     EXPECT_EQ(visto.rfind("Número de pases: 3         Número de éxitos: ", 0), 0u) << visto;
     EXPECT_TRUE(unaLinea) << visto;
+    sorteos::Series().clear();
+}
+
+// After a series the keyboard is the main window's, not the last legend's
+// the run showed: Alt+F opens the file menu at once.
+TEST(SeriePrograma, TheMainWindowHasTheKeyboardAfterTheSeries) {
+    ProgramaPrueba prog("w_serie_teclado");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    sorteos::Series().clear();
+    sorteos::EnlacesEncadenados().Espera = [](double) {};
+    v.activateWindow();
+    v.Accion("tb:dado")->trigger();
+    auto* sorteo = v.findChild<SorteoForm*>();
+    ASSERT_NE(sorteo, nullptr) << prog.ui.Ultimo();
+    CorreSerie(v, *sorteo);
+    sorteo->hide();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    QWidget* activa = QApplication::activeWindow();
+    EXPECT_EQ(activa, &v) << (activa ? activa->objectName().toStdString() + " " + activa->windowTitle().toStdString()
+                                     : std::string("none"));
     sorteos::Series().clear();
 }
 

@@ -267,6 +267,55 @@ TEST_F(MenusDatos, MergeGoesOnWithLabelsMadeEqualWhenTheUserSaysSo) {
 
 // A text the network file cannot hold is refused in the prefix dialog with
 // the comment boxes' message; the dialog stays for another text.
+// "Unir Redes" with a second network whose file lost its last byte, and with
+// it the whole labels PRESION001 and PRESION002 of its regulated-pressure
+// nodes: the merge says so in the open command's words before anything
+// else, and its label check names the two labels that the prefix AB makes
+// one.
+TEST_F(MenusDatos, MergingADamagedFileSaysWhatItLostAndSeesTheLabelsItJoins) {
+    Red r = red();
+    Ajustes a = ajustes();
+    ASSERT_TRUE(ficheros::AbreRed(ejemplo, r, a).correcta);
+    ASSERT_GE(r.MaxNodosPresionRegulada, 2);
+    ASSERT_TRUE(r.NodosPresionRegulada.Valido(2));
+    r.NumNodosPresionRegulada = 2;
+    for (int i = 1; i <= 2; ++i) {
+        r.NodosPresionRegulada[i] = RegNodoPresionRegulada{};
+        r.NodosPresionRegulada[i].X = r.NodosUnion[1].X + static_cast<float>(i);
+        r.NodosPresionRegulada[i].Y = r.NodosUnion[1].Y;
+        r.NodosPresionRegulada[i].Id = "PRESION00" + std::to_string(i);
+    }
+    const fs::path dos = carpeta / "dos.red";
+    ASSERT_TRUE(ficheros::GuardaRed(dos, r, a));
+    std::string d;
+    {
+        std::ifstream in(dos, std::ios::binary);
+        d.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    d.pop_back();
+    std::ofstream(dos, std::ios::binary | std::ios::trunc) << d;
+    Cuando("PrefijoDeEtiquetasAlUnir", [](QWidget* w) { Acepta(w, "", "AB"); });
+    ui.dichos.clear();
+    ui.pitidos = 0;
+    // "prefixes?" Yes, "other texts?" No.
+    Une("ejemplo.red", "dos.red", carpeta / "unida.red", {Respuesta::Si, Respuesta::No});
+    // After the merge's own notice on fluid and parameters.
+    ASSERT_GE(ui.dichos.size(), 3u);
+    EXPECT_EQ(ui.dichos[1].texto, "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el "
+                                  "final del archivo o no es válida\n" +
+                                      dos.string() +
+                                      "\nLa red dos.red se unirá sin las etiquetas completas de los nodos de "
+                                      "presión regulada PRESIO y PRESIO (quedan sus seis primeros caracteres): la "
+                                      "red resultante los tendrá así.");
+    EXPECT_GE(ui.pitidos, 1);
+    const auto pregunta = std::find_if(ui.dichos.begin(), ui.dichos.end(), [](const UiGuion::Dicho& x) {
+        return x.texto.find("¿Desea elegir otros textos?") != std::string::npos;
+    });
+    ASSERT_NE(pregunta, ui.dichos.end());
+    EXPECT_NE(pregunta->texto.find("nodos: PRESIO, PRESIO → ABPRESIO"), std::string::npos) << pregunta->texto;
+    EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
+}
+
 TEST_F(MenusDatos, MergePrefixDialogRefusesCharactersTheFileCannotHold) {
     const fs::path salida = carpeta / "unida.red";
     fs::copy_file(ejemplo, carpeta / "dos.red");
@@ -282,7 +331,8 @@ TEST_F(MenusDatos, MergePrefixDialogRefusesCharactersTheFileCannotHold) {
         Acepta(d, "A", "B");
     });
     Une("ejemplo.red", "dos.red", salida, {Respuesta::Si});
-    EXPECT_EQ(tras, (std::vector<std::string>(2, ficheros::MensajeComentarioNoGuardable)));
+    EXPECT_EQ(tras, (std::vector<std::string>(
+                        2, "El texto contiene caracteres que no se pueden guardar en el fichero de red")));
     EXPECT_TRUE(abierto);
     EXPECT_EQ(ui.Ultimo().rfind("Se han unido las redes ", 0), 0u) << ui.Ultimo();
     AbreUnida(salida);
@@ -334,7 +384,7 @@ TEST_F(MenusDatos, ANetworkFileWithADamagedEndSaysSoWhenOpened) {
               "No se pudo leer el final del fichero.\n Error 62 La entrada ha sobrepasado el final del archivo o "
               "no es válida\n" +
                   f.string() +
-                  "\nLa red se ha abierto sin las etiquetas completas de los nodos de presión regulada (quedan "
+                  "\nLa red se ha abierto sin la etiqueta completa del nodo de presión regulada PRESIO (quedan "
                   "sus seis primeros caracteres). Compruebe esos datos antes de guardar la red: al guardarla se "
                   "guardará así.");
     EXPECT_EQ(ui.dichos[0].icono, Icono::Aviso);

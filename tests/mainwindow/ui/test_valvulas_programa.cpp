@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -120,6 +121,24 @@ bool CalculaConElMenu(VentanaPrincipal& v) {
     v.Accion("calcula")->trigger();
     Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
     return aislados;
+}
+
+// Opens a copy of a case network with the open command and calculates it
+// from the menu; whether the list of nodes without reference head came up.
+bool AbreYCalcula(ProgramaPrueba& prog, const char* nombre) {
+    const fs::path ruta = prog.carpeta / nombre;
+    fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre, ruta,
+                  fs::copy_options::overwrite_existing);
+    prog.AbreConElMenu(ruta);
+    return CalculaConElMenu(prog.Ventana());
+}
+
+// The refusal of a set of nodes without reference head: its message, the
+// list of those nodes, no results.
+void EsperaSinReferencia(const ProgramaPrueba& prog, bool aislados) {
+    EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
+    EXPECT_TRUE(aislados);
+    EXPECT_EQ(estado().ModoResultados, 0);
 }
 
 } // namespace
@@ -246,19 +265,12 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
     };
     ProgramaPrueba prog("w_valvulas_fuera_de_ley_casos");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
-    VentanaPrincipal& v = prog.Ventana();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.red);
-        const fs::path ruta = prog.carpeta / c.red;
-        fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / c.red, ruta,
-                      fs::copy_options::overwrite_existing);
-        ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
-
-        const bool aislados = CalculaConElMenu(v);
+        const bool aislados = AbreYCalcula(prog, c.red);
+        if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
-            EXPECT_EQ(prog.ui.Ultimo(), "Conjunto de nodos sin altura piezométrica de referencia");
-            EXPECT_TRUE(aislados);
-            EXPECT_EQ(estado().ModoResultados, 0);
+            EsperaSinReferencia(prog, aislados);
             continue;
         }
         EXPECT_FALSE(aislados);
@@ -276,5 +288,88 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
             EXPECT_EQ(r.ValvulasRegulacion[i].Caudal, 0.0f);
         }
         EXPECT_TRUE(hallada) << c.valvula;
+    }
+}
+
+// Loops whose pipes lose next to nothing, to a node that draws nothing,
+// opened with "Abrir" and calculated with "Calcular" at the files'
+// tightened settings: the program once refused them ("…queda fuera de su
+// ley de funcionamiento"), its answer carrying water round the loop that no
+// head difference drove. It shows an answer with none there.
+TEST(ValvulasPrograma, LoopsWithoutLossCalculateWithNoWaterGoingRound) {
+    const struct {
+        const char* red;
+        std::vector<std::string> secos;
+    } casos[] = {
+        {"tubos-paralelos-sin-consumo.red", {"T4", "T7"}},
+        {"tubos-en-lazo-sin-consumo.red", {"T5", "T6"}},
+        {"sostenedora-en-lazo-sin-perdida.red", {"T6", "T10", "V2"}},
+    };
+    ProgramaPrueba prog("w_valvulas_lazos");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        EXPECT_FALSE(AbreYCalcula(prog, c.red));
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        Red& r = red();
+        for (const std::string& id : c.secos) {
+            const int e = noveda::BuscaElementoPorId(id);
+            ASSERT_GT(e, 0) << id;
+            EXPECT_EQ(r.TipoElementoActual == CodigoTipoElemento::Conduccion ? r.Conducciones[e].CaudalCalc
+                                                                            : r.ValvulasRegulacion[e].Caudal,
+                      0.0f)
+                << id;
+        }
+    }
+}
+
+// Opened with "Abrir" and calculated with "Calcular": a reducing valve
+// ending at a pond and a sustaining valve starting at one calculate, the
+// pond keeping its level and the dead end behind it standing at the pond's
+// head; a branch whose only known head is an emitter (its pipe to the
+// reservoir closed) is refused as a set without reference head, and its
+// nodes are listed. The program once showed the first two with the pond at
+// the valve's set and the last fed backwards through the sprinkler.
+TEST(ValvulasPrograma, AValveAtAPondCalculatesAndABranchFedOnlyByAnEmitterIsRefused) {
+    const struct {
+        const char* red;
+        bool calcula;
+        const char* ciego; // a dead end at the pond's head, or ""
+    } casos[] = {
+        {"reductora-hacia-balsa.red", true, "J2"},
+        {"sostenedora-desde-balsa.red", true, ""},
+        {"isla-alimentada-por-emisor.red", false, ""},
+    };
+    ProgramaPrueba prog("w_valvulas_en_balsas");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        prog.ui.dichos.clear();
+        const bool aislados = AbreYCalcula(prog, c.red);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (!c.calcula) {
+            EsperaSinReferencia(prog, aislados);
+            continue;
+        }
+        EXPECT_FALSE(aislados);
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        const Red& r = red();
+        for (int i = 1; i <= r.NumBalsas; ++i)
+            EXPECT_EQ(Calculo::AlturaNodoActual(T::Balsa, i), r.Balsas[i].Cota + r.Balsas[i].NivInicial);
+        const auto& b = r.Balsas[1];
+        // A valve cannot hold a pond's head.
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+            const auto& v = r.ValvulasRegulacion[i];
+            if ((v.Tipo == 0 && v.TipoNodoFinal == T::Balsa) || (v.Tipo == 1 && v.TipoNodoInicial == T::Balsa))
+                EXPECT_NE(v.Estado, 1) << v.Id.Recortado();
+        }
+        if (*c.ciego) {
+            const int n = noveda::BuscaNodoPorId(c.ciego);
+            ASSERT_GT(n, 0);
+            EXPECT_NEAR(Calculo::AlturaNodoActual(r.TipoNodoActual, n), b.Cota + b.NivInicial, 1e-3);
+        }
     }
 }

@@ -173,6 +173,49 @@ TEST(VentanaGraficoEvolucion, AValueAloneIsDrawnWithOrWithoutMarkers) {
     }
 }
 
+// A band drawn with a graph of one state is a dashed line across the
+// instant, as its legend shows it, never a marker.
+TEST(VentanaGraficoEvolucion, TheBandOfAOneStateGraphIsADashedLineAsItsLegendShows) {
+    AppEvolucion();
+    UiGuion ui;
+    auto g = std::make_unique<OmbrexGraph>();
+    g->NumeroDeIntervalos = 1;
+    g->NumeroDeSeries = 4;
+    g->Dimensiona();
+    g->AsignaTitulo(2, "H1 ");
+    g->AsignaTitulo(3, "Alarma Presión");
+    g->AsignaTitulo(4, "Alarma Presión");
+    g->AsignaDato(1, 1, "00:00:00");
+    g->AsignaDato(1, 2, 31.5f);
+    g->AsignaDato(1, 3, 40.0f);
+    g->AsignaDato(1, 4, 20.0f);
+    VentanaGrafico v(std::move(g));
+    for (bool marcadores : {false, true}) {
+        SCOPED_TRACE(marcadores ? "markers" : "no markers");
+        v.Marcadores(marcadores);
+        const QImage im = v.Imagen();
+        int bandas = 0;
+        for (QAbstractSeries* s : v.Chart()->series()) {
+            auto* l = static_cast<QLineSeries*>(s);
+            if (!l->name().contains("Alarma")) continue;
+            ++bandas;
+            EXPECT_EQ(l->pen().style(), Qt::DashLine);
+            ASSERT_EQ(l->count(), 2);
+            EXPECT_EQ(l->at(0).y(), l->at(1).y());
+            EXPECT_LT(l->at(0).x(), 0);
+            EXPECT_GT(l->at(1).x(), 0);
+            // Drawn where its line runs, away from the instant (dashes: somewhere along it).
+            bool vista = false;
+            for (double x = -0.45; x < -0.1; x += 0.02)
+                vista = vista || ColorCerca(im, v.Chart()->mapToPosition(QPointF(x, l->at(0).y()), s),
+                                            l->pen().color());
+            EXPECT_TRUE(vista);
+        }
+        EXPECT_EQ(bandas, 2);
+        EXPECT_EQ(v.EntradasLeyenda(), (QStringList{"H1 ", QString::fromUtf8("Alarma Presión")}));
+    }
+}
+
 TEST(VentanaGraficoEvolucion, LogarithmicRefusedOnAZeroAndOptimiseRestoresTitles) {
     AppEvolucion();
     UiGuion ui;
