@@ -78,11 +78,16 @@ double Friccion(const Contexto& c, double re, double d, double rug) {
     auto moody = [&] {
         const double a = 2.51 / re, b = rug / (3.71 * d), k = 2 / std::log(10.0);
         double x = std::fabs(k * std::log(b + 5.74 * std::pow(re, -0.9)));
+        // x + k·ln(a·x + b) rises and bends down, so after a step x is left
+        // below its root by at most k·(a/t)²/2 ≤ 0,05 times the step squared
+        // (x ≥ 3, a friction factor of 0,11 or less): a step of 1E-5·x leaves
+        // it some 1E-10 of itself off, far below any tolerance the check
+        // applies, and the next would only confirm it.
         for (int i = 0; i < 50; ++i) {
             const double t = a * x + b;
             const double paso = (x + k * std::log(std::fabs(t))) / (1 + k * a / t);
             x -= paso;
-            if (std::fabs(paso) <= 1e-12 * std::fabs(x)) break;
+            if (std::fabs(paso) <= 1e-5 * std::fabs(x)) break;
         }
         return 1 / (x * x);
     };
@@ -124,7 +129,8 @@ double Perdida(const Contexto& c, const Tubo& t, double q) {
     if (aq == 0 || t.d <= 0) return 0;
     const double re = 4 * c.den * aq / (kPi * t.d * c.vis);
     const double f = Friccion(c, re, t.d, t.rug);
-    double h = 8 * f * t.l / (c.g * kPi * kPi * std::pow(t.d, 5)) * aq * aq + t.k2 * aq * aq;
+    const double d5 = t.d * t.d * t.d * t.d * t.d;
+    double h = 8 * f * t.l / (c.g * kPi * kPi * d5) * aq * aq + t.k2 * aq * aq;
     for (const auto& [k, n] : t.kn)
         h += k * std::pow(aq, n);
     return std::copysign(h, q);
@@ -392,6 +398,14 @@ struct Juez {
             const TerminoTe te = Te(cual, i, th);
             if (te.libre) continue;
             const auto ley = [&](double x) { return Perdida(c, t, x); };
+            // The law rises with the flow, so a loss at the answer's own flow
+            // within the head slack holds at every flow within its tolerance
+            // too: most pipes of a sound answer are settled by one evaluation,
+            // the rest are judged over their whole flow tolerance.
+            if (!t.retencion || q > 0) {
+                const double h = ley(q);
+                if (h + te.menor <= dh + th && h + te.mayor >= dh - th) continue;
+            }
             bool bien;
             if (t.retencion) {
                 bien = EnLey(
