@@ -89,20 +89,27 @@ float CaudalTransicion() {
     return PI * DIAM() * CALCFYP::REYNOLDS_TRANSICION * VIS / (4.0f * DEN);
 }
 
-// The losses of the current element's laminar law and of its turbulent one at
-// the flow of the transition Reynolds number.
-void PerdidasEnSalto(float& hl, float& ht) {
+// Whether the head loss dh lies strictly between the losses of the current
+// element's laminar law and of its turbulent one at the flow of the
+// transition Reynolds number. The turbulent law (a Colebrook solution) is
+// only worked out for a loss above the laminar one: a pipe of next to no
+// flow, most of those whose passes cross the jump, stops at the first.
+bool EntreLeyesEnSalto(float dh) {
     const float re = REY();
     ASIGNA_REY(CALCFYP::REYNOLDS_TRANSICION);
-    float fl = 0.0f, ft = 0.0f, p = 0.0f, kds = 0.0f, ps = 0.0f;
+    float fl = 0.0f, p = 0.0f, kds = 0.0f, ps = 0.0f;
     CALCFYP::FORMU4(fl, p); // laminar at the jump
-    CALCFYP::FORMU4_TURBULENTA(ft, p);
     CALCFYP::MENORES(kds, ps);
-    ASIGNA_REY(re);
     const float q = CaudalTransicion();
     const float resto = kds + KS_TES();
-    hl = (Friccion(fl) + resto) * q * q;
-    ht = (Friccion(ft) + resto) * q * q;
+    bool entre = (Friccion(fl) + resto) * q * q < dh;
+    if (entre) {
+        float ft = 0.0f;
+        CALCFYP::FORMU4_TURBULENTA(ft, p);
+        entre = dh < (Friccion(ft) + resto) * q * q;
+    }
+    ASIGNA_REY(re);
+    return entre;
 }
 
 // Formulations 3 and 9 jump at the transition Reynolds number from the
@@ -114,9 +121,7 @@ void PerdidasEnSalto(float& hl, float& ht) {
 // it. Whether DH1 lies strictly between them; if so, F is the resistance that
 // gives that flow under DH1.
 bool EnSalto(float dh1, float& F) {
-    float hl = 0.0f, ht = 0.0f;
-    PerdidasEnSalto(hl, ht);
-    if (!(hl < dh1 && dh1 < ht)) return false;
+    if (!EntreLeyesEnSalto(dh1)) return false;
     const float q = CaudalTransicion();
     F = dh1 / (q * q);
     return true;
@@ -134,9 +139,7 @@ bool EnSalto(float dh1, float& F) {
 void CuerdaHaciaElSalto(float q, float F, float& P) {
     if (!CALCFYP::SALTA_EN_TRANSICION()) return;
     const float dh = std::fabs(DH_ELEM());
-    float hl = 0.0f, ht = 0.0f;
-    PerdidasEnSalto(hl, ht);
-    if (!(hl < dh && dh < ht)) return;
+    if (!EntreLeyesEnSalto(dh)) return;
     const float aq = std::fabs(q), qs = CaudalTransicion(), h = F * aq * aq;
     // A chord steeper than this (at the jump itself) stands for an upright one.
     constexpr float kExcesoMaximo = 1e7f;

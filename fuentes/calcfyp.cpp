@@ -116,10 +116,6 @@ void FORMU4(float& F1, float& P1) {
     }
 }
 
-bool SALTA_EN_TRANSICION() {
-    return !ES_VAREG() && (PA1 == 3 || PA1 == 9);
-}
-
 void FORMU4_TURBULENTA(float& F1, float& P1) {
     if (PA1 == 3) {
         F1 = HazenWilliams(REY());

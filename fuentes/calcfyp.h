@@ -3,6 +3,8 @@
 // formulations with its local exponent, the Colebrook-White solution, the
 // singular losses of an element and the extra losses of tees. Everything in
 // single precision, on the element under the cursor (GLOBAL2::PELEMT_ACTUAL).
+#include "global2.h"
+
 #include <cstdint>
 
 namespace solver::CALCFYP {
@@ -18,7 +20,9 @@ void MOODY(float& FRICCION, float& LAMIN);
 inline constexpr float REYNOLDS_TRANSICION = 2300.0f;
 // Whether the current element's law jumps at REYNOLDS_TRANSICION (formulation
 // 3 or 9, not a regulating valve).
-bool SALTA_EN_TRANSICION();
+inline bool SALTA_EN_TRANSICION() {
+    return !GLOBAL2::ES_VAREG() && (GLOBAL2::PA1 == 3 || GLOBAL2::PA1 == 9);
+}
 // The friction factor and exponent of the turbulent side of formulation 3 or
 // 9 at the element's Reynolds number, whichever side of the jump it lies on.
 void FORMU4_TURBULENTA(float& F1, float& P1);

@@ -66,7 +66,7 @@ float CambioAltura(float ahora, float antes) {
 float CambioRama(float d) {
     const auto paso = [](float h) {
         const float a = std::fabs(h);
-        return std::isfinite(a) ? std::nextafter(a, HUGE_VALF) - a : 0.0f;
+        return std::isfinite(a) ? PASO_ULTIMO_BIT(a) : 0.0f;
     };
     const float parpadeo = std::fabs(G::KD()) * 2.0f * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
     return std::isfinite(parpadeo) ? std::max(0.0f, d - parpadeo) : d;
@@ -202,7 +202,8 @@ void CALCULO_ERRORES() {
         if (Z(i) >= CAUDAL_ANTERIOR.size()) continue;
         const float d = std::fabs(q - CAUDAL_ANTERIOR[Z(i)]);
         cambioQ(d, i);
-        if (G::ES_BR() && !G::ES_BOMBA()) {
+        // A flow that did not move has no flicker to take off.
+        if (d != 0.0f && G::ES_BR() && !G::ES_BOMBA()) {
             const float dr = CambioRama(d);
             SUMDRAMAS += dr;
             if (Supera(dr, ERRCAUD_RAMAS)) ERRCAUD_RAMAS = dr;

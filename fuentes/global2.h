@@ -14,6 +14,7 @@
 // Newton iteration and must cost a load and a store, nothing more.
 #include "comprueba_indices.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
@@ -27,6 +28,14 @@ namespace solver {
 inline std::int32_t TRUNCA(float x) {
     if (!(x > -2147483648.0f && x < 2147483648.0f)) return INT32_MIN;
     return static_cast<std::int32_t>(x);
+}
+
+// The step of the last bit of a finite non-negative float: the next float
+// above it less itself. The next float above is the next bit pattern (what
+// nextafter toward infinity gives, without its call, which the convergence
+// tests make for every unknown of every iteration).
+inline float PASO_ULTIMO_BIT(float a) {
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(a) + 1u) - a;
 }
 
 // A view on columns 1..largo of one row of a caller's matrix with `paso` rows.

@@ -25,7 +25,7 @@ bool Parpadeo(float antes, float ahora, float escala) {
     constexpr float kPasos = 8.0f;
     const float mayor = std::max({std::fabs(antes), std::fabs(ahora), escala});
     if (!std::isfinite(mayor)) return false;
-    const float paso = std::nextafter(mayor, HUGE_VALF) - mayor;
+    const float paso = PASO_ULTIMO_BIT(mayor);
     return std::fabs(ahora - antes) <= kPasos * paso;
 }
 

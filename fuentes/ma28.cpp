@@ -53,6 +53,14 @@ struct AnalisisGuardado {
     Simbolico simbolico;
     unsigned uso = 0;
     NumericoPropio reserva;
+    // Refactorisations of the kept order that were not the fresh order, in
+    // a row, and the fresh factorisations since they were last tried. Where
+    // the values move the pivot order from one call to the next (the random
+    // draws pick off the diagonal where their demands put the weight), a
+    // refactor to be thrown away only adds to the fresh factorisation; either
+    // way the factors taken are the fresh ones, bit for bit.
+    int noComoFresca = 0, sinProbar = 0;
+    static constexpr int FALLOS_SEGUIDOS = 2, PRUEBA_CADA = 8;
     // The coordinate entries these compressed columns were built from, and
     // where each landed (none when they were the union with another pattern).
     std::vector<int> irn, icn, destino;
@@ -415,12 +423,19 @@ bool ComoFresca(Datos& d) {
 // or the spare left of the same pattern by an earlier call. True when the
 // factors so made are taken.
 bool RefactorizaComoFresca(Datos& d) {
-    if (!d.numerico)
-        if (AnalisisGuardado* g = d.Guardado(d.simbolico); g && g->reserva) d.numerico = g->reserva.release();
+    AnalisisGuardado* g = d.Guardado(d.simbolico);
+    if (g != nullptr && g->noComoFresca >= AnalisisGuardado::FALLOS_SEGUIDOS) {
+        if (++g->sinProbar < AnalisisGuardado::PRUEBA_CADA) return false;
+        g->sinProbar = 0;
+    }
+    if (!d.numerico && g != nullptr && g->reserva) d.numerico = g->reserva.release();
     if (!d.numerico) return false;
     if (!klu_refactor(d.ap.data(), d.ai.data(), d.ax.data(), d.simbolico.get(), d.numerico, &d.comun) ||
-        d.comun.status != KLU_OK || !ComoFresca(d))
+        d.comun.status != KLU_OK || !ComoFresca(d)) {
+        if (g != nullptr) ++g->noComoFresca;
         return false;
+    }
+    if (g != nullptr) g->noComoFresca = 0;
     klu_rcond(d.simbolico.get(), d.numerico, &d.comun);
     d.rcondFresca = d.comun.rcond;
     ++d.comoFrescas;
@@ -518,7 +533,7 @@ Simbolico Analiza(Datos& d) {
     if (lista.size() == Datos::MAX_ANALISIS)
         lista.erase(std::min_element(lista.begin(), lista.end(),
                                      [](const auto& x, const auto& y) { return x.uso < y.uso; }));
-    lista.push_back({d.n, d.ap, d.ai, s, ++d.reloj, {}, {}, {}, {}, {}});
+    lista.push_back({d.n, d.ap, d.ai, s, ++d.reloj, {}, 0, 0, {}, {}, {}, {}});
     return s;
 }
 

@@ -102,7 +102,9 @@ template <class F> void Recorre(bool instante, F&& pon) {
 
 } // namespace
 
-void AnotaEstadoPrevio(bool instante) {
+// Run after every pass of a series: the walk and its appends are made one
+// loop (flattened), a few instructions a value.
+[[gnu::flatten]] void AnotaEstadoPrevio(bool instante) {
     EstadoCalculo& e = EstadoCalc();
     // Written over the last one, in the room it had: a series' passes
     // write as many values each.

@@ -68,8 +68,11 @@ double Altura(const Contexto& c, int n, bool* balsa = nullptr) {
     return std::nan("");
 }
 
-// Darcy friction factor of formulation `pa1` at Reynolds number re.
-double Friccion(const Contexto& c, double re, double d, double rug) {
+// Darcy friction factor of formulation `pa1` at Reynolds number re. The
+// Colebrook solution starts from `inicio` where one is given (the factor a
+// loss near the law's suggests: only where it starts is changed, not where it
+// ends), otherwise from the explicit estimate.
+double Friccion(const Contexto& c, double re, double d, double rug, double inicio = 0) {
     auto hw = [&] {
         const double co1 = 2 * c.g * std::pow(d, -1.0 / 54) * std::pow(c.den, 4.0 / 27) /
                            (std::pow(0.3545 * rug, 50.0 / 27) * std::pow(c.vis, 4.0 / 27));
@@ -77,12 +80,18 @@ double Friccion(const Contexto& c, double re, double d, double rug) {
     };
     auto moody = [&] {
         const double a = 2.51 / re, b = rug / (3.71 * d), k = 2 / std::log(10.0);
-        double x = std::fabs(k * std::log(b + 5.74 * std::pow(re, -0.9)));
+        double x =
+            inicio > 0 ? 1 / std::sqrt(inicio) : std::fabs(k * std::log(b + 5.74 * std::pow(re, -0.9)));
+        // x + k·ln(a·x + b) rises and bends down, so after a step x is left
+        // below its root by at most k·(a/t)²/2 ≤ 0,05 times the step squared
+        // (x ≥ 3, a friction factor of 0,11 or less): a step of 1E-5·x leaves
+        // it some 1E-10 of itself off, far below any tolerance the check
+        // applies, and the next would only confirm it.
         for (int i = 0; i < 50; ++i) {
             const double t = a * x + b;
             const double paso = (x + k * std::log(std::fabs(t))) / (1 + k * a / t);
             x -= paso;
-            if (std::fabs(paso) <= 1e-12 * std::fabs(x)) break;
+            if (std::fabs(paso) <= 1e-5 * std::fabs(x)) break;
         }
         return 1 / (x * x);
     };
@@ -119,15 +128,31 @@ struct Tubo {
     bool cerrado = false, retencion = false;
 };
 
-double Perdida(const Contexto& c, const Tubo& t, double q) {
+double Perdida(const Contexto& c, const Tubo& t, double q, double inicio = 0) {
     const double aq = std::fabs(q);
     if (aq == 0 || t.d <= 0) return 0;
     const double re = 4 * c.den * aq / (kPi * t.d * c.vis);
-    const double f = Friccion(c, re, t.d, t.rug);
-    double h = 8 * f * t.l / (c.g * kPi * kPi * std::pow(t.d, 5)) * aq * aq + t.k2 * aq * aq;
+    const double f = Friccion(c, re, t.d, t.rug, inicio);
+    const double d5 = t.d * t.d * t.d * t.d * t.d;
+    double h = 8 * f * t.l / (c.g * kPi * kPi * d5) * aq * aq + t.k2 * aq * aq;
     for (const auto& [k, n] : t.kn)
         h += k * std::pow(aq, n);
     return std::copysign(h, q);
+}
+
+// The friction factor that a loss dh at flow q would give pipe t: where the
+// answer is right, within its tolerance of the law's own, and the Colebrook
+// solution starts next to its root. 0 outside the factors a turbulent flow
+// has (then the law starts from the explicit estimate).
+double FriccionDeLaPerdida(const Contexto& c, const Tubo& t, double q, double dh) {
+    const double aq = std::fabs(q);
+    if (aq == 0 || t.d <= 0 || t.l <= 0 || (dh > 0) != (q > 0)) return 0;
+    double h = std::fabs(dh) - t.k2 * aq * aq;
+    for (const auto& [k, n] : t.kn)
+        h -= k * std::pow(aq, n);
+    const double d5 = t.d * t.d * t.d * t.d * t.d;
+    const double f = h * c.g * kPi * kPi * d5 / (8 * t.l * aq * aq);
+    return f > 0.004 && f < 0.15 ? f : 0;
 }
 
 Tubo LeeTubo(const Contexto& c, const MatrizF& m, int i) {
@@ -392,6 +417,14 @@ struct Juez {
             const TerminoTe te = Te(cual, i, th);
             if (te.libre) continue;
             const auto ley = [&](double x) { return Perdida(c, t, x); };
+            // The law rises with the flow, so a loss at the answer's own flow
+            // within the head slack holds at every flow within its tolerance
+            // too: most pipes of a sound answer are settled by one evaluation,
+            // the rest are judged over their whole flow tolerance.
+            if (!t.retencion || q > 0) {
+                const double h = Perdida(c, t, q, FriccionDeLaPerdida(c, t, q, dh - (te.menor + te.mayor) / 2));
+                if (h + te.menor <= dh + th && h + te.mayor >= dh - th) continue;
+            }
             bool bien;
             if (t.retencion) {
                 bien = EnLey(

@@ -240,7 +240,10 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i < std::min(a.size(), o.size()); ++i)
                 d = std::max(d, static_cast<double>(std::fabs(a[i] - o[i])));
             char b[48];
-            std::snprintf(b, sizeof b, " | heads apart %.4f mm", 1000.0 * d);
+            if (d == 0 && a.size() == o.size())
+                std::snprintf(b, sizeof b, " | the same heads, bit for bit");
+            else
+                std::snprintf(b, sizeof b, " | heads apart %.4f mm", 1000.0 * d);
             notas += b;
         }
         std::printf("   %s\n", notas.c_str());

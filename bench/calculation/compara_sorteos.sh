@@ -11,7 +11,8 @@
 set -euo pipefail
 antes=$1 despues=$2 veces=${3:-11} filtro=${4:-BM_SeriesVorsol}
 filtro_despues=${5:-$filtro}
-declare -A tiempos
+declare -A tiempos ronda
+razones=""
 for ((i = 0; i < veces; i++)); do
     if ((i % 2 == 0)); then orden=("$antes" "$despues"); else orden=("$despues" "$antes"); fi
     for b in "${orden[@]}"; do
@@ -19,7 +20,9 @@ for ((i = 0; i < veces; i++)); do
         us=$("$b/bin/bench_sorteos" --benchmark_filter="^$f\$|^$f/" --benchmark_format=csv 2>/dev/null |
             awk -F, 'NR > 1 && $1 ~ /'"$f"'/ { print $4; exit }')
         tiempos[$b]+="$us "
+        ronda[$b]=$us
     done
+    razones+="$(awk -v a="${ronda[$antes]}" -v d="${ronda[$despues]}" 'BEGIN { printf "%.4f", d / a }') "
 done
 mediana() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ma=$(echo "${tiempos[$antes]}" | mediana)
@@ -28,3 +31,7 @@ echo "$filtro against $filtro_despues, processor time of the series (ms; at 1 00
 echo "  $antes: median $ma  (${tiempos[$antes]})"
 echo "  $despues: median $md  (${tiempos[$despues]})"
 awk -v a="$ma" -v d="$md" 'BEGIN { printf "  ratio second / first: %.3f\n", d / a }'
+# Each round's two runs are taken one after the other: the median of the
+# rounds' ratios holds up better than the ratio of the medians where the
+# machine's load moves during the runs.
+echo "  ratio round by round: median $(echo "$razones" | mediana)  ($razones)"
