@@ -128,16 +128,26 @@ struct Tubo {
     bool cerrado = false, retencion = false;
 };
 
+// A pipe's friction term 8·L / (g·π²·D⁵): its friction loss is this times f·Q².
+double TerminoFriccion(const Contexto& c, const Tubo& t) {
+    const double d5 = t.d * t.d * t.d * t.d * t.d;
+    return 8 * t.l / (c.g * kPi * kPi * d5);
+}
+
+// A pipe's singular losses at the flow aq (not negative).
+double Singulares(const Tubo& t, double aq) {
+    double h = t.k2 * aq * aq;
+    for (const auto& [k, n] : t.kn)
+        h += k * std::pow(aq, n);
+    return h;
+}
+
 double Perdida(const Contexto& c, const Tubo& t, double q, double inicio = 0) {
     const double aq = std::fabs(q);
     if (aq == 0 || t.d <= 0) return 0;
     const double re = 4 * c.den * aq / (kPi * t.d * c.vis);
     const double f = Friccion(c, re, t.d, t.rug, inicio);
-    const double d5 = t.d * t.d * t.d * t.d * t.d;
-    double h = 8 * f * t.l / (c.g * kPi * kPi * d5) * aq * aq + t.k2 * aq * aq;
-    for (const auto& [k, n] : t.kn)
-        h += k * std::pow(aq, n);
-    return std::copysign(h, q);
+    return std::copysign(TerminoFriccion(c, t) * f * aq * aq + Singulares(t, aq), q);
 }
 
 // The friction factor that a loss dh at flow q would give pipe t: where the
@@ -147,11 +157,7 @@ double Perdida(const Contexto& c, const Tubo& t, double q, double inicio = 0) {
 double FriccionDeLaPerdida(const Contexto& c, const Tubo& t, double q, double dh) {
     const double aq = std::fabs(q);
     if (aq == 0 || t.d <= 0 || t.l <= 0 || (dh > 0) != (q > 0)) return 0;
-    double h = std::fabs(dh) - t.k2 * aq * aq;
-    for (const auto& [k, n] : t.kn)
-        h -= k * std::pow(aq, n);
-    const double d5 = t.d * t.d * t.d * t.d * t.d;
-    const double f = h * c.g * kPi * kPi * d5 / (8 * t.l * aq * aq);
+    const double f = (std::fabs(dh) - Singulares(t, aq)) / (TerminoFriccion(c, t) * aq * aq);
     return f > 0.004 && f < 0.15 ? f : 0;
 }
 
@@ -422,7 +428,8 @@ struct Juez {
             // too: most pipes of a sound answer are settled by one evaluation,
             // the rest are judged over their whole flow tolerance.
             if (!t.retencion || q > 0) {
-                const double h = Perdida(c, t, q, FriccionDeLaPerdida(c, t, q, dh - (te.menor + te.mayor) / 2));
+                const double inicio = FriccionDeLaPerdida(c, t, q, dh - (te.menor + te.mayor) / 2);
+                const double h = Perdida(c, t, q, inicio);
                 if (h + te.menor <= dh + th && h + te.mayor >= dh - th) continue;
             }
             bool bien;
