@@ -2,8 +2,13 @@
 
 #include "global2.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace solver::CALCFYP {
 
@@ -17,6 +22,51 @@ constexpr float DOS_SOBRE_LN10 = 0.8685890f;
 constexpr float REYNOLDS_MINIMO = 1e-6f;
 // Branch flows of a tee below this count as no flow (m³/s).
 constexpr float CAUDAL_TE_MINIMO = 1e-9f;
+
+std::uint32_t Bits(float x) {
+    std::uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+// Colebrook solutions already worked out, by their inputs (Reynolds number,
+// roughness, bore) bit for bit. A solution is a function of those alone, so
+// one taken from here is the one the iteration would give again: what ran
+// before changes how long an answer takes, never the answer. Newton passes,
+// the calls of a draw series and the cold starts of each come back to the
+// same Reynolds numbers of the same pipes over and over (a pipe's flow in a
+// branched network is fixed by the hydrants open below it): in a series of
+// draws nineteen solutions in twenty are found here. One place per hash, the
+// newest staying; 768 kB in all.
+class SolucionesMoody {
+  public:
+    using Entradas = std::array<std::uint32_t, 3>;
+    struct Plaza {
+        Entradas entradas{};
+        bool llena = false;
+        float friccion = 0.0f, lamin = 0.0f;
+    };
+
+    // The place of these inputs: `hallada` when their solution is kept
+    // there; otherwise the one to keep it in.
+    Plaza& Busca(const Entradas& e, bool& hallada) {
+        if (plazas_.empty()) plazas_.resize(PLAZAS);
+        // Each input weighed apart, so that the products need not wait on
+        // each other, then mixed once.
+        std::uint64_t h = (e[0] + std::uint64_t{1}) * 0xC2B2AE3D27D4EB4F ^
+                          ((e[1] + std::uint64_t{1}) * 0x165667B19E3779F9 >> 7) ^
+                          ((e[2] + std::uint64_t{1}) * 0x27D4EB2F165667C5 >> 14);
+        h *= 0x9E3779B97F4A7C15;
+        Plaza& p = plazas_[static_cast<std::size_t>(h >> (64 - BITS))];
+        hallada = p.llena && p.entradas[0] == e[0] && p.entradas[1] == e[1] && p.entradas[2] == e[2];
+        return p;
+    }
+
+  private:
+    static constexpr int BITS = 15;
+    static constexpr std::size_t PLAZAS = std::size_t{1} << BITS;
+    std::vector<Plaza> plazas_;
+};
 
 float Laminar(float re) {
     return 64.0f / (re != 0.0f ? re : REYNOLDS_MINIMO);
@@ -125,10 +175,13 @@ void FORMU4_TURBULENTA(float& F1, float& P1) {
     }
 }
 
-void MOODY(float& FRICCION, float& LAMIN) {
-    const float re = REY();
+namespace {
+
+// The Colebrook-White solution at Reynolds number re of a pipe of roughness
+// rug and diameter diam.
+void MoodyCalculado(float re, float rug, float diam, float& FRICCION, float& LAMIN) {
     const float A = 2.51f / re;
-    const float B = RUG() / (3.71f * DIAM());
+    const float B = rug / (3.71f * diam);
     float x = std::fabs(DOS_SOBRE_LN10 * std::log(B + 5.74f * std::pow(re, -0.9f)));
     // In single precision the step seldom falls to 1e-7: the iterate ends up
     // swinging between two neighbouring values. Once it is back where it was
@@ -152,6 +205,24 @@ void MOODY(float& FRICCION, float& LAMIN) {
     FRICCION = 1.0f / (std::fabs(x) * std::fabs(x));
     const float d = -2.1801584f / (A * x + B);
     LAMIN = 2.0f * d / (re - d);
+}
+
+SolucionesMoody solucionesMoody;
+
+} // namespace
+
+void MOODY(float& FRICCION, float& LAMIN) {
+    const float re = REY(), rug = RUG(), diam = DIAM();
+    const SolucionesMoody::Entradas entradas{Bits(re), Bits(rug), Bits(diam)};
+    bool hallada = false;
+    auto& p = solucionesMoody.Busca(entradas, hallada);
+    if (!hallada) {
+        MoodyCalculado(re, rug, diam, p.friccion, p.lamin);
+        p.entradas = entradas;
+        p.llena = true;
+    }
+    FRICCION = p.friccion;
+    LAMIN = p.lamin;
 }
 
 void PEXPN(std::int32_t J, float& KDI) {

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace solver::GLOBAL2;
 using namespace solver::CALCFYP;
@@ -349,4 +353,41 @@ TEST_F(UnTubo, MoodyIgualAlPasoAPaso) {
             ++n;
         }
     EXPECT_GT(n, 100);
+}
+
+// Solutions are kept from one evaluation to the next, and from one call of the
+// solver to the next: a pipe must get the solution of its own inputs whether
+// they were met before, were pushed out by others, or share a place with
+// inputs that differ in one of them only.
+TEST_F(UnTubo, MoodyIgualLoHayaResueltoAntesONo) {
+    std::mt19937 azar(20261217);
+    std::uniform_real_distribution<float> exponente(3.3f, 7.3f);
+    const float rugosidades[] = {0.0f, 1e-6f, 2e-5f, 1e-4f, 1.5e-3f};
+    const float diametros[] = {0.05f, 0.0627f, 0.2f, 0.2f * (1 + 1e-7f), 0.8f};
+    std::vector<std::tuple<float, float, float>> entradas;
+    // More inputs than places kept, so that solutions are pushed out, and
+    // inputs that differ in one of the three only meet in one place too.
+    for (int i = 0; i < 4000; ++i) {
+        const float re = std::pow(10.0f, exponente(azar));
+        for (float rug : rugosidades)
+            for (float d : diametros)
+                entradas.emplace_back(re, rug, d);
+    }
+    auto comprueba = [&](const char* vuelta) {
+        for (const auto& [re, rug, d] : entradas) {
+            Fija(8, re, rug);
+            r.LOS_TUBOS(1, 3) = d;
+            float f = 0, p = 0, fr = 0, pr = 0;
+            MOODY(f, p);
+            MoodyPasoAPaso(re, rug, d, fr, pr);
+            ASSERT_EQ(f, fr) << vuelta << " Re " << re << " rug " << rug << " D " << d;
+            ASSERT_EQ(p, pr) << vuelta << " Re " << re << " rug " << rug << " D " << d;
+        }
+    };
+    comprueba("first");
+    comprueba("again");
+    std::reverse(entradas.begin(), entradas.end());
+    comprueba("backwards");
+    std::shuffle(entradas.begin(), entradas.end(), azar);
+    comprueba("shuffled");
 }
