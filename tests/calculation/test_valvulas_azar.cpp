@@ -303,13 +303,18 @@ double PerdidaTubo(const RedAzar& g, const ElementoAzar& e, double q) {
 
 // How far a run at the given tolerances may stand off the laws and the
 // balances: at the factory tolerance (1E-3 of the mean flow) a node's balance
-// and a valve at rest are only that close.
+// and a valve at rest are only that close. The solver stops once its flows
+// move by less than that share of their sum, so a node of small flows in a
+// network of large ones may be off by that much of the network's whole flow:
+// a dead-end hydrant fed 1,1 l/s in a network carrying 163 l/s in all was off
+// by 0,037 l/s.
 struct Holgura {
     double balance = 1e-3; // of the flows through the node
     double reverso = 1e-6; // m³/s a valve may pass backwards
+    double total = 0;      // of the sum of every element's flow
 };
 Holgura HolguraDe(bool deFabrica) {
-    return deFabrica ? Holgura{2e-2, 1e-4} : Holgura{};
+    return deFabrica ? Holgura{2e-2, 1e-4, 1e-3} : Holgura{};
 }
 
 struct Juicio {
@@ -395,10 +400,13 @@ Juicio Juzga(const RedAzar& g, const Holgura& holgura) {
             j.faltas.push_back(id + ": off its law");
         }
     }
+    double total = 0;
+    for (const double s : suma)
+        total += s / 2;
     for (std::size_t n = 0; n < g.nodos.size(); ++n) {
         if (g.nodos[n].embalse) continue;
         const double resto = balance[n] - salida[n];
-        if (std::fabs(resto) > 1e-5 + holgura.balance * suma[n])
+        if (std::fabs(resto) > 1e-5 + holgura.balance * suma[n] + holgura.total * total)
             j.faltas.push_back("N" + std::to_string(n) + " off balance by " + std::to_string(resto) + " m³/s");
     }
     return j;
