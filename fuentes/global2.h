@@ -203,6 +203,8 @@ inline Vector1<TP_2FILAS_DATOS> PNODOS_CR;
 inline Vector1<TP_2FILAS_DATOS> PELEM_CR;
 
 // ---- List heads (records that only carry the link to the first member) -------
+// LIBERAR_GRAFO clears these arrays byte by byte: every member of a node,
+// element and group record must default to zero (null, false).
 namespace cabeceras {
 inline TP_NODO_GRAFO nodos[8];
 inline TP_ELEMT_GRAFO elementos[22];
