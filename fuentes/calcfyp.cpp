@@ -3,10 +3,10 @@
 #include "global2.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -22,12 +22,6 @@ constexpr float DOS_SOBRE_LN10 = 0.8685890f;
 constexpr float REYNOLDS_MINIMO = 1e-6f;
 // Branch flows of a tee below this count as no flow (m³/s).
 constexpr float CAUDAL_TE_MINIMO = 1e-9f;
-
-std::uint32_t Bits(float x) {
-    std::uint32_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 // Colebrook solutions already worked out, by their inputs (Reynolds number,
 // roughness, bore) bit for bit. A solution is a function of those alone, so
@@ -213,7 +207,9 @@ SolucionesMoody solucionesMoody;
 
 void MOODY(float& FRICCION, float& LAMIN) {
     const float re = REY(), rug = RUG(), diam = DIAM();
-    const SolucionesMoody::Entradas entradas{Bits(re), Bits(rug), Bits(diam)};
+    const SolucionesMoody::Entradas entradas{std::bit_cast<std::uint32_t>(re),
+                                             std::bit_cast<std::uint32_t>(rug),
+                                             std::bit_cast<std::uint32_t>(diam)};
     bool hallada = false;
     auto& p = solucionesMoody.Busca(entradas, hallada);
     if (!hallada) {

@@ -363,7 +363,7 @@ TEST_F(UnTubo, MoodyIgualLoHayaResueltoAntesONo) {
     std::mt19937 azar(20261217);
     std::uniform_real_distribution<float> exponente(3.3f, 7.3f);
     const float rugosidades[] = {0.0f, 1e-6f, 2e-5f, 1e-4f, 1.5e-3f};
-    const float diametros[] = {0.05f, 0.0627f, 0.2f, 0.2f * (1 + 1e-7f), 0.8f};
+    const float diametros[] = {0.05f, 0.0627f, 0.2f, std::nextafter(0.2f, 1.0f), 0.8f};
     std::vector<std::tuple<float, float, float>> entradas;
     // More inputs than places kept, so that solutions are pushed out, and
     // inputs that differ in one of the three only meet in one place too.
