@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 #include <string>
 
 namespace solver::CALC_KCD {
@@ -379,6 +381,73 @@ float Bomba(float a, float q, bool derivada) {
     return derivada ? b + 2.0f * a * q : b + a * q;
 }
 
+// Hydrants: closed → without regulation, then without regulation → closed
+// or regulating, then regulating → without regulation. A closed hydrant has
+// no outflow, so its head is that of the pipe it hangs from: it reopens
+// only with a pressure above 0 there. Below its elevation its law delivers
+// nothing, and reopening it would only close it again at the next pass.
+//
+// Each pass decides every hydrant on the heads and flows of a system that
+// took the others' states as they were. Hydrants that share a pipe's head
+// can answer each other's changes for good: one reopens and its neighbour
+// closes, which reopens the first... A hydrant closed a third time in one
+// calculation shows such a round; from then on each pass changes the
+// state of one hydrant only (a reopening and the regulation it may reach
+// at once count as one), so each change is solved before the next is
+// decided. A calculation without such a round decides as before.
+constexpr int kCierresSinVuelta = 2;
+std::vector<std::uint8_t> CIERRES_HIDRANTE;
+bool UNO_POR_PASE = false;
+
+int IndiceHidrante() {
+    return PNODO_ACTUAL->IP1 - NUMNODOS;
+}
+
+void TransicionesHidrantes(std::int32_t ITERACION) {
+    if (ITERACION <= 1) {
+        CIERRES_HIDRANTE.assign(static_cast<std::size_t>(std::max(0, NTHIDREG)) + 1, 0);
+        UNO_POR_PASE = false;
+    }
+    int permitidos = UNO_POR_PASE ? 1 : std::numeric_limits<int>::max();
+    int reabierto = 0; // the hydrant this pass reopened, whose regulation comes with it
+    INICIO_BUCLE_HIDCERR();
+    while (HAY_OTRO_HIDCERR())
+        if (ALTPIEZ_HR() > COTA_HREG() && permitidos > 0) {
+            --permitidos;
+            reabierto = IndiceHidrante();
+            CAMBIO_HCERR_A_HSREG();
+        }
+    INICIO_BUCLE_HIDSREG();
+    while (HAY_OTRO_HSREG()) {
+        // Without a law the hydrant's row holds its head at its elevation,
+        // to the rounding of the head: its flow says whether it has the
+        // pressure to deliver its demand.
+        const bool bajo = HIDRANTE_SIN_LEY() ? CAUDHR_ANT() < QDEMHR() : ALTPIEZ_HR() < HHRCAMBIO();
+        const bool cierra = bajo && CAUDHR_ANT() < 0.0f;
+        const bool cambia = !bajo || cierra;
+        const bool puede = !cambia || IndiceHidrante() == reabierto || permitidos > 0;
+        if (!cambia || !puede) {
+            ASIGNA_INVKC_HREG();
+            ASIGNA_INVKD_HREG();
+            continue;
+        }
+        if (IndiceHidrante() != reabierto) --permitidos;
+        if (cierra) {
+            const std::size_t k = static_cast<std::size_t>(IndiceHidrante());
+            if (k < CIERRES_HIDRANTE.size() && ++CIERRES_HIDRANTE[k] > kCierresSinVuelta) UNO_POR_PASE = true;
+            CAMBIO_HSREG_A_HCERR();
+        } else {
+            CAMBIO_HSREG_A_HCREG();
+        }
+    }
+    INICIO_BUCLE_HIDCREG();
+    while (HAY_OTRO_HCREG())
+        if (QDEMHR() != 0.0f && ALTPIEZ_HR() < HHRCAMBIO() && permitidos > 0) {
+            --permitidos;
+            CAMBIO_HCREG_A_HSREG();
+        }
+}
+
 } // namespace
 
 bool LEY_RAMA(float& KC, float& P) {
@@ -626,27 +695,7 @@ void CALC_KD(std::int32_t ITERACION) {
     while (HAY_ELEMT_VCERR())
         Cerrado(true);
 
-    // Hydrants: closed → without regulation, then without regulation →
-    // closed or regulating, then regulating → without regulation.
-    INICIO_BUCLE_HIDCERR();
-    while (HAY_OTRO_HIDCERR())
-        if (ALTPIEZ_HR() > 0.0f) CAMBIO_HCERR_A_HSREG();
-    INICIO_BUCLE_HIDSREG();
-    while (HAY_OTRO_HSREG()) {
-        if (ALTPIEZ_HR() < HHRCAMBIO()) {
-            if (CAUDHR_ANT() >= 0.0f) {
-                ASIGNA_INVKC_HREG();
-                ASIGNA_INVKD_HREG();
-            } else {
-                CAMBIO_HSREG_A_HCERR();
-            }
-        } else {
-            CAMBIO_HSREG_A_HCREG();
-        }
-    }
-    INICIO_BUCLE_HIDCREG();
-    while (HAY_OTRO_HCREG())
-        if (QDEMHR() != 0.0f && ALTPIEZ_HR() < HHRCAMBIO()) CAMBIO_HCREG_A_HSREG();
+    TransicionesHidrantes(ITERACION);
 
     LogRamasCaudalNulo();
 }

@@ -245,13 +245,14 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     SOLO_MUEVEN_RAMAS = false;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG())
-        if (G::HHRCAMBIO() <= G::ALTPIEZ_HR()) return false;
+        if (G::HIDRANTE_SIN_LEY() ? G::CONSUMO_ACTUAL() > G::QDEMHR() : G::HHRCAMBIO() <= G::ALTPIEZ_HR())
+            return false;
     G::INICIO_BUCLE_HIDCREG();
     while (G::HAY_OTRO_HCREG())
         if (G::QDEMHR() != 0.0f && G::ALTPIEZ_HR() < G::HHRCAMBIO()) return false;
     G::INICIO_BUCLE_HIDCERR();
     while (G::HAY_OTRO_HIDCERR())
-        if (G::ALTPIEZ_HR() > 0.0f) return false;
+        if (G::ALTPIEZ_HR() > G::COTA_HREG()) return false;
     // A cold start gives pumps and valves three passes to find their states.
     // It gives them to group values too: a group starts far from its value
     // (a diameter of 1 m, a roughness of 1 mm) and its first correction is

@@ -98,7 +98,34 @@ void CAMBIO_HSREG_A_HCERR() {
     NHIDSREG -= 1;
 }
 
+namespace {
+
+// The flow a hydrant's law gives at the pressure p > 0, no more than its
+// demand: the root of a·Q² + b·Q^n = p, which grows with Q.
+float CaudalDeSuLey(TP_VISTA& h, float p) {
+    const double qdem = std::max(0.0f, h(3)), a = h(4), b = h(5), n = h(6);
+    const auto ley = [&](double q) { return a * q * q + (b != 0.0 ? b * std::pow(q, n) : 0.0); };
+    if (!(p > 0.0f) || qdem == 0.0) return 0.0f;
+    if (ley(qdem) <= p) return static_cast<float>(qdem);
+    double lo = 0.0, hi = qdem;
+    for (int k = 0; k < 60 && hi - lo > 1e-12 * qdem; ++k) {
+        const double m = 0.5 * (lo + hi);
+        (ley(m) < p ? lo : hi) = m;
+    }
+    return static_cast<float>(0.5 * (lo + hi));
+}
+
+} // namespace
+
 void CAMBIO_HCERR_A_HSREG() {
+    // A hydrant comes back on its law at the pressure it stands at: from no
+    // flow at all its law's slope (n·b·Q^(n-1), 0 at Q = 0 for n > 1) would
+    // hold its head at its elevation whatever its pipes can bring. One
+    // without a law comes back holding its node at its elevation, taking
+    // what its pipe brings there: its whole demand at once would swing the
+    // heads of its neighbours, and theirs its own, for good.
+    TP_VISTA& h = PNODO_ACTUAL->DATOS_ES;
+    h(2) = HIDRANTE_SIN_LEY() ? 0.0f : CaudalDeSuLey(h, ALTPIEZ_HR() - COTA_HREG());
     MoverHidrante(PHSREG);
     NHIDSREG += 1;
 }
@@ -1002,7 +1029,10 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
         if (CALCULO_INICIAL) {
             lista = 0;
         } else if (!(d(1) < 0.0f)) {
-            lista = d(1) >= N->OTROS_DATOS[0] ? 0 : 1;
+            // From the last answer: at or below its elevation a hydrant
+            // delivers nothing, and starting it on its law there would hold
+            // its head at its elevation in the first system.
+            lista = d(1) >= N->OTROS_DATOS[0] ? 0 : d(1) > d(7) ? 1 : 2;
         } else {
             lista = 2;
         }
@@ -1011,6 +1041,10 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
             N->OTROS_DATOS[2] = q;
         } else if (lista == 1) {
             NHIDSREG += 1;
+            // A hydrant that was closed, or whose demand has changed, starts
+            // from the flow its law gives at its last pressure, not from no
+            // flow, where its law has no slope.
+            if (!(d(2) > 0.0f && d(2) <= q)) d(2) = CaudalDeSuLey(d, d(1) - d(7));
         } else {
             d(2) = 0.0f;
             N->OTROS_DATOS[2] = 0.0f;

@@ -517,6 +517,11 @@ inline void ASIGNA_CAUDHR_ANT(float VALOR) {
 inline float INVKD_HREG() {
     return PNODO_ACTUAL->OTROS_DATOS[3];
 }
+// A hydrant with neither term of its law (no regulator given): it holds its
+// demand at any pressure of 0 or more and delivers less only at 0.
+inline bool HIDRANTE_SIN_LEY() {
+    return PNODO_ACTUAL->DATOS_ES(4) == 0.0f && PNODO_ACTUAL->DATOS_ES(5) == 0.0f;
+}
 
 // ---- Element type predicates ---------------------------------------------------------
 inline bool ES_BOMBA() {

@@ -291,7 +291,7 @@ struct Hidrante : ::testing::Test {
 } // namespace
 
 TEST_F(Hidrante, SinRegulacionAlcanzaElUmbralExacto) {
-    Crea(5.0f);
+    Crea(10.01f); // above its elevation, below its threshold
     ASSERT_EQ(Lista(), PHSREG);
     r.HIDR_REG(1, 1) = umbral;
     CALC_KD(1);
@@ -331,19 +331,68 @@ TEST_F(Hidrante, CerradoQueRecuperaPresion) {
     EXPECT_EQ(r.HIDR_REG(1, 2), 0.1f);
 }
 
+// A closed hydrant's head is that of the pipe it hangs from: between 0 and
+// its elevation (10 m) its law delivers nothing and it stays closed; above
+// its elevation it reopens on its law, at the flow its law gives there
+// (2·Q² = 0.005 m), not at no flow, where the slope of its law is 0.
 TEST_F(Hidrante, CerradoConPocaPresionQuedaSinRegulacion) {
     Crea(-1.0f);
-    r.HIDR_REG(1, 1) = 5.0f;
+    for (float h : {5.0f, 10.0f}) {
+        r.HIDR_REG(1, 1) = h;
+        CALC_KD(1);
+        EXPECT_EQ(Lista(), PHCERR) << h;
+        EXPECT_EQ(r.HIDR_REG(1, 2), 0.0f);
+    }
+    r.HIDR_REG(1, 1) = 10.005f;
     CALC_KD(1);
     EXPECT_EQ(Lista(), PHSREG);
     EXPECT_EQ(NHIDSREG, 1);
-    r.HIDR_REG(1, 1) = 0.0f; // a head of 0 does not reopen a closed hydrant
+    EXPECT_NEAR(r.HIDR_REG(1, 2), 0.05f, 1e-4f);
+    APUNTAR_AL_NODO(3);
+    EXPECT_GT(INVKD_HREG(), 0.0f);
+    r.HIDR_REG(1, 1) = 0.0f;
     NODOS_GRAFO[3].OTROS_DATOS[2] = -0.01f;
     CALC_KD(2); // without regulation, below the threshold and flowing back: closed
     EXPECT_EQ(Lista(), PHCERR);
     EXPECT_EQ(r.HIDR_REG(1, 2), 0.0f);
     CALC_KD(3);
     EXPECT_EQ(Lista(), PHCERR);
+}
+
+// A hydrant without a law (no regulator given) holds its node at its
+// elevation while it delivers less than its demand; its head there rounds
+// to its change-over head (the elevation itself), so its flow decides: it
+// keeps its law's row until the flow reaches its demand, and then regulates.
+// Closed, it comes back with a pressure above 0 holding its elevation, not
+// with its whole demand at once.
+TEST(Hidrantes, SinLeyRegulaPorSuCaudal) {
+    Red r;
+    r.A[5] = 0;
+    r.Nodo(1, 100.0f);
+    r.Nodo(2, 0.0f, 0.01f);
+    r.Tubo(1, 2);
+    r.Tubo(2, 3);
+    r.HIDR_REG.Fila({5.0f, 0.05f, 0.1f, 0, 0, 0, 10});
+    ASSERT_EQ(r.Crea(), 0);
+    auto lista = [] {
+        for (TP_NODO_GRAFO* n = PHSREG->P2; n != nullptr; n = n->P2)
+            if (n == &NODOS_GRAFO[3]) return PHSREG;
+        return PHCREG->P2 == &NODOS_GRAFO[3] ? PHCREG : PHCERR;
+    };
+    ASSERT_EQ(lista(), PHCERR); // below its elevation in the last answer
+    r.HIDR_REG(1, 1) = 10.5f;
+    CALC_KD(1);
+    EXPECT_EQ(lista(), PHSREG);
+    EXPECT_EQ(r.HIDR_REG(1, 2), 0.0f);
+    r.HIDR_REG(1, 1) = 10.0f;
+    NODOS_GRAFO[3].OTROS_DATOS[2] = 0.05f;
+    CALC_KD(2);
+    EXPECT_EQ(lista(), PHSREG);
+    NODOS_GRAFO[3].OTROS_DATOS[2] = 0.1f;
+    CALC_KD(3);
+    EXPECT_EQ(lista(), PHCREG);
+    EXPECT_EQ(r.HIDR_REG(1, 2), 0.1f);
+    Libera();
 }
 
 TEST(Hidrantes, LeySinReguladorEnReposo) {

@@ -379,7 +379,10 @@ TEST(Grafo, HidrantesSegunSuAltura) {
     const C casos[] = {{umbral, false, PHCREG, q},
                        {std::nextafter(umbral, 0.0f), false, PHSREG, 0.05f},
                        {-1.0f, false, PHCERR, 0.0f},
-                       {-0.0f, false, PHSREG, 0.05f},
+                       // At or below its elevation (10) a hydrant delivers
+                       // nothing: from the last answer it starts closed.
+                       {-0.0f, false, PHCERR, 0.0f},
+                       {10.0f, false, PHCERR, 0.0f},
                        {-1.0f, true, PHCREG, q}};
     for (const C& c : casos) {
         SCOPED_TRACE(c.h);

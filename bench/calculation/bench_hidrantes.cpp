@@ -1,0 +1,116 @@
+// Chained draw passes on a network whose hydrants run short of pressure as
+// more of them open: Balerma with every hydrant regulated (N 2, 25 m at its
+// demand), 200 passes at 60 % and at 80 % open, from the data (cold) and
+// with "Recalcular" (warm). Counters: passes failed, of them those ending at
+// the iteration limit (-23), mean Newton iterations a pass, and the time a
+// pass takes. OMBREX_LIB_DIR set in the environment names another solver
+// library (an earlier build's, to compare); OMBREX_RED_HIDRANTES another
+// network file.
+#include "BibliotecaVorsol.h"
+#include "Calculo.h"
+#include "ConfiguracionAlarmas.h"
+#include "Enganches.h"
+#include "EstadoCalculo.h"
+#include "ParametrosCalculo.h"
+#include "Red.h"
+#include "Sorteos.h"
+#include "ficheros.h"
+#include "ficheros_red.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace ombrex;
+
+bool Prepara(benchmark::State& state) {
+    const auto trabajo = std::filesystem::temp_directory_path() / "ombrex_bench_hidrantes";
+    std::filesystem::create_directories(trabajo);
+    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
+    ::setenv("OMBREX_LIB_DIR", OMBREX_VORSOL_DIR, 0);
+    vorsol16::Descarga();
+    Ganchos() = Enganches{};
+    EstadoCalc() = EstadoCalculo{};
+    estado() = EstadoPrograma{};
+    Opciones() = OpcionesCalculo{};
+    ajustes() = Ajustes{};
+    Alarmas::EstadoAlarm() = {};
+    sorteos::InstalaGanchos();
+    Red& r = red();
+    r = Red{};
+    constexpr int kCabida = 3000;
+    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
+                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
+                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
+                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
+        *m = kCabida;
+    ficheros::DimensionaRed(r);
+    const char* otra = std::getenv("OMBREX_RED_HIDRANTES");
+    const std::filesystem::path ruta = otra ? std::filesystem::path(otra) : std::filesystem::path(OMBREX_RED_HIDRANTES);
+    if (!ficheros::AbreRed(ruta).correcta) {
+        state.SkipWithError(("the network does not open: " + ruta.string()).c_str());
+        return false;
+    }
+    std::string error;
+    if (vorsol16::Vorsol(&error) == nullptr) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Args: share open (%), "Recalcular" (0/1).
+void BM_SerieHidrantes(benchmark::State& state) {
+    const float porcentaje = static_cast<float>(state.range(0));
+    const bool tibio = state.range(1) != 0;
+    int fallos = 0, limite = 0;
+    long long iteraciones = 0;
+    double segundos = 0;
+    constexpr int kPases = 200;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!Prepara(state)) return;
+        sorteos::ReiniciaAleatorio();
+        fallos = limite = 0;
+        iteraciones = 0;
+        segundos = 0;
+        state.ResumeTiming();
+        for (int k = 0; k < kPases; ++k) {
+            sorteos::SorteoHomogeneo(red(), porcentaje, true);
+            Opciones().Recalcular = tibio;
+            estado().ModoCalculo = 1;
+            const auto t0 = std::chrono::steady_clock::now();
+            Calculo::CalculaRegimenPermanente();
+            segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const EstadoCalculo& e = EstadoCalc();
+            iteraciones += e.ITERACION;
+            if (e.MS != 0) ++fallos;
+            if (e.MS == -23) ++limite;
+        }
+    }
+    state.counters["pases"] = kPases;
+    state.counters["fallos"] = fallos;
+    state.counters["ms-23"] = limite;
+    state.counters["iter/pase"] = static_cast<double>(iteraciones) / kPases;
+    state.counters["ms/pase"] = 1000 * segundos / kPases;
+    vorsol16::Descarga();
+}
+BENCHMARK(BM_SerieHidrantes)
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({80, 0})
+    ->Args({80, 1})
+    ->Args({40, 0})
+    ->Args({40, 1})
+    ->ArgNames({"abiertos", "recalcular"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
