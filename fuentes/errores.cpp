@@ -1,5 +1,6 @@
 #include "errores.h"
 
+#include "calc_kcd.h"
 #include "global2.h"
 #include "matriz3.h"
 #include "vareg.h"
@@ -247,6 +248,12 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     while (G::HAY_OTRO_HSREG())
         if (G::HIDRANTE_SIN_LEY() ? G::CONSUMO_ACTUAL() > G::QDEMHR() : G::HHRCAMBIO() <= G::ALTPIEZ_HR())
             return false;
+    // A hydrant whose closing waits its turn is not yet in its state.
+    if (CALC_KCD::HIDRANTES_UNO_POR_PASE()) {
+        G::INICIO_BUCLE_HIDSREG();
+        while (G::HAY_OTRO_HSREG())
+            if (G::CONSUMO_ACTUAL() < 0.0f) return false;
+    }
     G::INICIO_BUCLE_HIDCREG();
     while (G::HAY_OTRO_HCREG())
         if (G::QDEMHR() != 0.0f && G::ALTPIEZ_HR() < G::HHRCAMBIO()) return false;

@@ -3,7 +3,7 @@
 // demand), 200 passes at 60 % and at 80 % open, from the data (cold) and
 // with "Recalcular" (warm). Counters: passes failed, of them those ending at
 // the iteration limit (-23), mean Newton iterations a pass, and the time a
-// pass takes. OMBREX_LIB_DIR set in the environment names another solver
+// pass takes; and the same network with its hydrants without a law. OMBREX_LIB_DIR set in the environment names another solver
 // library (an earlier build's, to compare); OMBREX_RED_HIDRANTES another
 // network file.
 #include "BibliotecaVorsol.h"
@@ -64,10 +64,11 @@ bool Prepara(benchmark::State& state) {
     return true;
 }
 
-// Args: share open (%), "Recalcular" (0/1).
+// Args: share open (%), "Recalcular" (0/1), hydrants without a law
+// ("Regulación" unticked, Ks 0) (0/1).
 void BM_SerieHidrantes(benchmark::State& state) {
     const float porcentaje = static_cast<float>(state.range(0));
-    const bool tibio = state.range(1) != 0;
+    const bool tibio = state.range(1) != 0, sinLey = state.range(2) != 0;
     int fallos = 0, limite = 0;
     long long iteraciones = 0;
     double segundos = 0;
@@ -75,6 +76,11 @@ void BM_SerieHidrantes(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!Prepara(state)) return;
+        if (sinLey)
+            for (int i = 1; i <= red().NumHidrantes; ++i) {
+                red().Hidrantes[i].Regulación = 0;
+                red().Hidrantes[i].Ks = 0;
+            }
         sorteos::ReiniciaAleatorio();
         fallos = limite = 0;
         iteraciones = 0;
@@ -101,13 +107,17 @@ void BM_SerieHidrantes(benchmark::State& state) {
     vorsol16::Descarga();
 }
 BENCHMARK(BM_SerieHidrantes)
-    ->Args({60, 0})
-    ->Args({60, 1})
-    ->Args({80, 0})
-    ->Args({80, 1})
-    ->Args({40, 0})
-    ->Args({40, 1})
-    ->ArgNames({"abiertos", "recalcular"})
+    ->Args({60, 0, 0})
+    ->Args({60, 1, 0})
+    ->Args({80, 0, 0})
+    ->Args({80, 1, 0})
+    ->Args({40, 0, 0})
+    ->Args({40, 1, 0})
+    ->Args({40, 0, 1})
+    ->Args({40, 1, 1})
+    ->Args({60, 0, 1})
+    ->Args({60, 1, 1})
+    ->ArgNames({"abiertos", "recalcular", "sinley"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
