@@ -187,10 +187,10 @@ bool HAY_NODOS_AISLADOS() {
             G::CAMBIO_HCREG_A_HSREG();
             HAY_CONV_HIDREG = true;
         }
-    // A closed hydrant in the set gives it a head as well: on its law, with
-    // no water coming in, it holds the set at its elevation, dry.
+    // Without one, a closed hydrant in the set gives it a head: on its law,
+    // with no water coming in, it holds the set at its elevation, dry.
     G::INICIO_BUCLE_HIDCERR();
-    while (G::HAY_OTRO_HIDCERR())
+    while (!HAY_CONV_HIDREG && G::HAY_OTRO_HIDCERR())
         if (G::PNODO_ACTUAL->AISLADO) {
             G::CAMBIO_HCERR_A_HSREG();
             HAY_CONV_HIDREG = true;

@@ -450,10 +450,6 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
 
 } // namespace
 
-bool HIDRANTES_UNO_POR_PASE() {
-    return UNO_POR_PASE;
-}
-
 bool LEY_RAMA(float& KC, float& P) {
     // Pipes and open check valves only: a group element's branch row also
     // carries its group's unknown, linearised with its own law.

@@ -24,10 +24,6 @@ void CALC_KC_INI();
 void CALC_KC();
 // Newton iteration number ITERACION.
 void CALC_KD(std::int32_t ITERACION);
-// Whether the hydrants of this calculation have shown a round of changes
-// answering each other, so that each pass changes one of them only: a
-// hydrant left on its law with a reverse flow then still waits its turn.
-bool HIDRANTES_UNO_POR_PASE();
 
 // Conductance KC and exponent excess P of the pipe or open check valve under
 // the cursor, a branch, at its own flow (the element's data are left as they

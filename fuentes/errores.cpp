@@ -1,6 +1,5 @@
 #include "errores.h"
 
-#include "calc_kcd.h"
 #include "global2.h"
 #include "matriz3.h"
 #include "vareg.h"
@@ -246,14 +245,13 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     SOLO_MUEVEN_RAMAS = false;
     G::INICIO_BUCLE_HIDSREG();
     while (G::HAY_OTRO_HSREG())
-        if (G::HIDRANTE_SIN_LEY() ? G::CONSUMO_ACTUAL() > G::QDEMHR() : G::HHRCAMBIO() <= G::ALTPIEZ_HR())
+        // One taking water in is to close at the next pass, not an answer;
+        // nor is one whose flow has not yet found its law (no head change
+        // measures the flow of a hydrant on its law).
+        if (G::CONSUMO_ACTUAL() < 0.0f ||
+            (G::HIDRANTE_SIN_LEY() ? G::CONSUMO_ACTUAL() > G::QDEMHR()
+                                   : G::HHRCAMBIO() <= G::ALTPIEZ_HR() || G::FUERA_DE_LEY_HREG(G::TOLH)))
             return false;
-    // A hydrant whose closing waits its turn is not yet in its state.
-    if (CALC_KCD::HIDRANTES_UNO_POR_PASE()) {
-        G::INICIO_BUCLE_HIDSREG();
-        while (G::HAY_OTRO_HSREG())
-            if (G::CONSUMO_ACTUAL() < 0.0f) return false;
-    }
     G::INICIO_BUCLE_HIDCREG();
     while (G::HAY_OTRO_HCREG())
         if (G::QDEMHR() != 0.0f && G::ALTPIEZ_HR() < G::HHRCAMBIO()) return false;

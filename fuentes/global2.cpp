@@ -77,6 +77,18 @@ void ASIGNA_INVKD_HREG() {
     PNODO_ACTUAL->OTROS_DATOS[3] = 2.0f * h(4) * q + potencia;
 }
 
+bool FUERA_DE_LEY_HREG(float TOLH) {
+    TP_VISTA& h = PNODO_ACTUAL->DATOS_ES;
+    const float q = h(2);
+    const float potencia = h(5) == 0.0f ? 0.0f : h(5) * PotenciaHidrante(q, h(6) - 1.0f);
+    const float resto = h(1) - h(7) - (h(4) * q + potencia) * q;
+    // The head a half per cent of its flow makes along its law, and the
+    // rounding of the heads themselves.
+    const float pendiente = 2.0f * h(4) * std::fabs(q) + (h(5) == 0.0f ? 0.0f : h(6) * potencia);
+    const float redondeo = 5e-7f * (std::fabs(h(1)) + std::fabs(h(7)));
+    return !(std::fabs(resto) < TOLH + redondeo + 0.005f * std::fabs(q) * pendiente);
+}
+
 void ACTUALIZA_QHSREG() {
     INICIO_BUCLE_HIDSREG();
     while (HAY_OTRO_HSREG())

@@ -807,6 +807,10 @@ void ASIGNA_BR2();
 
 void ASIGNA_INVKC_HREG();
 void ASIGNA_INVKD_HREG();
+// Whether the hydrant under the cursor, at its present head and flow,
+// stands off its law H − z = a·Q² + b·Q^n by TOLH (m) or more beyond what
+// half a per cent of its flow makes along the law.
+bool FUERA_DE_LEY_HREG(float TOLH);
 void ACTUALIZA_QHSREG();
 void CAMBIO_HSREG_A_HCREG();
 void CAMBIO_HSREG_A_HCERR();

@@ -1,11 +1,13 @@
 // Chained draw passes on a network whose hydrants run short of pressure as
 // more of them open: Balerma with every hydrant regulated (N 2, 25 m at its
-// demand), 200 passes at 60 % and at 80 % open, from the data (cold) and
-// with "Recalcular" (warm). Counters: passes failed, of them those ending at
-// the iteration limit (-23), mean Newton iterations a pass, and the time a
-// pass takes; and the same network with its hydrants without a law. OMBREX_LIB_DIR set in the environment names another solver
-// library (an earlier build's, to compare); OMBREX_RED_HIDRANTES another
-// network file.
+// demand), 200 passes at 40, 60 and 80 % open, from the data (cold) and
+// with "Recalcular" (warm); and the same network with its hydrants without
+// a law. Counters: passes failed, of them those ending at the iteration
+// limit (-23), without reference head (-24) and refused by the check of the
+// answer; mean Newton iterations a pass; the time a pass takes.
+// OMBREX_LIB_DIR set in the environment names another solver library (an
+// earlier build's, to compare); OMBREX_RED_HIDRANTES another network file.
+#include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -69,7 +71,7 @@ bool Prepara(benchmark::State& state) {
 void BM_SerieHidrantes(benchmark::State& state) {
     const float porcentaje = static_cast<float>(state.range(0));
     const bool tibio = state.range(1) != 0, sinLey = state.range(2) != 0;
-    int fallos = 0, limite = 0;
+    int fallos = 0, limite = 0, aislados = 0, rechazos = 0;
     long long iteraciones = 0;
     double segundos = 0;
     constexpr int kPases = 200;
@@ -82,7 +84,7 @@ void BM_SerieHidrantes(benchmark::State& state) {
                 red().Hidrantes[i].Ks = 0;
             }
         sorteos::ReiniciaAleatorio();
-        fallos = limite = 0;
+        fallos = limite = aislados = rechazos = 0;
         iteraciones = 0;
         segundos = 0;
         state.ResumeTiming();
@@ -97,11 +99,15 @@ void BM_SerieHidrantes(benchmark::State& state) {
             iteraciones += e.ITERACION;
             if (e.MS != 0) ++fallos;
             if (e.MS == -23) ++limite;
+            if (e.MS == -24) ++aislados;
+            if (e.MS == Autocomprobacion::Rechazo) ++rechazos;
         }
     }
     state.counters["pases"] = kPases;
     state.counters["fallos"] = fallos;
     state.counters["ms-23"] = limite;
+    state.counters["ms-24"] = aislados;
+    state.counters["rechazos"] = rechazos;
     state.counters["iter/pase"] = static_cast<double>(iteraciones) / kPases;
     state.counters["ms/pase"] = 1000 * segundos / kPases;
     vorsol16::Descarga();
