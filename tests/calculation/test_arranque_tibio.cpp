@@ -441,21 +441,33 @@ TEST_F(Tibio, ARegionAtRestBehindValvesGetsTheColdAnswer) {
                 tibio.estados[0], tibio.estados[1], frio.estados[0], frio.estados[1], h);
 }
 
-// A pass the cold start cannot calculate (here it isolates a dead end whose
-// valve it leaves closed) but the start from the pass before can: without
-// "Recalcular" the calculation gives that lawful answer, the one it gives
-// with "Recalcular", instead of refusing it.
+// A pass the cold start cannot calculate (it isolates a dead end whose
+// valve it leaves closed; it reaches the iteration limit with one consumer
+// open behind a sustaining valve, or with none open beside a bypass) but
+// the start from the calculation before can: without "Recalcular" the
+// calculation gives that lawful answer, the one it gives with
+// "Recalcular", instead of refusing it.
 TEST_F(Tibio, APassTheColdStartFailsIsAnsweredFromThePassBefore) {
     const struct {
         const char* antes;
-        const char* despues;
+        const char* despues; // the pass's demands; none: every consumer closed but `abierto`
+        const char* abierto;
     } casos[] = {
-        {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red"},
+        {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", nullptr},
+        {"sostenedora-redondeo-azar.red", nullptr, "K1"},
+        {"sostenedoras-en-paralelo.red", nullptr, nullptr},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.despues);
-        Abre(c.despues);
-        const Red pase = red();
+        SCOPED_TRACE(std::string(c.antes) + (c.abierto ? std::string(", ") + c.abierto : ""));
+        Abre(c.despues ? c.despues : c.antes);
+        Red pase = red();
+        if (!c.despues) {
+            for (int i = 1; i <= pase.NumNodosConsumoConocido; ++i)
+                if (!c.abierto || pase.NodosConsumoConocido[i].Id.Recortado() != c.abierto)
+                    pase.NodosConsumoConocido[i].Demanda = 0;
+            for (int i = 1; i <= pase.NumHidrantes; ++i)
+                if (!c.abierto || pase.Hidrantes[i].Id.Recortado() != c.abierto) pase.Hidrantes[i].Demanda = 0;
+        }
         Respuesta respuesta[2];
         for (const bool recalcular : {true, false}) {
             SCOPED_TRACE(recalcular ? "Recalcular" : "Calcular");
