@@ -136,7 +136,7 @@ void Reductora() {
             // the valve closes.
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
-        } else if (A < H2 && Q == 0.0f) {
+        } else if (A < H2 && std::fabs(Q) <= kCaudalNulo) {
             // At rest before a dead end: it must still hold its set head, or
             // the dead end shows the upstream pressure.
             ControlaReductora(true);

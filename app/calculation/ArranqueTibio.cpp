@@ -17,6 +17,11 @@ namespace ombrex::Calculo {
 
 namespace {
 
+// A valve's flow at rest: the solution leaves a flow of rounding's size
+// (±1E-16 m³/s) where no water runs, far below any flow a hydrant or an
+// emitter draws.
+constexpr float kCaudalEnReposo = 1e-9f; // m³/s
+
 // The network's structure and every result a warm start reads, value by
 // value, each handed to `pon`: written down after a calculation, compared
 // as it is walked before the next, so that neither builds a copy.
@@ -167,6 +172,19 @@ bool EnSuLey(const MatrizF* balsas) {
     if (!Autocomprobacion::Activa()) return true;
     const int numBalsas = balsas ? std::min(modelo::R().NumBalsas, balsas->Filas()) : 0;
     return !Autocomprobacion::PrimeraFalta(Argumentos(), {balsas, numBalsas});
+}
+
+bool ValvulaEnReposo() {
+    const ArgumentosSolver& a = Argumentos();
+    const int n = std::min(a.PARAM_A[13], a.LAS_VALVULAS.Filas());
+    for (int i = 1; i <= n; ++i) {
+        if (a.LAS_VALVULAS(i, 11) == 1.0f && std::fabs(a.LAS_VALVULAS(i, 4)) <= kCaudalEnReposo) return true;
+    }
+    return false;
+}
+
+bool ReintentaDesdePrevio(bool instante) {
+    return modelo::R().NumValvulasRegulacion > 0 && EstadoPrevioVigente(instante) && RamasReutilizables();
 }
 
 } // namespace ombrex::Calculo

@@ -37,4 +37,18 @@ int IteracionesTibias(int maximas);
 // rows), or none in the steady calculation.
 bool EnSuLey(const MatrizF* balsas = nullptr);
 
+// Whether the answer still in the solver's arrays has a regulating valve
+// controlling with no water through it. Such a valve holds a region at rest,
+// whose heads more than one set of valve states holds lawfully (the valve
+// controlling and another closed, or the valve closed and the other open,
+// metres apart): which one a start lands on depends on where it starts, and
+// the answer the user reads must not. The cold start decides them.
+bool ValvulaEnReposo();
+
+// Whether a failed cold calculation is tried again from the previous answer
+// the records hold: only for networks with regulating valves, whose states
+// the cold start has to find from nothing, when the records still hold an
+// answer of this same network (`instante` as for EstadoPrevioVigente).
+bool ReintentaDesdePrevio(bool instante);
+
 } // namespace ombrex::Calculo

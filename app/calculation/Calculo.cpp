@@ -156,12 +156,33 @@ void CalculaRegimenPermanente() {
     resuelve(tibio, true);
     // A warm answer that failed, or that left an element off its law, is not
     // the network's answer: the cold start decides it, as with "Recalcular"
-    // off. The arrays are packed afresh, since the failed call wrote over them.
-    // A warm success EnSuLey passed has had the check below already.
+    // off. Nor is one with a valve at rest, whose region more than one set of
+    // valve states holds: the cold start's answer is the one "Calcular" gives
+    // without "Recalcular". Where the cold start fails, a lawful answer from
+    // the previous one is the network's answer, with "Recalcular" or without.
+    // Every call writes over the arrays, so they are packed afresh each time,
+    // and a call is made again to leave its answer in them. A success
+    // EnSuLey passed has had the check below already.
     bool enSuLey = false;
     if (tibio) {
+        const bool tibioEnSuLey = e.MS >= 0 && EnSuLey();
+        enSuLey = tibioEnSuLey && !ValvulaEnReposo();
+        if (!enSuLey) {
+            resuelve(false, false);
+            enSuLey = e.MS >= 0 && EnSuLey();
+            if (!enSuLey && tibioEnSuLey) {
+                resuelve(true, false);
+                enSuLey = true;
+            }
+        }
+    } else if (ReintentaDesdePrevio(false)) {
         enSuLey = e.MS >= 0 && EnSuLey();
-        if (!enSuLey) resuelve(false, false);
+        if (!enSuLey) {
+            resuelve(true, false);
+            enSuLey = e.MS >= 0 && EnSuLey();
+            // The cold start's failure is what is reported.
+            if (!enSuLey) resuelve(false, false);
+        }
     }
     // An inverse design's heads are its answer. Where one lies below the
     // vacuum (the atmosphere's head less the vapour pressure) no water can be

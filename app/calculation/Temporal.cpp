@@ -586,13 +586,32 @@ void CalculaInstante() {
         // A warm step that failed, or that left an element off its law, is
         // not the instant's answer: the cold start decides it, as with
         // "Recalcular" off.
-        auto respaldo = [&](float largo) {
-            if (!tibio || (e.MS >= 0 && Calculo::EnSuLey(&t.BALSAS))) return;
-            tibio = false;
+        // Nor is a warm step with a valve at rest, whose region more than
+        // one set of valve states holds: the cold start's answer is the one
+        // the run gives without "Recalcular". Where the cold start fails, a
+        // lawful answer from the instant before is the instant's answer, with
+        // "Recalcular" or without (a pond run dry is no failure of the start).
+        const bool previo = !tibio && Calculo::ReintentaDesdePrevio(true);
+        auto enSuLey = [&] { return e.MS >= 0 && Calculo::EnSuLey(&t.BALSAS); };
+        auto repite = [&](bool desdePrevio, float largo) {
+            const bool antes = tibio;
+            tibio = desdePrevio;
             empaqueta(largo);
             e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
             llama(paso);
-            tibio = true;
+            tibio = antes;
+        };
+        auto respaldo = [&](float largo) {
+            if (tibio) {
+                const bool tibioEnSuLey = enSuLey();
+                if (tibioEnSuLey && !Calculo::ValvulaEnReposo()) return;
+                repite(false, largo);
+                if (!enSuLey() && tibioEnSuLey) repite(true, largo);
+            } else if (previo && e.MS != draliv::BalsaAgotada && !enSuLey()) {
+                repite(true, largo);
+                // The cold start's failure is what is reported.
+                if (!enSuLey()) repite(false, largo);
+            }
         };
         llama(paso);
         respaldo(ev.TInt);

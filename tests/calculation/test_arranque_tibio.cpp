@@ -282,6 +282,9 @@ TEST_F(Tibio, AWarmSeriesGivesTheColdSeriesAnswers) {
     } casos[] = {
         {"serie-tibia-reductora.red", {{12, 59.0f}, {23, 32.9f}, {29, 39.8f}}},
         {"serie-tibia-limitadora.red", {{10, 87.0f}, {20, 45.0f}, {20, 70.0f}}},
+        // The cold start alone stops these series on a pass it isolates or
+        // does not converge in; the start from the pass before answers it.
+        {"sostenedora-redondeo-azar.red", {{100, 40.0f}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
@@ -394,6 +397,100 @@ TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
         }
 }
 
+// Gives the records the demands of `otra`'s consumers and hydrants, as the
+// next pass of a draw does, leaving the results of the last calculation.
+void TomaDemandas(const Red& otra) {
+    Red& r = red();
+    ASSERT_EQ(r.NumHidrantes, otra.NumHidrantes);
+    ASSERT_EQ(r.NumNodosConsumoConocido, otra.NumNodosConsumoConocido);
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].Demanda = otra.Hidrantes[i].Demanda;
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        r.NodosConsumoConocido[i].Demanda = otra.NodosConsumoConocido[i].Demanda;
+}
+
+// A region at rest behind two valves (every hydrant closed) is held lawfully
+// both by a reducing valve controlling at no flow with the flow-limiting
+// valve closed, and by the reducing valve closed with the flow-limiting
+// valve open: 30 m apart. The warm start from the pass before, whose water
+// ran, lands on the first; what "Calcular" gives is the cold start's second,
+// with "Recalcular" or without.
+TEST_F(Tibio, ARegionAtRestBehindValvesGetsTheColdAnswer) {
+    Abre("valvulas-en-reposo-pase26.red");
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    const Respuesta frio = TomaRespuesta();
+    const Red pase26 = red();
+
+    Abre("valvulas-en-reposo-pase25.red");
+    Opciones().Recalcular = true;
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    ASSERT_NO_FATAL_FAILURE(TomaDemandas(pase26));
+    ui.dichos.clear();
+    Calcula();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(ValvulasFueraDeLey(), "");
+    const Respuesta tibio = TomaRespuesta();
+    EXPECT_EQ(tibio.estados, frio.estados);
+    const auto [h, q] = DiferenciaRespuestas(tibio, frio);
+    EXPECT_LE(h, 0.01);
+    EXPECT_LE(q, kTolCaudal);
+    std::printf("[ tibio ] región en reposo: estados tibios %d %d, fríos %d %d; mayor diferencia %.3f m\n",
+                tibio.estados[0], tibio.estados[1], frio.estados[0], frio.estados[1], h);
+}
+
+// A pass the cold start cannot calculate (it isolates a dead end whose
+// valve it leaves closed; it reaches the iteration limit with one consumer
+// open behind a sustaining valve, or with none open beside a bypass) but
+// the start from the calculation before can: without "Recalcular" the
+// calculation gives that lawful answer, the one it gives with
+// "Recalcular", instead of refusing it.
+TEST_F(Tibio, APassTheColdStartFailsIsAnsweredFromThePassBefore) {
+    const struct {
+        const char* antes;
+        const char* despues; // the pass's demands; none: every consumer closed but `abierto`
+        const char* abierto;
+    } casos[] = {
+        {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", nullptr},
+        {"sostenedora-redondeo-azar.red", nullptr, "K1"},
+        {"sostenedoras-en-paralelo.red", nullptr, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + (c.abierto ? std::string(", ") + c.abierto : ""));
+        Abre(c.despues ? c.despues : c.antes);
+        Red pase = red();
+        if (!c.despues) {
+            for (int i = 1; i <= pase.NumNodosConsumoConocido; ++i)
+                if (!c.abierto || pase.NodosConsumoConocido[i].Id.Recortado() != c.abierto)
+                    pase.NodosConsumoConocido[i].Demanda = 0;
+            for (int i = 1; i <= pase.NumHidrantes; ++i)
+                if (!c.abierto || pase.Hidrantes[i].Id.Recortado() != c.abierto) pase.Hidrantes[i].Demanda = 0;
+        }
+        Respuesta respuesta[2];
+        for (const bool recalcular : {true, false}) {
+            SCOPED_TRACE(recalcular ? "Recalcular" : "Calcular");
+            Abre(c.antes);
+            Opciones().Recalcular = recalcular;
+            Calcula();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            ASSERT_NO_FATAL_FAILURE(TomaDemandas(pase));
+            ui.dichos.clear();
+            Calcula();
+            EXPECT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+            EXPECT_EQ(ValvulasFueraDeLey(), "");
+            respuesta[recalcular] = TomaRespuesta();
+            Opciones().Recalcular = false;
+        }
+        EXPECT_EQ(respuesta[0].estados, respuesta[1].estados);
+        const auto [h, q] = DiferenciaRespuestas(respuesta[0], respuesta[1]);
+        EXPECT_LE(h, 0.01);
+        EXPECT_LE(q, kTolCaudal);
+    }
+}
+
 // A warm start has half the iterations allowed: one that needs more is not
 // waited for, and the cold start decides the calculation. From the answer
 // of one pass, the next pass's warm start needs `k` iterations; allowed
@@ -429,9 +526,10 @@ TEST_F(Tibio, AWarmStartThatNeedsMoreThanHalfTheIterationsGivesWayToTheColdOne) 
 
 // Seeded random networks with regulating valves of every kind (one or two,
 // in a row or beside a pipe) before hydrants, drawn in chained series with
-// "Recalcular" off and on from the same generator: pass by pass the warm
-// series solves what the cold one solves, with the same answer within the
-// solver's tolerance and every valve on its law. The seed and the count come
+// "Recalcular" off and on from the same generator: pass by pass each series
+// solves what the other solves, with the same answer within the solver's
+// tolerance and every valve on its law; the networks whose first
+// calculation fails are named, since they have no series to compare. The seed and the count come
 // from OMBREX_SEMILLA_SERIES_TIBIO and OMBREX_REDES_SERIES_TIBIO.
 TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
     const char* semilla = std::getenv("OMBREX_SEMILLA_SERIES_TIBIO");
@@ -441,7 +539,8 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
     std::mt19937 azar(s0);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     int pasesFrio = 0, pasesTibio = 0, fallanTibio = 0, fueraDeLey = 0, difieren = 0, cuentas = 0;
-    int sinCalculo = 0, frioParado = 0;
+    int sinCalculo = 0, frioParado = 0, fallanFrio = 0;
+    std::string saltadas; // the networks "Calcular" refuses, which have no series to compare
     double maxH = 0;
     for (int caso = 0; caso < redes; ++caso) {
         SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
@@ -509,12 +608,16 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
         Opciones().Recalcular = false;
         if (!frioCalcula) {
             ++sinCalculo;
+            saltadas += " " + std::to_string(caso) + (nv == 2 && enFila ? " (dos en fila)" : "") + ": " +
+                        ui.Ultimo() + ";";
             continue;
         }
         if (!s[0].terminada) ++frioParado;
         pasesFrio += static_cast<int>(s[0].pases.size());
         pasesTibio += static_cast<int>(s[1].pases.size());
         fueraDeLey += static_cast<int>(s[1].fueraDeLey.size());
+        for (const auto& [k, a] : s[1].pases)
+            if (!s[0].pases.count(k)) ++fallanFrio;
         for (const auto& [k, a] : s[0].pases) {
             auto it = s[1].pases.find(k);
             if (it == s[1].pases.end()) {
@@ -529,13 +632,15 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
         ComparaSeries(s[0], s[1]);
     }
     EXPECT_EQ(fallanTibio, 0);
+    EXPECT_EQ(fallanFrio, 0);
     EXPECT_EQ(fueraDeLey, 0);
     EXPECT_EQ(difieren, 0);
     std::printf("[ tibio ] series, semilla %u: %d redes (%d sin cálculo inicial, %d series frías paradas por "
-                "nodos sin referencia), %d pases resueltos en frío, %d en tibio; %d fallan sólo en tibio, %d fuera "
-                "de ley, %d difieren, %d redes con otras cuentas; mayor diferencia %.4f m\n",
-                s0, redes, sinCalculo, frioParado, pasesFrio, pasesTibio, fallanTibio, fueraDeLey, difieren,
-                cuentas, maxH);
+                "nodos sin referencia), %d pases resueltos en frío, %d en tibio; %d fallan sólo en tibio, %d sólo "
+                "en frío, %d fuera de ley, %d difieren, %d redes con otras cuentas; mayor diferencia %.4f m\n",
+                s0, redes, sinCalculo, frioParado, pasesFrio, pasesTibio, fallanTibio, fallanFrio, fueraDeLey,
+                difieren, cuentas, maxH);
+    if (!saltadas.empty()) std::printf("[ tibio ] redes sin cálculo inicial, que no se comparan:%s\n", saltadas.c_str());
 }
 
 // The solver library keeps nothing from one call to the next: the same
@@ -766,6 +871,44 @@ TEST_F(EvolucionTibia, RecalcularSavesWhatTheColdRunSaves) {
         EXPECT_LE(q, kTolCaudal);
         std::printf("[ tibio ] %s: %zu instantes en frío, %zu con Recalcular; diferencia %.4f m, caudales a %.2f de la tolerancia\n",
                     c.base, frio.size(), tibio.size(), h, q);
+    }
+}
+
+// Runs whose cold start stops at the first instant, the valves' states
+// found from nothing: after a cold "Calcular", the run without "Recalcular"
+// goes on from the answer before, as the run with it does, and saves every
+// instant with the same answers and the same valves off the independent
+// judge's law (the program's own check passes every instant saved).
+TEST_F(EvolucionTibia, AColdRunGoesOnWhereTheStartFromTheInstantBeforeAnswers) {
+    const struct {
+        const char* base;
+        int n;
+        float segundos;
+    } casos[] = {
+        {"evolucion-frio-reductora", 12, 2472.12f},
+        {"evolucion-frio-reductora-limitadora", 13, 4972.32f},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.base);
+        std::vector<Respuesta> corrida[2];
+        std::string fuera[2];
+        for (const bool recalcular : {true, false}) {
+            SCOPED_TRACE(recalcular ? "Recalcular" : "sin Recalcular");
+            Abre(c.base, c.n, c.segundos);
+            estado().ModoCalculo = 0;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            Opciones().Recalcular = recalcular;
+            corrida[recalcular] = Corre(&fuera[recalcular]);
+            Opciones().Recalcular = false;
+            EXPECT_EQ(static_cast<int>(corrida[recalcular].size()), c.n) << Dichos(ui);
+        }
+        EXPECT_EQ(fuera[0], fuera[1]);
+        const auto [h, q] = DiferenciaEvolucion(corrida[0], corrida[1]);
+        EXPECT_LE(h, kTolAltura);
+        EXPECT_LE(q, kTolCaudal);
+        std::printf("[ tibio ] %s: %zu instantes sin Recalcular, %zu con él; diferencia %.4f m\n", c.base,
+                    corrida[0].size(), corrida[1].size(), h);
     }
 }
 

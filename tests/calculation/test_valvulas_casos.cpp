@@ -210,7 +210,8 @@ std::optional<double> CalculaCaso(const char* red, float condicion, UiGuion& ui,
 // passive with its inlet below its set; a passive reducing valve on a
 // trickle with its outlet held far above its set by its bypass, at the
 // file's and at the factory settings; a passive flow-limiting valve passing
-// water back under a forward head of a fraction of a millimetre.
+// water back under a forward head of a fraction of a millimetre; a reducing
+// valve before a closed outlet, its flow a rounding's size.
 TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -229,6 +230,10 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         {"vrp-caudal-minimo.red", 0.0f, false},
         {"vrp-caudal-minimo-fabrica.red", 0.0f, false},
         {"vlq-pasiva-inversa.red", 0.0f, false},
+        // A draw pass whose reducing valve V2 feeds a closed outlet: its
+        // flow solves to a rounding's size, not to 0, and the valve must
+        // still hold its set at rest (K2 at 147,26 m, not 26 m above it).
+        {"reductora-salida-sin-caudal-frio.red", 0.0f, false, "K2", 147.26},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));

@@ -234,3 +234,68 @@ TEST_F(RecalcularEnMapa, TheNextPassFromTheLastAnswerIsTheColdOne) {
         ASSERT_FALSE(Opciones().Recalcular);
     }
 }
+
+// The next pass of a draw as a user makes it, with "Recalcular" ticked or
+// not: "Calcular" on the pass before, the demands of the next pass, and
+// "Calcular" again. A region at rest behind two valves (every hydrant
+// closed) shows the heads and valve states "Calcular" gives that network
+// opened afresh, not ones 30 m off kept from the pass before; a pass the
+// cold start alone refuses ("Conjunto de nodos sin altura piezométrica de
+// referencia") is calculated from the pass before, with "Recalcular" or
+// without.
+TEST_F(RecalcularEnMapa, TheNextPassGetsTheLawfulColdAnswerWithOrWithoutRecalcular) {
+    VentanaPrincipal* pv = AbreEjemplo();
+    ASSERT_NE(pv, nullptr) << ui.Ultimo();
+    VentanaPrincipal& v = *pv;
+    const struct {
+        const char* antes;
+        const char* despues;
+        bool recalcular;
+        bool frioCalcula; // "Calcular" on the next pass's file opened afresh answers
+    } casos[] = {
+        {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red", true, true},
+        {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red", false, true},
+        {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", false, false},
+        {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.despues) + (c.recalcular ? ", Recalcular" : ""));
+        ASSERT_NO_FATAL_FAILURE(AbreCaso(c.despues));
+        if (c.frioCalcula) {
+            Accion("calcula");
+            ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        }
+        const auto frio = Toma();
+        const Red pase = red();
+
+        ASSERT_NO_FATAL_FAILURE(AbreCaso(c.antes));
+        if (v.Accion("recalcula")->isChecked() != c.recalcular) Accion("recalcula");
+        ASSERT_EQ(Opciones().Recalcular, c.recalcular);
+        Accion("calcula");
+        ASSERT_EQ(estado().ModoResultados, 1) << ui.Ultimo();
+        Red& r = red();
+        ASSERT_EQ(r.NumHidrantes, pase.NumHidrantes);
+        for (int i = 1; i <= r.NumHidrantes; ++i)
+            r.Hidrantes[i].Demanda = pase.Hidrantes[i].Demanda;
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+            r.NodosConsumoConocido[i].Demanda = pase.NodosConsumoConocido[i].Demanda;
+        ui.dichos.clear();
+        // A refusal naming nodes without reference head opens their window.
+        bool aislados = false;
+        Resuls::MostrarModal() = [&](QDialog&) { aislados = true; };
+        Accion("calcula");
+        Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+        EXPECT_FALSE(aislados);
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        ASSERT_EQ(estado().ModoResultados, 1);
+        if (c.frioCalcula) {
+            const auto siguiente = Toma();
+            EXPECT_EQ(siguiente.second, frio.second);
+            ASSERT_EQ(siguiente.first.size(), frio.first.size());
+            for (std::size_t i = 0; i < frio.first.size(); ++i)
+                EXPECT_NEAR(siguiente.first[i], frio.first[i], 0.01f) << "node " << i;
+        }
+        if (c.recalcular) Accion("recalcula");
+        ASSERT_FALSE(Opciones().Recalcular);
+    }
+}

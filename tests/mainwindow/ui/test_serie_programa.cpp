@@ -5,9 +5,11 @@
 #include "Red.h"
 #include "Sorteos.h"
 #include "SorteosForm.h"
+#include "VentanaResultados.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +17,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
 
 using namespace ombrex;
 using namespace ombrex::prueba;
@@ -164,3 +169,65 @@ TEST(SeriePrograma, TheSeriesWindowIsPlacedOnTheScreenNotOnTheMainWindow) {
 }
 
 } // namespace
+
+// A series of 100 passes at 40 % run from the window on a network whose
+// cold start alone, from nothing, isolates a sector in passes that the start
+// from the pass before calculates: "Calcular" without "Recalcular", then the
+// series, goes as far as with "Recalcular" and counts the same successes and
+// failures, instead of stopping early on "Conjunto de nodos sin altura
+// piezométrica de referencia" without statistics.
+TEST(SeriePrograma, ASeriesGoesAsFarWithoutRecalcularAsWithIt) {
+    ProgramaPrueba prog("w_serie_frio");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const std::filesystem::path ruta = prog.carpeta / "sostenedora-redondeo-azar.red";
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / "sostenedora-redondeo-azar.red",
+                               ruta, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(ruta, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    struct Cuenta {
+        int pases = 0, validos = 0, errores = 0;
+        bool aislados = false;
+    } cuenta[2];
+    for (const bool recalcular : {true, false}) {
+        SCOPED_TRACE(recalcular ? "Recalcular" : "sin Recalcular");
+        prog.AbreConElMenu(ruta);
+        if (v.Accion("recalcula")->isChecked() != recalcular) v.Accion("recalcula")->trigger();
+        v.Accion("calcula")->trigger();
+        ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+        sorteos::Series().clear();
+        sorteos::EnlacesEncadenados().Espera = [](double) {};
+        sorteos::ReiniciaAleatorio();
+        v.Accion("tb:dado")->trigger();
+        auto* sorteo = v.findChild<SorteoForm*>();
+        ASSERT_NE(sorteo, nullptr) << prog.ui.Ultimo();
+        QTimer::singleShot(0, [&v] {
+            auto* f = v.findChild<SorencaForm*>();
+            ASSERT_NE(f, nullptr);
+            Escribe(f->t1, "100");
+            Escribe(f->t2, "40");
+            f->anade->click();
+            f->Emp->click();
+            if (f->isVisible()) f->hide(); // do not hang
+        });
+        // A refusal naming nodes without reference head opens their window.
+        Cuenta& c = cuenta[recalcular];
+        Resuls::MostrarModal() = [&c](QDialog&) { c.aislados = true; };
+        sorteo->encadena->click();
+        Resuls::MostrarModal() = [](QDialog& d) { d.exec(); };
+        sorteo->hide();
+        c.pases = EstadoCalc().PasTot;
+        c.validos = EstadoCalc().NumSorteosValidos;
+        c.errores = EstadoCalc().NumErroresCalculo;
+        sorteos::Series().clear();
+        if (recalcular) v.Accion("recalcula")->trigger();
+    }
+    EXPECT_EQ(cuenta[0].pases, cuenta[1].pases);
+    EXPECT_EQ(cuenta[0].validos, cuenta[1].validos);
+    EXPECT_EQ(cuenta[0].errores, cuenta[1].errores);
+    EXPECT_EQ(cuenta[0].aislados, cuenta[1].aislados);
+    std::printf("[ serie ] sin Recalcular %d pases, %d válidos, %d errores; con Recalcular %d pases, %d válidos, %d "
+                "errores\n",
+                cuenta[0].pases, cuenta[0].validos, cuenta[0].errores, cuenta[1].pases, cuenta[1].validos,
+                cuenta[1].errores);
+}
