@@ -440,6 +440,38 @@ void AREYCPRUG(float& F, float& P, float& KRUG0) {
     if (Areycp(F, P, f, p)) KRUG0 = DerivadaRugosidad(CAUDAL_ACTUAL(), F, P, f, p);
 }
 
+// A pipe at the jump carries the flow of the transition Reynolds number under
+// any loss between its two laws' losses there: its flow does not follow its
+// loss, yet its Newton row (exponent 0) lets it follow by half, so that the
+// loss can move by up to the head tolerance in the last pass while the flow,
+// taken from the conductance of the pass before, moves with it by the same
+// share. A pipe of small loss then ends a few per cent off the jump, on no
+// law, while its lawful state differs from the answer only in that flow,
+// by less than the residual the balances are solved to. Its flow is put
+// back on the jump; a pipe whose final loss left the band keeps the flow it
+// has, and the check judges it.
+void FLUJO_EN_EL_SALTO() {
+    if (PA1 != 3 && PA1 != 9) return;
+    auto alSalto = [] {
+        if (ES_BR() || !CALCFYP::SALTA_EN_TRANSICION() || REY() != CALCFYP::REYNOLDS_TRANSICION) return;
+        const float dh = DH_ELEM();
+        if (dh == 0.0f || !EntreLeyesEnSalto(std::fabs(dh))) return;
+        ASIGNA_CAUDAL_ACTUAL(std::copysign(CaudalTransicion(), dh));
+    };
+    INICIO_BUCLE_PASSP();
+    while (HAY_ELEMT_PASSP())
+        alSalto();
+    INICIO_BUCLE_MELESD();
+    while (HAY_ELEMT_MELESD())
+        alSalto();
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR())
+        alSalto();
+    INICIO_BUCLE_VANTIRR();
+    while (HAY_VANTIRR())
+        if (DH_ELEM() > 0.0f) alSalto();
+}
+
 void CALC_KC_INI() {
     NBR0 = NBR;
     INICIO_BUCLE_PASSP();
