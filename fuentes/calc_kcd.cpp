@@ -300,6 +300,31 @@ void MarcaSecante(std::int32_t ITERACION) {
     el->DH_PASO_ANT = dh;
 }
 
+// The flow derivative of the current element with respect to its roughness
+// at its present head loss, from the resistance F and exponent P of its law
+// and the friction factor f and its exponent p at its Reynolds number: under
+// a fixed loss F·Q², with F growing as Q^P, the flow moves by
+// −Q·(∂F/∂k)/(F·(P + 2)). Only the Colebrook friction depends on the
+// roughness here; the other laws this solver offers for roughness groups
+// either ignore it or measure it otherwise, and give none. The partial
+// derivative of the Colebrook factor at a fixed Reynolds number, from
+// 1/√f = −2·log10(k/(3,71·D) + 2,51/(Re·√f)), is
+// f^1,5 / (3,71·D·(ln10/4·10^(−0,5/√f) + 1,255/Re)). A derivative that
+// leaves out part of that (the way the flow shifts with the Reynolds
+// number, or the log's base) makes the Newton step on the group's roughness
+// too short or too long by a fixed share, and the group creeps to its value
+// instead of reaching it in a few steps.
+float DerivadaRugosidad(float q, float F, float P, float f, float p) {
+    const bool colebrook = PA1 == 8 || (PA1 == 9 && REY() > CALCFYP::REYNOLDS_TRANSICION);
+    if (!colebrook || p == 0.0f || !(f > 0.0f) || !(F > 0.0f)) return 0.0f;
+    const float re = REY(), d = DIAM();
+    constexpr float LN10_4 = 0.57564627f;
+    const float dfdk =
+        std::pow(f, 1.5f) / (3.71f * d * (LN10_4 * std::pow(10.0f, -0.5f / std::sqrt(f)) + 1.255f / re));
+    const float k = -q * Friccion(dfdk) / (F * (P + 2.0f));
+    return std::isfinite(k) ? k : 0.0f;
+}
+
 enum class Derivada { ninguna, diametro, rugosidad };
 
 void ConductanciaKDCalculada(Derivada derivada);
@@ -335,28 +360,20 @@ void ConductanciaKD(Derivada derivada) {
 }
 
 void ConductanciaKDCalculada(Derivada derivada) {
-    bool turbulento = false;
-    float deriv = 0.0f;
+    // The diameter derivative is taken at the flow the element's law gives
+    // at its present loss (KC·DH, the flow this pass linearises about), not
+    // at the flow the last pass left it: a group's bore halves or doubles
+    // from one pass to the next, its flow at a given loss changing by a
+    // factor of up to 32, and a derivative built on the old flow tells the
+    // Newton step that a small widening brings that flow back. The bore then
+    // creeps by a fifth per step, past its answer and on until the system
+    // breaks down. A roughness moves the flow by a few per cent at most: its
+    // derivative keeps the flow the node balances gave, whose direction is
+    // the one the network asks of the pipe while the heads are still far off.
+    bool turbulento = false, normal = false;
+    float F = 0.0f, P = 0.0f, f = 0.0f, p = 0.0f;
     if (REY() >= REYNOLDS_BAJO) {
-        float F = 0.0f, P = 0.0f, f = 0.0f, p = 0.0f;
-        const bool normal = Areycp(F, P, f, p);
-        if (normal && derivada == Derivada::diametro) deriv = 5.0f * CAUDAL_ACTUAL() / (DIAM() * (P + 2.0f));
-        if (normal && derivada == Derivada::rugosidad) {
-            // The roughness derivative of Colebrook-White; a law whose
-            // friction does not vary with Re (p = 0) gives none.
-            if (p != 0.0f && f > 0.0f) {
-                const float dldru =
-                    1.0f /
-                    ((2.51f * (1.0f / p + 0.5f) / REY() + 0.25f * std::pow(10.0f, -0.5f / std::sqrt(f))) *
-                     3.71f * DIAM() * std::pow(f, -1.5f));
-                deriv = CAUDAL_ACTUAL() * (P + 1.0f) * dldru / f;
-                if (!std::isfinite(deriv)) deriv = 0.0f;
-            }
-        }
-        if (!normal) {
-            // The low-Reynolds exit: the laminar values of this element.
-            deriv = derivada == Derivada::diametro ? 4.0f * CAUDAL_ACTUAL() / DIAM() : 0.0f;
-        }
+        normal = Areycp(F, P, f, p);
         if (DH_ELEM() * F == 0.0f) {
             ASIGNA_KC(KcLaminar());
             ASIGNA_P(-1.0f);
@@ -372,8 +389,13 @@ void ConductanciaKDCalculada(Derivada derivada) {
         ASIGNA_KC(KcLaminar());
         ASIGNA_P(-1.0f);
     }
-    if (derivada == Derivada::diametro) ASIGNA_KDIAM(turbulento ? deriv : 4.0f * CAUDAL_ACTUAL() / DIAM());
-    if (derivada == Derivada::rugosidad) ASIGNA_KRUG(turbulento ? deriv : 0.0f);
+    if (derivada == Derivada::ninguna) return;
+    const float q = KC() * DH_ELEM();
+    // A law off its turbulent branch (the low-Reynolds exit or the laminar
+    // conductance) varies as D⁴ and not with the roughness.
+    const bool ley = turbulento && normal;
+    if (derivada == Derivada::diametro) ASIGNA_KDIAM(ley ? 5.0f * q / (DIAM() * (P + 2.0f)) : 4.0f * q / DIAM());
+    if (derivada == Derivada::rugosidad) ASIGNA_KRUG(ley ? DerivadaRugosidad(CAUDAL_ACTUAL(), F, P, f, p) : 0.0f);
 }
 
 float Bomba(float a, float q, bool derivada) {
@@ -484,13 +506,39 @@ void AREYCPDIAM(float& F, float& P, float& KDIAM0) {
 void AREYCPRUG(float& F, float& P, float& KRUG0) {
     float f = 0.0f, p = 0.0f;
     KRUG0 = 0.0f;
-    if (Areycp(F, P, f, p) && p != 0.0f && f > 0.0f) {
-        const float dldru =
-            1.0f / ((2.51f * (1.0f / p + 0.5f) / REY() + 0.25f * std::pow(10.0f, -0.5f / std::sqrt(f))) *
-                    3.71f * DIAM() * std::pow(f, -1.5f));
-        KRUG0 = CAUDAL_ACTUAL() * (P + 1.0f) * dldru / f;
-        if (!std::isfinite(KRUG0)) KRUG0 = 0.0f;
-    }
+    if (Areycp(F, P, f, p)) KRUG0 = DerivadaRugosidad(CAUDAL_ACTUAL(), F, P, f, p);
+}
+
+// A pipe at the jump carries the flow of the transition Reynolds number under
+// any loss between its two laws' losses there: its flow does not follow its
+// loss, yet its Newton row (exponent 0) lets it follow by half, so that the
+// loss can move by up to the head tolerance in the last pass while the flow,
+// taken from the conductance of the pass before, moves with it by the same
+// share. A pipe of small loss then ends a few per cent off the jump, on no
+// law, while its lawful state differs from the answer only in that flow,
+// by less than the residual the balances are solved to. Its flow is put
+// back on the jump; a pipe whose final loss left the band keeps the flow it
+// has, and the check judges it.
+void FLUJO_EN_EL_SALTO() {
+    if (PA1 != 3 && PA1 != 9) return;
+    auto alSalto = [] {
+        if (ES_BR() || !CALCFYP::SALTA_EN_TRANSICION() || REY() != CALCFYP::REYNOLDS_TRANSICION) return;
+        const float dh = DH_ELEM();
+        if (dh == 0.0f || !EntreLeyesEnSalto(std::fabs(dh))) return;
+        ASIGNA_CAUDAL_ACTUAL(std::copysign(CaudalTransicion(), dh));
+    };
+    INICIO_BUCLE_PASSP();
+    while (HAY_ELEMT_PASSP())
+        alSalto();
+    INICIO_BUCLE_MELESD();
+    while (HAY_ELEMT_MELESD())
+        alSalto();
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR())
+        alSalto();
+    INICIO_BUCLE_VANTIRR();
+    while (HAY_VANTIRR())
+        if (DH_ELEM() > 0.0f) alSalto();
 }
 
 void CALC_KC_INI() {

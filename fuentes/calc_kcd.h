@@ -18,6 +18,11 @@ inline constexpr float ALTURA_BAJA = 0.001f;  // negligible head loss (m)
 inline constexpr std::int32_t PASO_SECANTE = 4;
 inline constexpr float FRACCION_SECANTE = 0.5f;
 
+// After convergence: every pipe, group element or open check valve the last
+// pass stood at the jump of its law (formulations 3 and 9) whose final loss
+// still lies between its two laws' losses there takes the jump's flow.
+void FLUJO_EN_EL_SALTO();
+
 // First system of a fresh calculation, from the start values.
 void CALC_KC_INI();
 // First system of a recalculation, from the state in the caller's arrays.

@@ -92,6 +92,20 @@ double ParteDelPasoDeGrupos(double rd) {
     return parte;
 }
 
+// A group bore beyond this (m) is no pipe's: the design's node head there
+// hardly depends on it, and where that head still falls as the bore widens
+// (a group pipe closing a loop that feeds the node from elsewhere) each
+// Newton step asks for a wider bore, doubling on until the system can no
+// longer be solved. The answer, where one exists, lies on the other side,
+// where a narrower bore starves the node: from the start value such a
+// group never turns back. It starts again there, from a bore that starves
+// the node (CALIBRE_REINICIO), and climbs to the answer by at most
+// doubling per step.
+constexpr float CALIBRE_DESBOCADO = 10.0f;
+constexpr float CALIBRE_REINICIO = 0.01f;
+// The cells of the groups started again in this call.
+std::vector<float*> desbocados;
+
 } // namespace
 
 void GUARDAR_INCOGNITAS() {
@@ -168,7 +182,7 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
             *p = nuevo;
             if (!std::isfinite(nuevo)) noFinitos.push_back(p);
         },
-        [] {
+        [ITERACION] {
             G::COMPLETAR_INCOG_MELES();
             bool limitado = false;
             for (const auto& [p, antes] : diametros) {
@@ -180,6 +194,20 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
                 }
             }
             if (limitado) G::COMPLETAR_INCOG_MELES();
+            // A bore that runs away is started again from a narrow one, once
+            // per group and call.
+            if (ITERACION == 1) desbocados.clear();
+            bool reinicio = false;
+            for (const auto& celda : diametros) {
+                float* p = celda.first;
+                if (!(*p > CALIBRE_DESBOCADO) ||
+                    std::find(desbocados.begin(), desbocados.end(), p) != desbocados.end())
+                    continue;
+                desbocados.push_back(p);
+                *p = CALIBRE_REINICIO;
+                reinicio = true;
+            }
+            if (reinicio) G::COMPLETAR_INCOG_MELES();
         });
     for (const float* p : noFinitos)
         if (!std::isfinite(*p)) INCOGNITA_NO_FINITA = true;

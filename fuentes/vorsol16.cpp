@@ -280,7 +280,10 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         INFMS = 2;
         return false;
     }
-    if (!ERRORES::HA_CONVERGIDO(ITERACION)) MS = estado::SIN_CONVERGENCIA;
+    if (!ERRORES::HA_CONVERGIDO(ITERACION))
+        MS = estado::SIN_CONVERGENCIA;
+    else
+        CALC_KCD::FLUJO_EN_EL_SALTO();
     FUNCIONES::HALLAR_P_CRUTA();
     RESULTADOS::COMPLETAR_RESULTADOS(MS);
     return true;

@@ -89,6 +89,31 @@ void RechazaSinReferencia(const std::vector<int>& isla) {
 
 } // namespace
 
+std::string TuboDeGrupoNoFisico(bool* diametro) {
+    // Group bores below this (m) are no pipe's; the solver puts a group
+    // that goes below zero here.
+    constexpr float kCalibreMinimo = 0.001f;
+    const ArgumentosSolver& a = Argumentos();
+    const Red& r = modelo::R();
+    int fd = 0, fr = 0;
+    for (int i = 1; i <= r.NumConducciones; ++i) {
+        const int g = r.Conducciones[i].GrupoDiseñoInverso;
+        if (g > 0 && ++fd <= a.NUMMELESD && fd <= a.LOS_MELESD.Filas()) {
+            if (!(a.LOS_MELESD(fd, 3) > kCalibreMinimo)) {
+                if (diametro) *diametro = true;
+                return r.Conducciones[i].Id.Recortado();
+            }
+        } else if (g < 0 && ++fr <= a.NUMMELESR && fr <= a.LOS_MELESR.Filas()) {
+            const float k = a.LOS_MELESR(fr, 10), d = a.LOS_MELESR(fr, 3);
+            if (!(k > 0.0f) || k > d / 10.0f) {
+                if (diametro) *diametro = false;
+                return r.Conducciones[i].Id.Recortado();
+            }
+        }
+    }
+    return {};
+}
+
 void CalculaRegimenPermanente() {
     EstadoCalculo& e = EstadoCalc();
     EstadoPrograma& ep = estado();
@@ -183,6 +208,16 @@ void CalculaRegimenPermanente() {
             // The cold start's failure is what is reported.
             if (!enSuLey) resuelve(false, false);
         }
+    }
+    // An answer that holds a group at the edge of what a pipe can be (a
+    // roughness the solver keeps at 0 because the head asked for needs less,
+    // one beyond any pipe's, a bore closed to nothing) gives the asked head
+    // with no pipe: within the check's slack it might even pass for one. It
+    // is refused as an unphysical roughness of an element without
+    // characteristic is.
+    if (e.MS == 0 && (a.NUMMELESD > 0 || a.NUMMELESR > 0) && !TuboDeGrupoNoFisico().empty()) {
+        e.MS = -34;
+        e.INFMS = 0;
     }
     // An inverse design's heads are its answer. Where one lies below the
     // vacuum (the atmosphere's head less the vapour pressure) no water can be
@@ -411,6 +446,11 @@ void mensajerror() {
                 " por debajo de la presión de vapor del agua: ninguna altura puede darle lo que pide";
     } else if (const std::string elemento = ms == -34 ? RugosidadNoFisica() : std::string(); !elemento.empty()) {
         texto = "La rugosidad hallada para el elemento " + elemento + " no es físicamente posible";
+    } else if (bool diametro = false; ms == -34 && !(etiqueta = Calculo::TuboDeGrupoNoFisico(&diametro)).empty()) {
+        texto = diametro ? "El diámetro hallado para el elemento " + etiqueta +
+                               " no es físicamente posible: ningún diámetro de su grupo da la altura pedida"
+                         : "La rugosidad hallada para el elemento " + etiqueta +
+                               " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida";
     } else if (const std::string tramo = ms < 0 && ms != -24 ? TramoSinDiametro() : std::string();
                !tramo.empty()) {
         texto = "El " + tramo + " tiene un diámetro interior nulo";

@@ -31,6 +31,12 @@ void RecogeResultadosNodos();
 // solver's arrays, puts below `limite` metres of pressure (a double-condition
 // node by the pressure asked); 0 when none is.
 int NodoPorDebajoDe(float limite);
+// The first pipe of an inverse-design group whose value the run's answer,
+// still in the solver's arrays, leaves where no pipe can be: a roughness at
+// or below 0 (where the solver holds a group that asks for less) or above a
+// tenth of the bore, a bore at or below 1 mm. Empty when none; `diametro`
+// tells which kind of group it belongs to.
+std::string TuboDeGrupoNoFisico(bool* diametro = nullptr);
 // HIDR_REG with `columnas` columns (one row of 7s without hydrants), and the
 // row of hydrant i starting from head `altura`.
 void DimensionaHidrantes(int columnas);

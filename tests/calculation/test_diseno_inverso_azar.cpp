@@ -295,6 +295,86 @@ float BoreConRespuesta(std::uint64_t s) {
     return 0.0f;
 }
 
+// A roughness-group design of seed `s` with an answer by construction: a
+// reservoir (now and then two), junctions and known consumptions on a tree
+// of commercial bores with a few loops, one node hung from it fed by a pipe
+// that, with up to two others, forms roughness group 1. The network is first
+// calculated directly with the group at a roughness drawn between 0,01 and
+// 5 mm and the node as a known consumption; the design then asks the node
+// for the head that gave it. With `rugosidad` above 0 the direct network at
+// that roughness instead. Answers the node's index in its array (0 when the
+// direct calculation of the drawn roughness fails: no design).
+int GeneraGrupoRugosidad(std::uint64_t s, float rugosidad = 0.0f) {
+    auto construye = [&](float k, float alturaPedida) {
+        Azar a(s + 0x9E3779B97F4A7C15ull);
+        RedVacia(40);
+        AjustesSolver();
+        const float diametros[] = {0.05f, 0.063f, 0.075f, 0.09f, 0.11f, 0.125f, 0.16f, 0.2f, 0.25f};
+        const float cota = a.F(50, 200);
+        std::vector<Nodo> nodos{{T::Embalse, Embalse("R1", cota + a.F(30, 80))}};
+        struct Enlace {
+            Nodo i, f;
+            float l, d, rug;
+        };
+        std::vector<Enlace> enlaces;
+        auto tubo = [&](const Nodo& i, const Nodo& f) {
+            enlaces.push_back({i, f, a.F(50, 900), diametros[a.E(0, 8)], a.F(0.000005, 0.0001)});
+        };
+        const int n = a.E(4, 9);
+        for (int i = 1; i <= n; ++i) {
+            const std::string id = "N" + std::to_string(i);
+            const float z = cota + a.F(-5, 10);
+            const Nodo x = a.P(0.6) ? Nodo{T::NodoConsumoConocido, ConsumoConocido(id, z, a.F(0.0005, 0.008))}
+                                    : Nodo{T::NodoUnion, Union(id, z)};
+            tubo(nodos[static_cast<std::size_t>(a.E(0, i - 1))], x);
+            nodos.push_back(x);
+        }
+        const float z = cota + a.F(-5, 10), demanda = a.F(0.001, 0.012);
+        const float kSorteada = std::exp(a.F(std::log(0.00001f), std::log(0.005f)));
+        Nodo dc;
+        if (alturaPedida > 0.0f) {
+            auto& m = red().NodosDobleCondicion[++red().NumNodosDobleCondicion];
+            m.Id = "DC";
+            m.Cota = z;
+            m.AlturaPresión = alturaPedida - z;
+            m.Demanda = m.Dotación = demanda;
+            dc = {T::NodoDobleCondicion, red().NumNodosDobleCondicion};
+        } else {
+            dc = {T::NodoConsumoConocido, ConsumoConocido("DC", z, demanda)};
+        }
+        tubo(nodos[static_cast<std::size_t>(a.E(1, n))], dc);
+        std::vector<std::size_t> grupo{enlaces.size() - 1};
+        for (int j = a.E(0, 2); j > 0; --j) {
+            const int i = a.E(1, n), jj = a.E(0, n);
+            if (i != jj) tubo(nodos[static_cast<std::size_t>(jj)], nodos[static_cast<std::size_t>(i)]);
+        }
+        if (a.P(0.4)) tubo({T::Embalse, Embalse("R2", cota + a.F(20, 80))}, nodos[static_cast<std::size_t>(a.E(1, n))]);
+        for (int j = a.E(0, 2); j > 0; --j) {
+            const auto g = static_cast<std::size_t>(a.E(0, static_cast<int>(enlaces.size()) - 1));
+            if (std::find(grupo.begin(), grupo.end(), g) == grupo.end()) grupo.push_back(g);
+        }
+        for (std::size_t j = 0; j < enlaces.size(); ++j) {
+            const Enlace& e = enlaces[j];
+            const bool enGrupo = std::find(grupo.begin(), grupo.end(), j) != grupo.end();
+            const int t = Tubo("T" + std::to_string(j + 1), e.i.tipo, e.i.indice, e.f.tipo, e.f.indice, e.l, e.d,
+                               enGrupo ? (k > 0.0f ? k : kSorteada) : e.rug);
+            if (enGrupo && alturaPedida > 0.0f) red().Conducciones[t].GrupoDiseñoInverso = -1;
+        }
+        red().NumGruposRugosidad = alturaPedida > 0.0f ? 1 : 0;
+        return dc.indice;
+    };
+    const int k = construye(rugosidad, 0.0f);
+    if (rugosidad > 0.0f) return k;
+    Calculo::CalculaRegimenPermanente();
+    if (EstadoCalc().MS != 0) return 0;
+    const float vacio = ajustes().presiondevapor - 10.339f;
+    for (int t : {T::NodoUnion, T::NodoConsumoConocido})
+        for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
+            if (Calculo::PresionNodo(t, i) < vacio) return 0;
+    const float altura = red().NodosConsumoConocido[k].AltPiezCalc;
+    return construye(0.0f, altura);
+}
+
 } // namespace
 
 TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
@@ -477,4 +557,54 @@ TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
                 primera + redes - 1, exito, faltas, conRespuesta);
     for (const auto& [ms, n] : estados)
         std::printf("MS %d: %d\n", ms, n);
+}
+
+// Seeded roughness-group designs that have an answer by construction: each
+// converges within the factory limit of 50 iterations, to a roughness that
+// gives the node its asked head within 1 cm in the direct calculation
+// (OMBREX_SEMILLAS_RUGOSIDAD=<first>:<count> runs other seeds).
+TEST(DisenoInversoAzar, EveryRoughnessGroupDesignWithAnAnswerConvergesWithinTheLimit) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_azar_"};
+    int primera = 1001, redes = 60;
+    if (const char* v = std::getenv("OMBREX_SEMILLAS_RUGOSIDAD"))
+        std::sscanf(v, "%d:%d", &primera, &redes);
+    int disenos = 0, exito = 0, maxIter = 0;
+    std::map<int, int> estados;
+    vorsol16::Descarga();
+    for (int s = primera; s < primera + redes; ++s) {
+        SCOPED_TRACE("roughness design " + std::to_string(s));
+        const auto semilla = static_cast<std::uint64_t>(s);
+        if (GeneraGrupoRugosidad(semilla) == 0) continue;
+        ++disenos;
+        const float pedida = red().NodosDobleCondicion[1].Cota + red().NodosDobleCondicion[1].AlturaPresión;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        const int ms = EstadoCalc().MS;
+        ++estados[ms];
+        if (ms != 0) {
+            ADD_FAILURE() << "refused with status " << ms << " (" << ui.Ultimo() << ") after "
+                          << EstadoCalc().ITERACION << " iterations";
+            continue;
+        }
+        ++exito;
+        maxIter = std::max(maxIter, static_cast<int>(EstadoCalc().ITERACION));
+        for (const std::string& x : Juzga())
+            ADD_FAILURE() << x;
+        float k = 0.0f;
+        for (int i = 1; i <= red().NumConducciones; ++i)
+            if (red().Conducciones[i].GrupoDiseñoInverso == -1) k = red().Conducciones[i].Rugosidad;
+        ASSERT_GT(k, 0.0f);
+        const int n = GeneraGrupoRugosidad(semilla, k);
+        Calculo::CalculaRegimenPermanente();
+        ASSERT_EQ(EstadoCalc().MS, 0);
+        EXPECT_NEAR(red().NodosConsumoConocido[n].AltPiezCalc, pedida, 0.01) << "roughness " << k * 1000 << " mm";
+    }
+    vorsol16::Descarga();
+    std::printf("roughness designs %d to %d: %d with an answer, solved %d, most iterations %d\n", primera,
+                primera + redes - 1, disenos, exito, maxIter);
+    for (const auto& [ms, n] : estados)
+        std::printf("MS %d: %d\n", ms, n);
+    EXPECT_GT(disenos, redes / 3);
 }

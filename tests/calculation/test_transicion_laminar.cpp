@@ -3,6 +3,7 @@
 // losses there holds the pipe at the jump, at the flow of that Reynolds
 // number, in the solver's answer and in the check alike.
 #include "AbrePrueba.h"
+#include "Autocomprobacion.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -120,6 +121,57 @@ TEST(TransicionLaminar, NoPassOfADrawSeriesIsRefusedForAPipeAtTheJump) {
     EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0) << rechazos;
     Ganchos() = Enganches{};
     sorteos::EnlacesEncadenados() = {};
+    vorsol16::Descarga();
+}
+
+// Answers whose last pass moved the loss of a pipe at the jump by up to the
+// head tolerance, its flow moving with it a few per cent off the jump, on no
+// law, while the same heads with that pipe at the jump's flow are lawful: a
+// draw pass of a large network (T107, 3 % below the jump) and a plain
+// network at factory tolerances (T26, 13 % above it, with the laminar
+// side's loss). Each is calculated, the pipe at the flow of the transition
+// Reynolds number, every element on its law. The check's allowance is what
+// it was: with one end of that pipe moved 5 cm, out of the band between the
+// two laws, the answer is refused on that pipe.
+TEST(TransicionLaminar, APipeLeftNearTheJumpIsPutOnItAndNoFurther) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    const char* casos[][2] = {{"salto-rechazado-en-sorteo.red", "T107"}, {"salto-red-llana.red", "T26"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c[0]);
+        UiGuion ui;
+        const TrabajoPropio trabajo{"transicion_casos_"};
+        vorsol16::Descarga();
+        ASSERT_TRUE(AbreCalculo(c[0], ui, 600));
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        ArgumentosSolver& a = Argumentos();
+        EXPECT_TRUE(Autocomprobacion::Juzga(a).empty());
+        int fila = 0;
+        for (int i = 1; i <= a.PARAM_A[11] && fila == 0; ++i)
+            if (Autocomprobacion::Etiqueta({Autocomprobacion::Matriz::Tubos, i, {}}) == c[1]) fila = i;
+        ASSERT_GT(fila, 0);
+        LeyTubo t;
+        t.d = a.LOS_TUBOS(fila, 3);
+        t.vis = ajustes().viscosidad;
+        t.den = ajustes().densidad;
+        EXPECT_NEAR(std::fabs(a.LOS_TUBOS(fila, 4)), t.CaudalTransicion(), 1e-4 * t.CaudalTransicion());
+        // The head of its initial node: a junction's, or a hydrant's after
+        // the junctions.
+        const int n = static_cast<int>(a.LOS_TUBOS(fila, 1));
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, a.NODOS.Filas() + a.HIDR_REG.Filas());
+        float& altura = n <= a.NODOS.Filas() ? a.NODOS(n, 2) : a.HIDR_REG(n - a.NODOS.Filas(), 1);
+        for (const float paso : {0.05f, -0.05f}) {
+            const float antes = altura;
+            altura = antes + paso;
+            bool nombrada = false;
+            for (const Autocomprobacion::Falta& f : Autocomprobacion::Juzga(a))
+                nombrada = nombrada || Autocomprobacion::Etiqueta(f) == c[1];
+            EXPECT_TRUE(nombrada) << "moved " << paso * 100 << " cm";
+            altura = antes;
+        }
+    }
     vorsol16::Descarga();
 }
 

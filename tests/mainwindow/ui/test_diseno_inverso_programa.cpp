@@ -82,6 +82,25 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
                      EXPECT_NEAR(red().Conducciones[i].DiametroInterior, 0.0616f, 0.0002f);
          },
          5.0f},
+        // A diameter group of two pipes whose node head falls as their bore
+        // widens beyond its answer, 33,89 mm: from the start value the bore
+        // ran away until the system could not be solved, and the program
+        // said "Error en la rutina de cálculo".
+        {"grupo-diametro-con-respuesta.red", 38.0f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == 1)
+                     EXPECT_NEAR(red().Conducciones[i].DiametroInterior, 0.03389f, 0.0001f);
+         }},
+        // A roughness group whose answer, 4,96 mm, took 62 iterations: the
+        // program stopped at the factory limit of 50 with advice that did
+        // not help.
+        {"grupo-rugosidad-lento.red", 0.0f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == -1)
+                     EXPECT_NEAR(red().Conducciones[i].Rugosidad, 0.00496f, 0.00002f);
+         }},
     };
     App();
     for (const Diseno& d : disenos) {
@@ -121,3 +140,38 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
 }
 
 } // namespace
+
+// Roughness groups that no roughness can satisfy, calculated with
+// "Calcular": the program says so and shows no results, where it named a
+// pipe off its law or showed a success with the node 9 cm short.
+TEST(DisenoInversoPrograma, ARoughnessGroupNoRoughnessSatisfiesIsRefusedWhenTheUserAsks) {
+    const char* casos[][2] = {
+        {"grupo-rugosidad-inalcanzable.red", "T24"},
+        {"grupo-rugosidad-recortada.red", "T18"},
+    };
+    App();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c[0]);
+        UiGuion ui;
+        const CarpetaEfimera carpeta("w_diseno_inverso_");
+        Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
+        Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
+        const auto ruta = carpeta.ruta / "red.red";
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / c[0], ruta);
+        arranque::Programa p;
+        p.mostrar = true;
+        ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+        ASSERT_TRUE(p.ventana);
+
+        ui.dichos.clear();
+        p.ventana->Accion("calcula")->trigger();
+        EXPECT_EQ(ui.Ultimo(), std::string("La rugosidad hallada para el elemento ") + c[1] +
+                                   " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida");
+        EXPECT_EQ(estado().ModoResultados, 0);
+
+        estado().RedModificada = false;
+        p.ventana->Accion("cierrared")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.ventana.reset();
+    }
+}
