@@ -205,6 +205,13 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
     std::vector<float> usado(rb + 1), usadoAntes(rb + 1);
     for (std::int32_t b = 1; b <= nb; ++b)
         usadoAntes[static_cast<std::size_t>(b)] = bal(b, 1);
+    // Settled levels are solved once more (the closing pass): the step ends
+    // with the heads and flows of the levels it gives, not those of the level
+    // a millimetre off that the last solution used. A pond whose flow in that
+    // pass runs against its start flow has stopped and turned within the
+    // step: its swing decides (once: sinVuelta).
+    bool cierre = false;
+    std::vector<char> sinVuelta(rb + 1, 0);
     bool hNoConv = true;
     while (hNoConv) {
         if (*ITERACIONES >= MAX_PASADAS) {
@@ -240,6 +247,9 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
         }
         error = volHidr + volNodos + volBalsas;
         hNoConv = false;
+        // Whether a level moves from the one solved, or a flow turns, so
+        // that settled levels want the closing pass.
+        bool cerrar = false;
         for (std::int32_t b = 1; b <= nb; ++b)
             usado[static_cast<std::size_t>(b)] = nn(IBAL + b - 1, 2);
         // Pond b's balance is judged against the others' levels: it runs dry
@@ -296,6 +306,12 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
                 }
             }
             const float d = nn(fila, 2) - hcbalsas[ub];
+            // In the closing pass the level the step ends with is the one
+            // just solved: it must lie within half the tolerance of its water.
+            const bool lejos = std::fabs(d) > (cierre ? 0.5f * TOL_NIVEL : TOL_NIVEL);
+            const bool gira = !sinVuelta[ub] && nn(fila, 3) * qo[ub] < 0.0f;
+            const bool vuelta = cierre && gira;
+            if (gira || std::fabs(d) > TOL_CIERRE) cerrar = true;
             if (d < 0.0f) abajo[ub] = std::max(abajo[ub], nn(fila, 2));
             if (d > 0.0f) arriba[ub] = std::min(arriba[ub], nn(fila, 2));
             // Damped between two levels within the tolerance of each other,
@@ -310,9 +326,9 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
                 // the level jumps from side to side of its balance: damped.
                 hNoConv = true;
                 if (h2ant[ub] == z0) amortiguada[ub] = 1;
-            } else if (std::fabs(d) > TOL_NIVEL) {
+            } else if (lejos || vuelta) {
                 hNoConv = true;
-                if (h2ant[ub] == hcbalsas[ub] || (amortiguada[ub] && nn(fila, 3) * qo[ub] < 0.0f)) {
+                if (vuelta || h2ant[ub] == hcbalsas[ub] || (amortiguada[ub] && nn(fila, 3) * qo[ub] < 0.0f)) {
                     // The level swings between two values, or, damped, still
                     // jumps while its flow turns against its start flow: the
                     // pond's flow may stop and turn back within the step.
@@ -336,10 +352,15 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
                     // never): the step keeps its length, the pond stays a
                     // known level, and from now on each pass takes it half
                     // way between the level it used and its balance, which
-                    // settles a level that jumps from side to side.
+                    // settles a level that jumps from side to side. A
+                    // turn seen only in the closing pass is looked at once;
+                    // the network is solved again at the levels either way.
                     nn(fila, 1) = 1.0f;
                     nn(fila, 2) = usada;
-                    amortiguada[ub] = 1;
+                    if (vuelta && !lejos)
+                        sinVuelta[ub] = 1;
+                    else
+                        amortiguada[ub] = 1;
                 }
             }
             h2ant[ub] = nn(fila, 2);
@@ -352,6 +373,12 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
             enVertice[ub] = nn(fila, 2) == z0 ? 1 : 0;
         }
         usadoAntes = usado;
+        if (!hNoConv && !cierre && cerrar) {
+            cierre = true;
+            hNoConv = true;
+        } else if (hNoConv) {
+            cierre = false;
+        }
     }
 
     // Results of the step.
@@ -374,8 +401,10 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
         nodo(i, 2) = nn(i, 2);
         nodo(i, 3) = nn(i, 3);
     }
+    // Each pond ends at the level its last solution used (a pond without
+    // flow: the head it showed), with that solution's flow.
     for (std::int32_t b = 1; b <= nb; ++b) {
-        bal(b, 1) = nn(IBAL + b - 1, 2);
+        bal(b, 1) = usado[static_cast<std::size_t>(b)];
         bal(b, 2) = nn(IBAL + b - 1, 3);
     }
     PARAM_A[7] = NUMNODOS;
@@ -454,6 +483,36 @@ class Troceado {
         const float a = Paso(mitad, profundidad + 1);
         if (*MS_ != 0 || a < mitad) return a;
         return a + Paso(largo - mitad, profundidad + 1);
+    }
+
+    // A step of pieces ends at levels each piece's water settled after its
+    // last solution: the network is solved once more at those levels (a step
+    // of no length), so that its heads and flows are those of the levels
+    // shown. Should that fail, the pieces' own answer stands.
+    void Cierra() {
+        const auto filas = [&](int slot) { return static_cast<std::size_t>(std::max(PARAM_A_[slot - 1], 0)); };
+        const std::size_t nt = 12 * filas(11), nbo = 12 * filas(12), nv = 12 * filas(13);
+        std::vector<float> nodos(NODOS_, NODOS_ + 4 * nn_), hidr(HIDR_REG_, HIDR_REG_ + 8 * nh_),
+            balsas(BALSAS_, BALSAS_ + 5 * nb_), tubos(LOS_TUBOS_, LOS_TUBOS_ + nt),
+            bombas(LAS_BOMBAS_, LAS_BOMBAS_ + nbo), valvulas(LAS_VALVULAS_, LAS_VALVULAS_ + nv);
+        float nada = 0.0f;
+        std::int32_t tiempo = 0, iter = 0, ms = 0, infms = 0;
+        PasoEntero(&nada, NUMBALSAS_, PARAM_A_, PARAM_B_, NODOS_, HIDR_REG_, LOS_TUBOS_, LAS_BOMBAS_,
+                   LAS_VALVULAS_, BALSAS_, PSING_, &tiempo, &iter, &ms, &infms);
+        iteraciones += iter;
+        this->tiempo += tiempo;
+        if (ms == 0) {
+            // The levels and the volumes stay the pieces' own.
+            for (std::size_t b = 0; b < nb_; ++b)
+                BALSAS_[b] = balsas[b];
+            return;
+        }
+        std::copy(nodos.begin(), nodos.end(), NODOS_);
+        std::copy(hidr.begin(), hidr.end(), HIDR_REG_);
+        std::copy(balsas.begin(), balsas.end(), BALSAS_);
+        std::copy(tubos.begin(), tubos.end(), LOS_TUBOS_);
+        std::copy(bombas.begin(), bombas.end(), LAS_BOMBAS_);
+        std::copy(valvulas.begin(), valvulas.end(), LAS_VALVULAS_);
     }
 
     // The step's volumes over all its pieces into the caller's columns.
@@ -546,7 +605,10 @@ void DRALIV(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* 
         std::copy(niveles.begin(), niveles.end(), BALSAS);
         return;
     }
-    if (paso.llamadas > 1) paso.Entrega();
+    if (paso.llamadas > 1) {
+        paso.Cierra();
+        paso.Entrega();
+    }
     *INCT = hecho;
 }
 

@@ -3,8 +3,10 @@
 // with every pond as a known head at its level, the pond volumes are balanced
 // over the step (trapezoidal rule on the flows at its start and end), the
 // levels follow from each pond's conical shape, and the network is solved
-// again until no level moves by more than 1 mm. When a pond would reach the
-// level at which its flow stops and turns back, the step is cut to that
+// again until no level moves by more than 1 mm; the step ends with the heads
+// and flows of the network solved at the levels it gives. When a pond would
+// reach the level at which its flow stops and turns back (its flow at the
+// step's end runs against its flow at the start), the step is cut to that
 // moment (never lengthened). A pond that would be drawn below the apex of
 // its cone ends the step with BALSA_AGOTADA. Reached from outside through
 // the C entry `draliv` of the library draliv (exporta/draliv_export.cpp).
@@ -20,6 +22,9 @@ inline constexpr float PI_BALSA = 3.1416f;
 inline constexpr std::int32_t MAX_PASADAS = 200;
 // Level tolerance between two passes (m).
 inline constexpr float TOL_NIVEL = 0.001f;
+// A settled level this far from the one its last solution used is solved
+// once more, so that the step ends with the heads and flows of its levels (m).
+inline constexpr float TOL_CIERRE = 0.05f * TOL_NIVEL;
 // Change of a cut step's length that asks for one more pass (s).
 inline constexpr float TOL_TIEMPO = 0.5f;
 // A pond's level and its balance over a step agree within this part of the

@@ -196,6 +196,9 @@ std::string CompruebaBalsas() {
             motivo = "La pendiente debe ser mayor de 0º y menor de 90º";
         else if (!(b.Sección >= 0.0f))
             motivo = "Sección no válida";
+        else if (!(b.NivInicial >= 0.0f))
+            // A level below the bottom, which the pond's window refuses too.
+            motivo = "Niv.Inic: Número no válido";
         if (!motivo.empty()) return motivo + "\n" + "Balsa " + b.Id.Recortado();
     }
     return std::string();
@@ -417,6 +420,9 @@ constexpr float TolMomento = 1e-4f;
 // for want of its water.
 constexpr float TolFallo = 0.01f;
 constexpr int MaxPasosSeca = 80;
+// Steps in which each length of the instant is taken while the moment a
+// pond runs dry is sought.
+constexpr int PiezasSeca = 8;
 
 // The water of pond i (1-based) above its bottom with its surface at h (m³;
 // negative below the bottom), from the cone of the step's arguments.
@@ -616,6 +622,52 @@ void CalculaInstante() {
         llama(paso);
         respaldo(ev.TInt);
 
+        // A length of the instant taken in `PiezasSeca` steps, each from the
+        // levels the one before left (one trapezoid over the whole length
+        // misjudges which pond gives its last water first, and when): the
+        // time reached, less than `largo` where a step came back shortened
+        // or left a falling pond below its bottom (the steps stop there), or
+        // the end of the step that failed (e.MS). The arguments end as the
+        // last step left them, with the volumes of all.
+        auto encadena = [&](float largo) -> float {
+            const int nb = m.NumBalsas;
+            std::vector<float> nivel = inicio;
+            std::vector<float> volumen(nivel.size(), 0.0f);
+            float hecho = 0;
+            bool entero = true;
+            for (int j = 1; j <= PiezasSeca; ++j) {
+                const float trozo = j == PiezasSeca ? largo - hecho : largo / PiezasSeca;
+                auto carga = [&] {
+                    empaqueta(trozo);
+                    for (int i = 1; i <= nb; ++i)
+                        t.BALSAS(i, 1) = nivel[static_cast<std::size_t>(i)];
+                    e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+                    llama(paso);
+                };
+                carga();
+                if (tibio && !(e.MS >= 0 && Calculo::EnSuLey(&t.BALSAS))) {
+                    tibio = false;
+                    carga();
+                    tibio = true;
+                }
+                if (e.MS != 0) return hecho + trozo;
+                bool bajo = false;
+                for (int i = 1; i <= nb; ++i) {
+                    const auto u = static_cast<std::size_t>(i);
+                    volumen[u] += t.BALSAS(i, 3);
+                    nivel[u] = t.BALSAS(i, 1);
+                    bajo = bajo || (nivel[u] < m.Balsas[i].Cota && nivel[u] < inicio[u]);
+                }
+                entero = entero && t.INCT == trozo;
+                hecho += t.INCT;
+                if (t.INCT != trozo || bajo) break;
+            }
+            for (int i = 1; i <= nb; ++i)
+                t.BALSAS(i, 3) = volumen[static_cast<std::size_t>(i)];
+            t.INCT = entero && hecho >= largo - 1e-3f * largo ? largo : hecho;
+            return t.INCT;
+        };
+
         // A pond that runs dry within the interval ends the instant, and the
         // run, at the moment its level reaches its bottom. A step that fails
         // may have failed for want of that water too: the moment is sought
@@ -669,13 +721,10 @@ void CalculaInstante() {
                     if (f >= 0) prueba = static_cast<float>(std::clamp(f, corto + borde, largo - borde));
                 }
                 if (!(prueba > corto && prueba < largo)) break; // no length between them
-                empaqueta(prueba);
-                e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
-                llama(paso);
-                respaldo(prueba);
+                const float alcanzado = encadena(prueba);
                 enCorto = false;
                 if (e.MS != 0) {
-                    largo = prueba;
+                    largo = alcanzado > corto && alcanzado < prueba ? alcanzado : prueba;
                     conLargo = false;
                     falloLargo = e.MS != draliv::BalsaAgotada;
                     if (!falloLargo) {
@@ -723,7 +772,12 @@ void CalculaInstante() {
                 // At the bottom; a cone whose last litre is still centimetres
                 // above its apex gives it within a fraction of a second, where
                 // the steady calculation may no longer converge.
-                if (baja != 0 && (f < TolSeca || ConoSinAgua(baja, t.BALSAS(baja, 1)))) break;
+                if (baja != 0 && (f < TolSeca || ConoSinAgua(baja, t.BALSAS(baja, 1)))) {
+                    // The pond that reached its bottom is the one that runs
+                    // dry, whichever the search followed.
+                    seca = baja;
+                    break;
+                }
             }
             if (parada) {
                 seca = 0;
@@ -737,12 +791,7 @@ void CalculaInstante() {
                 e.INFMS = infFallo;
             } else {
                 if (seca == 0) seca = bajaCorto;
-                if (!enCorto) {
-                    empaqueta(corto);
-                    e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
-                    llama(paso);
-                    respaldo(corto);
-                }
+                if (!enCorto) encadena(corto);
             }
         }
 
@@ -762,6 +811,40 @@ void CalculaInstante() {
                 t.BALSAS(seca, 1) = m.Balsas[seca].Cota;
             else
                 descuadrada = seca;
+        }
+        if (descuadrada == 0 && seca != 0) {
+            // The levels were set after the step's last solution (the dry
+            // pond at its bottom, the others on at their last flows): the
+            // state shown is the network solved at them, at that moment.
+            const int nb = m.NumBalsas;
+            std::vector<float> nivel(static_cast<std::size_t>(nb) + 1), volumen(nivel.size());
+            for (int i = 1; i <= nb; ++i) {
+                nivel[static_cast<std::size_t>(i)] = t.BALSAS(i, 1);
+                volumen[static_cast<std::size_t>(i)] = t.BALSAS(i, 3);
+            }
+            const float momento = t.INCT;
+            const ArgumentosSolver antes = a;
+            const MatrizF balsasAntes = t.BALSAS;
+            const bool eraTibio = tibio;
+            tibio = false;
+            empaqueta(0.0f);
+            tibio = eraTibio;
+            for (int i = 1; i <= nb; ++i)
+                t.BALSAS(i, 1) = nivel[static_cast<std::size_t>(i)];
+            e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
+            llama(paso);
+            if (e.MS == 0 && Autocomprobacion::Aceptable({&t.BALSAS, nb})) {
+                for (int i = 1; i <= nb; ++i) {
+                    t.BALSAS(i, 1) = nivel[static_cast<std::size_t>(i)];
+                    t.BALSAS(i, 3) = volumen[static_cast<std::size_t>(i)];
+                }
+            } else {
+                // Not solved there: the step's own last answer stands.
+                a = antes;
+                t.BALSAS = balsasAntes;
+                e.MS = e.INFMS = 0;
+            }
+            t.INCT = momento;
         }
         if (descuadrada != 0) {
             MsgBox("El nivel de la balsa " + m.Balsas[descuadrada].Id.Recortado() +

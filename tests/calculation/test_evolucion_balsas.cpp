@@ -3,6 +3,7 @@
 // and shows that instant; a step is never lengthened by a pond's swing.
 #include "Calculo.h"
 #include "EvolucionPrueba.h"
+#include "LeyEstado.h"
 #include "UiGuion.h"
 #include "ficheros.h"
 #include "ficheros_red.h"
@@ -171,8 +172,11 @@ class BalsaSeca : public PruebaEvolucion {
             for (int j = 1; j <= p.Columnas(); ++j)
                 p(i, j) = i <= red().NumNodosConsumoConocido + hidrantes ? 1 : 0;
     }
-    std::unique_ptr<Entorno> bibliotecas_ =
-        std::make_unique<Entorno>("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+    // OMBREX_LIB_DIR_PRUEBAS=<folder>: the tables run on another build's
+    // step library, to set its figures beside this one's.
+    std::unique_ptr<Entorno> bibliotecas_ = std::make_unique<Entorno>(
+        "OMBREX_LIB_DIR", std::getenv("OMBREX_LIB_DIR_PRUEBAS") ? std::getenv("OMBREX_LIB_DIR_PRUEBAS")
+                                                                : OMBREX_DRALIV_DIR);
 };
 
 // Every node of the state shown balances: what its pipes bring equals what it
@@ -572,7 +576,10 @@ TEST_F(BalsaSeca, PondsThatOnlyExchangeWaterKeepItWhateverTheInterval) {
 // in seven pieces, each piece's level within its tolerance of its water: the
 // pieces' departures once added up and the fourth instant was refused. A
 // cone left with less than a litre where the longer steps do not converge
-// once ended the run in "Se ha superado el máximo número de iteraciones".
+// once ended the run in "Se ha superado el máximo número de iteraciones";
+// then it was named empty with its last 0,3 l/s climbing 9,6 cm into the
+// other pond: its level meets the other's 9,6 cm above its bottom, where the
+// two end at a steady situation.
 TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
     const struct {
         const char* red;
@@ -588,7 +595,7 @@ TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
                  {"balsa-empinada-se-vacia.red", 4, 468.133f, true},
                  {"agua-al-vaciarse-una-balsa.red", 5, 19856.9f, true},
                  {"tres-balsas-paso-en-trozos.red", 4, 1788.40259f, false},
-                 {"cono-vacio-cuando-el-paso-no-converge.red", 4, 1777.75171f, true}};
+                 {"cono-vacio-cuando-el-paso-no-converge.red", 4, 1777.75171f, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);
         SetUp();
@@ -621,15 +628,132 @@ TEST_F(BalsaSeca, APondNamedEmptyIsShownAtItsBottom) {
     }
 }
 
+// The largest departures of a run's states from one answer: of a pipe's law
+// (m), the states with water running uphill, and of a pond's change of water
+// from its flows (above 1: beyond what they allow).
+struct Juicio {
+    double ley = 0, cambio = 0;
+    int cuestaArriba = 0;
+    std::string donde; // the first state and pipe or pond that fails
+};
+
+// Every state the run shows (intervals of `inct`, the last one as long as the
+// run says where it stopped early on a dry pond or a steady situation):
+// flows against heads within 1 cm, none uphill, and each pond's water
+// against its flows.
+Juicio JuzgaEstados(const UiGuion& ui, float inct) {
+    Juicio j;
+    const int mostrados = Alarmas::EstadosRed().NuAl;
+    const bool corto = Vacia(ui) || DijoAlgo(ui, "situación estacionaria");
+    BalsasDelEstado antes;
+    for (int k = 1; k <= mostrados; ++k) {
+        if (!Alarmas::LeeCasoMalo(k)) {
+            ADD_FAILURE() << "instante " << k;
+            break;
+        }
+        const LeyDelEstado ley = LeyEnTubos();
+        const bool mal = ley.cuestaArriba || ley.desvio > 0.01;
+        EXPECT_FALSE(mal) << "instante " << k << ", " << ley.tubo << (ley.cuestaArriba ? " cuesta arriba, " : ", ")
+                          << ley.desvio << " m";
+        if (mal && j.donde.empty()) j.donde = "instante " + std::to_string(k) + " " + ley.tubo;
+        j.ley = std::max(j.ley, ley.desvio);
+        j.cuestaArriba += ley.cuestaArriba ? 1 : 0;
+        const BalsasDelEstado ahora = TomaBalsas();
+        if (k > 1) {
+            const double dt = k == mostrados && corto ? Temporal::Evolucion().INCT : inct;
+            int b = 0;
+            const double fuera = CambioFueraDeCaudales(antes, ahora, dt, &b);
+            EXPECT_LE(fuera, 1.0) << "instante " << k << ", balsa " << b;
+            if (fuera > 1.0 && j.donde.empty())
+                j.donde = "instante " + std::to_string(k) + " balsa " + red().Balsas[b].Id.Recortado();
+            j.cambio = std::max(j.cambio, fuera);
+        }
+        antes = ahora;
+    }
+    return j;
+}
+
+// Every state a run shows is one answer: its pipes carry the flows that the
+// heads of their ends give (the ponds at the levels shown), and each pond's
+// water changes from one state to the next as its flows at both say. Two
+// ponds levelling in a chain or round a junction once froze a millimetre
+// apart with 1,6 l/s running from the lower into the higher over twenty
+// states (their flows crossed within each step and the levels never moved):
+// they end, levelled, at a steady situation. The state where a pond runs dry
+// once showed the heads of a moment before (a needle cone named empty with
+// 134 l/s against 3 m, a cone with 1,7 l/s against 0,62 m). Ponds that run
+// dry within a later instant once had that instant refused ("no cuadra",
+// "Error en la rutina de cálculo"), and a pond was named empty while a cone
+// beside it ran dry first.
+TEST_F(BalsaSeca, EveryStateShownIsOneAnswerOfItsLevels) {
+    const struct {
+        const char* red;
+        int n;
+        float inct;
+        const char* vacia; // the pond named empty, or none
+        int instante;      // the instant it is named in
+        double momento;    // when from the start (s), as runs at a quarter or a
+                           // sixteenth of the interval find it (0: not judged)
+        bool estacionaria; // the ponds end levelled, at a steady situation
+    } casos[] = {
+        {"nivelacion-en-cadena-se-congela.red", 20, 14916.6f, nullptr, 0, 0.0, true},
+        {"nivelacion-en-pareja-se-congela.red", 6, 110964.0f, nullptr, 0, 0.0, true},
+        {"balsa-aguja.red", 4, 600.0f, "BA", 1, 0.0, false},
+        {"cono-se-vacia-alturas-de-antes.red", 4, 607353.0f, "B2", 1, 0.0, false},
+        {"balsa-se-vacia-rechazada.red", 4, 647.098f, "B2", 4, 2371.0, false},
+        {"nivelacion-balsa-se-vacia-rechazada.red", 7, 323393.0f, "B1", 1, 179727.0, false},
+        {"cono-se-vacia-antes-que-otra.red", 4, 2011.4f, "B1", 1, 435.5, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.red) + " " + std::to_string(c.n) + " x " + std::to_string(c.inct));
+        SetUp();
+        Abre(c.red);
+        Intervalos(c.n, c.inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+            EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+        const auto vacia = Vacia(ui);
+        const bool estacionaria = DijoAlgo(ui, "situación estacionaria");
+        if (c.vacia) {
+            EXPECT_EQ(vacia ? vacia->first + " " + std::to_string(vacia->second) : std::string("ninguna"),
+                      std::string(c.vacia) + " " + std::to_string(c.instante))
+                << ui.Ultimo();
+            if (vacia && c.momento > 0.0) {
+                const double momento = (vacia->second - 1) * static_cast<double>(c.inct) + Temporal::Evolucion().INCT;
+                EXPECT_NEAR(momento, c.momento, 0.005 * c.momento);
+            }
+        } else {
+            EXPECT_FALSE(vacia) << ui.Ultimo();
+        }
+        EXPECT_EQ(estacionaria, c.estacionaria) << ui.Ultimo();
+        const int mostrados = Alarmas::EstadosRed().NuAl;
+        EXPECT_GE(mostrados, 1) << ui.Ultimo();
+        const Juicio j = JuzgaEstados(ui, c.inct);
+        std::printf("[ un estado ] %s %d x %g s: %d estados, %s%s; ley %.4f m, %d cuesta arriba, cambio %.2f\n",
+                    c.red, c.n, static_cast<double>(c.inct), mostrados,
+                    vacia ? ("vacía " + vacia->first + " en " + std::to_string(vacia->second) + " a los " +
+                             std::to_string((vacia->second - 1) * static_cast<double>(c.inct) + Temporal::Evolucion().INCT) + " s")
+                                .c_str()
+                          : "ninguna vacía",
+                    estacionaria ? ", estacionaria" : "", j.ley, j.cuestaArriba, j.cambio);
+    }
+}
+
 // Seeded random networks of two or three ponds round a junction that also
-// feeds a known consumption; cones (no bottom area) among them. The seed
-// and the count come from OMBREX_SEMILLA_BALSAS and OMBREX_REDES_BALSAS.
+// feeds a known consumption; cones (no bottom area) among them. Besides the
+// integration, every state shown is one answer: flows against the heads of
+// each pipe's ends, and each pond's water against its flows. The seed and
+// the count come from OMBREX_SEMILLA_BALSAS and OMBREX_REDES_BALSAS.
 TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
     const char* semilla = std::getenv("OMBREX_SEMILLA_BALSAS");
     const char* cuantas = std::getenv("OMBREX_REDES_BALSAS");
     std::mt19937 azar(semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 3505u);
     const int redes = cuantas ? std::atoi(cuantas) : 6;
-    int secas = 0, sinReferencia = 0;
+    int secas = 0, sinReferencia = 0, sinLey = 0, sinCambio = 0;
+    double peorLey = 0, peorCambio = 0;
     for (int caso = 0; caso < redes; ++caso) {
         std::uniform_real_distribution<float> u(0.0f, 1.0f);
         struct DatosBalsa {
@@ -688,6 +812,12 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
         ui.respuestas.push_back(Respuesta::Si);
         ASSERT_TRUE(evolu().Ejecutar());
         if (Vacia(ui)) ++secas;
+        const Juicio j = JuzgaEstados(ui, inct);
+        sinLey += j.ley > 0.01 || j.cuestaArriba > 0 ? 1 : 0;
+        sinCambio += j.cambio > 1.0 ? 1 : 0;
+        peorLey = std::max(peorLey, j.ley);
+        peorCambio = std::max(peorCambio, j.cambio);
+        if (!j.donde.empty()) std::printf("[ balsas ] caso %d: %s\n", caso, j.donde.c_str());
         const auto cuarto = [&] {
             SetUp();
             Real();
@@ -712,8 +842,10 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
         ComparaConReferencia(ui, ref, 4, inct, cuarto);
     }
     std::printf("[ balsas ] %d redes (%d sin referencia), %d con una balsa vacía; desvío del momento %.3f "
-                "intervalos, del nivel %.3f\n",
-                redes, sinReferencia, secas, DesvioMomento(), DesvioNivel());
+                "intervalos, del nivel %.3f; %d fuera de la ley de sus tubos (peor %.4f m), %d con niveles "
+                "contra sus caudales (peor %.2f)\n",
+                redes, sinReferencia, secas, DesvioMomento(), DesvioNivel(), sinLey, peorLey, sinCambio,
+                peorCambio);
 }
 
 
@@ -722,15 +854,18 @@ TEST_F(BalsaSeca, RandomPondNetworksAgainstAFineStepIntegration) {
 // a junction, or one pond after another), over intervals from a minute to
 // 1E6 s. Every run reaches its last instant or stops on a lawful event (a
 // pond named empty, a steady situation); every state shown holds the water
-// the ponds had within 0,5 %, balances at every node and shows no pond a
-// centimetre below its bottom. The seed and the count come from
+// the ponds had within 0,5 %, balances at every node, shows no pond a
+// centimetre below its bottom, carries in every pipe the flow the heads of
+// its ends give (none uphill), and moves each pond's water as its flows at
+// both ends of the instant say. The seed and the count come from
 // OMBREX_SEMILLA_NIVELACION and OMBREX_REDES_NIVELACION.
 TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
     const char* semilla = std::getenv("OMBREX_SEMILLA_NIVELACION");
     const char* cuantas = std::getenv("OMBREX_REDES_NIVELACION");
     std::mt19937 azar(semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 2718u);
     const int redes = cuantas ? std::atoi(cuantas) : 8;
-    int rechazos = 0, perdidas = 0, secas = 0, estacionarias = 0;
+    int rechazos = 0, perdidas = 0, secas = 0, estacionarias = 0, sinLey = 0, sinCambio = 0;
+    double peorLey = 0, peorCambio = 0, peorAgua = 0;
     for (int caso = 0; caso < redes; ++caso) {
         std::uniform_real_distribution<float> u(0.0f, 1.0f);
         struct DatosBalsa {
@@ -784,6 +919,7 @@ TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
             const double ahora = AguaEnBalsas();
             EXPECT_NEAR(ahora, agua, 0.005 * agua) << "instante " << k;
             perdida = perdida || !(std::fabs(ahora - agua) <= 0.005 * agua);
+            peorAgua = std::max(peorAgua, std::fabs(ahora - agua) / agua);
             for (int i = 1; i <= nb; ++i)
                 EXPECT_GT(red().Balsas[i].NivActual, -0.01f) << red().Balsas[i].Id.Recortado() << " instante " << k;
             // The solver's residual test is the nodes' mean: with a few
@@ -800,11 +936,20 @@ TEST_F(BalsaSeca, RandomLevellingPondsKeepTheirWaterAtAnyInterval) {
                 }
             }
         }
-        if (rechazada || perdida) std::printf("[ nivelación ] caso %d: %s\n", caso, primero.c_str());
+        // Flows against heads, and levels against flows.
+        const Juicio juicio = JuzgaEstados(ui, inct);
+        sinLey += juicio.ley > 0.01 || juicio.cuestaArriba > 0 ? 1 : 0;
+        sinCambio += juicio.cambio > 1.0 ? 1 : 0;
+        peorLey = std::max(peorLey, juicio.ley);
+        peorCambio = std::max(peorCambio, juicio.cambio);
+        if (rechazada || perdida || !juicio.donde.empty())
+            std::printf("[ nivelación ] caso %d: %s %s\n", caso, primero.c_str(), juicio.donde.c_str());
     }
-    std::printf("[ nivelación ] %d redes: %d rechazadas, %d con agua perdida, %d con una balsa vacía, %d "
-                "estacionarias\n",
-                redes, rechazos, perdidas, secas, estacionarias);
+    std::printf("[ nivelación ] %d redes: %d rechazadas, %d con agua perdida (peor %.3f %%), %d con una balsa "
+                "vacía, %d estacionarias; %d fuera de la ley de sus tubos (peor %.4f m), %d con niveles contra "
+                "sus caudales (peor %.2f)\n",
+                redes, rechazos, perdidas, 100.0 * peorAgua, secas, estacionarias, sinLey, peorLey, sinCambio,
+                peorCambio);
 }
 
 // Every consumer open over six intervals of an hour, B1 the only source. The

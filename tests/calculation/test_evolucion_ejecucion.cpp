@@ -127,6 +127,12 @@ TEST_F(PruebaEvolucion, RefusalsChangeNothing) {
     EXPECT_FALSE(evolu().Ejecutar());
     EXPECT_EQ(ui.Ultimo(), "Sección no válida\nBalsa P1");
     red().Balsas[1].Sección = 100;
+    // An initial level below the pond's bottom (a file may hold one; the
+    // pond's window refuses it): once run, its levels stood below the bottom.
+    red().Balsas[1].NivInicial = red().Balsas[1].NivActual = -0.5f;
+    EXPECT_FALSE(evolu().Ejecutar());
+    EXPECT_EQ(ui.Ultimo(), "Niv.Inic: Número no válido\nBalsa P1");
+    red().Balsas[1].NivInicial = red().Balsas[1].NivActual = 4.0f;
     // Without the step library nothing changes either.
     draliv::SustituyeDraliv(nullptr);
     draliv::Descarga();

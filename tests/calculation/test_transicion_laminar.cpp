@@ -9,6 +9,7 @@
 #include "ConfiguracionAlarmas.h"
 #include "EstadoLeyenda.h"
 #include "EvolucionPrueba.h"
+#include "LeyEstado.h"
 #include "LeyTubo.h"
 #include "RedPrueba.h"
 #include "SeriePrueba.h"
@@ -220,8 +221,10 @@ TEST_F(TransicionLaminarEvolucion, PondsLevellingThroughTheJumpRunToTheirMeeting
 // over a few intervals of 60 s to a day: every run goes to its last instant
 // or to the steady situation where they meet, with every instant on its law;
 // the ponds keep their water, and their levels come together without
-// crossing. The seed and the count come from OMBREX_SEMILLA_NIVELACION and
-// OMBREX_NIVELACIONES.
+// crossing; the pipe carries the flow the two levels shown give (never
+// uphill), and each pond's water moves as its flows at both ends of the
+// instant say. The seed and the count come from OMBREX_SEMILLA_NIVELACION
+// and OMBREX_NIVELACIONES.
 TEST_F(TransicionLaminarEvolucion, RandomPondsLevellingThroughTheJump) {
     const char* semilla = std::getenv("OMBREX_SEMILLA_NIVELACION");
     const char* cuantas = std::getenv("OMBREX_NIVELACIONES");
@@ -229,14 +232,17 @@ TEST_F(TransicionLaminarEvolucion, RandomPondsLevellingThroughTheJump) {
     const int redes = cuantas ? std::atoi(cuantas) : 12;
     std::mt19937 azar(s0);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    const Entorno bibliotecas("OMBREX_LIB_DIR", OMBREX_DRALIV_DIR);
+    // OMBREX_LIB_DIR_PRUEBAS=<folder>: another build's step library.
+    const char* otra = std::getenv("OMBREX_LIB_DIR_PRUEBAS");
+    const Entorno bibliotecas("OMBREX_LIB_DIR", otra ? otra : OMBREX_DRALIV_DIR);
     // The water a pond holds above its bottom at a level (m³).
     const auto agua = [](const RegBalsa& b, double nivel) {
         const double t = std::tan(b.Pendiente * LeyTubo::kPi / 180.0);
         const double zf = std::sqrt(b.Sección / LeyTubo::kPi) / t, z = zf + nivel;
         return LeyTubo::kPi / 3.0 * t * t * (z * z * z - zf * zf * zf);
     };
-    int completas = 0, estacionarias = 0;
+    int completas = 0, estacionarias = 0, sinLey = 0, sinCambio = 0;
+    double peorLey = 0, peorCambio = 0;
     for (int caso = 0; caso < redes; ++caso) {
         // Bottoms within a metre and at least a metre of water: the common
         // level lies above both bottoms, and neither pond runs dry.
@@ -285,8 +291,24 @@ TEST_F(TransicionLaminarEvolucion, RandomPondsLevellingThroughTheJump) {
             EXPECT_EQ(estados, n);
             if (estados == n) ++completas;
         }
+        bool fueraLey = false, fueraCambio = false;
+        BalsasDelEstado previo;
         for (int k = 1; k <= estados; ++k) {
             ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            const LeyDelEstado ley = LeyEnTubos();
+            EXPECT_FALSE(ley.cuestaArriba) << "instant " << k;
+            EXPECT_LE(ley.desvio, 0.01) << "instant " << k;
+            fueraLey = fueraLey || ley.cuestaArriba || ley.desvio > 0.01;
+            peorLey = std::max(peorLey, ley.desvio);
+            const BalsasDelEstado ahora = TomaBalsas();
+            if (k > 1) {
+                const double dt = k == estados && estacionaria ? Temporal::Evolucion().INCT : inct;
+                const double fuera = CambioFueraDeCaudales(previo, ahora, dt);
+                EXPECT_LE(fuera, 1.0) << "instant " << k;
+                fueraCambio = fueraCambio || fuera > 1.0;
+                peorCambio = std::max(peorCambio, fuera);
+            }
+            previo = ahora;
             const RegBalsa &p1 = red().Balsas[1], &p2 = red().Balsas[2];
             EXPECT_NEAR(agua(p1, p1.NivActual) + agua(p2, p2.NivActual), antes, 0.005 * antes)
                 << "instant " << k;
@@ -295,10 +317,13 @@ TEST_F(TransicionLaminarEvolucion, RandomPondsLevellingThroughTheJump) {
                 EXPECT_GE(p->Cota + p->NivActual, bajo - 0.01) << "instant " << k;
             }
         }
+        sinLey += fueraLey ? 1 : 0;
+        sinCambio += fueraCambio ? 1 : 0;
         Temporal::CierraEstados();
     }
-    std::printf("[ nivelacion ] seed %u: %d pairs, %d run to their end, %d to the steady situation\n", s0,
-                redes, completas, estacionarias);
+    std::printf("[ nivelacion ] seed %u: %d pairs, %d run to their end, %d to the steady situation; %d off "
+                "their pipe's law (worst %.4f m), %d with levels against their flows (worst %.2f)\n",
+                s0, redes, completas, estacionarias, sinLey, peorLey, sinCambio, peorCambio);
 }
 
 #endif

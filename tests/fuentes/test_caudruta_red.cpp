@@ -410,7 +410,9 @@ TEST(PasoTemporal, TwoPondsExchangeWaterAndKeepTheVolume) {
     r.A[0] = 4; // turbulent pipes (Blasius)
     r.Paso();
     ASSERT_EQ(r.MS, 0) << r.INFMS;
-    EXPECT_EQ(r.ITERACIONES, 1);
+    // The pass that settles the levels, and the one that solves the network
+    // at them.
+    EXPECT_EQ(r.ITERACIONES, 2);
     EXPECT_LT(r.Balsa(1, 1), 110.0f);
     EXPECT_GT(r.Balsa(2, 1), 100.0f);
     EXPECT_LT(r.Balsa(1, 3), 0.0f);

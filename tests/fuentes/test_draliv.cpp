@@ -144,6 +144,24 @@ TEST_F(Draliv, ConstantInflowRaisesTheConeByItsVolume) {
     EXPECT_EQ(p.TIEMPO, 1);
 }
 
+// A pond filled from a reservoir at a flow that falls as it rises: the step
+// ends with the flow of the level it gives (the network solved at that
+// level), not with the flow of the level a fraction of a millimetre off that
+// its last pass solved; the levels given hold the step's volume.
+TEST_F(Draliv, TheStepEndsWithTheFlowOfTheLevelItGives) {
+    const auto caudal = [](float h) { return 0.02f * (110.0f - h); };
+    RedDeUnaBalsa(caudal, 110.0f);
+    Paso p({{1.0f, 112.0f, 0.0f}}, {{102.0f, 100.0f, 1.0f}});
+    p.INCT = 600.0f;
+    p.Llama();
+    ASSERT_EQ(p.MS, 0);
+    EXPECT_EQ(p.INCT, 600.0f);
+    EXPECT_GT(p.Balsa(1, 1), 102.0f);
+    EXPECT_EQ(p.Balsa(1, 2), caudal(p.Balsa(1, 1)));
+    const float z = p.Balsa(1, 1) - 100.0f;
+    EXPECT_NEAR(3.1416f / 3.0f * (z * z * z - 8.0f), p.Balsa(1, 3), 1e-3f * p.Balsa(1, 3));
+}
+
 TEST_F(Draliv, WithoutPondsTheStepSolvesTwiceAndKeepsItsLength) {
     // A reservoir feeding a known consumption; a no-condition node keeps the
     // flow of the first solution.

@@ -9,6 +9,7 @@
 #include "EvolucionPrograma.h"
 #include "FormatoNumero.h"
 #include "KORBA.h"
+#include "LeyEstado.h"
 #include "NavegadorEstados.h"
 #include "ProgramaPrueba.h"
 #include "SorteosForm.h"
@@ -640,7 +641,9 @@ double AguaDeBalsa(const RegBalsa& b, double nivel) {
 // ponds over steps cut in pieces once had their fourth instant refused, and
 // three over intervals of more than a day ran out of pieces; a cone
 // left with less than a litre where the longer steps do not converge once
-// ended the run in "Se ha superado el máximo número de iteraciones".
+// ended the run in "Se ha superado el máximo número de iteraciones", and was
+// then named empty with its last flow climbing into the other pond: the two
+// meet 9,6 cm above its bottom.
 TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
     const struct {
         const char* red;
@@ -658,8 +661,7 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
          "La balsa B2 se ha quedado vacía en el instante 1.", true},
         {"tres-balsas-paso-en-trozos.red", 4, "1788,40259", 1788.40259f, 0.0f, nullptr, true},
         {"tres-balsas-en-intervalos-de-un-dia.red", 4, "94714,7734", 94714.7734f, 0.0f, nullptr, true},
-        {"cono-vacio-cuando-el-paso-no-converge.red", 4, "1777,75171", 1777.75171f, 0.0f,
-         "La balsa B1 se ha quedado vacía en el instante 1.", true},
+        {"cono-vacio-cuando-el-paso-no-converge.red", 4, "1777,75171", 1777.75171f, 0.0f, nullptr, true},
         {"balsa-se-vacia-hacia-un-cono.red", 7, "1132,18", 1132.18f, 0.0f,
          "La balsa B1 se ha quedado vacía en el instante 3.", true},
         {"balsa-empinada-se-vacia.red", 4, "468,133", 468.133f, 0.0f,
@@ -712,6 +714,64 @@ TEST(EvolucionVentana, PondsKeepTheirWaterAndAreNamedEmptyOnlyAtTheirBottom) {
             }
         }
     }
+}
+
+// Every state of a run started from the run dialog is one answer: its pipes
+// carry what the heads of their ends give, the ponds at the levels shown.
+// Two ponds in a chain once froze a millimetre apart with 1,6 l/s running
+// from the lower into the higher over every state; a needle cone was shown
+// empty with 134 l/s leaving it against 3 m; a pond running dry within the
+// fourth instant had it refused ("no cuadra"); a pond was named empty while
+// a cone beside it ran dry first. Every item open, alarms off.
+TEST(EvolucionVentana, EveryStateOfARunIsOneAnswerAndTheFirstPondToRunDryIsNamed) {
+    const struct {
+        const char* red;
+        int intervalos;
+        const char* segundos;
+        const char* dice; // what the run says at its end
+    } casos[] = {
+        {"nivelacion-en-cadena-se-congela.red", 20, "14916,6", "Se ha alcanzado una situación estacionaria"},
+        {"balsa-aguja.red", 4, "600", "La balsa BA se ha quedado vacía en el instante 1."},
+        {"balsa-se-vacia-rechazada.red", 4, "647,098", "La balsa B2 se ha quedado vacía en el instante 4."},
+        {"cono-se-vacia-antes-que-otra.red", 4, "2011,4", "La balsa B1 se ha quedado vacía en el instante 1."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.red);
+        RedAbierta abierta(c.red, "w_evolucion_una_respuesta");
+        arranque::Programa& p = abierta.p;
+        ASSERT_TRUE(p.ventana) << abierta.ui.Ultimo();
+        evolu().AaA = false;
+        EjecutaRed(p, c.intervalos, c.segundos, red().NumHidrantes + red().NumBombas);
+        EXPECT_TRUE(abierta.Dijo(c.dice)) << abierta.ui.Ultimo();
+        for (const char* mal : {"no cuadra", "Error", "iteraciones"})
+            EXPECT_FALSE(abierta.Dijo(mal)) << abierta.ui.Ultimo();
+        auto* b = p.ventana->findChild<CriticosForm*>();
+        ASSERT_TRUE(b && b->isVisible());
+        for (int k = 1; k <= Alarmas::EstadosRed().NuAl; ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            const LeyDelEstado ley = LeyEnTubos();
+            EXPECT_FALSE(ley.cuestaArriba) << "instante " << k << ", " << ley.tubo;
+            EXPECT_LE(ley.desvio, 0.01) << "instante " << k << ", " << ley.tubo;
+        }
+    }
+}
+
+// A pond whose initial level in its file lies below its bottom (its window
+// refuses such a level) is refused at the run, in the window's words, and
+// nothing is run: such a run once stored levels below the bottom.
+TEST(EvolucionVentana, APondStartingBelowItsBottomIsRefusedAtTheRun) {
+    RedAbierta abierta("dos-balsas-100m2.red", "w_evolucion_bajo_fondo");
+    arranque::Programa& p = abierta.p;
+    ASSERT_TRUE(p.ventana) << abierta.ui.Ultimo();
+    // As the file holds it.
+    red().Balsas[2].NivInicial = red().Balsas[2].NivActual = -0.4f;
+    const std::string id = red().Balsas[2].Id.Recortado();
+    EjecutaRed(p, 4, "3600", 0);
+    EXPECT_EQ(abierta.ui.Ultimo(), "Niv.Inic: Número no válido\nBalsa " + id);
+    auto* b = p.ventana->findChild<CriticosForm*>();
+    EXPECT_FALSE(b && b->isVisible());
+    EXPECT_FALSE(estado().EvolucionEnCurso);
+    EXPECT_EQ(red().Balsas[2].NivInicial, -0.4f);
 }
 
 // One of the run dialog's two options is always chosen: its letter or a click
