@@ -12,6 +12,30 @@
 
 namespace ombrex::dialogos {
 
+namespace {
+
+// After the demands changed, no result of the demands before stays on show:
+// with "Automático" the network is calculated again and the colour code and
+// the floating legends shown are refreshed; without it the results shown are
+// dropped. True when the map was drawn again on the way.
+bool TrasCambiarDemandas() {
+    if (Opciones().Automatico) {
+        MDIMain::calcula_Click();
+        const auto& v = KORBA::VentanasKorba();
+        const auto& ley = leyenda::Leyenda();
+        const bool leyendaVisible = v.LeyendaVisible && v.LeyendaVisible();
+        if (leyendaVisible || ley.LeyendaNodosVisible || ley.LeyendaElementosVisible) {
+            if (v.CodigoColores) v.CodigoColores();
+            if (ley.LeyendaElementosVisible && v.MuestraLeyendaElementos) v.MuestraLeyendaElementos();
+            if (ley.LeyendaNodosVisible && v.MuestraLeyendaNodos) v.MuestraLeyendaNodos();
+        }
+        return true;
+    }
+    return kit::SueltaResultados();
+}
+
+} // namespace
+
 ControlModular& VentanaModular() {
     static ControlModular c;
     return c;
@@ -74,6 +98,8 @@ bool ControlModular::vale_Click() {
     }
     estado().RedModificada = true;
     f.Visible = false;
+    // The heads shown were calculated for the demands before.
+    TrasCambiarDemandas();
     return true;
 }
 
@@ -137,17 +163,7 @@ bool ControlAbrirCerrar::Actua_Click() {
     }
     estado().RedModificada = true;
     kit::Cambia(f.nuh, "");
-    if (Opciones().Automatico) {
-        MDIMain::calcula_Click();
-        const auto& v = KORBA::VentanasKorba();
-        const auto& ley = leyenda::Leyenda();
-        const bool leyendaVisible = v.LeyendaVisible && v.LeyendaVisible();
-        if (leyendaVisible || ley.LeyendaNodosVisible || ley.LeyendaElementosVisible) {
-            if (v.CodigoColores) v.CodigoColores();
-            if (ley.LeyendaElementosVisible && v.MuestraLeyendaElementos) v.MuestraLeyendaElementos();
-            if (ley.LeyendaNodosVisible && v.MuestraLeyendaNodos) v.MuestraLeyendaNodos();
-        }
-    } else if (!kit::SueltaResultados() && cambiado) {
+    if (!TrasCambiarDemandas() && cambiado) {
         // The outlet is painted again in its new state.
         LlamaGancho(Ganchos().DibujaMapa);
     }
