@@ -34,6 +34,14 @@ bool TrasCambiarDemandas() {
     return kit::SueltaResultados();
 }
 
+// The state browser of an extended-period run holds an instant's demands in
+// the records, the network's own put aside until it closes: it is closed
+// first (its results are of the demands before), so that the change and the
+// undo point are made on the network's own demands, and none is lost.
+void AntesDeCambiarDemandas() {
+    if (estado().EvolucionEnCurso) kit::SueltaResultados();
+}
+
 } // namespace
 
 ControlModular& VentanaModular() {
@@ -78,6 +86,7 @@ bool ControlModular::vale_Click() {
         f.Visible = false;
         return true;
     }
+    AntesDeCambiarDemandas();
     LlamaGancho(Ganchos().GuardaEstado, std::string("Cambios en la Modulación de Consumos"));
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         auto& n = r.NodosConsumoConocido[i];
@@ -150,6 +159,7 @@ bool ControlAbrirCerrar::Actua_Click() {
         }
         return false;
     }
+    AntesDeCambiarDemandas();
     // Only an Id that names an outlet takes an undo point.
     LlamaGancho(Ganchos().GuardaEstado, std::string("Abrir/Cerrar Hidrante"));
     bool cambiado = false;

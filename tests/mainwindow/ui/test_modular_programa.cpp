@@ -4,6 +4,7 @@
 // with "Automático" the network is calculated again, without it the results
 // are dropped.
 #include "DialogosNodos.h"
+#include "EvolucionPrograma.h"
 #include "MenusInformacion.h"
 #include "Module3.h"
 #include "ParametrosCalculo.h"
@@ -14,10 +15,13 @@
 #include "noveda.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +131,82 @@ TEST_P(ModularEnPrograma, NoDemandIsShownBesideTheHeadsOfTheDemandsBefore) {
     v.Accion("tb:TabRes")->trigger();
     EXPECT_EQ(tras, FilasNodos());
     EXPECT_EQ(menusTras, MenusConsumo());
+}
+
+// The outlets' demands (allocation, demand, demand put aside), in index order.
+std::vector<std::array<float, 3>> Demandas() {
+    std::vector<std::array<float, 3>> d;
+    const Red& r = red();
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
+        const auto& n = r.NodosConsumoConocido[i];
+        d.push_back({n.Dotación, n.Demanda, n.DemandaAnterior});
+    }
+    for (int i = 1; i <= r.NumHidrantes; ++i) {
+        const auto& n = r.Hidrantes[i];
+        d.push_back({n.Dotación, n.Demanda, n.DemandaAnterior});
+    }
+    return d;
+}
+
+// While the state browser of an extended-period run is up, the records hold
+// an instant's demands, every outlet open. "Modular consumos" and
+// "Abrir/Cerrar hidrantes" then change the network's own demands, once, and
+// the browser, whose results are of the demands before, is closed: nothing of
+// the change is lost when it closes, with "Automático" or without it.
+TEST(DemandasBajoElNavegador, UnderTheStateBrowserTheNetworksOwnDemandsChange) {
+    const struct {
+        const char* orden;
+        bool automatico;
+    } casos[] = {{"Modular", false}, {"Modular", true}, {"AbrirCerrar", false}, {"AbrirCerrar", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.orden) + (caso.automatico ? ", Automático" : ""));
+        ProgramaPrueba prog(std::string("w_modular_navegador_") + caso.orden);
+        ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+        VentanaPrincipal& v = prog.Ventana();
+        if (v.Accion("aut")->isChecked() != caso.automatico) v.Accion("aut")->trigger();
+        // The expected demands: every one scaled by 1,5, or the first open
+        // hydrant closed with its demand put aside.
+        auto esperadas = Demandas();
+        const int primerHidrante = red().NumNodosConsumoConocido;
+        int cerrado = -1;
+        for (std::size_t i = 0; i < esperadas.size(); ++i) {
+            auto& e = esperadas[i];
+            if (std::string(caso.orden) == "Modular") {
+                for (float& x : e)
+                    x *= 1.5f;
+            } else if (cerrado < 0 && static_cast<int>(i) >= primerHidrante && e[1] != 0) {
+                cerrado = static_cast<int>(i) - primerHidrante + 1;
+                e[2] = e[1];
+                e[1] = 0;
+            }
+        }
+        CriticosForm* c = NavegadorTrasCincoIntervalos(v);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(estado().EvolucionEnCurso);
+        if (std::string(caso.orden) == "Modular") {
+            v.Accion("Modular")->trigger();
+            dialogos::DialogoModular* m = dialogos::FormModular();
+            ASSERT_TRUE(m && m->isVisible());
+            Escribe(m->fa, "1,5");
+            m->findChild<QPushButton*>("vale")->click();
+        } else {
+            ASSERT_GT(cerrado, 0);
+            v.Accion("AbrirCerrar")->trigger();
+            dialogos::DialogoAbrirCerrar* o = dialogos::FormAbrirCerrar();
+            ASSERT_TRUE(o && o->isVisible());
+            o->B->click();
+            Escribe(o->nuh, QString::fromStdString(red().Hidrantes[cerrado].Id.Recortado()));
+            o->Actua->click();
+            o->hide();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+        EXPECT_EQ(v.findChild<CriticosForm*>(), nullptr) << "the state browser is still up";
+        EXPECT_FALSE(estado().EvolucionEnCurso);
+        EXPECT_EQ(estado().ModoResultados, caso.automatico ? 1 : 0);
+        EXPECT_EQ(Demandas(), esperadas);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Automatico, ModularEnPrograma, ::testing::Bool(),
