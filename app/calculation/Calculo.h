@@ -73,13 +73,6 @@ void RecogeResultadosElementos();
 std::vector<int> NodosSoloConEmisores();
 
 // Inverse-design groups: the group tables, and the group rows into group
-// A set of the packed network's nodes cut off from every reservoir, pond and
-// node of set head, whose only known heads are emitters: water would reach it
-// only through a sprinkler, backwards. Its solver node numbers, in number
-// order, emitters included; empty when every such set holds another known
-// head. Closed pipes and pumps that are off cut the network.
-std::vector<int> NodosSoloConEmisores();
-
 // order before the solver and back into pipe order after it.
 void PreparaGruposDiametro();
 void PreparaGruposRugosidad();

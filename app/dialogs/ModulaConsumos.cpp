@@ -12,6 +12,38 @@
 
 namespace ombrex::dialogos {
 
+namespace {
+
+// After the demands changed, no result of the demands before stays on show:
+// with "Automático" the network is calculated again and the colour code and
+// the floating legends shown are refreshed; without it the results shown are
+// dropped. True when the map was drawn again on the way.
+bool TrasCambiarDemandas() {
+    if (Opciones().Automatico) {
+        MDIMain::calcula_Click();
+        const auto& v = KORBA::VentanasKorba();
+        const auto& ley = leyenda::Leyenda();
+        const bool leyendaVisible = v.LeyendaVisible && v.LeyendaVisible();
+        if (leyendaVisible || ley.LeyendaNodosVisible || ley.LeyendaElementosVisible) {
+            if (v.CodigoColores) v.CodigoColores();
+            if (ley.LeyendaElementosVisible && v.MuestraLeyendaElementos) v.MuestraLeyendaElementos();
+            if (ley.LeyendaNodosVisible && v.MuestraLeyendaNodos) v.MuestraLeyendaNodos();
+        }
+        return true;
+    }
+    return kit::SueltaResultados();
+}
+
+// The state browser of an extended-period run holds an instant's demands in
+// the records, the network's own put aside until it closes: it is closed
+// first (its results are of the demands before), so that the change and the
+// undo point are made on the network's own demands, and none is lost.
+void AntesDeCambiarDemandas() {
+    if (estado().EvolucionEnCurso) kit::SueltaResultados();
+}
+
+} // namespace
+
 ControlModular& VentanaModular() {
     static ControlModular c;
     return c;
@@ -54,6 +86,7 @@ bool ControlModular::vale_Click() {
         f.Visible = false;
         return true;
     }
+    AntesDeCambiarDemandas();
     LlamaGancho(Ganchos().GuardaEstado, std::string("Cambios en la Modulación de Consumos"));
     for (int i = 1; i <= r.NumNodosConsumoConocido; ++i) {
         auto& n = r.NodosConsumoConocido[i];
@@ -74,6 +107,8 @@ bool ControlModular::vale_Click() {
     }
     estado().RedModificada = true;
     f.Visible = false;
+    // The heads shown were calculated for the demands before.
+    TrasCambiarDemandas();
     return true;
 }
 
@@ -124,6 +159,7 @@ bool ControlAbrirCerrar::Actua_Click() {
         }
         return false;
     }
+    AntesDeCambiarDemandas();
     // Only an Id that names an outlet takes an undo point.
     LlamaGancho(Ganchos().GuardaEstado, std::string("Abrir/Cerrar Hidrante"));
     bool cambiado = false;
@@ -137,17 +173,7 @@ bool ControlAbrirCerrar::Actua_Click() {
     }
     estado().RedModificada = true;
     kit::Cambia(f.nuh, "");
-    if (Opciones().Automatico) {
-        MDIMain::calcula_Click();
-        const auto& v = KORBA::VentanasKorba();
-        const auto& ley = leyenda::Leyenda();
-        const bool leyendaVisible = v.LeyendaVisible && v.LeyendaVisible();
-        if (leyendaVisible || ley.LeyendaNodosVisible || ley.LeyendaElementosVisible) {
-            if (v.CodigoColores) v.CodigoColores();
-            if (ley.LeyendaElementosVisible && v.MuestraLeyendaElementos) v.MuestraLeyendaElementos();
-            if (ley.LeyendaNodosVisible && v.MuestraLeyendaNodos) v.MuestraLeyendaNodos();
-        }
-    } else if (!kit::SueltaResultados() && cambiado) {
+    if (!TrasCambiarDemandas() && cambiado) {
         // The outlet is painted again in its new state.
         LlamaGancho(Ganchos().DibujaMapa);
     }

@@ -63,8 +63,21 @@ mkdir -p "$HOME"
 
 env ${sonda:+LD_PRELOAD=$sonda} $ENVOLTURA "$B/bin/ombrex" "$RED" >"$trabajo/programa.log" 2>&1 &
 lanzado=$!
+# The process measured runs the program and is the one launched here (env
+# gives way to it) or, under a profiler, a descendant of it: on a shared
+# machine another process of the same name is not this session's.
+programa=$(readlink -f "$B/bin/ombrex")
+del_lanzado() {
+  local cola=("$lanzado") p
+  while [ ${#cola[@]} -gt 0 ]; do
+    p=${cola[0]}
+    cola=("${cola[@]:1}")
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$programa" ] && { echo "$p"; return; }
+    cola+=($(pgrep -P "$p"))
+  done
+}
 for _ in $(seq 150); do
-  pid=$(pgrep -n -f "^$B/bin/ombrex " || true)
+  pid=$(del_lanzado)
   [ -n "$pid" ] && break
   sleep 0.2
 done

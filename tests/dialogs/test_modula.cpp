@@ -145,4 +145,23 @@ TEST_F(Herramientas, SinAutomaticoCerrarSueltaLosResultados) {
     EXPECT_EQ(dibujos, 1);
 }
 
+// The demands scaled under results on show: without "Automático" the results
+// are dropped (their windows closed, the map drawn without them), as when an
+// outlet is closed; with no results shown nothing more happens.
+TEST_F(Herramientas, ModularSinAutomaticoSueltaLosResultadosMostrados) {
+    Opciones().Automatico = false;
+    for (const int modo : {1, 0}) {
+        SCOPED_TRACE(modo);
+        int cerradas = 0;
+        Ganchos().CierraVentanasResultados = [&] { ++cerradas; };
+        estado().ModoResultados = modo;
+        dibujos = 0;
+        VentanaModular().CambiaFactor("1,5");
+        ASSERT_TRUE(VentanaModular().vale_Click());
+        EXPECT_EQ(estado().ModoResultados, 0);
+        EXPECT_EQ(cerradas, modo);
+        EXPECT_EQ(dibujos, modo);
+    }
+}
+
 } // namespace

@@ -479,7 +479,11 @@ SorteoForm::SorteoForm(QWidget* padre) : QDialog(padre) {
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
         sorteos::Aplicar(sorteos::Porcentaje(f_), ProHo->isChecked());
+        // Up again for the next draw, with the keyboard: the redraw and the
+        // calculation leave the main window active.
         show();
+        raise();
+        activateWindow();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
         hide();

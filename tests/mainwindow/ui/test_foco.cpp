@@ -404,4 +404,44 @@ TEST(Foco, CodigoDeColoresGivesTheKeyboardBackToTheWindowItCameFrom) {
     }
 }
 
+// "&Aplicar" of "Sorteos aleatorios" (Alt+A) leaves the window up for the next
+// draw with the keyboard: a second Alt+A draws again, with "Automático" and
+// without it, rather than open the main window's "&Alarmas" menu.
+TEST(Foco, SorteosAleatoriosKeepsTheKeyboardAfterAplicar) {
+    ProgramaPrueba prog("w_foco_sorteo");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const auto altA = [] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) w = QApplication::activeWindow();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+        // The button's click comes once its pressed look has been shown.
+        QTest::qWait(250);
+    };
+    for (const bool automatico : {false, true}) {
+        SCOPED_TRACE(automatico ? "Automático" : "without Automático");
+        if (v.Accion("aut")->isChecked() != automatico) v.Accion("aut")->trigger();
+        v.activateWindow();
+        QCoreApplication::processEvents();
+        v.Accion("DemandaAleatoria")->trigger();
+        QCoreApplication::processEvents();
+        auto* s = v.findChild<SorteoForm*>();
+        ASSERT_TRUE(s && s->isVisible());
+        ASSERT_EQ(QApplication::activeWindow(), s);
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            ASSERT_NO_FATAL_FAILURE(altA());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu of the main window opened";
+            if (QWidget* m = QApplication::activePopupWidget()) m->close();
+            EXPECT_TRUE(s->isVisible());
+            EXPECT_EQ(QApplication::activeWindow(), s)
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                 : "none");
+            EXPECT_EQ(estado().ModoResultados, automatico ? 1 : 0) << prog.ui.Ultimo();
+        }
+        s->Command1->click();
+    }
+}
+
 } // namespace
