@@ -637,7 +637,7 @@ struct Juez {
             const int n = a.NumeracionNodos(CodigoTipoNodo::Emisor, i);
             if (n < 1 || n > c.numNodos || n > a.NODOS.Filas() || a.NODOS(n, 1) != 1) continue;
             const double q = a.NODOS(n, 3);
-            if (q < -TolFlujo(q)) Falla(Matriz::Nodos, n, "emisor que aporta agua a la red");
+            if (q < -TolFlujo(q)) Falla(Matriz::Emisores, i, "emisor que aporta agua a la red");
         }
     }
 
@@ -766,6 +766,12 @@ std::string Etiqueta(const Falta& f) {
         return f.fila >= 1 && f.fila <= r.NumHidrantes ? corta(r.Hidrantes[f.fila].Id) : "";
     case Matriz::Nodos:
         return texto::Recorta(MDIMain::OrdenDeNodo(f.fila));
+    case Matriz::Emisores: {
+        // An emitter is known by its own pipe's label.
+        if (f.fila < 1 || f.fila > r.NumEmisores) return "";
+        const int p = r.Emisores[f.fila].IndConduccion;
+        return p >= 1 && p <= r.NumConducciones ? corta(r.Conducciones[p].Id) : "";
+    }
     default: {
         // The rows of each pipe matrix in the model's order, as packed.
         int n = 0;
@@ -795,6 +801,11 @@ std::string Mensaje(const Falta& f) {
     case Matriz::Nodos:
         elemento = "el nodo " + id;
         break;
+    case Matriz::Emisores:
+        // Water would enter the network through it: the head that reaches
+        // it lies below its elevation.
+        return "El cálculo no es válido: el emisor " + id +
+               " está por encima de la altura piezométrica que le llega: por él entraría agua en la red.";
     default:
         elemento = "la conducción " + id;
     }

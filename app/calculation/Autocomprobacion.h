@@ -26,8 +26,9 @@ inline constexpr std::int32_t Rechazo = -40;
 
 // Where the element lies in the solver's arrays.
 // `Nodos`: the row is the node's solver number (a row of NODOS, a pond's or
-// a hydrant's number after them).
-enum class Matriz { Tubos, TubosGrupoDiametro, TubosGrupoRugosidad, Bombas, Valvulas, Hidrantes, Nodos };
+// a hydrant's number after them). `Emisores`: the row is the emitter's
+// index in the network (its node row of NODOS is found by the numbering).
+enum class Matriz { Tubos, TubosGrupoDiametro, TubosGrupoRugosidad, Bombas, Valvulas, Hidrantes, Nodos, Emisores };
 
 struct Falta {
     Matriz matriz = Matriz::Tubos;

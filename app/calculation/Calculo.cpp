@@ -364,19 +364,40 @@ bool TieneOtroElemento(int tipo, int indice) {
 }
 
 // The longest drip lateral the solver takes (m), all its stretches together
-// (LONGITUD_MAX_CR): it refuses a longer one as input it cannot take (-35).
+// (LONGITUD_MAX_CR), and the longest stretch (LONGITUD_MAX_TRAMO_CR): it
+// refuses longer ones as input it cannot take (-35).
 constexpr double LongitudMaximaRamal = 10000.0;
+constexpr float LongitudMaximaTramo = 10000.0f;
+// The least inner diameter of a stretch the solver divides by (m); below it
+// the stretch is refused as input it cannot take.
+constexpr float DiametroMinimoTramo = 1e-6f;
 
-// The Id of the first drip lateral longer than the solver takes, summed as
-// the solver sums it; empty when none is.
-std::string RamalDemasiadoLargo() {
+// The first drip lateral the solver refuses as input it cannot take, judged
+// as the solver judges them (lateral by lateral, stretch by stretch, each
+// lateral's total after its stretches), and why.
+struct RamalRechazado {
+    enum class Por { Nada, SinDiametro, Largo, Otro } por = Por::Nada;
+    std::string ramal;
+    int tramo = 0;
+};
+
+RamalRechazado PrimerRamalRechazado() {
     const Red& r = modelo::R();
     for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
         const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
         double total = 0.0;
-        for (int j = 1; j <= g.NumSubnodos + 1 && j <= g.Subelementos.Ultimo(); ++j)
-            total += g.Subelementos[j].Longitud;
-        if (total > LongitudMaximaRamal) return g.Id.Recortado();
+        for (int j = 1; j <= g.NumSubnodos + 1 && j <= g.Subelementos.Ultimo(); ++j) {
+            const RegSubelementoRuta& s = g.Subelementos[j];
+            if (!(s.DiametroInterior >= DiametroMinimoTramo))
+                return {RamalRechazado::Por::SinDiametro, g.Id.Recortado(), j};
+            if (!(s.Longitud > 0.0f) || !(s.Longitud <= LongitudMaximaTramo))
+                return {s.Longitud > LongitudMaximaTramo ? RamalRechazado::Por::Largo : RamalRechazado::Por::Otro,
+                        g.Id.Recortado(), j};
+            if (!(s.EspacioEmisores > 0.0f) || !(s.CoefEmisor >= 0.0f) || !(s.ExpEmisor >= 0.0f))
+                return {RamalRechazado::Por::Otro, g.Id.Recortado(), j};
+            total += s.Longitud;
+        }
+        if (total > LongitudMaximaRamal) return {RamalRechazado::Por::Largo, g.Id.Recortado(), 0};
     }
     return {};
 }
@@ -390,19 +411,6 @@ std::string RugosidadNoFisica() {
         if (static_cast<int>(a.LOS_ELESK(i, 13)) != 4) continue;
         const float k = a.LOS_ELESK(i, 10), d = a.LOS_ELESK(i, 3);
         if (!(k > 0.0f) || k > d / 10.0f) return r.Elesks[i].Id.Recortado();
-    }
-    return {};
-}
-
-// "tramo k del ramal de goteo X" for the first stretch of a drip lateral
-// without a diameter, which no flow can pass; empty when none.
-std::string TramoSinDiametro() {
-    const Red& r = modelo::R();
-    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
-        const RegConsumoEnRuta& g = r.ConsumosEnRuta[i];
-        for (int j = 1; j <= g.NumSubnodos + 1 && j <= g.Subelementos.Ultimo(); ++j)
-            if (!(g.Subelementos[j].DiametroInterior > 0.0f))
-                return "tramo " + std::to_string(j) + " del ramal de goteo " + g.Id.Recortado();
     }
     return {};
 }
@@ -436,8 +444,14 @@ void mensajerror() {
         else
             texto = "El nodo " + etiqueta +
                     " sólo está unido a ramales de goteo. Únalo al resto de la red con una conducción";
-    } else if (const std::string largo = ms == -35 ? RamalDemasiadoLargo() : std::string(); !largo.empty()) {
-        texto = "La longitud total del ramal de goteo " + largo + " no puede superar los 10000 m";
+    } else if (const RamalRechazado ramal = ms == -35 ? PrimerRamalRechazado() : RamalRechazado();
+               ramal.por == RamalRechazado::Por::Largo) {
+        texto = "La longitud total del ramal de goteo " + ramal.ramal + " no puede superar los 10000 m";
+    } else if (ramal.por == RamalRechazado::Por::SinDiametro) {
+        // Only the status such a stretch causes names it: another failure
+        // keeps its own text, whatever the laterals hold.
+        texto = "El tramo " + std::to_string(ramal.tramo) + " del ramal de goteo " + ramal.ramal +
+                " tiene un diámetro interior nulo";
     } else if (ms == Autocomprobacion::Rechazo) {
         texto = Autocomprobacion::UltimoMensaje();
     } else if (ms == -34 && e.INFMS > 0) {
@@ -451,9 +465,6 @@ void mensajerror() {
                                " no es físicamente posible: ningún diámetro de su grupo da la altura pedida"
                          : "La rugosidad hallada para el elemento " + etiqueta +
                                " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida";
-    } else if (const std::string tramo = ms < 0 && ms != -24 ? TramoSinDiametro() : std::string();
-               !tramo.empty()) {
-        texto = "El " + tramo + " tiene un diámetro interior nulo";
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

@@ -218,7 +218,9 @@ bool ComandosRed::AbreRed() {
         Activa();
         return false;
     }
-    e.RedModificada = false;
+    // A network opened without some of the file's records differs from the
+    // file: closing or leaving offers to save it.
+    e.RedModificada = res.sinComponentes;
     menus.habilitado[menus::clave::GuardarRed] = true;
     menus.barraEdicionVisible = true;
     // A network of the previous generation shows its node values at once.

@@ -4,6 +4,7 @@
 #include "FormatoNumero.h"
 #include "Module3.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ombrex::ficheros {
@@ -34,17 +35,32 @@ std::string QueFalla(bool inicial, bool final) {
     return inicial ? "su nodo inicial no existe" : "su nodo final no existe";
 }
 
+// An emitter node takes its own pipe, which ends at it, and nothing else:
+// a second element there would join the network at a node whose head is
+// the emitter's elevation, outside the emitter's law.
+std::string UnidoAEmisor(const Red& r, bool inicial, int indice) {
+    const int p = r.Emisores[indice].IndConduccion;
+    const std::string nodo = p >= 1 && p <= r.NumConducciones && r.Conducciones.Valido(p)
+                                 ? "el nodo emisor de la conducción " + r.Conducciones[p].Id.Recortado()
+                                 : "el nodo emisor número " + formato::Entero(indice);
+    return std::string(inicial ? "empieza en " : "acaba en ") + nodo + ", que sólo admite su propia conducción";
+}
+
 template <class A> void Elementos(const Red& r, const A& a, int n, int tipo, const char* clase, std::vector<Rota>& v) {
     for (int i = 1; i <= n && a.Valido(i); ++i) {
         const auto& e = a[i];
         const bool ini = !NodoExiste(r, e.TipoNodoInicial, e.IndNodoInicial);
         bool fin = !NodoExiste(r, e.TipoNodoFinal, e.IndNodoFinal);
+        const bool esTubo = tipo == CodigoTipoElemento::Conduccion;
         std::string que;
-        if (!ini && !fin && tipo == CodigoTipoElemento::Conduccion && e.TipoNodoFinal == T::Emisor &&
-            !ParEmisor(r, e.IndNodoFinal, i))
+        if (!ini && !fin && esTubo && e.TipoNodoFinal == T::Emisor && !ParEmisor(r, e.IndNodoFinal, i))
             que = "el nodo emisor en que acaba no la tiene como su conducción";
         else if (ini || fin)
             que = QueFalla(ini, fin);
+        else if (e.TipoNodoInicial == T::Emisor)
+            que = UnidoAEmisor(r, true, e.IndNodoInicial);
+        else if (!esTubo && e.TipoNodoFinal == T::Emisor)
+            que = UnidoAEmisor(r, false, e.IndNodoFinal);
         if (!que.empty()) v.push_back({tipo, i, std::string(clase) + " " + e.Id.Recortado() + ": " + que});
     }
 }
@@ -122,15 +138,27 @@ std::vector<std::string> ReferenciasRotas(const Red& r) {
     return v;
 }
 
-std::vector<std::string> QuitaReferenciasRotas(Red& r) {
+std::vector<std::string> QuitaReferenciasRotas(Red& r, std::vector<int>* emisoresQuitados) {
     std::vector<std::string> v;
+    // The place each emitter left had in `r` as it came.
+    std::vector<int> lugar(static_cast<std::size_t>(std::max(r.NumEmisores, 0)) + 1);
+    for (std::size_t k = 0; k < lugar.size(); ++k)
+        lugar[k] = static_cast<int>(k);
     // A record taken out can leave its partner without its reference (an
     // emitter's pipe without its emitter): round after round until none is left.
     for (;;) {
         std::vector<Rota> rotas = Busca(r);
-        if (rotas.empty()) return v;
-        for (auto it = rotas.rbegin(); it != rotas.rend(); ++it)
+        if (rotas.empty()) {
+            if (emisoresQuitados) std::sort(emisoresQuitados->begin(), emisoresQuitados->end());
+            return v;
+        }
+        for (auto it = rotas.rbegin(); it != rotas.rend(); ++it) {
+            if (it->tipo == 0 && it->indice >= 1 && static_cast<std::size_t>(it->indice) < lugar.size()) {
+                if (emisoresQuitados) emisoresQuitados->push_back(lugar[static_cast<std::size_t>(it->indice)]);
+                lugar.erase(lugar.begin() + it->indice);
+            }
             Quita(r, *it);
+        }
         for (Rota& q : rotas)
             v.push_back(std::move(q.nombre));
     }

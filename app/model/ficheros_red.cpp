@@ -45,6 +45,13 @@ constexpr char kEtiquetaLeyEmisores[] = "LEYEMIS1";
 constexpr char kEtiquetaIdsPresion[] = "IDSPRES1";
 constexpr int kAnchoEtiqueta = 8;
 
+// A variant file read with text lists in which some references do not hold:
+// read in full, but it may be a file without lists read out of step.
+struct RotasConListas : ErrorLectura {
+    explicit RotasConListas(std::size_t n) : ErrorLectura("referencia a un nodo inexistente"), numero(n) {}
+    std::size_t numero;
+};
+
 // A count above the capacity in use: the message names the kind.
 struct ExcedeCapacidad : ErrorLectura {
     ExcedeCapacidad(int maximo, std::string plural)
@@ -84,6 +91,12 @@ struct Disposicion {
     bool enteroUnion = false;
     bool extras = false;  // extra point records
     bool desplaza = true; // shift negative coordinates (the merge copies them as stored)
+    // Read with text lists although some references do not hold: those
+    // records are left out, as in any other layout.
+    bool toleraRotas = false;
+    // The emitters (by their place in the file) that are left out: the
+    // shift is taken from the rest, as the saved network will give it.
+    std::vector<int> emisoresFuera;
 
     static Disposicion De(float v, int intento) {
         Disposicion d;
@@ -160,11 +173,7 @@ class LectorRed {
         LeeValvulas();
         LeeElesks();
         LeeParametros();
-        // A variant file read with text lists that it lacks is read out of
-        // step: its references are the first to show it, and the second
-        // attempt reads it without them.
-        if (d.variante && d.intento == 1 && !ReferenciasRotas(r).empty())
-            throw ErrorLectura("referencia a un nodo inexistente");
+        rotas = ReferenciasRotas(r).size();
         if (!d.variante) {
             if (!CompruebaRed(r, aj, dyPrueba)) throw NoPlausible();
             Tolerante([&] { LeeLeyendas(); });
@@ -178,10 +187,23 @@ class LectorRed {
             AvisosVariante();
             if (!CompruebaRed(r, aj, dyPrueba)) throw NoPlausible();
         }
+        // A variant file read with text lists that it lacks is read out of
+        // step: its references are the first to show it, and the second
+        // attempt reads it without them. Which of the two readings holds is
+        // decided by the caller.
+        if (d.variante && d.intento == 1 && !d.toleraRotas && rotas > 0) throw RotasConListas(rotas);
         // A record whose references do not hold is left out and named; the
         // rest of the network opens.
-        fin.quitados = QuitaReferenciasRotas(r);
+        fin.quitados = QuitaReferenciasRotas(r, &emisoresQuitados);
     }
+
+    // The records whose references did not hold, before any was left out.
+    std::size_t rotas = 0;
+    // The emitters left out, by their place in the file.
+    std::vector<int> emisoresQuitados;
+    // How many times the variant's warning of negative coordinates is due;
+    // said once the reading that holds is known.
+    int avisosNegativas = 0;
 
   private:
     Lector L;
@@ -442,7 +464,8 @@ class LectorRed {
         anotaX = anotaY = false;
         r.XLeidas.clear();
         r.YLeidas.clear();
-        const float xmin = MinimoX(r), ymin = MinimoY(r);
+        float xmin = MinimoX(r), ymin = MinimoY(r);
+        if (!d.emisoresFuera.empty()) MinimoSinEmisoresFuera(xmin, ymin);
         if (!d.variante) {
             if (xmin < 0) dx = static_cast<float>(DesplazamientoX(-static_cast<double>(xmin)));
             if (ymin < 0) dy = DesplazamientoLectura(ymin);
@@ -489,6 +512,20 @@ class LectorRed {
                 y = MueveY(y);
             });
         dyPrueba = 0;
+    }
+
+    // The lowest node coordinates without the emitters that will be left
+    // out (the nodes are all read; no pipe is yet).
+    void MinimoSinEmisoresFuera(float& xmin, float& ymin) const {
+        xmin = ymin = 1e9f;
+        const int antes = Module3::NumNodos(r) - r.NumEmisores;
+        int k = 0;
+        CadaPosicionNodo(r, [&](float x, float y) {
+            const int emisor = ++k - antes;
+            if (emisor >= 1 && std::binary_search(d.emisoresFuera.begin(), d.emisoresFuera.end(), emisor)) return;
+            xmin = std::min(xmin, x);
+            ymin = std::min(ymin, y);
+        });
     }
 
     void LeeTubo(RegConduccion& t) {
@@ -901,21 +938,19 @@ class LectorRed {
     }
 
     void AvisosVariante() {
-        const char* aviso = "La red tiene alguna coordenada negativa.\r\n"
-                            "Se van a desplazar todas las coordenadas para evitar valores negativos.";
         if (r.XMinimaLeida < 0) {
             r.Vista.MapXMax -= r.XMinimaLeida;
             r.XMinimaLeida = 0;
             r.Vista.ScaleLeft = 0;
             r.Vista.ScaleWidth = r.Vista.MapXMax;
-            MsgBox(aviso, Icono::Ninguno);
+            ++avisosNegativas;
         }
         if (r.YMinimaLeida < 0) {
             r.Vista.MapYMax -= r.YMinimaLeida;
             r.YMinimaLeida = 0;
             r.Vista.ScaleTop = r.Vista.MapYMax;
             r.Vista.ScaleHeight = -r.Vista.MapYMax;
-            MsgBox(aviso, Icono::Ninguno);
+            ++avisosNegativas;
         }
     }
 };
@@ -1436,22 +1471,79 @@ void LeeRedBytes(std::string_view datos, Red& r, Ajustes& a, float* version, boo
         VaciaCuentas(r);
         throw ErrorLectura("no es un fichero de red");
     }
-    for (int intento = 1;; ++intento) {
-        Ajustes leidos = a;
+    struct Lectura {
+        Ajustes aj;
+        FinIlegible fin;
+        std::size_t rotas = 0;
+        std::vector<int> emisoresQuitados;
+        int avisos = 0;
+    };
+    const Ajustes inicial = a;
+    // One reading of the whole file; what a reading read before it is
+    // counted out first, so that every reading starts alike.
+    auto lee = [&](int intento, bool toleraRotas, const std::vector<int>& fuera) {
+        Lectura l;
+        l.aj = inicial;
         try {
             auto disp = Disposicion::De(v, intento);
             disp.desplaza = desplaza;
-            LectorRed lector(datos, r, leidos, disp);
+            disp.toleraRotas = toleraRotas;
+            disp.emisoresFuera = fuera;
+            LectorRed lector(datos, r, l.aj, disp);
             lector.Lee();
-            a = leidos;
-            if (fin) *fin = lector.fin;
-            return;
+            l.fin = std::move(lector.fin);
+            l.rotas = lector.rotas;
+            l.emisoresQuitados = std::move(lector.emisoresQuitados);
+            l.avisos = lector.avisosNegativas;
         } catch (const ErrorLectura&) {
             // Never half a network: every record the attempt read is dropped.
             VaciaCuentas(r);
-            if (intento == 2) throw;
+            throw;
         }
+        return l;
+    };
+    auto relee = [&](int intento, bool toleraRotas, const std::vector<int>& fuera) {
+        VaciaCuentas(r);
+        return lee(intento, toleraRotas, fuera);
+    };
+
+    Lectura hecha;
+    int intento = 1;
+    bool tolera = false;
+    try {
+        hecha = lee(1, false, {});
+    } catch (const RotasConListas& e) {
+        // Read in full with text lists, but with references that do not
+        // hold: either a file without lists read out of step, or a file
+        // with lists and a record that names what is not there. The reading
+        // without lists decides; where it fails, or leaves more records
+        // without their references, the file has its lists and opens
+        // without those records, as any other layout does.
+        try {
+            hecha = relee(2, false, {});
+            intento = 2;
+            if (hecha.rotas > 0 && e.numero <= hecha.rotas) {
+                hecha = relee(1, true, {});
+                intento = 1, tolera = true;
+            }
+        } catch (const ErrorLectura&) {
+            hecha = relee(1, true, {});
+            tolera = true;
+        }
+    } catch (const ErrorLectura&) {
+        hecha = lee(2, false, {});
+        intento = 2;
     }
+    // An emitter left out may have held the lowest coordinate: the shift is
+    // taken from what stays, so that the network shows where the saved file
+    // will show it, and the save gives back the coordinates the file holds.
+    if (desplaza && !hecha.emisoresQuitados.empty()) hecha = relee(intento, tolera, hecha.emisoresQuitados);
+    a = hecha.aj;
+    if (fin) *fin = std::move(hecha.fin);
+    for (int k = 0; k < hecha.avisos; ++k)
+        MsgBox("La red tiene alguna coordenada negativa.\r\n"
+               "Se van a desplazar todas las coordenadas para evitar valores negativos.",
+               Icono::Ninguno);
 }
 
 namespace {
@@ -1536,6 +1628,7 @@ ResultadoApertura AbreRed(const std::filesystem::path& ruta, Red& r, Ajustes& a)
         r.VersionRed = v;
         estado().RedModificada = false;
         res.correcta = true;
+        res.sinComponentes = !fin.quitados.empty();
         Ui().Ocupado(false);
         if (fin.Alguno()) {
             Ui().Pita();

@@ -29,6 +29,9 @@ struct ResultadoApertura {
     bool correcta = false;
     Formato formato = Formato::Principal;
     float version = 0;
+    // Opened without some records the file holds (their references did not
+    // hold): the network in memory is no longer the file's.
+    bool sinComponentes = false;
 };
 
 // Open command: reads the file into `r` (and the calculation parameters into
@@ -58,7 +61,10 @@ struct FinIlegible {
     bool Alguno() const { return leyEmisores || idsPresion || !quitados.empty(); }
 };
 
-// Reads a whole file image (first attempt 1, then 2, as the open command does);
+// Reads a whole file image (first attempt 1, then 2, as the open command does;
+// a layout with text lists whose first attempt reads in full but with
+// references that do not hold is taken with them, those records left out,
+// unless the attempt without lists reads it with fewer such records);
 // throws binario::ErrorLectura when neither attempt gives a plausible network,
 // leaving every count of `r` at 0. The caller has emptied `r`. `version`
 // receives the stored version. Without `desplaza` negative coordinates are

@@ -238,9 +238,30 @@ TEST(Autocomprobacion, AnEmitterTakingWaterInIsNamed) {
     for (int i = 1; i <= 2; ++i)
         a.LOS_TUBOS(i, 4) = -a.LOS_TUBOS(i, 4);
     const std::vector<A::Falta> f = A::Juzga(a);
-    EXPECT_TRUE(Nombra(f, A::Matriz::Nodos, e)) << Lista(f);
-    EXPECT_EQ(A::Mensaje({A::Matriz::Nodos, e, ""}),
-              "El cálculo no es válido: el nodo TE1 queda fuera de su ley de funcionamiento.");
+    EXPECT_TRUE(Nombra(f, A::Matriz::Emisores, 1)) << Lista(f);
+    EXPECT_EQ(A::Mensaje({A::Matriz::Emisores, 1, ""}),
+              "El cálculo no es válido: el emisor TE1 está por encima de la altura piezométrica que le llega: "
+              "por él entraría agua en la red.");
+}
+
+// An emitter standing above the head that reaches it: R1 (20 m) – T1 – N1 –
+// TE1 at 40 m. The calculation is refused saying so, and naming the emitter
+// by its pipe.
+TEST(Autocomprobacion, AnEmitterAboveTheHeadItReceivesIsRefusedSayingSo) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"autocomprobacion_emisor_alto_"};
+    vorsol16::Descarga();
+    RedVacia(20);
+    AjustesSolver();
+    const int r1 = Embalse("R1", 20), n1 = Union("N1", 0);
+    Tubo("T1", T::Embalse, r1, T::NodoUnion, n1, 200);
+    Emisor("TE1", T::NodoUnion, n1, 40, 2e5f, 2);
+    Calculo::CalculaRegimenPermanente();
+    vorsol16::Descarga();
+    EXPECT_EQ(EstadoCalc().MS, A::Rechazo) << ui.Ultimo();
+    EXPECT_EQ(ui.Ultimo(), "El cálculo no es válido: el emisor TE1 está por encima de la altura piezométrica que "
+                           "le llega: por él entraría agua en la red.");
 }
 
 // With tee losses on, the pipes and pumps are judged with the tee losses the

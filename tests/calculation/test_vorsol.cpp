@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -328,6 +330,86 @@ TEST_F(Vorsol, ADripLateralStretchWithoutDiameterIsNamed) {
     EXPECT_LT(EstadoCalc().MS, 0);
     ASSERT_FALSE(ui.dichos.empty());
     EXPECT_EQ(ui.Ultimo(), "El tramo 3 del ramal de goteo GOT1 tiene un diámetro interior nulo");
+}
+
+// The stretch without a diameter is named only where the solver refused
+// the laterals on it: the lateral it judged first decides, and any other
+// status keeps its own text (it once took every failure's text).
+TEST_F(Vorsol, OnlyTheRefusalAStretchWithoutDiameterCausesNamesIt) {
+    const std::string largo = "La longitud total del ramal de goteo ";
+    const struct {
+        const char* que;
+        std::function<void(RegConsumoEnRuta&, RegConsumoEnRuta&)> cambia;
+        std::string mensaje;
+    } casos[] = {
+        {"the first lateral's stretch without diameter",
+         [](RegConsumoEnRuta& g1, RegConsumoEnRuta&) { g1.Subelementos[2].DiametroInterior = 0; },
+         "El tramo 2 del ramal de goteo GOT1 tiene un diámetro interior nulo"},
+        {"the second lateral's, the first sound",
+         [](RegConsumoEnRuta&, RegConsumoEnRuta& g2) { g2.Subelementos[1].DiametroInterior = 0; },
+         "El tramo 1 del ramal de goteo GOT2 tiene un diámetro interior nulo"},
+        {"the first lateral's exponent below 0 before the second's stretch",
+         [](RegConsumoEnRuta& g1, RegConsumoEnRuta& g2) {
+             g1.Subelementos[2].ExpEmisor = -0.5f;
+             g2.Subelementos[1].DiametroInterior = 0;
+         },
+         "Error en la rutina de cálculo"},
+        {"the first lateral's stretch before the second's length",
+         [](RegConsumoEnRuta& g1, RegConsumoEnRuta& g2) {
+             g1.Subelementos[3].DiametroInterior = 0;
+             g2.Subelementos[1].Longitud = 6000, g2.Subelementos[2].Longitud = 6000;
+         },
+         "El tramo 3 del ramal de goteo GOT1 tiene un diámetro interior nulo"},
+        {"the first lateral's length before the second's stretch",
+         [](RegConsumoEnRuta& g1, RegConsumoEnRuta& g2) {
+             g1.Subelementos[1].Longitud = 6000, g1.Subelementos[2].Longitud = 6000;
+             g2.Subelementos[1].DiametroInterior = 0;
+         },
+         largo + "GOT1 no puede superar los 10000 m"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        RedVacia();
+        LateralDesdePresionRegulada();
+        const int c2 = ConsumoConocido("CC2", 0, 0.00001f);
+        Gotero("GOT2", T::NodoPresionRegulada, 1, T::NodoConsumoConocido, c2, 3, 40);
+        c.cambia(red().ConsumosEnRuta[1], red().ConsumosEnRuta[2]);
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        EXPECT_EQ(EstadoCalc().MS, -35);
+        ASSERT_FALSE(ui.dichos.empty());
+        EXPECT_EQ(ui.Ultimo(), c.mensaje);
+    }
+
+    // Every other failure, with such a stretch in the network, says its own.
+    RedVacia();
+    LateralDesdePresionRegulada();
+    red().ConsumosEnRuta[1].Subelementos[1].DiametroInterior = 0;
+    const std::string lateral = "Error de cálculo en los elementos de caudal en ruta";
+    const struct {
+        int ms;
+        std::string mensaje;
+    } estados[] = {
+        {-21, "Tipo de pérdida singular no especificada"},
+        {-23, ajustes().maxiter < 30.0f
+                  ? "Se ha superado el máximo número de iteraciones. Aconsejamos que aumente éste número y/o "
+                    "disminuya el coeficiente de condicionado (Cálculos/Parámetros...)."
+                  : "Se ha superado el máximo número de iteraciones. Aconsejamos que disminuya el coeficiente de "
+                    "condicionado (Cálculos/Parámetros...)."},
+        {-25, lateral},
+        {-26, lateral},
+        {-27, "Elemento de consumo en ruta no contemplado. Asegurese de que los nodos inicial y \n\r"
+              "final de los goteros están permitidos. Para más informacion consulte el manual"},
+    };
+    for (const auto& e : estados) {
+        SCOPED_TRACE(e.ms);
+        EstadoCalc().MS = e.ms;
+        EstadoCalc().INFMS = 0;
+        ui.dichos.clear();
+        MDIMain::mensajerror();
+        ASSERT_FALSE(ui.dichos.empty());
+        EXPECT_EQ(ui.Ultimo(), e.mensaje);
+    }
 }
 
 } // namespace

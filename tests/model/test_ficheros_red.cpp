@@ -801,6 +801,7 @@ TEST(FicheroRed, ReferenciasQueNoSeCumplen) {
         std::function<void(Red&)> rompe;
         std::vector<std::string> nombres;
         int tubos, emisores, valvulas;
+        int bombas = 1, goteros = 1;
     } casos[] = {
         {"a pipe from a junction the network lacks",
          [](Red& r) { r.Conducciones[1].IndNodoInicial = static_cast<std::int16_t>(r.NumNodosUnion + 1); },
@@ -825,6 +826,23 @@ TEST(FicheroRed, ReferenciasQueNoSeCumplen) {
              r.ValvulasRegulacion[1].IndNodoInicial = 40;
          },
          {"Válvula VALV1: sus nodos inicial y final no existen"}, 3, 1, 0},
+        // An emitter node takes its own pipe and no other element.
+        {"a pipe starting at an emitter",
+         [](Red& r) { r.Conducciones[1].TipoNodoInicial = 8, r.Conducciones[1].IndNodoInicial = 1; },
+         {"Conducción TU1: empieza en el nodo emisor de la conducción EMS1, que sólo admite su propia conducción"},
+         2, 1, 1},
+        {"a valve ending at an emitter",
+         [](Red& r) { r.ValvulasRegulacion[1].TipoNodoFinal = 8, r.ValvulasRegulacion[1].IndNodoFinal = 1; },
+         {"Válvula VALV1: acaba en el nodo emisor de la conducción EMS1, que sólo admite su propia conducción"},
+         3, 1, 0},
+        {"a pump starting at an emitter",
+         [](Red& r) { r.Bombas[1].TipoNodoInicial = 8, r.Bombas[1].IndNodoInicial = 1; },
+         {"Bomba BOM1: empieza en el nodo emisor de la conducción EMS1, que sólo admite su propia conducción"},
+         3, 1, 1, 0},
+        {"a lateral ending at an emitter",
+         [](Red& r) { r.ConsumosEnRuta[1].TipoNodoFinal = 8, r.ConsumosEnRuta[1].IndNodoFinal = 1; },
+         {"Gotero GOT1: acaba en el nodo emisor de la conducción EMS1, que sólo admite su propia conducción"},
+         3, 1, 1, 1, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -852,7 +870,8 @@ TEST(FicheroRed, ReferenciasQueNoSeCumplen) {
         EXPECT_EQ(l.NumEmisores, c.emisores);
         EXPECT_EQ(l.NumValvulasRegulacion, c.valvulas);
         EXPECT_EQ(l.NumNodosUnion, r.NumNodosUnion);
-        EXPECT_EQ(l.NumBombas, r.NumBombas);
+        EXPECT_EQ(l.NumBombas, c.bombas);
+        EXPECT_EQ(l.NumConsumosEnRuta, c.goteros);
         EXPECT_TRUE(ficheros::ReferenciasRotas(l).empty());
         ASSERT_EQ(ui.dichos.size(), 1u);
         EXPECT_EQ(ui.dichos[0].texto, f.string() +
@@ -866,6 +885,107 @@ TEST(FicheroRed, ReferenciasQueNoSeCumplen) {
         ASSERT_TRUE(ficheros::AbreRed(f, otra, b).correcta);
         EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
     }
+}
+
+// The layouts with text lists: a record naming a node the file does not
+// hold is left out and named, as in the current layout, and the rest opens
+// (it once refused the whole file). Written without lists, the same.
+TEST(FicheroRed, VarianteConUnaReferenciaRotaSeAbreSinElla) {
+    const Ajustes a = AjustesPrueba();
+    const auto carpeta = Carpeta("variante_rota");
+    for (const float version : {31.0f, 32.0f, 36.0f, 37.0f, 38.0f}) {
+        for (const bool listas : {true, false}) {
+            SCOPED_TRACE(testing::Message() << version << (listas ? " with lists" : " without lists"));
+            Red r = RedLlena();
+            r.NumConsumosEnRuta = 0;
+            r.Conducciones[1].IndNodoInicial = static_cast<std::int16_t>(r.NumNodosUnion + 1);
+            const std::string datos = prueba::EscribeVersion(r, a, {version, listas, 0});
+            Red l = RedVacia();
+            Ajustes b;
+            ficheros::FinIlegible fin;
+            ASSERT_NO_THROW(ficheros::LeeRedBytes(datos, l, b, nullptr, true, &fin));
+            EXPECT_EQ(fin.quitados, std::vector<std::string>{"Conducción TU1: su nodo inicial no existe"});
+            ASSERT_EQ(l.NumConducciones, 2);
+            EXPECT_EQ(l.Conducciones[1].Id.Recortado(), "TU2");
+            EXPECT_EQ(l.Conducciones[2].Id.Recortado(), "EMS1");
+            EXPECT_EQ(l.NumNodosUnion, r.NumNodosUnion);
+            EXPECT_EQ(l.NumValvulasRegulacion, 1);
+            EXPECT_EQ(l.NumEmisores, 1);
+            EXPECT_EQ(l.Emisores[1].IndConduccion, 2);
+            EXPECT_EQ(b.maxiter, a.maxiter);
+            EXPECT_TRUE(ficheros::ReferenciasRotas(l).empty());
+
+            // Opened as the open command does: named, and the network is
+            // not the file's.
+            const fs::path f = carpeta.ruta / "v.red";
+            prueba::EscribeFichero(f, datos);
+            UiGuion ui;
+            Red m = RedVacia();
+            const ficheros::ResultadoApertura res = ficheros::AbreRed(f, m, b);
+            ASSERT_TRUE(res.correcta) << ui.Ultimo();
+            EXPECT_TRUE(res.sinComponentes);
+            ASSERT_FALSE(ui.dichos.empty());
+            EXPECT_EQ(ui.Ultimo(), f.string() +
+                                       "\nLa red se ha abierto sin estos componentes, que hacen referencia a "
+                                       "nodos o conducciones que no existen en el fichero:\n"
+                                       "Conducción TU1: su nodo inicial no existe");
+        }
+    }
+}
+
+// A file without dropped records opens as the file's network.
+TEST(FicheroRed, UnaRedSinNadaQueQuitarNoQuedaCambiada) {
+    const auto carpeta = Carpeta("sin_quitar");
+    const fs::path f = carpeta.ruta / "r.red";
+    Red r = RedLlena();
+    const Ajustes a = AjustesPrueba();
+    prueba::EscribeFichero(f, ficheros::BytesRed(r, a));
+    UiGuion ui;
+    Red l = RedVacia();
+    Ajustes b;
+    const ficheros::ResultadoApertura res = ficheros::AbreRed(f, l, b);
+    ASSERT_TRUE(res.correcta) << ui.Ultimo();
+    EXPECT_FALSE(res.sinComponentes);
+}
+
+// An emitter left out (it has no pipe) that held the lowest coordinates: the
+// rest is shifted as the saved file will shift it, so that the network shows
+// at one place open after open, and the save keeps the stored coordinates.
+TEST(FicheroRed, UnEmisorQuitadoNoDesplazaLaRed) {
+    Red r = RedVacia();
+    r.NumNodosUnion = 2;
+    r.NodosUnion[1].X = -10, r.NodosUnion[1].Y = 5, r.NodosUnion[1].Id = "N1";
+    r.NodosUnion[2].X = 100, r.NodosUnion[2].Y = 50, r.NodosUnion[2].Id = "N2";
+    r.Conducciones[1] = prueba::Extremos<RegConduccion>(0, 1, 0, 2, "T1");
+    r.NumConducciones = 1;
+    r.NumEmisores = 1;
+    r.Emisores[1].X = -192.5f, r.Emisores[1].Y = -30;
+    r.Vista.MapXMax = 1000, r.Vista.XVis = 1000, r.Vista.MapYMax = 100;
+    Ajustes a;
+    const std::string datos = ficheros::BytesRed(r, a);
+
+    Red l = RedVacia();
+    ficheros::FinIlegible fin;
+    ficheros::LeeRedBytes(datos, l, a, nullptr, true, &fin);
+    ASSERT_EQ(fin.quitados.size(), 1u);
+    ASSERT_EQ(l.NumEmisores, 0);
+    // Moved as a file of the two junctions alone is moved.
+    EXPECT_EQ(l.NodosUnion[1].X, 0);
+    EXPECT_EQ(l.NodosUnion[2].X, 110);
+    EXPECT_EQ(l.NodosUnion[1].Y, 5);
+
+    const std::string guardada = ficheros::BytesRed(l, a);
+    Red otra = RedVacia();
+    ficheros::LeeRedBytes(guardada, otra, a);
+    EXPECT_EQ(otra.NodosUnion[1].X, l.NodosUnion[1].X);
+    EXPECT_EQ(otra.NodosUnion[2].X, l.NodosUnion[2].X);
+    EXPECT_EQ(otra.NodosUnion[1].Y, l.NodosUnion[1].Y);
+    EXPECT_EQ(otra.NodosUnion[2].Y, l.NodosUnion[2].Y);
+    // The file keeps the coordinates it held.
+    Red tal = RedVacia();
+    ficheros::LeeRedBytes(guardada, tal, a, nullptr, false);
+    EXPECT_EQ(tal.NodosUnion[1].X, -10);
+    EXPECT_EQ(tal.NodosUnion[2].X, 100);
 }
 
 } // namespace

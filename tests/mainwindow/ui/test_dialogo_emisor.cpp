@@ -1,8 +1,10 @@
 // The emitter dialog as a user meets it on the example network: "Buscar"
 // with "&Mostrar datos" on the gun "CAN1" opens it; a new comment alone keeps
 // maker, type and law; another catalogue type fits its law; the network is
-// calculated, saved and opened again, equal field by field.
+// calculated, saved and opened again, equal field by field; raised above
+// the head that reaches it, "Calcular" refuses the answer saying so.
 #include "ProgramaPrueba.h"
+#include "Calculo.h"
 #include "DialogoEmisor.h"
 #include "FormulariosMapa.h"
 #include "UiGuion.h"
@@ -142,6 +144,30 @@ TEST(DialogoEmisorEnPrograma, MostrarDatosCambiarTipoCalcularGuardarYReabrir) {
     EXPECT_EQ(leido.Fabricante, tubo.Fabricante);
     EXPECT_EQ(leido.TipoVálvula, tubo.TipoVálvula);
     p.ventana.reset();
+}
+
+// The gun raised 30 m above the head its pipe brings it: water would enter
+// the network through it, and "Calcular" says so, naming it by its pipe.
+TEST(DialogoEmisorEnPrograma, AGunAboveTheHeadItReceivesIsRefusedSayingSo) {
+    ProgramaPrueba prog("w_emisor_alto");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const int t = TuboDe("CAN1");
+    ASSERT_GT(t, 0);
+    int e = 0;
+    for (int i = 1; i <= red().NumEmisores; ++i)
+        if (red().Emisores[i].IndConduccion == t) e = i;
+    ASSERT_GT(e, 0);
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    const RegConduccion& tubo = red().Conducciones[t];
+    const float llega = Calculo::AlturaNodo(tubo.TipoNodoInicial, tubo.IndNodoInicial);
+    red().Emisores[e].Cota = llega + 30.0f;
+    prog.ui.dichos.clear();
+    v.Accion("calcula")->trigger();
+    EXPECT_EQ(prog.ui.Ultimo(), "El cálculo no es válido: el emisor CAN1 está por encima de la altura "
+                                "piezométrica que le llega: por él entraría agua en la red.");
+    EXPECT_EQ(estado().ModoResultados, 0);
 }
 
 } // namespace
