@@ -322,7 +322,7 @@ TEST(HidrantesSinPresion, TheShortCaseNetworkCalculatesAndAgreesWithTheReference
     const CarpetaEfimera carpeta("hidrantes_cortos_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     vorsol16::Descarga();
-    ASSERT_TRUE(AbreCaso("46-hydrants-short-all-regulated.red", 200, ui));
+    ASSERT_TRUE(AbreCaso("hidrantes-cortos-todos-regulados.red", 200, ui));
     ASSERT_EQ(Calcula(ui), 0) << ui.Ultimo();
     const Red& r = red();
     int secos = 0;
@@ -332,7 +332,7 @@ TEST(HidrantesSinPresion, TheShortCaseNetworkCalculatesAndAgreesWithTheReference
 #ifdef OMBREX_EPANET
     EN_Project ph = nullptr;
     EN_createproject(&ph);
-    const std::string inp = DatosCalculo("46-hydrants-short-all-regulated.inp").string();
+    const std::string inp = DatosCalculo("hidrantes-cortos-todos-regulados.inp").string();
     // The engine reads its numbers with the C library, under the locale.
     const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");
