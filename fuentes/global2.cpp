@@ -79,14 +79,15 @@ void ASIGNA_INVKD_HREG() {
 
 bool FUERA_DE_LEY_HREG(float TOLH) {
     TP_VISTA& h = PNODO_ACTUAL->DATOS_ES;
-    const float q = h(2);
-    const float potencia = h(5) == 0.0f ? 0.0f : h(5) * PotenciaHidrante(q, h(6) - 1.0f);
-    const float resto = h(1) - h(7) - (h(4) * q + potencia) * q;
-    // The head a half per cent of its flow makes along its law, and the
-    // rounding of the heads themselves.
-    const float pendiente = 2.0f * h(4) * std::fabs(q) + (h(5) == 0.0f ? 0.0f : h(6) * potencia);
+    const float q = h(2), aq = std::fabs(q);
+    // b·|Q|^n, finite at Q = 0 whatever n (its slope need not be).
+    const float potencia = h(5) == 0.0f ? 0.0f : h(5) * PotenciaHidrante(q, h(6));
+    const float ley = h(4) * q * aq + std::copysign(potencia, q);
+    // The head half a per cent of its flow makes along its law (Q times the
+    // slope 2·a·Q + n·b·Q^(n−1)), and the rounding of the heads themselves.
+    const float paso = 0.005f * (2.0f * h(4) * q * q + h(6) * potencia);
     const float redondeo = 5e-7f * (std::fabs(h(1)) + std::fabs(h(7)));
-    return !(std::fabs(resto) < TOLH + redondeo + 0.005f * std::fabs(q) * pendiente);
+    return !(std::fabs(h(1) - h(7) - ley) < TOLH + redondeo + paso);
 }
 
 void ACTUALIZA_QHSREG() {

@@ -322,7 +322,7 @@ TEST(HidrantesSinPresion, TheShortCaseNetworkCalculatesAndAgreesWithTheReference
     const CarpetaEfimera carpeta("hidrantes_cortos_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     vorsol16::Descarga();
-    ASSERT_TRUE(AbreCaso("46-hydrants-short-all-regulated.red", 200, ui));
+    ASSERT_TRUE(AbreCaso("hidrantes-cortos-todos-regulados.red", 200, ui));
     ASSERT_EQ(Calcula(ui), 0) << ui.Ultimo();
     const Red& r = red();
     int secos = 0;
@@ -332,11 +332,12 @@ TEST(HidrantesSinPresion, TheShortCaseNetworkCalculatesAndAgreesWithTheReference
 #ifdef OMBREX_EPANET
     EN_Project ph = nullptr;
     EN_createproject(&ph);
-    const std::string inp = DatosCalculo("46-hydrants-short-all-regulated.inp").string();
+    const std::string inp = DatosCalculo("hidrantes-cortos-todos-regulados.inp").string();
     // The engine reads its numbers with the C library, under the locale.
     const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");
-    const int abierto = EN_open(ph, inp.c_str(), "", "");
+    const std::string informe = (carpeta.ruta / "referencia.rpt").string();
+    const int abierto = EN_open(ph, inp.c_str(), informe.c_str(), "");
     std::setlocale(LC_NUMERIC, antes.c_str());
     ASSERT_EQ(abierto, 0);
     double fuente = 0;
@@ -392,6 +393,9 @@ TEST(HidrantesSinPresion, AClosedHydrantBelowItsElevationKeepsItsAnswer) {
         EXPECT_EQ(r.Hidrantes[cerrado].ConsumoCalc, 0.0f);
         EXPECT_NEAR(r.Hidrantes[cerrado].AltPiezCalc, hu, 1e-4);
         EXPECT_GE(r.Hidrantes[abierto].AltPiezCalc, 30.0f);
+        // Today's answer, to the solver's tolerance.
+        EXPECT_NEAR(hu, 38.83587, 1e-4);
+        EXPECT_NEAR(r.Hidrantes[abierto].AltPiezCalc, 37.93941, 1e-4);
     }
     vorsol16::Descarga();
 }

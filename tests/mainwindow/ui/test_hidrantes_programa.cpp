@@ -21,7 +21,7 @@ TEST(HidrantesPrograma, CalcularWithHydrantsShortOfPressureSucceeds) {
     ProgramaPrueba prog("w_hidrantes_cortos");
     ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
     VentanaPrincipal& v = prog.Ventana();
-    const std::string nombre = "46-hydrants-short-all-regulated.red";
+    const std::string nombre = "hidrantes-cortos-todos-regulados.red";
     const fs::path ruta = prog.carpeta / nombre;
     fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre, ruta,
                   fs::copy_options::overwrite_existing);
