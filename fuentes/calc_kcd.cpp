@@ -394,8 +394,10 @@ void ConductanciaKDCalculada(Derivada derivada) {
     // A law off its turbulent branch (the low-Reynolds exit or the laminar
     // conductance) varies as D⁴ and not with the roughness.
     const bool ley = turbulento && normal;
-    if (derivada == Derivada::diametro) ASIGNA_KDIAM(ley ? 5.0f * q / (DIAM() * (P + 2.0f)) : 4.0f * q / DIAM());
-    if (derivada == Derivada::rugosidad) ASIGNA_KRUG(ley ? DerivadaRugosidad(CAUDAL_ACTUAL(), F, P, f, p) : 0.0f);
+    if (derivada == Derivada::diametro)
+        ASIGNA_KDIAM(ley ? 5.0f * q / (DIAM() * (P + 2.0f)) : 4.0f * q / DIAM());
+    if (derivada == Derivada::rugosidad)
+        ASIGNA_KRUG(ley ? DerivadaRugosidad(CAUDAL_ACTUAL(), F, P, f, p) : 0.0f);
 }
 
 float Bomba(float a, float q, bool derivada) {

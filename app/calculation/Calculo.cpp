@@ -460,11 +460,13 @@ void mensajerror() {
                 " por debajo de la presión de vapor del agua: ninguna altura puede darle lo que pide";
     } else if (const std::string elemento = ms == -34 ? RugosidadNoFisica() : std::string(); !elemento.empty()) {
         texto = "La rugosidad hallada para el elemento " + elemento + " no es físicamente posible";
-    } else if (bool diametro = false; ms == -34 && !(etiqueta = Calculo::TuboDeGrupoNoFisico(&diametro)).empty()) {
-        texto = diametro ? "El diámetro hallado para el elemento " + etiqueta +
-                               " no es físicamente posible: ningún diámetro de su grupo da la altura pedida"
-                         : "La rugosidad hallada para el elemento " + etiqueta +
-                               " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida";
+    } else if (bool diametro = false;
+               ms == -34 && !(etiqueta = Calculo::TuboDeGrupoNoFisico(&diametro)).empty()) {
+        texto = diametro
+                    ? "El diámetro hallado para el elemento " + etiqueta +
+                          " no es físicamente posible: ningún diámetro de su grupo da la altura pedida"
+                    : "La rugosidad hallada para el elemento " + etiqueta +
+                          " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida";
     } else {
         texto = TextoEstado(ms, ajustes().maxiter);
     }

@@ -348,7 +348,8 @@ int GeneraGrupoRugosidad(std::uint64_t s, float rugosidad = 0.0f) {
             const int i = a.E(1, n), jj = a.E(0, n);
             if (i != jj) tubo(nodos[static_cast<std::size_t>(jj)], nodos[static_cast<std::size_t>(i)]);
         }
-        if (a.P(0.4)) tubo({T::Embalse, Embalse("R2", cota + a.F(20, 80))}, nodos[static_cast<std::size_t>(a.E(1, n))]);
+        if (a.P(0.4))
+            tubo({T::Embalse, Embalse("R2", cota + a.F(20, 80))}, nodos[static_cast<std::size_t>(a.E(1, n))]);
         for (int j = a.E(0, 2); j > 0; --j) {
             const auto g = static_cast<std::size_t>(a.E(0, static_cast<int>(enlaces.size()) - 1));
             if (std::find(grupo.begin(), grupo.end(), g) == grupo.end()) grupo.push_back(g);
@@ -356,8 +357,8 @@ int GeneraGrupoRugosidad(std::uint64_t s, float rugosidad = 0.0f) {
         for (std::size_t j = 0; j < enlaces.size(); ++j) {
             const Enlace& e = enlaces[j];
             const bool enGrupo = std::find(grupo.begin(), grupo.end(), j) != grupo.end();
-            const int t = Tubo("T" + std::to_string(j + 1), e.i.tipo, e.i.indice, e.f.tipo, e.f.indice, e.l, e.d,
-                               enGrupo ? (k > 0.0f ? k : kSorteada) : e.rug);
+            const int t = Tubo("T" + std::to_string(j + 1), e.i.tipo, e.i.indice, e.f.tipo, e.f.indice, e.l,
+                               e.d, enGrupo ? (k > 0.0f ? k : kSorteada) : e.rug);
             if (enGrupo && alturaPedida > 0.0f) red().Conducciones[t].GrupoDiseñoInverso = -1;
         }
         red().NumGruposRugosidad = alturaPedida > 0.0f ? 1 : 0;
@@ -568,8 +569,7 @@ TEST(DisenoInversoAzar, EveryRoughnessGroupDesignWithAnAnswerConvergesWithinTheL
     UiGuion ui;
     const TrabajoPropio trabajo{"inverso_rugosidad_azar_"};
     int primera = 1001, redes = 60;
-    if (const char* v = std::getenv("OMBREX_SEMILLAS_RUGOSIDAD"))
-        std::sscanf(v, "%d:%d", &primera, &redes);
+    if (const char* v = std::getenv("OMBREX_SEMILLAS_RUGOSIDAD")) std::sscanf(v, "%d:%d", &primera, &redes);
     int disenos = 0, exito = 0, maxIter = 0;
     std::map<int, int> estados;
     vorsol16::Descarga();
@@ -599,7 +599,8 @@ TEST(DisenoInversoAzar, EveryRoughnessGroupDesignWithAnAnswerConvergesWithinTheL
         const int n = GeneraGrupoRugosidad(semilla, k);
         Calculo::CalculaRegimenPermanente();
         ASSERT_EQ(EstadoCalc().MS, 0);
-        EXPECT_NEAR(red().NodosConsumoConocido[n].AltPiezCalc, pedida, 0.01) << "roughness " << k * 1000 << " mm";
+        EXPECT_NEAR(red().NodosConsumoConocido[n].AltPiezCalc, pedida, 0.01)
+            << "roughness " << k * 1000 << " mm";
     }
     vorsol16::Descarga();
     std::printf("roughness designs %d to %d: %d with an answer, solved %d, most iterations %d\n", primera,

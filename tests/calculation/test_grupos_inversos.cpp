@@ -94,8 +94,9 @@ TEST(GruposInversos, ARoughnessGroupNoRoughnessSatisfiesIsRefusedSayingSo) {
         ui.dichos.clear();
         Calculo::CalculaRegimenPermanente();
         EXPECT_EQ(EstadoCalc().MS, -34);
-        EXPECT_EQ(ui.Ultimo(), std::string("La rugosidad hallada para el elemento ") + c[1] +
-                                   " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida");
+        EXPECT_EQ(ui.Ultimo(),
+                  std::string("La rugosidad hallada para el elemento ") + c[1] +
+                      " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida");
         EXPECT_EQ(estado().ModoResultados, 0);
     }
     vorsol16::Descarga();

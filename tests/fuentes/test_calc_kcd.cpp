@@ -576,12 +576,17 @@ TEST(Coeficientes, DerivadasDeGrupoConReynoldsQueSeAnula) {
     const float d = r.LOS_MELESD(2, 3);
     EXPECT_LT(r.LOS_MELESD(2, 7), REYNOLDS_BAJO);
     EXPECT_GT(ELEMENTOS_GRAFO[2].OTROS_DATOS[0], 0.0f);                    // turbulent conductance
-    EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], 4.0f * 0.003f / d); // its own laminar derivative
+    // Each derivative is taken at the flow the element's law gives at its
+    // present loss (conductance times loss), not at the flow the last pass left.
+    const float q2 = ELEMENTOS_GRAFO[2].OTROS_DATOS[0] * r.LOS_MELESD(2, 6);
+    EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], 4.0f * q2 / d); // its own laminar derivative
+    EXPECT_NE(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], 4.0f * 0.003f / d);
     EXPECT_NE(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], ELEMENTOS_GRAFO[1].OTROS_DATOS[4]);
     EXPECT_EQ(ELEMENTOS_GRAFO[3].OTROS_DATOS[4], 0.0f);
     // The ordinary one: ∂Q/∂D = 5·Q/(D·(P + 2)).
     const float p = ELEMENTOS_GRAFO[1].OTROS_DATOS[1];
-    EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[1].OTROS_DATOS[4], 5.0f * 0.05f / (d * (p + 2.0f)));
+    const float q1 = ELEMENTOS_GRAFO[1].OTROS_DATOS[0] * r.LOS_MELESD(1, 6);
+    EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[1].OTROS_DATOS[4], 5.0f * q1 / (d * (p + 2.0f)));
     Libera();
 }
 

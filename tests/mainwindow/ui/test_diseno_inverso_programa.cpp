@@ -165,8 +165,9 @@ TEST(DisenoInversoPrograma, ARoughnessGroupNoRoughnessSatisfiesIsRefusedWhenTheU
 
         ui.dichos.clear();
         p.ventana->Accion("calcula")->trigger();
-        EXPECT_EQ(ui.Ultimo(), std::string("La rugosidad hallada para el elemento ") + c[1] +
-                                   " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida");
+        EXPECT_EQ(ui.Ultimo(),
+                  std::string("La rugosidad hallada para el elemento ") + c[1] +
+                      " no es físicamente posible: ninguna rugosidad de su grupo da la altura pedida");
         EXPECT_EQ(estado().ModoResultados, 0);
 
         estado().RedModificada = false;
