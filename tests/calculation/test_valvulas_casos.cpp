@@ -213,7 +213,7 @@ std::optional<double> CalculaCaso(const char* red, float condicion, UiGuion& ui,
 // water back under a forward head of a fraction of a millimetre; a reducing
 // valve before a closed outlet, its flow a rounding's size; a reducing
 // valve followed by a flow-limiting valve below its limit, on a long line
-// and on a short one.
+// and on a short one; a sustaining valve into a reservoir.
 TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -244,6 +244,11 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         {"reductora-limitadora-en-fila.red", 0.0f, false, "H1", 95.281},
         {"reductora-limitadora-en-fila.red", 0.01f, false, "H1", 95.281},
         {"reductora-limitadora-linea-corta.red", 0.0f, false},
+        // A sustaining valve into a reservoir, behind two flow-limiting
+        // valves that control: it was refused ("Conjunto de nodos sin altura
+        // piezométrica de referencia"); the reference engine, with a short
+        // wide pipe before the reservoir, gives J7 at 275,925 m.
+        {"sostenedora-hacia-embalse.red", 0.0f, false, "J7", 275.925},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
