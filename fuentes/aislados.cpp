@@ -213,8 +213,10 @@ Nodo* Sostenido(Elemento* v) {
 // Whether the side of the controlling valve `v` away from the node it holds
 // keeps its head determined: walking from that end over open elements, a
 // known head, a hydrant whose outflow follows its head, or a node held by a
-// valve whose other end lies outside the side walked.
-bool LadoDeterminado(Elemento* v, Nodo* sostenido) {
+// valve whose other end lies outside the side walked. With `sinLimitadoras`
+// the walk does not cross a controlling flow-limiting valve: its flow is
+// fixed, and no head passes through it.
+bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false) {
     Nodo* y = v->NODO_I == sostenido ? v->NODO_F : v->NODO_I;
     if (Referencia(y)) return true;
     Desmarca();
@@ -237,6 +239,7 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido) {
         if (otro->MARCADO) return;
         G::PELEMT_ACTUAL = e;
         if (G::ELEMENTO_CERRADO()) return;
+        if (sinLimitadoras && (e == v || (G::ES_VALIQ() && G::VR_CONTROLANDO()))) return;
         otro->MARCADO = true;
         if (Referencia(otro) || otro->AISLADO)
             frontera.push_back(otro);
@@ -260,8 +263,27 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido) {
             if (!otroExtremo->MARCADO || otroExtremo->AISLADO) determinado = true;
         }
     }
-    for (Nodo* h = G::PHSREG->P2; h && !determinado; h = h->P2)
-        determinado = h->MARCADO && !h->AISLADO;
+    if (sinLimitadoras && !determinado) {
+        // A side without a head of its own takes no more than its known
+        // consumptions and its hydrants' demands (a hydrant regulates at its
+        // demand, and one closed now may open again): a fixed flow above
+        // them has nowhere to go. A node whose outflow is not bounded so
+        // leaves the side as determined as before.
+        double capacidad = 0;
+        bool libre = false;
+        for (Nodo* n : lado)
+            if (n->TIPO_NODO == 2)
+                capacidad += n->DATOS_ES(2);
+            else if (n->TIPO_NODO == 5)
+                capacidad += n->DATOS_ES(3);
+            else
+                libre = true;
+        G::PELEMT_ACTUAL = v;
+        determinado = libre || capacidad >= G::QLIM();
+    } else {
+        for (Nodo* h = G::PHSREG->P2; h && !determinado; h = h->P2)
+            determinado = h->MARCADO && !h->AISLADO;
+    }
     Desmarca();
     return determinado;
 }
@@ -283,6 +305,13 @@ bool PASIVIZAR_VALVULAS_INDETERMINADAS() {
             cambio = true;
         }
     return cambio;
+}
+
+bool LIMITADORA_SIN_SALIDA(G::TP_ELEMT_GRAFO* v) {
+    G::PELEMT_ACTUAL = v;
+    const bool sinSalida = !LadoDeterminado(v, v->NODO_I, true);
+    G::PELEMT_ACTUAL = v;
+    return sinSalida;
 }
 
 bool SUJETAR_HIDRANTES_SIN_PENDIENTE() {

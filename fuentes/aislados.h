@@ -5,6 +5,10 @@
 // per run, of which regulating valves may close.
 #include <cstdint>
 
+namespace solver::GLOBAL2 {
+struct TP_ELEMT_GRAFO;
+}
+
 namespace solver::NODOS_AISLADOS {
 
 // Set by every search that finds a set: it converted regulated hydrants.
@@ -20,6 +24,12 @@ bool HAY_NODOS_AISLADOS();
 // that side's head free (the flow splits between the valve and the pipes
 // beside it at any head). Each such valve becomes passive; true when one did.
 bool PASIVIZAR_VALVULAS_INDETERMINADAS();
+// Whether the outlet side of the flow-limiting valve `v`, walked without it
+// and without any controlling flow-limiting valve, keeps no head of its own
+// (see PASIVIZAR_VALVULAS_INDETERMINADAS): its fixed flow would then have
+// nowhere to go but demands that do not follow the head, and the valve
+// cannot control. Leaves the cursor on `v`.
+bool LIMITADORA_SIN_SALIDA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // After a failed solution with no such set and no such valve: the first node
 // of unknown head that drip laterals reach and from which no element open at
 // the current heads leads to a known head (its other ways closed pipes, check

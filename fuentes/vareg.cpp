@@ -1,5 +1,6 @@
 #include "vareg.h"
 
+#include "aislados.h"
 #include "global2.h"
 
 #include <algorithm>
@@ -198,7 +199,10 @@ void Limitadora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), L = G::QLIM();
     if (G::VR_PASIVA()) {
-        if (L < Q && H1 > H2) {
+        if (L < Q && H1 > H2 && !NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(G::PELEMT_ACTUAL)) {
+            // An iterate's flow above the limit into a side that keeps no
+            // head of its own is no flow the valve could hold: the demands
+            // there take less, and the valve stays passive.
             G::CONTROLAR_VLQ();
             CAMBIO_VALV = true;
         } else if (H1 < H2 && !(CambioAnterior && Q > kCaudalNulo)) {
@@ -215,7 +219,8 @@ void Limitadora() {
             CAMBIO_VALV = true;
         }
     } else if (G::VR_CONTROLANDO()) {
-        if (H2 >= H1 || L > std::sqrt(std::fabs((H1 - H2) / K))) {
+        if (H2 >= H1 || L > std::sqrt(std::fabs((H1 - H2) / K)) ||
+            NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(G::PELEMT_ACTUAL)) {
             G::PASIVIZAR_VLQ();
             CAMBIO_VALV = true;
         }

@@ -211,7 +211,9 @@ std::optional<double> CalculaCaso(const char* red, float condicion, UiGuion& ui,
 // trickle with its outlet held far above its set by its bypass, at the
 // file's and at the factory settings; a passive flow-limiting valve passing
 // water back under a forward head of a fraction of a millimetre; a reducing
-// valve before a closed outlet, its flow a rounding's size.
+// valve before a closed outlet, its flow a rounding's size; a reducing
+// valve followed by a flow-limiting valve below its limit, on a long line
+// and on a short one; a sustaining valve into a reservoir.
 TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -234,6 +236,19 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         // flow solves to a rounding's size, not to 0, and the valve must
         // still hold its set at rest (K2 at 147,26 m, not 26 m above it).
         {"reductora-salida-sin-caudal-frio.red", 0.0f, false, "K2", 147.26},
+        // A reducing valve and a flow-limiting valve in a row, the latter
+        // below its limit: an early iterate's flow above the limit once set
+        // it controlling into hydrants that draw their demand whatever the
+        // head, and the run ended at the iteration limit. The same pair on a
+        // short line always calculated.
+        {"reductora-limitadora-en-fila.red", 0.0f, false, "H1", 95.281},
+        {"reductora-limitadora-en-fila.red", 0.01f, false, "H1", 95.281},
+        {"reductora-limitadora-linea-corta.red", 0.0f, false},
+        // A sustaining valve into a reservoir, behind two flow-limiting
+        // valves that control: it was refused ("Conjunto de nodos sin altura
+        // piezométrica de referencia"); the reference engine, with a short
+        // wide pipe before the reservoir, gives J7 at 275,925 m.
+        {"sostenedora-hacia-embalse.red", 0.0f, false, "J7", 275.925},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));

@@ -373,3 +373,33 @@ TEST(ValvulasPrograma, AValveAtAPondCalculatesAndABranchFedOnlyByAnEmitterIsRefu
         }
     }
 }
+
+// A reducing valve followed by a flow-limiting valve below its limit, on a
+// long line, opened with "Abrir" and calculated with "Calcular": the program
+// once ended at the iteration limit ("Se ha superado el máximo número de
+// iteraciones…"). It shows the reducing valve holding its set and the
+// flow-limiting one passive, passing what the hydrants behind it draw.
+TEST(ValvulasPrograma, AReducingAndAFlowLimitingValveInARowCalculate) {
+    ProgramaPrueba prog("w_valvulas_en_fila");
+    ASSERT_TRUE(prog.iniciado) << prog.ui.Ultimo();
+    VentanaPrincipal& v = prog.Ventana();
+    const fs::path ruta = prog.carpeta / "en-fila.red";
+    fs::copy_file(fs::path(OMBREX_TEST_DATA_DIR) / "calculation" / "reductora-limitadora-en-fila.red", ruta);
+    ASSERT_NO_FATAL_FAILURE(prog.AbreConElMenu(ruta));
+
+    v.Accion("calcula")->trigger();
+    ASSERT_EQ(estado().ModoResultados, 1) << prog.ui.Ultimo();
+    EXPECT_TRUE(prog.ui.dichos.empty()) << prog.ui.Ultimo();
+    const Red& r = red();
+    ASSERT_EQ(r.NumValvulasRegulacion, 2);
+    const RegValvulaRegulacion &v1 = r.ValvulasRegulacion[1], &v2 = r.ValvulasRegulacion[2];
+    ASSERT_EQ(v1.Id.Recortado(), "V1");
+    ASSERT_EQ(v2.Id.Recortado(), "V2");
+    EXPECT_EQ(v1.Estado, 1);
+    EXPECT_EQ(v2.Estado, 2);
+    EXPECT_LT(v2.Caudal, v2.CaudalLímite);
+    EXPECT_NEAR(v2.Caudal, 7.104e-3f, 1e-5f);
+    const int h1 = noveda::BuscaNodoPorId("H1");
+    ASSERT_GT(h1, 0);
+    EXPECT_NEAR(Calculo::AlturaNodoActual(r.TipoNodoActual, h1), 95.281f, 0.01f);
+}
