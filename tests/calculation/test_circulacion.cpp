@@ -10,6 +10,7 @@
 #include "Circulacion.h"
 #include "EstadoCalculo.h"
 #include "RedPrueba.h"
+#include "RespuestaRed.h"
 #include "SeriePrueba.h"
 #include "Sorteos.h"
 #include "UiGuion.h"
@@ -167,11 +168,30 @@ class CirculacionSerie : public ::testing::Test {
     const TrabajoPropio trabajo{"circulacion_"};
 };
 
-// The series' first pass at 60 %, which the cold start refused.
-TEST_F(CirculacionSerie, TheFirstPassAtSixtyPerCentIsAccepted) {
-    const auto rechazos = Corre({{1, 60}});
-    EXPECT_TRUE(rechazos.empty()) << rechazos.begin()->second;
-    EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0);
+// The series' first pass at 60 %, which the cold start refused: accepted,
+// with the heads the same pass has at tolerances of 1E-7.
+TEST_F(CirculacionSerie, TheFirstPassAtSixtyPerCentIsAcceptedWithTheTightAnswersHeads) {
+    auto alturas = [&](float residuo, float error) {
+        ajustes().maxresiduo = residuo;
+        ajustes().errordinam = error;
+        PreparaSerie();
+        std::vector<float> h;
+        auto alarmas = Ganchos().VerificaAlarmas;
+        Ganchos().VerificaAlarmas = [&h, alarmas] {
+            h = TomaRespuesta().alturas;
+            return alarmas();
+        };
+        const auto rechazos = Corre({{1, 60}});
+        EXPECT_TRUE(rechazos.empty()) << "tolerance " << residuo << ": " << rechazos.begin()->second;
+        EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0);
+        return h;
+    };
+    const std::vector<float> frio = alturas(ajustes().maxresiduo, ajustes().errordinam),
+                             fina = alturas(1e-7f, 1e-7f);
+    ASSERT_FALSE(frio.empty());
+    ASSERT_EQ(frio.size(), fina.size());
+    for (std::size_t n = 0; n < frio.size(); ++n)
+        EXPECT_NEAR(frio[n], fina[n], 0.01) << "node " << n;
 }
 
 // 1 200 chained passes at each of 60 % and 80 %: every one is accepted (359
