@@ -6,6 +6,7 @@
 #include "BibliotecaVorsol.h"
 #include "CarpetaActual.h"
 #include "Carpetas.h"
+#include "Circulacion.h"
 #include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "EstadoLeyenda.h"
@@ -71,6 +72,9 @@ void LlamaVorsol(vorsol16::FuncionVorsol vorsol) {
            a.LAS_BOMBAS.data(), a.LAS_VALVULAS.data(), a.LOS_ELESK.data(), a.LOS_MELESD.data(),
            a.LOS_MELESR.data(), a.LOS_CRUTA.data(), a.NODOS_CR.data(), a.ELEM_CR.data(), a.SGELESD.data(),
            a.SGELESR.data(), a.PSING.data(), &e.TIEMPO, &e.ITERACION, &e.MS, &e.INFMS);
+    // A loop of elements that lose next to nothing at the flow it carries
+    // leaves that flow to the solver's first guesses: its heads cannot tell.
+    if (e.MS == 0) QuitaCirculacion(a);
 }
 
 // A set of nodes whose only known heads are emitters is refused as the

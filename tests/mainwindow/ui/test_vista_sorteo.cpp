@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -218,6 +219,22 @@ TEST_F(VistaSorteo, AnExtendedPeriodRunTakesTheDrawToolWindowAway) {
     EXPECT_EQ(Herramienta("critico"), nullptr);
     EXPECT_EQ(V().findChild<QAction*>("critico"), nullptr);
     EXPECT_FALSE(estado().VistaSorteoEncadenado);
+}
+
+// A network whose passive valve closes a loop of two pipes to a node that
+// draws nothing: a chained series at 60 % from the draw window, cold, once
+// had passes refused on the valve for water left going round the loop.
+// Every pass is calculated and the series ends on its statistics.
+TEST_F(VistaSorteo, ASeriesOverALoopOfNegligibleLossRefusesNoPass) {
+    const std::string nombre = "circulacion-sin-perdida.red";
+    const std::filesystem::path ruta = prog->carpeta / nombre;
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / nombre, ruta);
+    ASSERT_NO_FATAL_FAILURE(prog->AbreConElMenu(ruta));
+    Encadena({{100, 60.0f}});
+    EXPECT_EQ(EstadoCalc().PasTot, 100) << prog->ui.Ultimo();
+    EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0) << EstadoCalc().InformeAlarmas;
+    EXPECT_EQ(EstadoCalc().NumSorteosValidos, 100);
+    EXPECT_TRUE(estado().VistaSorteoEncadenado);
 }
 
 TEST_F(VistaSorteo, BackFromTheCriticalCasesTheResultsWindowListsTheDrawStatisticsAgain) {
