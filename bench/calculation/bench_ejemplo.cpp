@@ -8,6 +8,7 @@
 // The solver library is the build's; OMBREX_LIB_DIR set in the environment
 // names another one (an earlier build's, to compare).
 #include "../EjemploEnRed.h"
+#include "ReinicioBanco.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -27,18 +28,7 @@ namespace {
 using namespace ombrex;
 
 void Prepara() {
-    const auto trabajo = std::filesystem::temp_directory_path() / "ombrex_bench_ejemplo";
-    std::filesystem::create_directories(trabajo);
-    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
-    ::setenv("OMBREX_LIB_DIR", OMBREX_VORSOL_DIR, 0);
-    vorsol16::Descarga();
-    Ganchos() = Enganches{};
-    EstadoCalc() = EstadoCalculo{};
-    estado() = EstadoPrograma{};
-    Opciones() = OpcionesCalculo{};
-    ajustes() = Ajustes{};
-    Alarmas::EstadoAlarm() = {};
-    sorteos::InstalaGanchos();
+    banco::Reinicia("ombrex_bench_ejemplo");
     Red& r = red();
     banco::CargaEjemplo(r);
 }

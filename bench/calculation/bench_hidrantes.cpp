@@ -8,6 +8,7 @@
 // OMBREX_LIB_DIR set in the environment names another solver library (an
 // earlier build's, to compare); OMBREX_RED_HIDRANTES another network file.
 #include "Autocomprobacion.h"
+#include "ReinicioBanco.h"
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "ConfiguracionAlarmas.h"
@@ -31,18 +32,7 @@ namespace {
 using namespace ombrex;
 
 bool Prepara(benchmark::State& state) {
-    const auto trabajo = std::filesystem::temp_directory_path() / "ombrex_bench_hidrantes";
-    std::filesystem::create_directories(trabajo);
-    ::setenv("OMBREX_WORK_DIR", trabajo.c_str(), 1);
-    ::setenv("OMBREX_LIB_DIR", OMBREX_VORSOL_DIR, 0);
-    vorsol16::Descarga();
-    Ganchos() = Enganches{};
-    EstadoCalc() = EstadoCalculo{};
-    estado() = EstadoPrograma{};
-    Opciones() = OpcionesCalculo{};
-    ajustes() = Ajustes{};
-    Alarmas::EstadoAlarm() = {};
-    sorteos::InstalaGanchos();
+    banco::Reinicia("ombrex_bench_hidrantes");
     Red& r = red();
     r = Red{};
     constexpr int kCabida = 3000;

@@ -46,22 +46,6 @@ namespace {
 
 namespace T = CodigoTipoNodo;
 
-// Room for `cap` records of every kind, then the case network as the open
-// command reads it.
-bool AbreCaso(const std::string& nombre, int cap, UiGuion& ui) {
-    RedVacia(cap);
-    Red& r = red();
-    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosPresionRegulada,
-                   &r.MaxNodosConsumoConocido, &r.MaxHidrantes, &r.MaxEmisores, &r.MaxNodosSinCondicion,
-                   &r.MaxNodosDobleCondicion, &r.MaxConducciones, &r.MaxConsumosEnRuta,
-                   &r.MaxValvulasRegulacion, &r.MaxBombas, &r.MaxElesks})
-        *m = cap;
-    ficheros::DimensionaRed(r);
-    const bool bien = ficheros::AbreRed(DatosCalculo(nombre)).correcta;
-    if (!bien) ADD_FAILURE() << ui.Ultimo();
-    return bien;
-}
-
 std::string Etiqueta(const TextoId& id) {
     std::string s = id.str();
     s.erase(s.find_last_not_of(' ') + 1);
@@ -322,7 +306,7 @@ TEST(HidrantesSinPresion, TheShortCaseNetworkCalculatesAndAgreesWithTheReference
     const CarpetaEfimera carpeta("hidrantes_cortos_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     vorsol16::Descarga();
-    ASSERT_TRUE(AbreCaso("hidrantes-cortos-todos-regulados.red", 200, ui));
+    ASSERT_TRUE(AbreCalculo("hidrantes-cortos-todos-regulados.red", ui));
     ASSERT_EQ(Calcula(ui), 0) << ui.Ultimo();
     const Red& r = red();
     int secos = 0;
