@@ -10,6 +10,7 @@
 // stands at 60 % and at 80 % of the head their demands need
 // (OMBREX_REDES_AZAR asks for other seeds).
 #include "AbrePrueba.h"
+#include "ArbolesHidrantes.h"
 #include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "CarpetaEfimera.h"
@@ -27,7 +28,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -115,21 +115,6 @@ bool ResuelvePda(EN_Project ph, double requerida) {
     return ResuelveLimpioYCuadrado(ph);
 }
 
-// The flow of every junction with a demand (m³/s), by label.
-std::map<std::string, double> CaudalesEpanet(EN_Project ph) {
-    std::map<std::string, double> q;
-    int nodos = 0;
-    EN_getcount(ph, EN_NODECOUNT, &nodos);
-    for (int n = 1; n <= nodos; ++n) {
-        char id[EN_MAXID + 1] = {};
-        double x = 0;
-        EN_getnodeid(ph, n, id);
-        EN_getnodevalue(ph, n, EN_DEMAND, &x);
-        q[id] = x / 1000;
-    }
-    return q;
-}
-
 // The engine's answer against the program's at every junction and every
 // hydrant: heads within 1 cm plus 0.1 % of the head lost from the source
 // `fuente` (plus `masAltura`), hydrant flows within `parteCaudal` of the
@@ -180,98 +165,6 @@ Comparacion Compara(EN_Project ph, double fuente, double requerida, double masAl
     return c;
 }
 #endif
-
-// ---- Generated branched networks ------------------------------------------------
-
-struct NodoGen {
-    int padre = -1; // node it hangs from (-1: the source)
-    double cota = 0, demanda = 0, largo = 0, diam = 0, c = 0;
-    bool hidrante = false;
-    int indice = 0;
-};
-
-constexpr double kHwSi = 10.67, kPi = 3.14159265358979;
-
-double PerdidaHw(const NodoGen& n, double q) {
-    return kHwSi * n.largo * std::pow(q, 1.852) / (std::pow(n.c, 1.852) * std::pow(n.diam, 4.871));
-}
-
-// A tree from one reservoir: junctions, each a pipe from an earlier one, and
-// hydrants hung from them; pipes sized for about 1,2 m/s at full demand.
-// `presion`: what a hydrant's demand needs at its node (25 m on its law, 0
-// without one); the source stands at `parte` of the head the demands need.
-std::vector<NodoGen> Genera(std::uint64_t semilla, double presion, double parte, double& fuente) {
-    Azar a(semilla);
-    std::vector<NodoGen> g;
-    const int uniones = a.E(4, 25);
-    std::vector<int> deUnion; // the junctions' places in the table
-    for (int k = 0; k < uniones; ++k) {
-        NodoGen n;
-        n.padre = k == 0 ? -1 : deUnion[static_cast<std::size_t>(a.E(0, k - 1))];
-        deUnion.push_back(static_cast<int>(g.size()));
-        n.cota = a.U(0, 30);
-        n.largo = a.U(100, 800);
-        n.c = a.U(120, 145);
-        g.push_back(n);
-        const int hidrantes = a.E(1, 3);
-        for (int h = 0; h < hidrantes; ++h) {
-            NodoGen x;
-            x.padre = deUnion.back();
-            x.hidrante = true;
-            x.cota = n.cota + a.U(-5, 10);
-            x.demanda = a.U(0.002, 0.02);
-            x.largo = a.U(10, 150);
-            x.c = a.U(120, 145);
-            g.push_back(x);
-        }
-    }
-    std::vector<double> q(g.size(), 0.0);
-    for (std::size_t k = g.size(); k-- > 0;) {
-        q[k] += g[k].demanda;
-        if (g[k].padre >= 0) q[static_cast<std::size_t>(g[k].padre)] += q[k];
-    }
-    std::vector<double> perdida(g.size(), 0.0);
-    double necesita = 0;
-    for (std::size_t k = 0; k < g.size(); ++k) {
-        NodoGen& n = g[k];
-        n.diam = std::max(0.05, std::sqrt(4 * q[k] / (kPi * 1.2)));
-        perdida[k] = PerdidaHw(n, q[k]) + (n.padre >= 0 ? perdida[static_cast<std::size_t>(n.padre)] : 0.0);
-        if (n.hidrante) necesita = std::max(necesita, n.cota + presion + perdida[k]);
-    }
-    fuente = parte * necesita;
-    return g;
-}
-
-// The tree into the program's model: every hydrant regulated by the law
-// H − z = (25 / q_d²)·Q² (N 2, 25 m at its demand), or without a law.
-void AlModelo(std::vector<NodoGen>& g, double fuente, bool conLey) {
-    RedVacia(200);
-    AjustesSolver();
-    ajustes().tipoperdidas = 2; // Hazen-Williams
-    ajustes().maxiter = 200;
-    const int e = Embalse("E", static_cast<float>(fuente));
-    for (std::size_t k = 0; k < g.size(); ++k) {
-        NodoGen& n = g[k];
-        const std::string id = "N" + std::to_string(k);
-        if (n.hidrante) {
-            n.indice = Hidrante(id, static_cast<float>(n.cota), static_cast<float>(n.demanda), 25.0f);
-            auto& h = red().Hidrantes[n.indice];
-            h.Regulación = conLey ? 1 : 0;
-            h.Ks = 0;
-            h.KsParc = conLey ? static_cast<float>(25.0 / (n.demanda * n.demanda)) : 0.0f;
-            h.N = conLey ? 2.0f : 0.0f;
-        } else {
-            n.indice = Union(id, static_cast<float>(n.cota));
-        }
-    }
-    for (std::size_t k = 0; k < g.size(); ++k) {
-        const NodoGen& n = g[k];
-        const int ti = n.padre < 0 ? T::Embalse : T::NodoUnion;
-        const int ii = n.padre < 0 ? e : g[static_cast<std::size_t>(n.padre)].indice;
-        Tubo("T" + std::to_string(k), ti, ii, n.hidrante ? T::Hidrante : T::NodoUnion, n.indice,
-             static_cast<float>(n.largo), static_cast<float>(n.diam), static_cast<float>(n.c));
-    }
-}
 
 #ifdef OMBREX_EPANET
 EN_Project ModeloEpanet(const std::vector<NodoGen>& g, double fuente) {
