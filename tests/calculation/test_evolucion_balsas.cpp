@@ -742,6 +742,42 @@ TEST_F(BalsaSeca, EveryStateShownIsOneAnswerOfItsLevels) {
     }
 }
 
+// A small steep pond and a cone round a junction meet within the first
+// interval of 3 973 s, a few minutes into it. Each piece of the step once
+// threw their levels past each other (the flow turned within it), so that
+// the pieces never found the meeting: the first state showed them a third of
+// a millimetre apart with 0,28 l/s running between them, and the three after
+// it the same levels with the same flow. They end levelled, at the steady
+// situation, and every state shown is one answer.
+TEST_F(BalsaSeca, PondsThatMeetWithinAPieceEndLevelledAndSteady) {
+    Real();
+    namespace T = CodigoTipoNodo;
+    const int j = Union("J1", 80.0f);
+    const int b1 = Balsa("B1", 109.722473f, 4.17799807f, 39.6677246f, 0.532925904f);
+    const int b2 = Balsa("B2", 106.746552f, 3.88752007f, 27.6392078f, 0.0f);
+    for (const int b : {b1, b2})
+        red().Balsas[b].NivMin = 0.0f;
+    Tubo("T1", T::Balsa, b1, T::NodoUnion, j, 145.51239f, 0.35033673f);
+    Tubo("T2", T::Balsa, b2, T::NodoUnion, j, 721.522583f, 0.227053598f);
+    const double agua = AguaEnBalsas();
+    Intervalos(4, 3973.27832f);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+        EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+    EXPECT_FALSE(Vacia(ui)) << ui.Ultimo();
+    EXPECT_TRUE(DijoAlgo(ui, "situación estacionaria en el instante 1")) << ui.Ultimo();
+    const Juicio juicio = JuzgaEstados(ui, 3973.27832f);
+    EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+    ASSERT_TRUE(Alarmas::LeeCasoMalo(Alarmas::EstadosRed().NuAl));
+    EXPECT_NEAR(AguaEnBalsas(), agua, 0.005 * agua);
+    const auto& p = red().Balsas;
+    EXPECT_NEAR(p[b1].Cota + p[b1].NivActual, p[b2].Cota + p[b2].NivActual, 1e-3);
+    EXPECT_LT(std::fabs(p[b1].ConsumoCalc), 1e-4);
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. Besides the
 // integration, every state shown is one answer: flows against the heads of
