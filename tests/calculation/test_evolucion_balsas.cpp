@@ -778,6 +778,47 @@ TEST_F(BalsaSeca, PondsThatMeetWithinAPieceEndLevelledAndSteady) {
     EXPECT_LT(std::fabs(p[b1].ConsumoCalc), 1e-4);
 }
 
+// Three ponds round a junction that feeds 21,7 l/s, two of them cones, over
+// four intervals of 2 027 s: a pond's flow stops and turns within the first
+// step while the consumption draws the ponds down. The pieces of the step
+// once took that turn whole, and B3 ended 0,49 m from a fine step
+// integration; the levels follow it.
+TEST_F(BalsaSeca, PondsMeetingWhileTheyFeedAConsumptionFollowTheFineIntegration) {
+    const struct {
+        const char* id;
+        float cota, nivel, pendiente, seccion, longitud, diametro;
+    } balsas[] = {{"B1", 101.477631f, 3.27454782f, 64.7999573f, 0.0f, 76.4013062f, 0.266282439f},
+                  {"B2", 107.814301f, 4.21706629f, 47.2893982f, 272.091888f, 315.266846f, 0.289770365f},
+                  {"B3", 106.149628f, 0.954540372f, 61.3181267f, 0.0f, 104.633865f, 0.171625659f}};
+    const float demanda = 0.0217384696f, inct = 2026.62671f;
+    const auto construye = [&] {
+        Real();
+        namespace T = CodigoTipoNodo;
+        const int j = Union("J1", 80.0f);
+        const int c = ConsumoConocido("C1", 80.0f, demanda);
+        red().NodosConsumoConocido[c].DemandaAnterior = demanda;
+        Tubo("TC", T::NodoUnion, j, T::NodoConsumoConocido, c, 20.0f, 0.3f);
+        for (const auto& d : balsas) {
+            const int b = Balsa(d.id, d.cota, d.nivel, d.pendiente, d.seccion);
+            red().Balsas[b].NivMin = 0.0f;
+            Tubo(std::string("T") + (d.id + 1), T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+        }
+    };
+    construye();
+    const Referencia ref = IntegraFino(4, inct, inct / 120.0);
+    ASSERT_FALSE(ref.fallida);
+    SetUp();
+    construye();
+    Intervalos(4, inct);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    ComparaConReferencia(ui, ref, 4, inct);
+    const Juicio juicio = JuzgaEstados(ui, inct);
+    EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. Besides the
 // integration, every state shown is one answer: flows against the heads of
