@@ -819,6 +819,47 @@ TEST_F(BalsaSeca, PondsMeetingWhileTheyFeedAConsumptionFollowTheFineIntegration)
     EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
 }
 
+// Three ponds round a junction that feeds 20,6 l/s over four intervals of
+// 1 452 s; B1 runs dry some 770 s into the fourth (5 125 s from the start,
+// by a fine step integration), while the cone B3 fills slowly and then turns
+// to give. The search for that moment takes the length in chained steps,
+// each once starting from the level the one before ended at, up to a
+// millimetre of its surface off the cone's water: over the chain the cone's
+// level no longer held its water and the instant was refused ("El nivel de
+// la balsa B3 no cuadra…"). B1 is named empty at that moment.
+TEST_F(BalsaSeca, AConeBesideAPondRunningDryHoldsItsWaterOverTheChainedSteps) {
+    Real();
+    namespace T = CodigoTipoNodo;
+    const int j = Union("J1", 80.0f);
+    const int c = ConsumoConocido("C1", 80.0f, 0.0206385553f);
+    red().NodosConsumoConocido[c].DemandaAnterior = 0.0206385553f;
+    Tubo("TC", T::NodoUnion, j, T::NodoConsumoConocido, c, 20.0f, 0.3f);
+    const struct {
+        const char* id;
+        float cota, nivel, pendiente, seccion, longitud, diametro;
+    } balsas[] = {{"B1", 102.064102f, 1.1103996f, 44.0856552f, 184.717041f, 335.278992f, 0.273578554f},
+                  {"B2", 97.8505478f, 3.72114587f, 29.2649918f, 180.389542f, 50.2650452f, 0.225208402f},
+                  {"B3", 98.3688889f, 1.59931397f, 43.8936005f, 0.0f, 443.585663f, 0.287503779f}};
+    for (const auto& d : balsas) {
+        const int b = Balsa(d.id, d.cota, d.nivel, d.pendiente, d.seccion);
+        red().Balsas[b].NivMin = 0.0f;
+        Tubo(std::string("T") + (d.id + 1), T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+    }
+    const float inct = 1451.85852f;
+    Intervalos(4, inct);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+        EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+    ASSERT_TRUE(Dijo(ui, "La balsa B1 se ha quedado vacía en el instante 4.")) << ui.Ultimo();
+    const double momento = 3.0 * inct + Temporal::Evolucion().INCT;
+    EXPECT_NEAR(momento, 5125.4, 0.02 * inct);
+    const Juicio juicio = JuzgaEstados(ui, inct);
+    EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. Besides the
 // integration, every state shown is one answer: flows against the heads of
