@@ -488,12 +488,7 @@ class Troceado {
         const bool sinAsentar = (*MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0) ||
                                 (profundidad > 0 && *MS_ == estado::SIN_CONVERGENCIA);
         if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
-        // A turn is looked for over the first few halvings only: further down
-        // the pieces are short beside the ponds' answer and a turn is noise of
-        // the levels' tolerance, while cutting for it spends the pieces that
-        // a pond near its bottom needs.
-        const bool gira = profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR && Gira(caudalInicial, inc);
-        if (*MS_ == 0 && (!cabe || (Cuadra(balsas) && !gira))) {
+        if (*MS_ == 0 && (!cabe || (Cuadra(balsas) && !Gira(caudalInicial, inc)))) {
             if (profundidad > 0) Asienta(balsas);
             Acumula();
             return inc;

@@ -439,11 +439,6 @@ bool ConoSinAgua(int i, float h) {
     return red().Balsas[i].Sección == 0.0f && VolumenSobreFondo(i, h) < 1e-3;
 }
 
-// The first pond (1-based) whose level after the step disagrees with the
-// step's own volume for it (its trapezoid of flows less its share of the
-// network's imbalance) by more than 0,5 % of the water moved or the volume of
-// 1 mm over its water surface; 0 when every pond agrees. `inicio`: the water
-// surfaces at the start of the step.
 // Whether pond i (1-based), from level h0 to h1, holds the `volumen` m³ that
 // went in within the tolerance: half a per cent of the water moved, or a
 // millimetre over its surface.
@@ -457,6 +452,11 @@ bool CuadraBalsa(int i, float h0, float h1, double volumen) {
     return std::fabs(cambio - volumen) <= holgura;
 }
 
+// The first pond (1-based) whose level after the step disagrees with the
+// step's own volume for it (its trapezoid of flows less its share of the
+// network's imbalance) by more than 0,5 % of the water moved or the volume of
+// 1 mm over its water surface; 0 when every pond agrees. `inicio`: the water
+// surfaces at the start of the step.
 int BalsaDescuadrada(const std::vector<float>& inicio) {
     const MatrizF& b = Evolucion().BALSAS;
     for (int i = 1; i <= red().NumBalsas; ++i)
