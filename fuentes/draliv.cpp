@@ -54,7 +54,7 @@ namespace {
 void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, float* PARAM_B, float* NODOS,
                 float* HIDR_REG, float* LOS_TUBOS, float* LAS_BOMBAS, float* LAS_VALVULAS, float* BALSAS,
                 float* PSING, std::int32_t* TIEMPO, std::int32_t* ITERACIONES, std::int32_t* MS,
-                std::int32_t* INFMS) {
+                std::int32_t* INFMS, std::vector<float>* caudalInicial = nullptr) {
     using namespace DRALIVMOD;
     if (MS == nullptr || INFMS == nullptr) return;
     *MS = 0;
@@ -160,6 +160,7 @@ void PasoEntero(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARAM_A, flo
         sumAbs += std::fabs(q);
     }
     float error = volHidr + volNodos + volBalsas;
+    if (caudalInicial != nullptr) caudalInicial->assign(qo.begin() + 1, qo.end());
 
     // Ponds whose level the next pass takes at their apex: drawn past it by
     // a balance whose flows the lower level has not yet lessened.
@@ -436,6 +437,22 @@ class Troceado {
         return true;
     }
 
+    // Whether a pond's flow at the end of a step of `largo` runs against its
+    // flow at the start, by more water than its level's tolerance holds: its
+    // flow stopped within the step and turned. Ponds that meet within it
+    // otherwise cross, each piece throwing their levels past each other by
+    // what the trapezoid overshoots, and the pieces never find their meeting.
+    bool Gira(const std::vector<float>& inicial, float largo) const {
+        for (std::size_t b = 0; b < nb_ && b < inicial.size(); ++b) {
+            const float q = BALSAS_[nb_ + b];
+            if (!(q * inicial[b] < 0.0f)) continue;
+            const double z = static_cast<double>(BALSAS_[b]) - BALSAS_[4 * nb_ + b], t = BALSAS_[3 * nb_ + b];
+            const double capa = static_cast<double>(DRALIVMOD::PI_BALSA) * t * t * z * z * DRALIVMOD::TOL_NIVEL;
+            if (0.5 * std::fabs(static_cast<double>(q)) * largo > capa) return true;
+        }
+        return false;
+    }
+
     // Each pond of a piece of the step, whose level agrees with the piece's
     // volume for it within the tolerance, takes the level that volume gives
     // from `antes`: the next piece starts from the water the pond holds, so
@@ -458,8 +475,9 @@ class Troceado {
             balsas(BALSAS_, BALSAS_ + 5 * nb_);
         float inc = largo;
         std::int32_t tiempo = 0, iter = 0;
+        std::vector<float> caudalInicial;
         PasoEntero(&inc, NUMBALSAS_, PARAM_A_, PARAM_B_, NODOS_, HIDR_REG_, LOS_TUBOS_, LAS_BOMBAS_,
-                   LAS_VALVULAS_, BALSAS_, PSING_, &tiempo, &iter, MS_, INFMS_);
+                   LAS_VALVULAS_, BALSAS_, PSING_, &tiempo, &iter, MS_, INFMS_, &caudalInicial);
         ++llamadas;
         iteraciones += iter;
         this->tiempo += tiempo;
@@ -470,7 +488,7 @@ class Troceado {
         const bool sinAsentar = (*MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0) ||
                                 (profundidad > 0 && *MS_ == estado::SIN_CONVERGENCIA);
         if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
-        if (*MS_ == 0 && (!cabe || Cuadra(balsas))) {
+        if (*MS_ == 0 && (!cabe || (Cuadra(balsas) && !Gira(caudalInicial, inc)))) {
             if (profundidad > 0) Asienta(balsas);
             Acumula();
             return inc;

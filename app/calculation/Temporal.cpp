@@ -439,6 +439,19 @@ bool ConoSinAgua(int i, float h) {
     return red().Balsas[i].Sección == 0.0f && VolumenSobreFondo(i, h) < 1e-3;
 }
 
+// Whether pond i (1-based), from level h0 to h1, holds the `volumen` m³ that
+// went in within the tolerance: half a per cent of the water moved, or a
+// millimetre over its surface.
+bool CuadraBalsa(int i, float h0, float h1, double volumen) {
+    const MatrizF& b = Evolucion().BALSAS;
+    const double cambio = VolumenSobreFondo(i, h1) - VolumenSobreFondo(i, h0);
+    const double t = b(i, 4), z0 = b(i, 5);
+    const double z = std::max(std::fabs(static_cast<double>(h0) - z0), std::fabs(static_cast<double>(h1) - z0));
+    const double holgura = std::max({0.005 * std::max(std::fabs(cambio), std::fabs(volumen)),
+                                     0.001 * 3.1416 * t * t * z * z, 1e-4});
+    return std::fabs(cambio - volumen) <= holgura;
+}
+
 // The first pond (1-based) whose level after the step disagrees with the
 // step's own volume for it (its trapezoid of flows less its share of the
 // network's imbalance) by more than 0,5 % of the water moved or the volume of
@@ -446,15 +459,8 @@ bool ConoSinAgua(int i, float h) {
 // surfaces at the start of the step.
 int BalsaDescuadrada(const std::vector<float>& inicio) {
     const MatrizF& b = Evolucion().BALSAS;
-    for (int i = 1; i <= red().NumBalsas; ++i) {
-        const double h0 = inicio[static_cast<std::size_t>(i)], h1 = b(i, 1);
-        const double cambio = VolumenSobreFondo(i, b(i, 1)) - VolumenSobreFondo(i, inicio[static_cast<std::size_t>(i)]);
-        const double volumen = b(i, 3), t = b(i, 4), z0 = b(i, 5);
-        const double z = std::max(std::fabs(h0 - z0), std::fabs(h1 - z0));
-        const double holgura = std::max({0.005 * std::max(std::fabs(cambio), std::fabs(volumen)),
-                                         0.001 * 3.1416 * t * t * z * z, 1e-4});
-        if (!(std::fabs(cambio - volumen) <= holgura)) return i;
-    }
+    for (int i = 1; i <= red().NumBalsas; ++i)
+        if (!CuadraBalsa(i, inicio[static_cast<std::size_t>(i)], b(i, 1), b(i, 3))) return i;
     return 0;
 }
 
@@ -654,9 +660,18 @@ void CalculaInstante() {
                 bool bajo = false;
                 for (int i = 1; i <= nb; ++i) {
                     const auto u = static_cast<std::size_t>(i);
+                    const float propio = t.BALSAS(i, 1);
+                    // The next step starts from the water the pond holds: a
+                    // level within the tolerance of its water, taken as it
+                    // stands, would carry that departure into every step after
+                    // it and add them up over the chain (a small cone is
+                    // then refused as not holding its water). A level apart
+                    // from its water is left as it is, for the check to see.
+                    nivel[u] = CuadraBalsa(i, nivel[u], propio, t.BALSAS(i, 3))
+                                   ? NivelConVolumen(i, VolumenSobreFondo(i, inicio[u]) + volumen[u] + t.BALSAS(i, 3))
+                                   : propio;
                     volumen[u] += t.BALSAS(i, 3);
-                    nivel[u] = t.BALSAS(i, 1);
-                    bajo = bajo || (nivel[u] < m.Balsas[i].Cota && nivel[u] < inicio[u]);
+                    bajo = bajo || (propio < m.Balsas[i].Cota && propio < inicio[u]);
                 }
                 entero = entero && t.INCT == trozo;
                 hecho += t.INCT;

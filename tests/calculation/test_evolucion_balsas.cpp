@@ -742,6 +742,124 @@ TEST_F(BalsaSeca, EveryStateShownIsOneAnswerOfItsLevels) {
     }
 }
 
+// A small steep pond and a cone round a junction meet within the first
+// interval of 3 973 s, a few minutes into it. Each piece of the step once
+// threw their levels past each other (the flow turned within it), so that
+// the pieces never found the meeting: the first state showed them a third of
+// a millimetre apart with 0,28 l/s running between them, and the three after
+// it the same levels with the same flow. They end levelled, at the steady
+// situation, and every state shown is one answer.
+TEST_F(BalsaSeca, PondsThatMeetWithinAPieceEndLevelledAndSteady) {
+    Real();
+    namespace T = CodigoTipoNodo;
+    const int j = Union("J1", 80.0f);
+    const int b1 = Balsa("B1", 109.722473f, 4.17799807f, 39.6677246f, 0.532925904f);
+    const int b2 = Balsa("B2", 106.746552f, 3.88752007f, 27.6392078f, 0.0f);
+    for (const int b : {b1, b2})
+        red().Balsas[b].NivMin = 0.0f;
+    Tubo("T1", T::Balsa, b1, T::NodoUnion, j, 145.51239f, 0.35033673f);
+    Tubo("T2", T::Balsa, b2, T::NodoUnion, j, 721.522583f, 0.227053598f);
+    const double agua = AguaEnBalsas();
+    Intervalos(4, 3973.27832f);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+        EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+    EXPECT_FALSE(Vacia(ui)) << ui.Ultimo();
+    EXPECT_TRUE(DijoAlgo(ui, "situación estacionaria en el instante 1")) << ui.Ultimo();
+    const Juicio juicio = JuzgaEstados(ui, 3973.27832f);
+    EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+    ASSERT_TRUE(Alarmas::LeeCasoMalo(Alarmas::EstadosRed().NuAl));
+    EXPECT_NEAR(AguaEnBalsas(), agua, 0.005 * agua);
+    const auto& p = red().Balsas;
+    EXPECT_NEAR(p[b1].Cota + p[b1].NivActual, p[b2].Cota + p[b2].NivActual, 1e-3);
+    EXPECT_LT(std::fabs(p[b1].ConsumoCalc), 1e-4);
+}
+
+// Three ponds round a junction that feeds 21,7 l/s, two of them cones, over
+// four intervals of 2 027 s: a pond's flow stops and turns within the first
+// step while the consumption draws the ponds down. The pieces of the step
+// once took that turn whole, and B3 ended 0,49 m from a fine step
+// integration; the levels follow it.
+TEST_F(BalsaSeca, PondsMeetingWhileTheyFeedAConsumptionFollowTheFineIntegration) {
+    const struct {
+        const char* id;
+        float cota, nivel, pendiente, seccion, longitud, diametro;
+    } balsas[] = {{"B1", 101.477631f, 3.27454782f, 64.7999573f, 0.0f, 76.4013062f, 0.266282439f},
+                  {"B2", 107.814301f, 4.21706629f, 47.2893982f, 272.091888f, 315.266846f, 0.289770365f},
+                  {"B3", 106.149628f, 0.954540372f, 61.3181267f, 0.0f, 104.633865f, 0.171625659f}};
+    const float demanda = 0.0217384696f, inct = 2026.62671f;
+    const auto construye = [&] {
+        Real();
+        namespace T = CodigoTipoNodo;
+        const int j = Union("J1", 80.0f);
+        const int c = ConsumoConocido("C1", 80.0f, demanda);
+        red().NodosConsumoConocido[c].DemandaAnterior = demanda;
+        Tubo("TC", T::NodoUnion, j, T::NodoConsumoConocido, c, 20.0f, 0.3f);
+        for (const auto& d : balsas) {
+            const int b = Balsa(d.id, d.cota, d.nivel, d.pendiente, d.seccion);
+            red().Balsas[b].NivMin = 0.0f;
+            Tubo(std::string("T") + (d.id + 1), T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+        }
+    };
+    construye();
+    const Referencia ref = IntegraFino(4, inct, inct / 120.0);
+    ASSERT_FALSE(ref.fallida);
+    SetUp();
+    construye();
+    Intervalos(4, inct);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    ComparaConReferencia(ui, ref, 4, inct);
+    const Juicio juicio = JuzgaEstados(ui, inct);
+    EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+}
+
+// Three ponds round a junction that feeds 20,6 l/s over four intervals of
+// 1 452 s; B1 runs dry some 770 s into the fourth (5 125 s from the start,
+// by a fine step integration), while the cone B3 fills slowly and then turns
+// to give. The search for that moment takes the length in chained steps,
+// each once starting from the level the one before ended at, up to a
+// millimetre of its surface off the cone's water: over the chain the cone's
+// level no longer held its water and the instant was refused ("El nivel de
+// la balsa B3 no cuadra…"). B1 is named empty at that moment.
+TEST_F(BalsaSeca, AConeBesideAPondRunningDryHoldsItsWaterOverTheChainedSteps) {
+    Real();
+    namespace T = CodigoTipoNodo;
+    const int j = Union("J1", 80.0f);
+    const int c = ConsumoConocido("C1", 80.0f, 0.0206385553f);
+    red().NodosConsumoConocido[c].DemandaAnterior = 0.0206385553f;
+    Tubo("TC", T::NodoUnion, j, T::NodoConsumoConocido, c, 20.0f, 0.3f);
+    const struct {
+        const char* id;
+        float cota, nivel, pendiente, seccion, longitud, diametro;
+    } balsas[] = {{"B1", 102.064102f, 1.1103996f, 44.0856552f, 184.717041f, 335.278992f, 0.273578554f},
+                  {"B2", 97.8505478f, 3.72114587f, 29.2649918f, 180.389542f, 50.2650452f, 0.225208402f},
+                  {"B3", 98.3688889f, 1.59931397f, 43.8936005f, 0.0f, 443.585663f, 0.287503779f}};
+    for (const auto& d : balsas) {
+        const int b = Balsa(d.id, d.cota, d.nivel, d.pendiente, d.seccion);
+        red().Balsas[b].NivMin = 0.0f;
+        Tubo(std::string("T") + (d.id + 1), T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+    }
+    const float inct = 1451.85852f;
+    Intervalos(4, inct);
+    evolu().AaA = false;
+    UiGuion ui;
+    ui.respuestas.push_back(Respuesta::Si);
+    ASSERT_TRUE(evolu().Ejecutar());
+    for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+        EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+    ASSERT_TRUE(Dijo(ui, "La balsa B1 se ha quedado vacía en el instante 4.")) << ui.Ultimo();
+    const double momento = 3.0 * inct + Temporal::Evolucion().INCT;
+    EXPECT_NEAR(momento, 5125.4, 0.02 * inct);
+    const Juicio juicio = JuzgaEstados(ui, inct);
+    EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. Besides the
 // integration, every state shown is one answer: flows against the heads of
