@@ -181,7 +181,10 @@ void CalculaRegimenPermanente() {
         RestituyeFilasDiametro();
         RestituyeFilasRugosidad();
     };
-    const bool tibio = Opciones().Recalcular && HayArranqueTibio();
+    // A network with a valve no water can pass starts cold: the state of
+    // the region at rest behind it is the cold start's to decide (below), so
+    // that its answer is the one "Calcular" gives without "Recalcular".
+    const bool tibio = Opciones().Recalcular && HayArranqueTibio() && !ValvulaSinPaso();
     resuelve(tibio, true);
     // A warm answer that failed, or that left an element off its law, is not
     // the network's answer: the cold start decides it, as with "Recalcular"
