@@ -488,31 +488,45 @@ void TomaDemandas(const Red& otra) {
 // valve closed, and by the reducing valve closed with the flow-limiting
 // valve open: 30 m apart. The warm start from the pass before, whose water
 // ran, lands on the first; what "Calcular" gives is the cold start's second,
-// with "Recalcular" or without.
+// with "Recalcular" or without. Behind a reducing valve and a sustaining
+// valve in a row, the sustaining valve closed with hydrants open behind it
+// (none of them drawing at any head below theirs), the warm start from the
+// pass before kept the heads of that pass there, the same states 1,5 m off.
 TEST_F(Tibio, ARegionAtRestBehindValvesGetsTheColdAnswer) {
-    Abre("valvulas-en-reposo-pase26.red");
-    Calcula();
-    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    const Respuesta frio = TomaRespuesta();
-    const Red pase26 = red();
+    const struct {
+        const char* antes;
+        const char* despues;
+    } casos[] = {
+        {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red"},
+        {"valvulas-en-fila-pase8.red", "valvulas-en-fila-pase9.red"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.despues);
+        Abre(c.despues);
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        const Respuesta frio = TomaRespuesta();
+        const Red siguiente = red();
 
-    Abre("valvulas-en-reposo-pase25.red");
-    Opciones().Recalcular = true;
-    Calcula();
-    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    ASSERT_NO_FATAL_FAILURE(TomaDemandas(pase26));
-    ui.dichos.clear();
-    Calcula();
-    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
-    EXPECT_EQ(ValvulasFueraDeLey(), "");
-    const Respuesta tibio = TomaRespuesta();
-    EXPECT_EQ(tibio.estados, frio.estados);
-    const auto [h, q] = DiferenciaRespuestas(tibio, frio);
-    EXPECT_LE(h, 0.01);
-    EXPECT_LE(q, kTolCaudal);
-    std::printf("[ tibio ] región en reposo: estados tibios %d %d, fríos %d %d; mayor diferencia %.3f m\n",
-                tibio.estados[0], tibio.estados[1], frio.estados[0], frio.estados[1], h);
+        Abre(c.antes);
+        Opciones().Recalcular = true;
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        ASSERT_NO_FATAL_FAILURE(TomaDemandas(siguiente));
+        ui.dichos.clear();
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_EQ(ValvulasFueraDeLey(), "");
+        const Respuesta tibio = TomaRespuesta();
+        EXPECT_EQ(tibio.estados, frio.estados);
+        const auto [h, q] = DiferenciaRespuestas(tibio, frio);
+        EXPECT_LE(h, 0.01);
+        EXPECT_LE(q, kTolCaudal);
+        std::printf("[ tibio ] %s: estados tibios %d %d, fríos %d %d; mayor diferencia %.3f m\n", c.despues,
+                    tibio.estados[0], tibio.estados[1], frio.estados[0], frio.estados[1], h);
+        Opciones().Recalcular = false;
+    }
 }
 
 // A pass the cold start cannot calculate (it isolates a dead end whose

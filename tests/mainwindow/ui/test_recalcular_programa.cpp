@@ -240,8 +240,9 @@ TEST_F(RecalcularEnMapa, TheNextPassFromTheLastAnswerIsTheColdOne) {
 // The next pass of a draw as a user makes it, with "Recalcular" ticked or
 // not: "Calcular" on the pass before, the demands of the next pass, and
 // "Calcular" again. A region at rest behind two valves (every hydrant
-// closed) shows the heads and valve states "Calcular" gives that network
-// opened afresh, not ones 30 m off kept from the pass before; a pass the
+// closed, or hydrants open behind a closed sustaining valve) shows the
+// heads and valve states "Calcular" gives that network opened afresh, not
+// ones 30 m (1,5 m) off kept from the pass before; a pass the
 // cold start alone refuses ("Conjunto de nodos sin altura piezométrica de
 // referencia") is calculated from the pass before, with "Recalcular" or
 // without.
@@ -257,6 +258,7 @@ TEST_F(RecalcularEnMapa, TheNextPassGetsTheLawfulColdAnswerWithOrWithoutRecalcul
     } casos[] = {
         {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red", true, true},
         {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red", false, true},
+        {"valvulas-en-fila-pase8.red", "valvulas-en-fila-pase9.red", true, true},
         {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", false, false},
         {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", true, false},
     };
