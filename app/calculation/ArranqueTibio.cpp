@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace ombrex::Calculo {
@@ -178,7 +179,87 @@ bool ValvulaEnReposo() {
     const ArgumentosSolver& a = Argumentos();
     const int n = std::min(a.PARAM_A[13], a.LAS_VALVULAS.Filas());
     for (int i = 1; i <= n; ++i) {
-        if (a.LAS_VALVULAS(i, 11) == 1.0f && std::fabs(a.LAS_VALVULAS(i, 4)) <= kCaudalEnReposo) return true;
+        if (std::fabs(a.LAS_VALVULAS(i, 4)) <= kCaudalEnReposo) return true;
+    }
+    return false;
+}
+
+bool ValvulaSinPaso() {
+    namespace T = CodigoTipoNodo;
+    const Red& r = modelo::R();
+    if (r.NumValvulasRegulacion == 0) return false;
+    // Every node gets one number: the kinds one after another.
+    const int cuantos[] = {r.NumNodosUnion,
+                           r.NumEmbalses,
+                           r.NumBalsas,
+                           r.NumNodosPresionRegulada,
+                           r.NumNodosConsumoConocido,
+                           r.NumHidrantes,
+                           r.NumNodosSinCondicion,
+                           r.NumNodosDobleCondicion,
+                           r.NumEmisores};
+    constexpr int kTipos = static_cast<int>(std::size(cuantos));
+    int base[kTipos + 1] = {};
+    for (int t = 0; t < kTipos; ++t)
+        base[t + 1] = base[t] + cuantos[t];
+    const int total = base[kTipos];
+    auto numero = [&](int tipo, int indice) {
+        return tipo >= 0 && tipo < kTipos && indice >= 1 && indice <= cuantos[tipo] ? base[tipo] + indice : 0;
+    };
+    // Nodes with a known head or that may draw: plain junctions never, the
+    // consumers and hydrants while open, every other kind always.
+    std::vector<char> vivo(static_cast<std::size_t>(total) + 1, 1);
+    vivo[0] = 0;
+    for (int i = 1; i <= r.NumNodosUnion; ++i)
+        vivo[static_cast<std::size_t>(numero(T::NodoUnion, i))] = 0;
+    for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+        vivo[static_cast<std::size_t>(numero(T::NodoConsumoConocido, i))] =
+            r.NodosConsumoConocido[i].Demanda != 0.0f;
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        vivo[static_cast<std::size_t>(numero(T::Hidrante, i))] = r.Hidrantes[i].Demanda != 0.0f;
+    for (int i = 1; i <= r.NumConsumosEnRuta; ++i) {
+        const RegConsumoEnRuta& c = r.ConsumosEnRuta[i];
+        vivo[static_cast<std::size_t>(numero(c.TipoNodoInicial, c.IndNodoInicial))] = 1;
+        vivo[static_cast<std::size_t>(numero(c.TipoNodoFinal, c.IndNodoFinal))] = 1;
+    }
+
+    std::vector<int> padre(static_cast<std::size_t>(total) + 1);
+    auto raiz = [&](int n) {
+        while (padre[static_cast<std::size_t>(n)] != n)
+            n = padre[static_cast<std::size_t>(n)] =
+                padre[static_cast<std::size_t>(padre[static_cast<std::size_t>(n)])];
+        return n;
+    };
+    auto une = [&](const auto& el) {
+        const int i = numero(el.TipoNodoInicial, el.IndNodoInicial),
+                  j = numero(el.TipoNodoFinal, el.IndNodoFinal);
+        if (i != 0 && j != 0) padre[static_cast<std::size_t>(raiz(i))] = raiz(j);
+    };
+    for (int v = 1; v <= r.NumValvulasRegulacion; ++v) {
+        for (int n = 0; n <= total; ++n)
+            padre[static_cast<std::size_t>(n)] = n;
+        for (int i = 1; i <= r.NumConducciones; ++i)
+            if (r.Conducciones[i].Cerrado == 0) une(r.Conducciones[i]);
+        for (int i = 1; i <= r.NumBombas; ++i)
+            une(r.Bombas[i]);
+        for (int i = 1; i <= r.NumElesks; ++i)
+            une(r.Elesks[i]);
+        for (int i = 1; i <= r.NumConsumosEnRuta; ++i)
+            une(r.ConsumosEnRuta[i]);
+        for (int i = 1; i <= r.NumValvulasRegulacion; ++i)
+            if (i != v) une(r.ValvulasRegulacion[i]);
+        const RegValvulaRegulacion& w = r.ValvulasRegulacion[v];
+        const int a = numero(w.TipoNodoInicial, w.IndNodoInicial),
+                  b = numero(w.TipoNodoFinal, w.IndNodoFinal);
+        if (a == 0 || b == 0 || raiz(a) == raiz(b)) continue;
+        bool vivoA = false, vivoB = false;
+        for (int n = 1; n <= total; ++n) {
+            if (!vivo[static_cast<std::size_t>(n)]) continue;
+            const int k = raiz(n);
+            vivoA = vivoA || k == raiz(a);
+            vivoB = vivoB || k == raiz(b);
+        }
+        if (!vivoA || !vivoB) return true;
     }
     return false;
 }

@@ -38,12 +38,24 @@ int IteracionesTibias(int maximas);
 bool EnSuLey(const MatrizF* balsas = nullptr);
 
 // Whether the answer still in the solver's arrays has a regulating valve
-// controlling with no water through it. Such a valve holds a region at rest,
-// whose heads more than one set of valve states holds lawfully (the valve
-// controlling and another closed, or the valve closed and the other open,
-// metres apart): which one a start lands on depends on where it starts, and
-// the answer the user reads must not. The cold start decides them.
+// with no water through it, in whatever state. Such a valve holds a region
+// at rest, whose heads more than one set of valve states holds lawfully
+// (the valve controlling and another closed, or the valve closed and the
+// other open, metres apart), and behind a closed one even a single set of
+// states more than one (hydrants there drawing nothing at any head below
+// theirs): which one a start lands on depends on where it starts, and the
+// answer the user reads must not. The cold start decides them.
 bool ValvulaEnReposo();
+
+// Whether the network as the records hold it has a regulating valve that
+// no water can pass: one side of it reaches no known head (reservoir, pond,
+// node of known head) and draws nothing (every hydrant and consumer there
+// closed) but through the valve. Such a valve is at rest in every answer,
+// and the cold start decides its state (see ValvulaEnReposo): a warm start
+// would only be run to be set aside. Pumps, check valves and the other
+// valves count as open, closed pipes as none, laterals and emitters as
+// drawing.
+bool ValvulaSinPaso();
 
 // Whether a failed cold calculation is tried again from the previous answer
 // the records hold: only for networks with regulating valves, whose states

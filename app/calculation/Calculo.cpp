@@ -17,9 +17,12 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -181,7 +184,10 @@ void CalculaRegimenPermanente() {
         RestituyeFilasDiametro();
         RestituyeFilasRugosidad();
     };
-    const bool tibio = Opciones().Recalcular && HayArranqueTibio();
+    // A network with a valve no water can pass starts cold: the state of
+    // the region at rest behind it is the cold start's to decide (below), so
+    // that its answer is the one "Calcular" gives without "Recalcular".
+    const bool tibio = Opciones().Recalcular && HayArranqueTibio() && !ValvulaSinPaso();
     resuelve(tibio, true);
     // A warm answer that failed, or that left an element off its law, is not
     // the network's answer: the cold start decides it, as with "Recalcular"
@@ -189,18 +195,32 @@ void CalculaRegimenPermanente() {
     // valve states holds: the cold start's answer is the one "Calcular" gives
     // without "Recalcular". Where the cold start fails, a lawful answer from
     // the previous one is the network's answer, with "Recalcular" or without.
-    // Every call writes over the arrays, so they are packed afresh each time,
-    // and a call is made again to leave its answer in them. A success
-    // EnSuLey passed has had the check below already.
+    // Every call writes over the arrays, so they are packed afresh each time;
+    // a lawful warm answer set aside is kept, and put back where the cold
+    // start fails, rather than solved again (unless the iterations' file is
+    // asked for, which must be the answer's). A success EnSuLey passed has
+    // had the check below already.
     bool enSuLey = false;
     if (tibio) {
         const bool tibioEnSuLey = e.MS >= 0 && EnSuLey();
         enSuLey = tibioEnSuLey && !ValvulaEnReposo();
         if (!enSuLey) {
+            const bool guarda = tibioEnSuLey && a.PARAM_A[5] == 0;
+            std::optional<ArgumentosSolver> respuestaTibia;
+            const std::array<std::int32_t, 4> estadoTibio{e.TIEMPO, e.ITERACION, e.MS, e.INFMS};
+            if (guarda) respuestaTibia = a;
             resuelve(false, false);
             enSuLey = e.MS >= 0 && EnSuLey();
             if (!enSuLey && tibioEnSuLey) {
-                resuelve(true, false);
+                if (respuestaTibia) {
+                    a = std::move(*respuestaTibia);
+                    e.TIEMPO = estadoTibio[0];
+                    e.ITERACION = estadoTibio[1];
+                    e.MS = estadoTibio[2];
+                    e.INFMS = estadoTibio[3];
+                } else {
+                    resuelve(true, false);
+                }
                 enSuLey = true;
             }
         }

@@ -551,9 +551,10 @@ void CalculaInstante() {
     // only where they are an answer of this network with the same pipes
     // closed and the same pumps running (a rule or the pattern that switched
     // one, or no calculation yet, leaves nothing to start from): otherwise
-    // it starts cold.
-    bool tibio =
-        Opciones().Recalcular && Calculo::EstadoPrevioVigente(true) && Calculo::RamasReutilizables();
+    // it starts cold. So does an instant with a valve no water can pass,
+    // whose region at rest the cold start decides.
+    bool tibio = Opciones().Recalcular && Calculo::EstadoPrevioVigente(true) &&
+                 Calculo::RamasReutilizables() && !Calculo::ValvulaSinPaso();
     // The solver writes its results over its arguments: every step of the
     // instant starts from arguments packed afresh from the records.
     auto empaqueta = [&](float inct) {

@@ -119,12 +119,68 @@ std::string ValvulasFueraDeLey() {
     return s;
 }
 
+// Which networks have a valve no water can pass, from the records alone: a
+// reservoir, a pipe, valve V1, and behind it a hydrant, each row changing
+// one thing of that line.
+TEST(ValvulaSinPaso, AValveWithNothingBehindItButThroughIt) {
+    enum Cambio {
+        Ninguno,
+        Abierto,
+        Rodeo,
+        OtroEmbalse,
+        TuboCerrado,
+        Emisor2,
+        SegundaEnFila,
+        SegundaAbierta,
+        Bombeo
+    };
+    const struct {
+        Cambio cambio;
+        bool sinPaso;
+    } casos[] = {
+        {Ninguno, true},         // the hydrant closed: nothing drawn behind V1
+        {Abierto, false},        // the hydrant open
+        {Rodeo, false},          // a pipe around V1 feeds the hydrant's side too
+        {OtroEmbalse, false},    // a reservoir behind V1: water may run either way
+        {TuboCerrado, true},     // the hydrant open behind a closed pipe
+        {Emisor2, false},        // an emitter behind V1 draws by its pressure
+        {SegundaEnFila, true},   // V2 after V1, the hydrant behind V2 closed, another open between
+        {SegundaAbierta, false}, // ... and the one behind V2 open
+        {Bombeo, false},         // a pump draws the water behind V1 back to the reservoir
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.cambio));
+        RedVacia(8);
+        const int e = Embalse("E1", 150.0f);
+        const int n1 = Union("N1", 100.0f), n2 = Union("N2", 100.0f);
+        Tubo("T1", T::Embalse, e, T::NodoUnion, n1, 500.0f);
+        Valvula("V1", T::NodoUnion, n1, T::NodoUnion, n2, 0, 30.0f);
+        const int h = Hidrante("H1", 99.0f, c.cambio == Abierto || c.cambio == TuboCerrado ? 0.005f : 0.0f);
+        if (c.cambio == SegundaEnFila || c.cambio == SegundaAbierta) {
+            const int n3 = Union("N3", 100.0f);
+            Valvula("V2", T::NodoUnion, n2, T::NodoUnion, n3, 2, 0.01f);
+            Tubo("TH", T::NodoUnion, n3, T::Hidrante, h, 100.0f);
+            const int h2 = Hidrante("H2", 99.0f, 0.005f);
+            Tubo("TH2", T::NodoUnion, n2, T::Hidrante, h2, 100.0f);
+            red().Hidrantes[h].Demanda = c.cambio == SegundaAbierta ? 0.005f : 0.0f;
+        } else {
+            const int t = Tubo("TH", T::NodoUnion, n2, T::Hidrante, h, 100.0f);
+            if (c.cambio == TuboCerrado) red().Conducciones[t].Cerrado = 1;
+        }
+        if (c.cambio == Rodeo) Tubo("TB", T::NodoUnion, n1, T::NodoUnion, n2, 2000.0f, 0.04f);
+        if (c.cambio == OtroEmbalse) Tubo("T2", T::Embalse, Embalse("E2", 140.0f), T::NodoUnion, n2, 500.0f);
+        if (c.cambio == Emisor2) Emisor("TE", T::NodoUnion, n2, 99.0f, 0.001f, 0.5f);
+        if (c.cambio == Bombeo) Bomba("B1", T::NodoUnion, n2, T::Embalse, e, -1000.0f, 0.0f, 60.0f);
+        EXPECT_EQ(Calculo::ValvulaSinPaso(), c.sinPaso);
+    }
+}
+
 #if OMBREX_CON_VORSOL
 
 // ---------------------------------------------------------------- steady
 
 class Tibio : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         RedVacia(8);
         vorsol16::Descarga();
@@ -154,8 +210,17 @@ class Tibio : public ::testing::Test {
 // "Recalcular". A second calculation starts warm from that answer and lands
 // on it again.
 TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
-    for (const char* nombre :
-         {"arranque-tibio-reductora.red", "arranque-tibio-sostenedora.red", "arranque-tibio-limitadora.red"}) {
+    const struct {
+        const char* nombre;
+        int arranque; // PARAM_A[6] of the second calculation: 0 warm, 1 cold
+    } casos[] = {
+        {"arranque-tibio-reductora.red", 0},
+        {"arranque-tibio-sostenedora.red", 0},
+        // Nothing open behind the flow-limiting valve (its dead end J9–H6
+        // closed): the cold start decides that region at rest.
+        {"arranque-tibio-limitadora.red", 1},
+    };
+    for (const auto& [nombre, arranque] : casos) {
         SCOPED_TRACE(nombre);
         Abre(nombre);
         Calcula();
@@ -179,7 +244,7 @@ TEST_F(Tibio, RecalcularRightAfterOpeningStartsCold) {
 
         Calcula();
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-        EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "from an answer of its own the warm start runs";
+        EXPECT_EQ(Argumentos().PARAM_A[6], arranque) << "from an answer of its own the warm start runs";
         const auto [h, q] = DiferenciaRespuestas(TomaRespuesta(), frio);
         EXPECT_LE(h, kTolAltura);
         EXPECT_LE(q, kTolCaudal);
@@ -266,7 +331,14 @@ void ComparaSeries(const Serie& frio, const Serie& tibio, double* maxH = nullptr
         }
         const auto [h, q] = DiferenciaRespuestas(it->second, a);
         if (maxH) *maxH = std::max(*maxH, h);
-        EXPECT_LE(h, kTolAltura) << "pase " << k;
+        auto estados = [](const Respuesta& r) {
+            std::string e;
+            for (const int x : r.estados)
+                e += " " + std::to_string(x);
+            return e;
+        };
+        EXPECT_LE(h, kTolAltura) << "pase " << k << "; estados de las válvulas en frío" << estados(a)
+                                 << ", en tibio" << estados(it->second);
         EXPECT_LE(q, kTolCaudal) << "pase " << k;
     }
 }
@@ -354,7 +426,9 @@ TEST_F(Tibio, AValveStateThatNoLongerFitsIsDecidedAgain) {
 // 39,08 l/s, or a reducing valve controlling at no flow with its inlet
 // 9,46 m below its outlet, and the heads behind them metres off. Held to
 // the valve states of the cold start, the warm answer is the cold one: by
-// the solver itself (the check off), and as "Calcular" takes it.
+// the solver itself (the check off), and as "Calcular" takes it. Both
+// networks have nothing open behind V2, whose region at rest the cold
+// start decides: "Recalcular" runs that start once, and no warm one.
 TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
     const struct {
         const char* antes;
@@ -384,7 +458,7 @@ TEST_F(Tibio, AWarmAnswerHoldsTheValveStatesTheColdOneFinds) {
             ui.dichos.clear();
             Calcula();
             ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-            EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start ran";
+            EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "the cold start decides the region at rest behind V2";
             EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
             EXPECT_EQ(ValvulasFueraDeLey(), "");
             const Respuesta tibio = TomaRespuesta();
@@ -414,31 +488,45 @@ void TomaDemandas(const Red& otra) {
 // valve closed, and by the reducing valve closed with the flow-limiting
 // valve open: 30 m apart. The warm start from the pass before, whose water
 // ran, lands on the first; what "Calcular" gives is the cold start's second,
-// with "Recalcular" or without.
+// with "Recalcular" or without. Behind a reducing valve and a sustaining
+// valve in a row, the sustaining valve closed with hydrants open behind it
+// (none of them drawing at any head below theirs), the warm start from the
+// pass before kept the heads of that pass there, the same states 1,5 m off.
 TEST_F(Tibio, ARegionAtRestBehindValvesGetsTheColdAnswer) {
-    Abre("valvulas-en-reposo-pase26.red");
-    Calcula();
-    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    const Respuesta frio = TomaRespuesta();
-    const Red pase26 = red();
+    const struct {
+        const char* antes;
+        const char* despues;
+    } casos[] = {
+        {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red"},
+        {"valvulas-en-fila-pase8.red", "valvulas-en-fila-pase9.red"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.despues);
+        Abre(c.despues);
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        const Respuesta frio = TomaRespuesta();
+        const Red siguiente = red();
 
-    Abre("valvulas-en-reposo-pase25.red");
-    Opciones().Recalcular = true;
-    Calcula();
-    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    ASSERT_NO_FATAL_FAILURE(TomaDemandas(pase26));
-    ui.dichos.clear();
-    Calcula();
-    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
-    EXPECT_EQ(ValvulasFueraDeLey(), "");
-    const Respuesta tibio = TomaRespuesta();
-    EXPECT_EQ(tibio.estados, frio.estados);
-    const auto [h, q] = DiferenciaRespuestas(tibio, frio);
-    EXPECT_LE(h, 0.01);
-    EXPECT_LE(q, kTolCaudal);
-    std::printf("[ tibio ] región en reposo: estados tibios %d %d, fríos %d %d; mayor diferencia %.3f m\n",
-                tibio.estados[0], tibio.estados[1], frio.estados[0], frio.estados[1], h);
+        Abre(c.antes);
+        Opciones().Recalcular = true;
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        ASSERT_NO_FATAL_FAILURE(TomaDemandas(siguiente));
+        ui.dichos.clear();
+        Calcula();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_EQ(ValvulasFueraDeLey(), "");
+        const Respuesta tibio = TomaRespuesta();
+        EXPECT_EQ(tibio.estados, frio.estados);
+        const auto [h, q] = DiferenciaRespuestas(tibio, frio);
+        EXPECT_LE(h, 0.01);
+        EXPECT_LE(q, kTolCaudal);
+        std::printf("[ tibio ] %s: estados tibios %d %d, fríos %d %d; mayor diferencia %.3f m\n", c.despues,
+                    tibio.estados[0], tibio.estados[1], frio.estados[0], frio.estados[1], h);
+        Opciones().Recalcular = false;
+    }
 }
 
 // A pass the cold start cannot calculate (it isolates a dead end whose
@@ -493,21 +581,20 @@ TEST_F(Tibio, APassTheColdStartFailsIsAnsweredFromThePassBefore) {
 
 // A warm start has half the iterations allowed: one that needs more is not
 // waited for, and the cold start decides the calculation. From the answer
-// of one pass, the next pass's warm start needs `k` iterations; allowed
-// 2·k it is the answer, allowed 2·k − 1 the cold start runs.
+// of one calculation, the next one's warm start (every hydrant drawing half
+// as much again, the reducing valve's region open) needs `k` iterations;
+// allowed 2·k it is the answer, allowed 2·k − 1 the cold start runs.
 TEST_F(Tibio, AWarmStartThatNeedsMoreThanHalfTheIterationsGivesWayToTheColdOne) {
     int k = 0;
     for (const int sobran : {-1, 0, 1}) {
         SCOPED_TRACE(sobran);
-        Abre("recalcular-limitadora-pase10.red");
-        const Red siguiente = red();
-        Abre("recalcular-limitadora-pase9.red");
+        Abre("arranque-tibio-reductora.red");
         Opciones().Recalcular = true;
         Calcula();
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         Red& r = red();
-        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
-            r.NodosConsumoConocido[i].Demanda = siguiente.NodosConsumoConocido[i].Demanda;
+        for (int i = 1; i <= r.NumHidrantes; ++i)
+            r.Hidrantes[i].Demanda *= 1.5f;
         if (sobran >= 0) ajustes().maxiter = static_cast<float>(2 * k + sobran - 1);
         Calcula();
         // (the cold start, with fewer iterations than it needs, may fail)
@@ -524,24 +611,25 @@ TEST_F(Tibio, AWarmStartThatNeedsMoreThanHalfTheIterationsGivesWayToTheColdOne) 
     }
 }
 
-// Seeded random networks with regulating valves of every kind (one or two,
-// in a row or beside a pipe) before hydrants, drawn in chained series with
-// "Recalcular" off and on from the same generator: pass by pass each series
-// solves what the other solves, with the same answer within the solver's
-// tolerance and every valve on its law; the networks whose first
-// calculation fails are named, since they have no series to compare. The seed and the count come
-// from OMBREX_SEMILLA_SERIES_TIBIO and OMBREX_REDES_SERIES_TIBIO.
-TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
-    const char* semilla = std::getenv("OMBREX_SEMILLA_SERIES_TIBIO");
-    const char* cuantas = std::getenv("OMBREX_REDES_SERIES_TIBIO");
-    const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 3907u;
-    const int redes = cuantas ? std::atoi(cuantas) : 10;
-    std::mt19937 azar(s0);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+// Counts of a seeded table of random valve networks drawn both ways.
+struct SeriesAzar {
     int pasesFrio = 0, pasesTibio = 0, fallanTibio = 0, fueraDeLey = 0, difieren = 0, cuentas = 0;
     int sinCalculo = 0, frioParado = 0, fallanFrio = 0;
     std::string saltadas; // the networks "Calcular" refuses, which have no series to compare
     double maxH = 0;
+};
+
+// Seeded random networks with regulating valves of every kind (one or two,
+// in a row or beside a pipe) before hydrants, drawn in chained series with
+// "Recalcular" off and on from the same generator, compared pass by pass.
+// `redes` networks from seed `s0`; with `sola` ≥ 0 only that one of them
+// is drawn (the others are only generated, to reach it).
+SeriesAzar CorreSeriesAzar(Tibio& f, unsigned s0, int redes, int sola = -1) {
+    SeriesAzar c;
+    auto& [pasesFrio, pasesTibio, fallanTibio, fueraDeLey, difieren, cuentas, sinCalculo, frioParado,
+           fallanFrio, saltadas, maxH] = c;
+    std::mt19937 azar(s0);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
     for (int caso = 0; caso < redes; ++caso) {
         SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
         const float lamina = 120.0f + 40.0f * u(azar);
@@ -591,13 +679,14 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
                      0.1f);
             }
         };
+        if (sola >= 0 && caso != sola) continue;
         Serie s[2];
         bool frioCalcula = true;
         for (const bool recalcular : {false, true}) {
             construye();
             AjustesSolver();
             Opciones().Recalcular = recalcular;
-            Calcula();
+            f.Calcula();
             if (EstadoCalc().MS < 0) {
                 frioCalcula = false;
                 break;
@@ -609,7 +698,7 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
         if (!frioCalcula) {
             ++sinCalculo;
             saltadas += " " + std::to_string(caso) + (nv == 2 && enFila ? " (dos en fila)" : "") + ": " +
-                        ui.Ultimo() + ";";
+                        f.ui.Ultimo() + ";";
             continue;
         }
         if (!s[0].terminada) ++frioParado;
@@ -631,16 +720,52 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
         if (s[0].validos != s[1].validos || s[0].errores != s[1].errores) ++cuentas;
         ComparaSeries(s[0], s[1]);
     }
-    EXPECT_EQ(fallanTibio, 0);
-    EXPECT_EQ(fallanFrio, 0);
-    EXPECT_EQ(fueraDeLey, 0);
-    EXPECT_EQ(difieren, 0);
-    std::printf("[ tibio ] series, semilla %u: %d redes (%d sin cálculo inicial, %d series frías paradas por "
-                "nodos sin referencia), %d pases resueltos en frío, %d en tibio; %d fallan sólo en tibio, %d sólo "
-                "en frío, %d fuera de ley, %d difieren, %d redes con otras cuentas; mayor diferencia %.4f m\n",
-                s0, redes, sinCalculo, frioParado, pasesFrio, pasesTibio, fallanTibio, fallanFrio, fueraDeLey,
-                difieren, cuentas, maxH);
-    if (!saltadas.empty()) std::printf("[ tibio ] redes sin cálculo inicial, que no se comparan:%s\n", saltadas.c_str());
+    return c;
+}
+
+// The table at the seed and count of OMBREX_SEMILLA_SERIES_TIBIO and
+// OMBREX_REDES_SERIES_TIBIO: pass by pass each series solves what the other
+// solves, with the same answer within the solver's tolerance and every
+// valve on its law; the networks whose first calculation fails are named,
+// since they have no series to compare.
+TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
+    const char* semilla = std::getenv("OMBREX_SEMILLA_SERIES_TIBIO");
+    const char* cuantas = std::getenv("OMBREX_REDES_SERIES_TIBIO");
+    const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 3907u;
+    const int redes = cuantas ? std::atoi(cuantas) : 10;
+    const SeriesAzar c = CorreSeriesAzar(*this, s0, redes);
+    EXPECT_EQ(c.fallanTibio, 0);
+    EXPECT_EQ(c.fallanFrio, 0);
+    EXPECT_EQ(c.fueraDeLey, 0);
+    EXPECT_EQ(c.difieren, 0);
+    std::printf(
+        "[ tibio ] series, semilla %u: %d redes (%d sin cálculo inicial, %d series frías paradas por "
+        "nodos sin referencia), %d pases resueltos en frío, %d en tibio; %d fallan sólo en tibio, %d sólo "
+        "en frío, %d fuera de ley, %d difieren, %d redes con otras cuentas; mayor diferencia %.4f m\n",
+        s0, redes, c.sinCalculo, c.frioParado, c.pasesFrio, c.pasesTibio, c.fallanTibio, c.fallanFrio,
+        c.fueraDeLey, c.difieren, c.cuentas, c.maxH);
+    if (!c.saltadas.empty())
+        std::printf("[ tibio ] redes sin cálculo inicial, que no se comparan:%s\n", c.saltadas.c_str());
+}
+
+// Two valves in a row from the table's seeds where the warm series once
+// held a region at rest behind them in another lawful state than the cold
+// series (1,6 m and 4,5 m apart): the warm series gives the cold one's.
+TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
+    const struct {
+        unsigned semilla;
+        int red;
+    } casos[] = {{88110, 8}, {88129, 2}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
+        const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
+        EXPECT_EQ(c.sinCalculo, 0) << c.saltadas;
+        EXPECT_GT(c.pasesFrio, 0);
+        EXPECT_EQ(c.pasesTibio, c.pasesFrio);
+        EXPECT_EQ(c.fueraDeLey, 0);
+        EXPECT_EQ(c.difieren, 0);
+        EXPECT_LE(c.maxH, 0.001);
+    }
 }
 
 // The solver library keeps nothing from one call to the next: the same

@@ -182,10 +182,12 @@ class RecalcularEnMapa : public MapaEnPrograma {
 // The next pass of a draw from the answer of the one before, as a user makes
 // it: "Recalcular" ticked, "Calcular", one consumer closed and another
 // opened with the map's "Abrir/cerrar hidrantes" tool, "Calcular" again.
-// The warm answer is the one "Calcular" gives that network from a cold
-// start: the flow-limiting valve limits (it was left passive over its
-// limit), the reducing valve is passive (it was left controlling at no flow
-// against its heads), and no head stands metres off.
+// The answer is the one "Calcular" gives that network from a cold start:
+// the flow-limiting valve limits (a warm start left it passive over its
+// limit), the reducing valve is passive (a warm start left it controlling at
+// no flow against its heads), and no head stands metres off. Both networks
+// have nothing open behind V2: the cold start decides its region at rest,
+// and no warm start is run to be set aside.
 TEST_F(RecalcularEnMapa, TheNextPassFromTheLastAnswerIsTheColdOne) {
     VentanaPrincipal* pv = AbreEjemplo();
     ASSERT_NE(pv, nullptr) << ui.Ultimo();
@@ -224,7 +226,7 @@ TEST_F(RecalcularEnMapa, TheNextPassFromTheLastAnswerIsTheColdOne) {
         Accion("calcula");
         EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
         ASSERT_EQ(estado().ModoResultados, 1);
-        EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start ran";
+        EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "the cold start decides the region at rest behind V2";
         const auto tibio = Toma();
         EXPECT_EQ(tibio.second, frio.second);
         ASSERT_EQ(tibio.first.size(), frio.first.size());
@@ -238,8 +240,9 @@ TEST_F(RecalcularEnMapa, TheNextPassFromTheLastAnswerIsTheColdOne) {
 // The next pass of a draw as a user makes it, with "Recalcular" ticked or
 // not: "Calcular" on the pass before, the demands of the next pass, and
 // "Calcular" again. A region at rest behind two valves (every hydrant
-// closed) shows the heads and valve states "Calcular" gives that network
-// opened afresh, not ones 30 m off kept from the pass before; a pass the
+// closed, or hydrants open behind a closed sustaining valve) shows the
+// heads and valve states "Calcular" gives that network opened afresh, not
+// ones 30 m (1,5 m) off kept from the pass before; a pass the
 // cold start alone refuses ("Conjunto de nodos sin altura piezométrica de
 // referencia") is calculated from the pass before, with "Recalcular" or
 // without.
@@ -255,6 +258,7 @@ TEST_F(RecalcularEnMapa, TheNextPassGetsTheLawfulColdAnswerWithOrWithoutRecalcul
     } casos[] = {
         {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red", true, true},
         {"valvulas-en-reposo-pase25.red", "valvulas-en-reposo-pase26.red", false, true},
+        {"valvulas-en-fila-pase8.red", "valvulas-en-fila-pase9.red", true, true},
         {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", false, false},
         {"arranque-frio-aisla-ramal-abiertos.red", "arranque-frio-aisla-ramal.red", true, false},
     };
