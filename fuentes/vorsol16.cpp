@@ -174,6 +174,39 @@ bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados, bool enMarcha) {
     return true;
 }
 
+// The second set of first states of a cold start. Every sustaining valve
+// starts passive, and the first system, whose conductances take every pipe
+// at the start velocity, may send water back through one that stands
+// between two sources: in a network that draws little, that flow still runs
+// back, halved at each step, when the valve rules first judge it, and
+// closing the valve then, with a pump or a loop behind it, leaves a side
+// without reference head or sets the valves cycling to the iteration limit.
+// A cold start that ends so is made again with each such valve that may
+// close starting closed, the first system solved with it closed; a valve
+// whose water runs forward in the answer opens by its rules.
+bool CerrarAlReves = false;
+// Whether the first system of the call sent water back through a passive
+// sustaining valve that may close: only then is the second set of first
+// states another start.
+bool HabiaAlReves = false;
+
+// With `cerrar`, closes every passive sustaining valve that may close and
+// whose flow in the first system runs back (a flow of -0 included: a valve
+// at rest before closed outlets starts closed as well); true when one did.
+// Without it, only notes whether there is such a valve.
+bool SostenedorasAlReves(bool cerrar) {
+    bool hay = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_PASIVA() || !G::PUEDE_CERRAR() || !std::signbit(G::CAUDAL_ACTUAL())) continue;
+        hay = true;
+        if (cerrar) G::CERRAR_VSP();
+    }
+    G::PELEMT_ACTUAL = nullptr;
+    HabiaAlReves = HabiaAlReves || hay;
+    return cerrar && hay;
+}
+
 void RegistraLiberadores() {
     TERMINAR::AL_SALIR(&MATRIZ3::LIBERAR_MATRICES);
     TERMINAR::AL_SALIR(&ERRORES::LIBERAR_ANTERIORES);
@@ -228,6 +261,19 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
     if (IncognitaNoFinita(MS, INFMS, 1)) return false;
     PERDIDAS::CALCULO_PERDIDAS();
     CAUDALES::CALCULO_CAUDALES();
+    if (G::CALCULO_INICIAL && SostenedorasAlReves(CerrarAlReves)) {
+        MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
+        for (std::int32_t vuelta = 0;; ++vuelta) {
+            if (SinRepeticiones(vuelta, MS)) return false;
+            MATRIZ3::RESUELVE_SISTEMA_KC(MS);
+            if (MS >= 0) break;
+            if (!RepiteTrasFallo(MS, INFMS, true)) return false;
+        }
+        ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
+        if (IncognitaNoFinita(MS, INFMS, 1)) return false;
+        PERDIDAS::CALCULO_PERDIDAS();
+        CAUDALES::CALCULO_CAUDALES();
+    }
 
     bool CALCULAR_ITERACION = ITERACION < G::MNI;
     bool reiniciados = false, reiniciadosTubos = false;
@@ -329,7 +375,33 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         return;
     }
     std::int32_t iteracion = 0;
-    const bool alFinal = Calcula(iteracion, *MS, *INFMS);
+    CerrarAlReves = false;
+    HabiaAlReves = false;
+    bool alFinal = Calcula(iteracion, *MS, *INFMS);
+    // A cold start that found no answer, where its first system ran water
+    // back through a sustaining valve, starts again cold with such valves
+    // closed: the module memory as a library loaded afresh has it, the
+    // graph built again from the same arrays (a cold start reads from them
+    // only what the first one read). Its status is the call's.
+    if (GLOBAL2::CALCULO_INICIAL && HabiaAlReves &&
+        (*MS == estado::SIN_CONVERGENCIA || *MS == estado::NODOS_AISLADOS)) {
+        TERMINAR::SALIR(*MS, *INFMS);
+        OLVIDA_LLAMADAS_ANTERIORES();
+        *MS = 0;
+        *INFMS = 0;
+        RegistraLiberadores();
+        GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS,
+                                       LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA, NODOS_CR,
+                                       ELEM_CR, PSING, *MS, *INFMS);
+        if (*MS != 0) {
+            TERMINAR::SALIR(*MS, *INFMS);
+            return;
+        }
+        CerrarAlReves = true;
+        iteracion = 0;
+        alFinal = Calcula(iteracion, *MS, *INFMS);
+        CerrarAlReves = false;
+    }
     if (ITERACION != nullptr) *ITERACION = iteracion;
     TERMINAR::SALIR(*MS, *INFMS);
     if (!alFinal) return;
