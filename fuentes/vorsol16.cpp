@@ -194,17 +194,38 @@ bool HabiaAlReves = false;
 // whose flow in the first system runs back (a flow of -0 included: a valve
 // at rest before closed outlets starts closed as well); true when one did.
 // Without it, only notes whether there is such a valve.
+std::vector<G::TP_ELEMT_GRAFO*> CerradasAlInicio;
+
 bool SostenedorasAlReves(bool cerrar) {
     bool hay = false;
     for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!G::VR_PASIVA() || !G::PUEDE_CERRAR() || !std::signbit(G::CAUDAL_ACTUAL())) continue;
         hay = true;
-        if (cerrar) G::CERRAR_VSP();
+        if (cerrar) {
+            G::CERRAR_VSP();
+            CerradasAlInicio.push_back(v);
+        }
     }
     G::PELEMT_ACTUAL = nullptr;
     HabiaAlReves = HabiaAlReves || hay;
     return cerrar && hay;
+}
+
+// At an answer of the second set of first states: a sustaining valve that
+// started closed and is still closed with nothing across it (its ends at
+// one head within the head tolerance, its inlet above its set) is at rest,
+// where a passive valve is on its law too. It is given back the state the
+// cold start gives a valve at rest, passive, since it was closed only to
+// keep the first system's backward water from it.
+void DevuelveSostenedorasEnReposo() {
+    for (G::TP_ELEMT_GRAFO* v : CerradasAlInicio) {
+        G::PELEMT_ACTUAL = v;
+        const float h1 = G::ALT_PIEZ_NI(), h2 = G::ALT_PIEZ_NF();
+        if (G::VR_CERRADA() && G::CAUDAL_ACTUAL() == 0.0f && std::fabs(h1 - h2) <= G::TOLH && h1 > G::ALREG())
+            G::PASIVIZAR_VSP(h1);
+    }
+    G::PELEMT_ACTUAL = nullptr;
 }
 
 void RegistraLiberadores() {
@@ -326,10 +347,12 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         INFMS = 2;
         return false;
     }
-    if (!ERRORES::HA_CONVERGIDO(ITERACION))
+    if (!ERRORES::HA_CONVERGIDO(ITERACION)) {
         MS = estado::SIN_CONVERGENCIA;
-    else
+    } else {
         CALC_KCD::FLUJO_EN_EL_SALTO();
+        DevuelveSostenedorasEnReposo();
+    }
     FUNCIONES::HALLAR_P_CRUTA();
     RESULTADOS::COMPLETAR_RESULTADOS(MS);
     return true;
@@ -377,6 +400,7 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
     std::int32_t iteracion = 0;
     CerrarAlReves = false;
     HabiaAlReves = false;
+    CerradasAlInicio.clear();
     bool alFinal = Calcula(iteracion, *MS, *INFMS);
     // A cold start that found no answer, where its first system ran water
     // back through a sustaining valve, starts again cold with such valves
@@ -401,6 +425,7 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         iteracion = 0;
         alFinal = Calcula(iteracion, *MS, *INFMS);
         CerrarAlReves = false;
+        CerradasAlInicio.clear();
     }
     if (ITERACION != nullptr) *ITERACION = iteracion;
     TERMINAR::SALIR(*MS, *INFMS);

@@ -80,9 +80,9 @@ std::string Faltas() {
 // through a bypass), and the run once ended at the iteration limit or on a
 // set without reference head where the start from the answer with every
 // consumer open finds the lawful state. The cold answer holds every law and
-// balance (the program's own check), and gives what that start gives: heads
-// within 1 cm, the same flows. (A valve nothing flows through, its ends at
-// one head, is on its law closed as well as passive at rest.)
+// balance (the program's own check), and gives what that start gives: the
+// same valve states (a sustaining valve at rest, its ends at one head,
+// passive), heads within 1 cm, the same flows.
 TEST(ArranqueFrio, AJustOpenedStateWithWaterBackThroughASustainingValveIsCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -122,6 +122,7 @@ TEST(ArranqueFrio, AJustOpenedStateWithWaterBackThroughASustainingValveIsCalcula
         Opciones().Recalcular = false;
         ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
         const RespuestaRed tibio = TomaRespuesta();
+        EXPECT_EQ(frio.estados, tibio.estados);
         const auto [h, q] = DiferenciaRespuestas(frio, tibio);
         EXPECT_LE(h, 0.01);
         EXPECT_LE(q, kTolCaudal);
