@@ -402,13 +402,10 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
     HabiaAlReves = false;
     CerradasAlInicio.clear();
     bool alFinal = Calcula(iteracion, *MS, *INFMS);
-    // A cold start that found no answer, where its first system ran water
-    // back through a sustaining valve, starts again cold with such valves
-    // closed: the module memory as a library loaded afresh has it, the
-    // graph built again from the same arrays (a cold start reads from them
-    // only what the first one read). Its status is the call's.
-    if (GLOBAL2::CALCULO_INICIAL && HabiaAlReves &&
-        (*MS == estado::SIN_CONVERGENCIA || *MS == estado::NODOS_AISLADOS)) {
+    // The call made again from its arrays (a cold start reads from them only
+    // what the first one read), with the module memory as a library loaded
+    // afresh has it. False when the graph cannot be built again.
+    auto otraVez = [&](bool cerrar) {
         TERMINAR::SALIR(*MS, *INFMS);
         OLVIDA_LLAMADAS_ANTERIORES();
         *MS = 0;
@@ -417,15 +414,26 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS,
                                        LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA, NODOS_CR,
                                        ELEM_CR, PSING, *MS, *INFMS);
-        if (*MS != 0) {
-            TERMINAR::SALIR(*MS, *INFMS);
-            return;
-        }
-        CerrarAlReves = true;
+        if (*MS != 0) return false;
+        CerrarAlReves = cerrar;
+        CerradasAlInicio.clear();
         iteracion = 0;
         alFinal = Calcula(iteracion, *MS, *INFMS);
         CerrarAlReves = false;
         CerradasAlInicio.clear();
+        return true;
+    };
+    // A cold start that found no answer, where its first system ran water
+    // back through a sustaining valve, starts again cold with such valves
+    // closed. Where that finds no answer either, the first start is made
+    // once more, so that the call fails as it did, with its status and
+    // values.
+    if (GLOBAL2::CALCULO_INICIAL && HabiaAlReves &&
+        (*MS == estado::SIN_CONVERGENCIA || *MS == estado::NODOS_AISLADOS)) {
+        if (!otraVez(true) || (*MS != 0 && !otraVez(false))) {
+            TERMINAR::SALIR(*MS, *INFMS);
+            return;
+        }
     }
     if (ITERACION != nullptr) *ITERACION = iteracion;
     TERMINAR::SALIR(*MS, *INFMS);
