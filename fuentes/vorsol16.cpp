@@ -411,9 +411,9 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         *MS = 0;
         *INFMS = 0;
         RegistraLiberadores();
-        GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS, LAS_BOMBAS,
-                                       LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA, NODOS_CR,
-                                       ELEM_CR, PSING, *MS, *INFMS);
+        GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS,
+                                       LAS_BOMBAS, LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA,
+                                       NODOS_CR, ELEM_CR, PSING, *MS, *INFMS);
         if (*MS != 0) return false;
         CerrarAlReves = cerrar;
         CerradasAlInicio.clear();

@@ -89,7 +89,7 @@ TEST(ArranqueFrio, AJustOpenedStateWithWaterBackThroughASustainingValveIsCalcula
     const TrabajoPropio trabajo{"arranque_frio_sostenedora_"};
     const struct {
         const char* red;
-        const char* abiertos;  // the file with the consumers open, for the warm answer
+        const char* abiertos; // the file with the consumers open, for the warm answer
     } casos[] = {
         {"sostenedoras-en-paralelo-cerradas.red", "sostenedoras-en-paralelo.red"},
         {"sostenedora-bombeo-gravedad-pase1.red", "sostenedora-entre-bombeo-y-gravedad.red"},

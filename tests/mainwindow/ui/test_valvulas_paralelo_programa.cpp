@@ -70,8 +70,9 @@ TEST(ValvulasParaleloPrograma, EveryConsumerClosedCalculatesRightAfterOpening) {
     Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
     Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
     const auto ruta = carpeta.ruta / "red.red";
-    std::filesystem::copy_file(
-        std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / "sostenedoras-en-paralelo-cerradas.red", ruta);
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" /
+                                   "sostenedoras-en-paralelo-cerradas.red",
+                               ruta);
     arranque::Programa p;
     p.mostrar = true;
     ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
