@@ -74,12 +74,13 @@ std::string Faltas() {
 
 } // namespace
 
-// A network just opened, its consumers closed, calculated with "Calcular"
-// and "Recalcular" off: the start sends water back through a sustaining
-// valve between two sources (the pump's side and a reservoir's, a loop
-// through a bypass), and the run once ended at the iteration limit or on a
-// set without reference head where the start from the answer with every
-// consumer open finds the lawful state. The cold answer holds every law and
+// A network just opened, its consumers closed but for a few, calculated with
+// "Calcular" and "Recalcular" off: the start sends water back through a
+// sustaining valve between two sources (the pump's side and a reservoir's,
+// a loop through a bypass) or round a loop of three sustaining valves with
+// one hydrant open (4,95 l/s), and the run once ended at the iteration limit
+// or on a set without reference head where the start from the answer with
+// every consumer open finds the lawful state. The cold answer holds every law and
 // balance (the program's own check), and gives what that start gives: the
 // same valve states (a sustaining valve at rest, its ends at one head,
 // passive), heads within 1 cm, the same flows.
@@ -93,6 +94,7 @@ TEST(ArranqueFrio, AJustOpenedStateWithWaterBackThroughASustainingValveIsCalcula
     } casos[] = {
         {"sostenedoras-en-paralelo-cerradas.red", "sostenedoras-en-paralelo.red"},
         {"sostenedora-bombeo-gravedad-pase1.red", "sostenedora-entre-bombeo-y-gravedad.red"},
+        {"sostenedora-redondeo-solo-k1.red", "sostenedora-redondeo-azar.red"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.red);

@@ -250,13 +250,14 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         // piezométrica de referencia"); the reference engine, with a short
         // wide pipe before the reservoir, gives J7 at 275,925 m.
         {"sostenedora-hacia-embalse.red", 0.0f, false, "J7", 275.925},
-        // Just opened, with every consumer closed or a draw pass's few open:
-        // the start ran water back through a sustaining valve (beside a
-        // bypass; between a pumped side and a reservoir's side higher up),
-        // and the cold run ended at the iteration limit or without reference
-        // head.
+        // Just opened, with every consumer closed or a few open: the start
+        // ran water back through a sustaining valve (beside a bypass;
+        // between a pumped side and a reservoir's side higher up; in a loop
+        // of three with one hydrant open), and the cold run ended at the
+        // iteration limit or without reference head.
         {"sostenedoras-en-paralelo-cerradas.red", 0.0f, false},
         {"sostenedora-bombeo-gravedad-pase1.red", 0.0f, false},
+        {"sostenedora-redondeo-solo-k1.red", 0.0f, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
