@@ -174,6 +174,74 @@ bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados, bool enMarcha) {
     return true;
 }
 
+// The other first states of a cold start. Every sustaining valve starts
+// passive, and the first system, whose conductances take every pipe at the
+// start velocity, may send water back through one that stands between two
+// sources or in a loop: in a network that draws little, that flow still
+// runs back, halved at each step, when the valve rules first judge it, and
+// closing the valve then, with a pump or a loop behind it, leaves a side
+// without reference head or sets the valves cycling to the iteration limit.
+// A cold start that ends so is made again, first with each such valve that
+// may close starting closed (the first system solved with it closed; a
+// valve whose water runs forward in the answer opens by its rules), then,
+// where that finds no answer either, with each such valve held open for the
+// call, passive, while the water the start left in it dies away. `Nota`:
+// the start as it has always been, which only notes whether there is such
+// a valve.
+enum class AlReves { Nota, Cierra, Abierta };
+// A flow a rounding's size either side of zero, which is no flow back.
+constexpr float kCaudalNulo = 1e-12f; // m³/s
+AlReves TratoAlReves = AlReves::Nota;
+// Whether the first system of the call sent water back through a passive
+// sustaining valve that may close: only then are the other first states
+// another start.
+bool HabiaAlReves = false;
+// The valves the current start closed or holds open.
+std::vector<G::TP_ELEMT_GRAFO*> TratadasAlReves;
+
+// Every passive sustaining valve that may close and whose flow in the first
+// system runs back (a flow of -0 included: a valve at rest before closed
+// outlets counts as well) is noted, and closed or held open as the start
+// asks. True when one was closed: the first system is to be solved again.
+bool SostenedorasAlReves() {
+    bool hay = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_PASIVA() || !G::PUEDE_CERRAR() || !std::signbit(G::CAUDAL_ACTUAL())) continue;
+        hay = true;
+        if (TratoAlReves == AlReves::Cierra) G::CERRAR_VSP();
+        if (TratoAlReves == AlReves::Abierta) G::PERMITIR_CERRAR(false);
+        if (TratoAlReves != AlReves::Nota) TratadasAlReves.push_back(v);
+    }
+    G::PELEMT_ACTUAL = nullptr;
+    HabiaAlReves = HabiaAlReves || hay;
+    return hay && TratoAlReves == AlReves::Cierra;
+}
+
+// At a converged answer of the other first states. A valve that started
+// closed and is still closed with nothing across it (its ends at one head
+// within the head tolerance, its inlet above its set) is at rest, where a
+// passive valve is on its law too: it is given back the state the cold
+// start gives a valve at rest, passive, since it was closed only to keep
+// the first system's backward water from it. A valve held open that ends
+// passing water back, or with its inlet below its set, is not on its law:
+// false, this start has no answer.
+bool SostenedorasAlRevesEnSuLey() {
+    bool bien = true;
+    for (G::TP_ELEMT_GRAFO* v : TratadasAlReves) {
+        G::PELEMT_ACTUAL = v;
+        const float h1 = G::ALT_PIEZ_NI(), h2 = G::ALT_PIEZ_NF(), q = G::CAUDAL_ACTUAL();
+        if (TratoAlReves == AlReves::Cierra && G::VR_CERRADA() && q == 0.0f &&
+            std::fabs(h1 - h2) <= G::TOLH && h1 > G::ALREG())
+            G::PASIVIZAR_VSP(h1);
+        if (TratoAlReves == AlReves::Abierta && G::VR_PASIVA() &&
+            (q < -kCaudalNulo || h1 < G::ALREG() - G::TOLH))
+            bien = false;
+    }
+    G::PELEMT_ACTUAL = nullptr;
+    return bien;
+}
+
 void RegistraLiberadores() {
     TERMINAR::AL_SALIR(&MATRIZ3::LIBERAR_MATRICES);
     TERMINAR::AL_SALIR(&ERRORES::LIBERAR_ANTERIORES);
@@ -228,6 +296,19 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
     if (IncognitaNoFinita(MS, INFMS, 1)) return false;
     PERDIDAS::CALCULO_PERDIDAS();
     CAUDALES::CALCULO_CAUDALES();
+    if (G::CALCULO_INICIAL && SostenedorasAlReves()) {
+        MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
+        for (std::int32_t vuelta = 0;; ++vuelta) {
+            if (SinRepeticiones(vuelta, MS)) return false;
+            MATRIZ3::RESUELVE_SISTEMA_KC(MS);
+            if (MS >= 0) break;
+            if (!RepiteTrasFallo(MS, INFMS, true)) return false;
+        }
+        ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
+        if (IncognitaNoFinita(MS, INFMS, 1)) return false;
+        PERDIDAS::CALCULO_PERDIDAS();
+        CAUDALES::CALCULO_CAUDALES();
+    }
 
     bool CALCULAR_ITERACION = ITERACION < G::MNI;
     bool reiniciados = false, reiniciadosTubos = false;
@@ -280,10 +361,12 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         INFMS = 2;
         return false;
     }
-    if (!ERRORES::HA_CONVERGIDO(ITERACION))
+    if (!ERRORES::HA_CONVERGIDO(ITERACION)) {
         MS = estado::SIN_CONVERGENCIA;
-    else
+    } else {
         CALC_KCD::FLUJO_EN_EL_SALTO();
+        if (!SostenedorasAlRevesEnSuLey()) MS = estado::SIN_CONVERGENCIA;
+    }
     FUNCIONES::HALLAR_P_CRUTA();
     RESULTADOS::COMPLETAR_RESULTADOS(MS);
     return true;
@@ -329,7 +412,47 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         return;
     }
     std::int32_t iteracion = 0;
-    const bool alFinal = Calcula(iteracion, *MS, *INFMS);
+    TratoAlReves = AlReves::Nota;
+    HabiaAlReves = false;
+    TratadasAlReves.clear();
+    bool alFinal = Calcula(iteracion, *MS, *INFMS);
+    // The call made again from its arrays (a cold start reads from them only
+    // what the first one read), with the module memory as a library loaded
+    // afresh has it. False when the graph cannot be built again.
+    auto otraVez = [&](AlReves trato) {
+        TERMINAR::SALIR(*MS, *INFMS);
+        OLVIDA_LLAMADAS_ANTERIORES();
+        *MS = 0;
+        *INFMS = 0;
+        RegistraLiberadores();
+        GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS,
+                                       LAS_BOMBAS, LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA,
+                                       NODOS_CR, ELEM_CR, PSING, *MS, *INFMS);
+        if (*MS != 0) return false;
+        TratoAlReves = trato;
+        TratadasAlReves.clear();
+        iteracion = 0;
+        alFinal = Calcula(iteracion, *MS, *INFMS);
+        TratoAlReves = AlReves::Nota;
+        TratadasAlReves.clear();
+        return true;
+    };
+    // A cold start that found no answer, where its first system ran water
+    // back through a sustaining valve, starts again with the other first
+    // states. Where none finds an answer, the first start is made once more,
+    // so that the call fails as it did, with its status and values.
+    if (GLOBAL2::CALCULO_INICIAL && HabiaAlReves &&
+        (*MS == estado::SIN_CONVERGENCIA || *MS == estado::NODOS_AISLADOS)) {
+        bool bien = true;
+        for (const AlReves trato : {AlReves::Cierra, AlReves::Abierta}) {
+            bien = otraVez(trato);
+            if (!bien || *MS == 0) break;
+        }
+        if (!bien || (*MS != 0 && !otraVez(AlReves::Nota))) {
+            TERMINAR::SALIR(*MS, *INFMS);
+            return;
+        }
+    }
     if (ITERACION != nullptr) *ITERACION = iteracion;
     TERMINAR::SALIR(*MS, *INFMS);
     if (!alFinal) return;

@@ -213,7 +213,8 @@ std::optional<double> CalculaCaso(const char* red, float condicion, UiGuion& ui,
 // water back under a forward head of a fraction of a millimetre; a reducing
 // valve before a closed outlet, its flow a rounding's size; a reducing
 // valve followed by a flow-limiting valve below its limit, on a long line
-// and on a short one; a sustaining valve into a reservoir.
+// and on a short one; a sustaining valve into a reservoir; sustaining
+// valves that the start runs water back through, in a network just opened.
 TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -249,6 +250,14 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         // piezométrica de referencia"); the reference engine, with a short
         // wide pipe before the reservoir, gives J7 at 275,925 m.
         {"sostenedora-hacia-embalse.red", 0.0f, false, "J7", 275.925},
+        // Just opened, with every consumer closed or a few open: the start
+        // ran water back through a sustaining valve (beside a bypass;
+        // between a pumped side and a reservoir's side higher up; in a loop
+        // of three with one hydrant open), and the cold run ended at the
+        // iteration limit or without reference head.
+        {"sostenedoras-en-paralelo-cerradas.red", 0.0f, false},
+        {"sostenedora-bombeo-gravedad-pase1.red", 0.0f, false},
+        {"sostenedora-redondeo-solo-k1.red", 0.0f, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));

@@ -1,10 +1,14 @@
 // A network whose pressure-sustaining valves each have a pipe beside them,
 // opened on the program's command line and calculated with "Calcular" as a
-// user does: it calculates, shows its results and balances at every node.
+// user does: it calculates, shows its results and balances at every node;
+// so does the same network with every consumer closed.
 #include "Arranque.h"
+#include "Autocomprobacion.h"
 #include "BalancePrograma.h"
 #include "CarpetaEfimera.h"
 #include "Comun.h"
+#include "EstadoCalculo.h"
+#include "ParametrosCalculo.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "VentanaPrincipal.h"
@@ -47,6 +51,41 @@ TEST(ValvulasParaleloPrograma, SustainingValvesBesidePipesCalculateWhenTheUserAs
     ASSERT_GT(j57, 0);
     ASSERT_EQ(red().TipoNodoActual, CodigoTipoNodo::NodoUnion);
     EXPECT_NEAR(red().NodosUnion[j57].AlturaPiezomCalc, 220.88, 0.3);
+
+    estado().RedModificada = false;
+    p.ventana->Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p.ventana.reset();
+}
+
+// The same network with every consumer closed, opened and calculated at
+// once with "Calcular" ("Recalcular" off): the start ran water back through
+// the sustaining valves, and the calculation once ended at the iteration
+// limit ("Se ha superado el máximo número de iteraciones…"). It calculates,
+// shows its results and holds every law.
+TEST(ValvulasParaleloPrograma, EveryConsumerClosedCalculatesRightAfterOpening) {
+    App();
+    UiGuion ui;
+    const CarpetaEfimera carpeta("w_valvulas_paralelo_cerradas_");
+    Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
+    Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
+    const auto ruta = carpeta.ruta / "red.red";
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" /
+                                   "sostenedoras-en-paralelo-cerradas.red",
+                               ruta);
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    ASSERT_TRUE(p.ventana);
+    ASSERT_EQ(red().NumValvulasRegulacion, 3);
+    ASSERT_FALSE(Opciones().Recalcular);
+
+    ui.dichos.clear();
+    p.ventana->Accion("calcula")->trigger();
+    EXPECT_EQ(ui.Ultimo(), "");
+    EXPECT_EQ(EstadoCalc().MS, 0);
+    EXPECT_EQ(estado().ModoResultados, 1);
+    EXPECT_TRUE(Autocomprobacion::Juzga(Argumentos()).empty());
 
     estado().RedModificada = false;
     p.ventana->Accion("cierrared")->trigger();
