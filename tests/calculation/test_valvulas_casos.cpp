@@ -249,6 +249,12 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         // piezométrica de referencia"); the reference engine, with a short
         // wide pipe before the reservoir, gives J7 at 275,925 m.
         {"sostenedora-hacia-embalse.red", 0.0f, false, "J7", 275.925},
+        // A flow-limiting valve into a pond behind another that controls:
+        // it stays passive below its limit, J10 a fraction of a millimetre
+        // above the pond (the reference engine, with a short wide pipe
+        // before the pond, gives 124,7007 m); it was refused
+        // ("Conjunto de nodos sin altura piezométrica de referencia").
+        {"limitadora-hacia-balsa.red", 0.0f, false, "J10", 124.7007},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
