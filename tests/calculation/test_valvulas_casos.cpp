@@ -169,6 +169,7 @@ struct Caso {
     const char* nodo = nullptr; // a node whose head the answer must give, when known
     double altura = 0;
     int rechazo = 0; // the only refusal allowed, when only one is sound
+    const char* mensaje = nullptr; // what the refusal says, when it is known
 };
 
 // Status, iterations, every valve and the distance from the reference, for
@@ -226,9 +227,12 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         {"sostenedora-redondeo-azar.red", 0.0f, false},
         {"sostenedora-redondeo-reverso.red", 0.0f, false},
         // Its set stands above the reservoir: it closes, and the demand it
-        // fed is left without water, which the program names as nodes
-        // without reference head (not as a valve off its law).
-        {"vsp-pasiva-bajo-consigna.red", 0.0f, true, nullptr, 0, -24},
+        // fed is left without water. The refusal is of nodes without
+        // reference head (not of a valve off its law), and it names the
+        // valve that cuts them off, not the nodes.
+        {"vsp-pasiva-bajo-consigna.red", 0.0f, true, nullptr, 0, -24,
+         "Conjunto de nodos sin altura piezométrica de referencia: la válvula V1 lo separa del resto de la "
+         "red"},
         {"vrp-caudal-minimo.red", 0.0f, false},
         {"vrp-caudal-minimo-fabrica.red", 0.0f, false},
         {"vlq-pasiva-inversa.red", 0.0f, false},
@@ -265,6 +269,9 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
             if (c.rechazo != 0) {
                 EXPECT_EQ(EstadoCalc().MS, c.rechazo) << ui.Ultimo();
+            }
+            if (c.mensaje) {
+                EXPECT_EQ(ui.Ultimo(), c.mensaje);
             }
             continue;
         }

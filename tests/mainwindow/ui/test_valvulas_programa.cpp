@@ -250,7 +250,8 @@ TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
 // settings and at the factory ones; a passive flow-limiting valve that
 // passed water back under a forward head of a fraction of a millimetre
 // closes; a sustaining valve whose set stands above the reservoir closes,
-// and the nodes it alone fed are shown as left without reference head.
+// and the refusal of the nodes it alone fed, left without reference head,
+// names the valve instead of listing the nodes.
 TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
     struct Caso {
         const char* red;
@@ -270,7 +271,11 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const bool aislados = AbreYCalcula(prog, c.red);
         if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
-            EsperaSinReferencia(prog, aislados);
+            EXPECT_EQ(prog.ui.Ultimo(),
+                      "Conjunto de nodos sin altura piezométrica de referencia: la válvula " +
+                          std::string(c.valvula) + " lo separa del resto de la red");
+            EXPECT_FALSE(aislados);
+            EXPECT_EQ(estado().ModoResultados, 0);
             continue;
         }
         EXPECT_FALSE(aislados);
