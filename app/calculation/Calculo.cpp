@@ -531,8 +531,7 @@ void mensajerror() {
         etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
         texto = "El diseño inverso deja el nodo " + etiqueta +
                 " por debajo de la presión de vapor del agua: ninguna altura puede darle lo que pide";
-    } else if (const std::string elemento = ms == -34 ? RugosidadNoFisica() : std::string();
-               !elemento.empty()) {
+    } else if (const std::string elemento = ms == -34 ? RugosidadNoFisica() : std::string(); !elemento.empty()) {
         texto = "La rugosidad hallada para el elemento " + elemento + " no es físicamente posible";
     } else if (bool diametro = false;
                ms == -34 && !(etiqueta = Calculo::TuboDeGrupoNoFisico(&diametro)).empty()) {
