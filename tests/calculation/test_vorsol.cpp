@@ -155,8 +155,7 @@ TEST_F(Vorsol, ASetCutOffByValvesIsRefusedNamingThem) {
         {1, "Conjunto de nodos sin altura piezométrica de referencia: la válvula VS1 lo separa del resto de "
             "la red"},
         {2, "Conjunto de nodos sin altura piezométrica de referencia: las válvulas VS1 y VS2 lo separan del "
-            "resto "
-            "de la red"},
+            "resto de la red"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valvulas);
