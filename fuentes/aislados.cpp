@@ -402,26 +402,45 @@ bool NODO_SOLO_LATERALES(std::int32_t& nodo) {
     return false;
 }
 
+namespace {
+
+// Searches the side of `valvula` that holds `nodo` with the valve left out,
+// not the node: a bypass, or a loop back to the valve's other end, keeps that
+// side on its reference head when the valve closes. Leaves the set found in
+// the state and the cursor on the valve; true when the side has no
+// reference head.
+bool LadoSinReferencia(Elemento* valvula, Nodo* nodo) {
+    Estado& s = E();
+    s.limite.clear();
+    s.aislados.clear();
+    Desmarca();
+    nodo->MARCADO = true;
+    s.CONJUNTO_AISLADO = !Referencia(nodo);
+    if (s.CONJUNTO_AISLADO) s.aislados.push_back(nodo);
+    s.excluido = valvula;
+    BUSCAR_LIMITES(nodo);
+    s.excluido = nullptr;
+    s.limite.clear();
+    G::PELEMT_ACTUAL = valvula;
+    return s.CONJUNTO_AISLADO;
+}
+
+} // namespace
+
+bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
+    const bool sin = LadoSinReferencia(v, v->NODO_I);
+    E().aislados.clear();
+    Desmarca();
+    G::PELEMT_ACTUAL = v;
+    return sin;
+}
+
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
         Elemento* valvula = G::PELEMT_ACTUAL;
-        s.limite.clear();
-        s.aislados.clear();
-        Desmarca();
-        // The downstream side is searched with the valve left out, not its
-        // initial node: a bypass, or a loop back to the inlet, keeps that side
-        // on its reference head when the valve closes.
-        Nodo* nf = valvula->NODO_F;
-        nf->MARCADO = true;
-        s.CONJUNTO_AISLADO = !Referencia(nf);
-        if (s.CONJUNTO_AISLADO) s.aislados.push_back(nf);
-        s.excluido = valvula;
-        BUSCAR_LIMITES(nf);
-        s.excluido = nullptr;
-        s.limite.clear();
-        G::PELEMT_ACTUAL = valvula;
+        LadoSinReferencia(valvula, valvula->NODO_F);
         if (!s.CONJUNTO_AISLADO) {
             G::PERMITIR_CERRAR(true);
         } else {

@@ -30,6 +30,10 @@ bool PASIVIZAR_VALVULAS_INDETERMINADAS();
 // nowhere to go but demands that do not follow the head, and the valve
 // cannot control. Leaves the cursor on `v`.
 bool LIMITADORA_SIN_SALIDA(GLOBAL2::TP_ELEMT_GRAFO* v);
+// Whether the inlet side of the valve `v`, walked without it, keeps no
+// reference head: what comes into that side has no way out but through the
+// valve. Leaves the cursor on `v`.
+bool ENTRADA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // After a failed solution with no such set and no such valve: the first node
 // of unknown head that drip laterals reach and from which no element open at
 // the current heads leads to a known head (its other ways closed pipes, check

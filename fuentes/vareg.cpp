@@ -205,11 +205,16 @@ void Limitadora() {
             // there take less, and the valve stays passive.
             G::CONTROLAR_VLQ();
             CAMBIO_VALV = true;
-        } else if (H1 < H2 && !(CambioAnterior && Q > kCaudalNulo)) {
-            // Right after a valve changed state the heads may stand reversed
-            // for an iterate while the water still runs forward: closing then
-            // sets the valve cycling through closed, passive and controlling.
-            // A reverse head that stays is the valve's own.
+        } else if (H1 < H2 && !(Q > kCaudalNulo && (CambioAnterior || NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(
+                                                                          G::PELEMT_ACTUAL)))) {
+            // An iterate's heads may stand reversed while the water still
+            // runs forward, where its flow fell well below the one the step
+            // took the valve's loss from: right after a valve changed state,
+            // or where its inlet side has no head of its own and all it
+            // passes (into a pond, say) is what a controlling flow-limiting
+            // valve before it lets through. Closing then sets the valve
+            // cycling, or cuts its inlet side off. Elsewhere a reverse head
+            // that stays is the valve's own.
             G::CERRAR_VLQ();
             CAMBIO_VALV = true;
         }

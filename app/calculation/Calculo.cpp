@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -441,6 +442,68 @@ std::string RugosidadNoFisica() {
 
 } // namespace
 
+namespace {
+
+// The regulating valves that cut the set of nodes the solver left without a
+// reference head (listed in "aislados.txt" of the work folder) off from the
+// rest of the network: one end in the set, the other outside it. Empty when
+// the list cannot be read or only other elements bound the set.
+std::vector<std::string> ValvulasQueAislan() {
+    std::string contenido;
+    {
+        std::FILE* f = std::fopen((carpetas::Trabajo() / "aislados.txt").string().c_str(), "rb");
+        if (!f) return {};
+        char trozo[4096];
+        std::size_t n = 0;
+        // A list longer than the network's nodes is no list of its nodes.
+        const std::size_t tope = 16 * static_cast<std::size_t>(modelo::NumNodos() + 1);
+        while ((n = std::fread(trozo, 1, sizeof trozo, f)) > 0 && contenido.size() <= tope)
+            contenido.append(trozo, n);
+        std::fclose(f);
+    }
+    std::vector<std::pair<int, int>> conjunto;
+    const char* p = contenido.data();
+    const char* const fin = p + contenido.size();
+    while (p < fin) {
+        if (*p == ' ' || *p == ',' || *p == '\r' || *p == '\n' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        int numero = 0;
+        const auto [q, ec] = std::from_chars(p, fin, numero);
+        if (ec != std::errc()) return {};
+        p = q;
+        int tipo = -1, indice = 0;
+        TipoDeNodo(numero, tipo, indice);
+        if (tipo < 0) return {};
+        conjunto.emplace_back(tipo, indice);
+    }
+    const auto dentro = [&](int tipo, int indice) {
+        return std::find(conjunto.begin(), conjunto.end(), std::make_pair(tipo, indice)) != conjunto.end();
+    };
+    std::vector<std::string> valvulas;
+    const Red& r = modelo::R();
+    for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+        const RegValvulaRegulacion& v = r.ValvulasRegulacion[i];
+        if (dentro(v.TipoNodoInicial, v.IndNodoInicial) != dentro(v.TipoNodoFinal, v.IndNodoFinal))
+            valvulas.push_back(v.Id.Recortado());
+    }
+    return valvulas;
+}
+
+// The refusal of a set without reference head that regulating valves cut
+// off names them: the user acts on the valve, not on the nodes behind it.
+std::string TextoSinReferencia(const std::vector<std::string>& valvulas) {
+    std::string texto = TextoEstado(-24, 0.0f);
+    if (valvulas.size() == 1) return texto + ": la válvula " + valvulas[0] + " lo separa del resto de la red";
+    std::string lista;
+    for (std::size_t i = 0; i < valvulas.size(); ++i)
+        lista += (i == 0 ? "" : i + 1 == valvulas.size() ? " y " : ", ") + valvulas[i];
+    return texto + ": las válvulas " + lista + " lo separan del resto de la red";
+}
+
+} // namespace
+
 void mensajerror() {
     EstadoCalculo& e = EstadoCalc();
     Enganches& g = Ganchos();
@@ -453,6 +516,7 @@ void mensajerror() {
 
     std::string texto;
     std::string etiqueta;
+    bool valvulaAisla = false;
     if (ms == -22) {
         etiqueta = texto::Recorta(OrdenDeNodo(e.INFMS));
         texto = "El nodo " + etiqueta + " no está conectado";
@@ -476,6 +540,11 @@ void mensajerror() {
         // keeps its own text, whatever the laterals hold.
         texto = "El tramo " + std::to_string(ramal.tramo) + " del ramal de goteo " + ramal.ramal +
                 " tiene un diámetro interior nulo";
+    } else if (const std::vector<std::string> valvulas =
+                   ms == -24 ? ValvulasQueAislan() : std::vector<std::string>();
+               !valvulas.empty()) {
+        texto = TextoSinReferencia(valvulas);
+        valvulaAisla = true;
     } else if (ms == Autocomprobacion::Rechazo) {
         texto = Autocomprobacion::UltimoMensaje();
     } else if (ms == -34 && e.INFMS > 0) {
@@ -508,7 +577,7 @@ void mensajerror() {
                "de coordenadas. Si desea eliminarlo, desplace el origen de coordenadas una cantidad\n\r"
                "negativa en ambos ejes. Una vez visualizado proceda a eliminarlo normalmente.",
                Icono::Informacion);
-    if (ms == -24) LlamaGancho(g.MuestraNodosAislados);
+    if (ms == -24 && !valvulaAisla) LlamaGancho(g.MuestraNodosAislados);
 }
 
 void calcula_Click(bool desdeBarra) {

@@ -22,9 +22,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@
 
 using namespace ombrex;
 using namespace ombrex::prueba;
+namespace T = CodigoTipoNodo;
 
 namespace {
 
@@ -169,6 +172,7 @@ struct Caso {
     const char* nodo = nullptr; // a node whose head the answer must give, when known
     double altura = 0;
     int rechazo = 0; // the only refusal allowed, when only one is sound
+    const char* mensaje = nullptr; // what the refusal says, when it is known
 };
 
 // Status, iterations, every valve and the distance from the reference, for
@@ -227,9 +231,12 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         {"sostenedora-redondeo-azar.red", 0.0f, false},
         {"sostenedora-redondeo-reverso.red", 0.0f, false},
         // Its set stands above the reservoir: it closes, and the demand it
-        // fed is left without water, which the program names as nodes
-        // without reference head (not as a valve off its law).
-        {"vsp-pasiva-bajo-consigna.red", 0.0f, true, nullptr, 0, -24},
+        // fed is left without water. The refusal is of nodes without
+        // reference head (not of a valve off its law), and it names the
+        // valve that cuts them off, not the nodes.
+        {"vsp-pasiva-bajo-consigna.red", 0.0f, true, nullptr, 0, -24,
+         "Conjunto de nodos sin altura piezométrica de referencia: la válvula V1 lo separa del resto de la "
+         "red"},
         {"vrp-caudal-minimo.red", 0.0f, false},
         {"vrp-caudal-minimo-fabrica.red", 0.0f, false},
         {"vlq-pasiva-inversa.red", 0.0f, false},
@@ -258,6 +265,12 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
         {"sostenedoras-en-paralelo-cerradas.red", 0.0f, false},
         {"sostenedora-bombeo-gravedad-pase1.red", 0.0f, false},
         {"sostenedora-redondeo-solo-k1.red", 0.0f, false},
+        // A flow-limiting valve into a pond behind another that controls:
+        // it stays passive below its limit, J10 a fraction of a millimetre
+        // above the pond (the reference engine, with a short wide pipe
+        // before the pond, gives 124,7007 m); it was refused
+        // ("Conjunto de nodos sin altura piezométrica de referencia").
+        {"limitadora-hacia-balsa.red", 0.0f, false, "J10", 124.7007},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.red) + (c.condicion > 0 ? ", conditioning " + std::to_string(c.condicion) : ""));
@@ -268,6 +281,9 @@ TEST(ValvulasCasos, EveryAnswerKeepsItsValvesOnTheirLaw) {
             EXPECT_TRUE(c.rechazoAdmitido) << "refused: " << ui.Ultimo();
             if (c.rechazo != 0) {
                 EXPECT_EQ(EstadoCalc().MS, c.rechazo) << ui.Ultimo();
+            }
+            if (c.mensaje) {
+                EXPECT_EQ(ui.Ultimo(), c.mensaje);
             }
             continue;
         }
@@ -340,3 +356,292 @@ TEST(ValvulasCasos, ALoopWithoutLossCarriesNoWater) {
     }
     vorsol16::Descarga();
 }
+
+#ifdef OMBREX_EPANET
+namespace {
+
+// A random branched network fed by a reservoir, with known consumptions,
+// and one regulating valve of any kind, "V1", between one of its junctions
+// and a second fixed head, a pond or a reservoir, either way; now and then
+// that junction, "NV", is reached only through a flow-limiting valve "V2",
+// so that V1 passes no more than V2 lets through.
+struct RedBalsaAzar {
+    float lamina = 0, cabezaB = 0;
+    bool balsa = false, haciaB = false, detras = false;
+    int tipo = 0, junto = 0, tipo2 = 2;
+    float consigna = 0, consigna2 = 0;
+    std::vector<float> cotas;    // junctions N1..
+    std::vector<int> padres;     // 0: the reservoir
+    std::vector<float> demandas; // a consumption hung from each junction, 0: none
+    std::vector<float> longitudes, diametros, rugosidades;
+};
+
+RedBalsaAzar GeneraRedBalsa(std::mt19937& azar) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    RedBalsaAzar g;
+    g.lamina = 110.0f + 40.0f * u(azar);
+    const int n = 3 + static_cast<int>(u(azar) * 4.0f);
+    for (int i = 0; i < n; ++i) {
+        g.cotas.push_back(g.lamina - 40.0f - 40.0f * u(azar));
+        g.padres.push_back(i == 0 ? 0 : 1 + static_cast<int>(u(azar) * static_cast<float>(i)));
+        g.demandas.push_back(u(azar) < 0.6f ? 0.0005f + 0.005f * u(azar) : 0.0f);
+        g.longitudes.push_back(50.0f + 500.0f * u(azar));
+        g.diametros.push_back(0.08f + 0.2f * u(azar));
+        g.rugosidades.push_back(100.0f + 45.0f * u(azar));
+    }
+    g.balsa = u(azar) < 0.5f;
+    g.haciaB = u(azar) < 0.5f;
+    g.tipo = static_cast<int>(u(azar) * 3.0f) % 3;
+    g.junto = 1 + static_cast<int>(u(azar) * static_cast<float>(n)) % n;
+    g.cabezaB = g.lamina - 60.0f + 65.0f * u(azar);
+    g.consigna = g.tipo == 2 ? 0.002f + 0.03f * u(azar) : 5.0f + 55.0f * u(azar);
+    g.detras = u(azar) < 0.5f;
+    g.consigna2 = 0.001f + 0.02f * u(azar);
+    return g;
+}
+
+// Into the program's model, at its indices: junctions, their consumptions,
+// the reservoir and the second fixed head.
+struct Indices {
+    int e = 0, b = 0, tipoB = 0, nv = 0;
+    std::vector<int> nodos, consumos;
+};
+
+Indices AlModeloBalsa(const RedBalsaAzar& g) {
+    RedVacia(40);
+    Red& r = red();
+    for (int* m : {&r.MaxNodosUnion, &r.MaxEmbalses, &r.MaxBalsas, &r.MaxNodosConsumoConocido,
+                   &r.MaxConducciones, &r.MaxValvulasRegulacion})
+        *m = 40;
+    AjustesSolver();
+    ajustes().tipoperdidas = 2; // Hazen-Williams, as the reference engine takes it
+    Indices x;
+    x.e = Embalse("E1", g.lamina);
+    for (std::size_t i = 0; i < g.cotas.size(); ++i) {
+        const std::string k = std::to_string(i + 1);
+        x.nodos.push_back(Union("N" + k, g.cotas[i]));
+        const int p = g.padres[i];
+        Tubo("T" + k, p == 0 ? T::Embalse : T::NodoUnion,
+             p == 0 ? x.e : x.nodos[static_cast<std::size_t>(p - 1)], T::NodoUnion, x.nodos.back(),
+             g.longitudes[i], g.diametros[i], g.rugosidades[i]);
+        x.consumos.push_back(0);
+        if (g.demandas[i] > 0) {
+            x.consumos.back() = ConsumoConocido("C" + k, g.cotas[i], g.demandas[i]);
+            Tubo("TC" + k, T::NodoUnion, x.nodos.back(), T::NodoConsumoConocido, x.consumos.back(), 20.0f,
+                 0.1f, 130.0f);
+        }
+    }
+    if (g.balsa) {
+        auto& b = r.Balsas[++r.NumBalsas];
+        b.Id = "B1";
+        b.Cota = g.cabezaB - 3.0f;
+        b.NivInicial = b.NivActual = 3.0f;
+        b.NivMax = 6.0f;
+        b.Sección = 1000.0f;
+        x.b = r.NumBalsas;
+        x.tipoB = T::Balsa;
+    } else {
+        x.b = Embalse("B1", g.cabezaB);
+        x.tipoB = T::Embalse;
+    }
+    // A dead end of its own beside the fixed head, as in the networks this
+    // table stands for.
+    Tubo("TB", x.tipoB, x.b, T::NodoUnion, Union("NB", g.cabezaB - 3.0f), 200.0f, 0.1f, 130.0f);
+    int j = x.nodos[static_cast<std::size_t>(g.junto - 1)];
+    if (g.detras) {
+        x.nv = Union("NV", g.cotas[static_cast<std::size_t>(g.junto - 1)]);
+        prueba::Valvula("V2", T::NodoUnion, j, T::NodoUnion, x.nv, g.tipo2, g.consigna2);
+        r.ValvulasRegulacion[r.NumValvulasRegulacion].Estado = 2;
+        j = x.nv;
+    }
+    const int v = g.haciaB ? prueba::Valvula("V1", T::NodoUnion, j, x.tipoB, x.b, g.tipo, g.consigna)
+                           : prueba::Valvula("V1", x.tipoB, x.b, T::NodoUnion, j, g.tipo, g.consigna);
+    r.ValvulasRegulacion[v].Estado = 2;
+    // Written with the network writer and read back as the open command reads it.
+    const std::string bytes = ficheros::BytesRed(r, ajustes());
+    RedVacia(40);
+    for (int* m : {&red().MaxNodosUnion, &red().MaxEmbalses, &red().MaxBalsas, &red().MaxNodosConsumoConocido,
+                   &red().MaxConducciones, &red().MaxValvulasRegulacion})
+        *m = 40;
+    ficheros::LeeRedBytes(bytes, red(), ajustes());
+    return x;
+}
+
+// The reference engine's heads (junctions N1.., each followed by its
+// consumption, then NV),
+// the fixed head reached through a pipe of 1 m and 1 m bore, since the
+// engine takes no valve at a tank or reservoir (the pond's level, fixed in
+// one steady solution, is a reservoir to it); empty where it does not
+// answer cleanly and balanced.
+std::vector<double> ReferenciaBalsa(const RedBalsaAzar& g, const std::filesystem::path& carpeta) {
+    EN_Project ph = nullptr;
+    EN_createproject(&ph);
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    EN_init(ph, (carpeta / "balsa.rpt").string().c_str(), "", EN_LPS, EN_HW);
+    EN_setoption(ph, EN_TRIALS, 200);
+    EN_setoption(ph, EN_ACCURACY, 1e-6);
+    int k = 0;
+    EN_addnode(ph, "E1", EN_RESERVOIR, &k);
+    EN_setnodevalue(ph, k, EN_ELEVATION, g.lamina);
+    EN_addnode(ph, "B1", EN_RESERVOIR, &k);
+    EN_setnodevalue(ph, k, EN_ELEVATION, g.cabezaB);
+    EN_addnode(ph, "JZ", EN_JUNCTION, &k);
+    // At the elevation the program refers a set pressure to there: a pond's
+    // bottom, a reservoir's water surface.
+    EN_setnodevalue(ph, k, EN_ELEVATION, g.balsa ? g.cabezaB - 3.0 : g.cabezaB);
+    EN_addlink(ph, "TZ", EN_PIPE, "B1", "JZ", &k);
+    EN_setlinkvalue(ph, k, EN_LENGTH, 1.0);
+    EN_setlinkvalue(ph, k, EN_DIAMETER, 1000.0);
+    EN_setlinkvalue(ph, k, EN_ROUGHNESS, 130.0);
+    auto tubo = [&](const std::string& id, const std::string& a, const std::string& b, double l, double d,
+                    double c) {
+        EN_addlink(ph, id.c_str(), EN_PIPE, a.c_str(), b.c_str(), &k);
+        EN_setlinkvalue(ph, k, EN_LENGTH, l);
+        EN_setlinkvalue(ph, k, EN_DIAMETER, d * 1000.0);
+        EN_setlinkvalue(ph, k, EN_ROUGHNESS, c);
+    };
+    EN_addnode(ph, "NB", EN_JUNCTION, &k);
+    EN_setnodevalue(ph, k, EN_ELEVATION, g.cabezaB - 3.0);
+    tubo("TB", "B1", "NB", 200.0, 0.1, 130.0);
+    for (std::size_t i = 0; i < g.cotas.size(); ++i) {
+        const std::string n = "N" + std::to_string(i + 1);
+        EN_addnode(ph, n.c_str(), EN_JUNCTION, &k);
+        EN_setnodevalue(ph, k, EN_ELEVATION, g.cotas[i]);
+        const int p = g.padres[i];
+        tubo("T" + std::to_string(i + 1), p == 0 ? "E1" : "N" + std::to_string(p), n, g.longitudes[i],
+             g.diametros[i], g.rugosidades[i]);
+        if (g.demandas[i] > 0) {
+            const std::string c = "C" + std::to_string(i + 1);
+            EN_addnode(ph, c.c_str(), EN_JUNCTION, &k);
+            EN_setnodevalue(ph, k, EN_ELEVATION, g.cotas[i]);
+            EN_setnodevalue(ph, k, EN_BASEDEMAND, g.demandas[i] * 1000.0);
+            tubo("TC" + std::to_string(i + 1), n, c, 20.0, 0.1, 130.0);
+        }
+    }
+    std::string j = "N" + std::to_string(g.junto);
+    const RegValvulaRegulacion& v = red().ValvulasRegulacion[1];
+    const double area = 3.14159265358979 * v.Diámetro * v.Diámetro / 4;
+    if (g.detras) {
+        EN_addnode(ph, "NV", EN_JUNCTION, &k);
+        EN_setnodevalue(ph, k, EN_ELEVATION, g.cotas[static_cast<std::size_t>(g.junto - 1)]);
+        EN_addlink(ph, "V2", g.tipo2 == 0 ? EN_PRV : g.tipo2 == 1 ? EN_PSV : EN_FCV, j.c_str(), "NV", &k);
+        EN_setlinkvalue(ph, k, EN_DIAMETER, v.Diámetro * 1000.0);
+        EN_setlinkvalue(ph, k, EN_MINORLOSS, v.Ks * 2 * 9.81 * area * area);
+        EN_setlinkvalue(ph, k, EN_INITSETTING, g.tipo2 == 2 ? g.consigna2 * 1000.0 : g.consigna2);
+        j = "NV";
+    }
+    EN_addlink(ph, "V1",
+               g.tipo == 0   ? EN_PRV
+               : g.tipo == 1 ? EN_PSV
+                             : EN_FCV,
+               g.haciaB ? j.c_str() : "JZ", g.haciaB ? "JZ" : j.c_str(), &k);
+    EN_setlinkvalue(ph, k, EN_DIAMETER, v.Diámetro * 1000.0);
+    EN_setlinkvalue(ph, k, EN_MINORLOSS, v.Ks * 2 * 9.81 * area * area);
+    EN_setlinkvalue(ph, k, EN_INITSETTING, g.tipo == 2 ? g.consigna * 1000.0 : g.consigna);
+    std::vector<double> h;
+    if (ResuelveLimpioYCuadrado(ph)) {
+        for (std::size_t i = 0; i < g.cotas.size(); ++i)
+            for (const char* p : {"N", "C"}) {
+                if (*p == 'C' && !(g.demandas[i] > 0)) continue;
+                int n = 0;
+                EN_getnodeindex(ph, (p + std::to_string(i + 1)).c_str(), &n);
+                double x = 0;
+                EN_getnodevalue(ph, n, EN_HEAD, &x);
+                h.push_back(x);
+            }
+        if (g.detras) {
+            int n = 0;
+            double x = 0;
+            EN_getnodeindex(ph, "NV", &n);
+            EN_getnodevalue(ph, n, EN_HEAD, &x);
+            h.push_back(x);
+        }
+    }
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    EN_deleteproject(ph);
+    return h;
+}
+
+} // namespace
+
+// Seeded random networks with one regulating valve into or out of a pond or
+// reservoir, calculated as "Calcular" does: where the reference engine
+// answers cleanly, the program calculates them too, within 10 cm of its
+// heads and with its valves on their law; a refusal of a set without
+// reference head names the valve. The seed and the count come from
+// OMBREX_SEMILLA_VALVULA_BALSA and OMBREX_REDES_VALVULA_BALSA.
+TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    const char* semilla = std::getenv("OMBREX_SEMILLA_VALVULA_BALSA");
+    const char* cuantas = std::getenv("OMBREX_REDES_VALVULA_BALSA");
+    const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 4711u;
+    const int redes = cuantas ? std::atoi(cuantas) : 60;
+    UiGuion ui;
+    const CarpetaEfimera carpeta("valvula_balsa_");
+    Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
+    std::mt19937 azar(s0);
+    int conReferencia = 0, calculadas = 0, rechazadasConReferencia = 0, lejos = 0, fueraDeLey = 0,
+        sinNombre = 0;
+    double peor = 0;
+    std::string rechazos;
+    for (int caso = 0; caso < redes; ++caso) {
+        SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
+        const RedBalsaAzar g = GeneraRedBalsa(azar);
+        vorsol16::Descarga();
+        const Indices x = AlModeloBalsa(g);
+        const std::vector<double> ref = ReferenciaBalsa(g, carpeta.ruta);
+        if (!ref.empty()) ++conReferencia;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        const int ms = EstadoCalc().MS;
+        const std::string forma = "V1 kind " + std::to_string(g.tipo) + (g.haciaB ? " into " : " out of ") +
+                                  (g.balsa ? "a pond" : "a reservoir") +
+                                  (g.detras ? ", behind V2 kind " + std::to_string(g.tipo2) : "");
+        if (ms != 0) {
+            rechazos += " " + std::to_string(caso) + " (" + std::to_string(ms) +
+                        (ref.empty() ? "" : ", con referencia") + ")";
+            if (!ref.empty()) {
+                ++rechazadasConReferencia;
+                ADD_FAILURE() << forma << ": refused where the reference answers: " << ui.Ultimo();
+            }
+            if (ms == -24 && (ui.Ultimo().find("válvula") == std::string::npos ||
+                              ui.Ultimo().find("V1") == std::string::npos)) {
+                ++sinNombre;
+                ADD_FAILURE() << "the refusal does not name the valve: " << ui.Ultimo();
+            }
+            continue;
+        }
+        ++calculadas;
+        const std::vector<std::string> faltas = FaltasValvulas(1e-4);
+        if (!faltas.empty()) {
+            ++fueraDeLey;
+            for (const std::string& f : faltas)
+                ADD_FAILURE() << f;
+        }
+        if (ref.empty()) continue;
+        std::size_t k = 0;
+        double dif = 0;
+        for (std::size_t i = 0; i < g.cotas.size(); ++i) {
+            dif = std::max(dif, std::fabs(Calculo::AlturaNodoActual(T::NodoUnion, x.nodos[i]) - ref[k++]));
+            if (g.demandas[i] > 0)
+                dif =
+                    std::max(dif, std::fabs(Calculo::AlturaNodoActual(T::NodoConsumoConocido, x.consumos[i]) -
+                                            ref[k++]));
+        }
+        if (g.detras)
+            dif = std::max(dif, std::fabs(Calculo::AlturaNodoActual(T::NodoUnion, x.nv) - ref[k++]));
+        peor = std::max(peor, dif);
+        if (dif > 0.1) {
+            ++lejos;
+            ADD_FAILURE() << forma << ": heads " << dif << " m from the reference's";
+        }
+    }
+    std::printf("[ valvula-balsa ] semilla %u: %d redes, %d con referencia, %d calculadas, %d rechazadas con "
+                "referencia, %d lejos de ella, %d fuera de ley, %d rechazos sin nombrar la válvula; mayor "
+                "diferencia %.4f m; rechazos:%s\n",
+                s0, redes, conReferencia, calculadas, rechazadasConReferencia, lejos, fueraDeLey, sinNombre,
+                peor, rechazos.c_str());
+    vorsol16::Descarga();
+}
+#endif

@@ -144,6 +144,40 @@ TEST_F(Vorsol, NodesWithoutAReferenceHeadShowTheIsolatedList) {
     PerdidasPropias();
 }
 
+// Sustaining valves from a reservoir whose set stands above it close, and
+// the demand they alone fed is left without a reference head: the refusal
+// names the valves that cut it off instead of listing its nodes.
+TEST_F(Vorsol, ASetCutOffByValvesIsRefusedNamingThem) {
+    const struct {
+        int valvulas;
+        const char* texto;
+    } casos[] = {
+        {1, "Conjunto de nodos sin altura piezométrica de referencia: la válvula VS1 lo separa del resto de "
+            "la red"},
+        {2, "Conjunto de nodos sin altura piezométrica de referencia: las válvulas VS1 y VS2 lo separan del "
+            "resto de la red"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valvulas);
+        RedVacia();
+        ui.dichos.clear();
+        aislados = 0;
+        const int e = Embalse("EMB1", 30);
+        const int n1 = Union("NU1", 0);
+        const int n2 = Union("NU2", 0);
+        const int cc = ConsumoConocido("CC1", 0, 0.005f);
+        Tubo("TU1", T::Embalse, e, T::NodoUnion, n1, 200, 0.3f);
+        for (int v = 1; v <= c.valvulas; ++v)
+            Valvula("VS" + std::to_string(v), T::NodoUnion, n1, T::NodoUnion, n2, 1, 40);
+        Tubo("TU2", T::NodoUnion, n2, T::NodoConsumoConocido, cc, 100, 0.15f);
+        Calculo::CalculaRegimenPermanente();
+        EXPECT_EQ(EstadoCalc().MS, -24);
+        EXPECT_EQ(ui.Ultimo(), c.texto);
+        EXPECT_EQ(aislados, 0);
+        EXPECT_EQ(estado().ModoResultados, 0);
+    }
+}
+
 TEST_F(Vorsol, IterationLimitAdviceDependsOnTheLimit) {
     for (float maxiter : {29.0f, 30.0f}) {
         RedVacia();

@@ -250,7 +250,8 @@ TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
 // settings and at the factory ones; a passive flow-limiting valve that
 // passed water back under a forward head of a fraction of a millimetre
 // closes; a sustaining valve whose set stands above the reservoir closes,
-// and the nodes it alone fed are shown as left without reference head.
+// and the refusal of the nodes it alone fed, left without reference head,
+// names the valve instead of listing the nodes.
 TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
     struct Caso {
         const char* red;
@@ -270,7 +271,11 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const bool aislados = AbreYCalcula(prog, c.red);
         if (::testing::Test::HasFatalFailure()) return;
         if (!c.calcula) {
-            EsperaSinReferencia(prog, aislados);
+            EXPECT_EQ(prog.ui.Ultimo(),
+                      "Conjunto de nodos sin altura piezométrica de referencia: la válvula " +
+                          std::string(c.valvula) + " lo separa del resto de la red");
+            EXPECT_FALSE(aislados);
+            EXPECT_EQ(estado().ModoResultados, 0);
             continue;
         }
         EXPECT_FALSE(aislados);
@@ -328,7 +333,9 @@ TEST(ValvulasPrograma, LoopsWithoutLossCalculateWithNoWaterGoingRound) {
 // Opened with "Abrir" and calculated with "Calcular": a reducing valve
 // ending at a pond and a sustaining valve starting at one calculate, the
 // pond keeping its level and the dead end behind it standing at the pond's
-// head; a branch whose only known head is an emitter (its pipe to the
+// head; a flow-limiting valve into a pond behind another that controls
+// calculates, passive below its limit (it was refused as a set without
+// reference head); a branch whose only known head is an emitter (its pipe to the
 // reservoir closed) is refused as a set without reference head, and its
 // nodes are listed. The program once showed the first two with the pond at
 // the valve's set and the last fed backwards through the sprinkler.
@@ -337,9 +344,11 @@ TEST(ValvulasPrograma, AValveAtAPondCalculatesAndABranchFedOnlyByAnEmitterIsRefu
         const char* red;
         bool calcula;
         const char* ciego; // a dead end at the pond's head, or ""
+        const char* pasiva = ""; // a valve into the pond that ends passive, or ""
     } casos[] = {
         {"reductora-hacia-balsa.red", true, "J2"},
         {"sostenedora-desde-balsa.red", true, ""},
+        {"limitadora-hacia-balsa.red", true, "", "VX4"},
         {"isla-alimentada-por-emisor.red", false, ""},
     };
     ProgramaPrueba prog("w_valvulas_en_balsas");
@@ -363,8 +372,22 @@ TEST(ValvulasPrograma, AValveAtAPondCalculatesAndABranchFedOnlyByAnEmitterIsRefu
         // A valve cannot hold a pond's head.
         for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
             const auto& v = r.ValvulasRegulacion[i];
-            if ((v.Tipo == 0 && v.TipoNodoFinal == T::Balsa) || (v.Tipo == 1 && v.TipoNodoInicial == T::Balsa))
+            if ((v.Tipo == 0 && v.TipoNodoFinal == T::Balsa) ||
+                (v.Tipo == 1 && v.TipoNodoInicial == T::Balsa)) {
                 EXPECT_NE(v.Estado, 1) << v.Id.Recortado();
+            }
+        }
+        if (*c.pasiva) {
+            bool hallada = false;
+            for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
+                const auto& v = r.ValvulasRegulacion[i];
+                if (v.Id.Recortado() != c.pasiva) continue;
+                hallada = true;
+                EXPECT_EQ(v.Estado, 2);
+                EXPECT_GT(v.Caudal, 0.0f);
+                EXPECT_LT(v.Caudal, v.CaudalLímite);
+            }
+            EXPECT_TRUE(hallada) << c.pasiva;
         }
         if (*c.ciego) {
             const int n = noveda::BuscaNodoPorId(c.ciego);
