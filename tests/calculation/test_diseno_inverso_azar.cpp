@@ -7,11 +7,11 @@
 // negative pressure gives no water), no node under the vacuum the water
 // cannot hold, and every node balanced. A seeded table, the same on every
 // run; OMBREX_SEMILLAS_INVERSO=<first>:<count> runs other seeds.
-#include "AbrePrueba.h"
-#include "Azar.h"
 #include "BalanceNodos.h"
+#include "Azar.h"
 #include "BibliotecaVorsol.h"
 #include "Module3.h"
+#include "AbrePrueba.h"
 #include "RedPrueba.h"
 #include "UiGuion.h"
 #include "ficheros.h"
@@ -57,9 +57,8 @@ std::vector<Nodo> Genera(std::uint64_t s) {
     const int sc = a.E(1, n), dc = a.E(1, n);
     int enlaces = 0;
     auto tubo = [&](const Nodo& i, const Nodo& f) {
-        Tubo("T" + std::to_string(++enlaces), i.tipo, i.indice, f.tipo, f.indice,
-             static_cast<float>(a.U(50, 900)), static_cast<float>(a.U(0.05, 0.3)),
-             static_cast<float>(a.U(0.000005, 0.0001)));
+        Tubo("T" + std::to_string(++enlaces), i.tipo, i.indice, f.tipo, f.indice, static_cast<float>(a.U(50, 900)),
+             static_cast<float>(a.U(0.05, 0.3)), static_cast<float>(a.U(0.000005, 0.0001)));
     };
     for (int i = 1; i <= n; ++i) {
         const std::string id = "N" + std::to_string(i);
@@ -103,8 +102,7 @@ std::vector<Nodo> Genera(std::uint64_t s) {
         nodos.push_back(x);
     }
     for (int k = a.E(0, 2); k > 0; --k) {
-        const int i = a.E(1, static_cast<int>(nodos.size()) - 1),
-                  j = a.E(0, static_cast<int>(nodos.size()) - 1);
+        const int i = a.E(1, static_cast<int>(nodos.size()) - 1), j = a.E(0, static_cast<int>(nodos.size()) - 1);
         if (i != j) tubo(nodos[static_cast<std::size_t>(j)], nodos[static_cast<std::size_t>(i)]);
     }
     if (a.P(0.4)) {
@@ -131,12 +129,10 @@ std::vector<std::string> Juzga() {
         // The results show a flow below the negligible value as none, though
         // through a narrow bore it loses millimetres.
         if (q == 0 && std::fabs(dh) <= 1.01 * ley.Perdida(Calculo::ValorDespreciable(), c.DiametroInterior,
-                                                          c.Longitud, c.Rugosidad) +
-                                           2e-3)
+                                                           c.Longitud, c.Rugosidad) + 2e-3)
             continue;
         if (std::fabs(dh) >= 0.001 && std::fabs(dh - l) > 0.01 * std::fabs(l) + 2e-3)
-            faltas.push_back(c.Id.str() + ": loss " + std::to_string(dh) + " against its law " +
-                             std::to_string(l));
+            faltas.push_back(c.Id.str() + ": loss " + std::to_string(dh) + " against its law " + std::to_string(l));
     }
     for (int i = 1; i <= r.NumHidrantes; ++i) {
         const auto& h = r.Hidrantes[i];
@@ -149,12 +145,10 @@ std::vector<std::string> Juzga() {
             ; // regulating: its head may be anything above the threshold
         else if (q > 1e-7 ? std::fabs(p - ley) > 0.01 * ley + 2e-3 : p > 2e-3)
             faltas.push_back(id + ": off its law " + std::to_string(ley));
-        if (q < h.Demanda * (1 - 1e-4) && p > umbral + 2e-3)
-            faltas.push_back(id + ": gives less than its demand");
+        if (q < h.Demanda * (1 - 1e-4) && p > umbral + 2e-3) faltas.push_back(id + ": gives less than its demand");
     }
     const float vacio = ajustes().presiondevapor - 10.339f;
-    for (int t :
-         {T::NodoUnion, T::NodoConsumoConocido, T::Hidrante, T::NodoSinCondicion, T::NodoDobleCondicion})
+    for (int t : {T::NodoUnion, T::NodoConsumoConocido, T::Hidrante, T::NodoSinCondicion, T::NodoDobleCondicion})
         for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
             if (Calculo::PresionNodo(t, i) < vacio)
                 faltas.push_back("node " + std::to_string(t) + ":" + std::to_string(i) + " under vacuum, " +
@@ -162,10 +156,9 @@ std::vector<std::string> Juzga() {
     const ArgumentosSolver& a = Argumentos();
     const prueba_balance::Balance b = prueba_balance::BalanceNodos(
         a.PARAM_A.data(), a.NODOS.data(), a.HIDR_REG.data(), a.LOS_TUBOS.data(), a.LAS_BOMBAS.data(),
-        a.LAS_VALVULAS.data(), a.LOS_ELESK.data(), a.LOS_MELESD.data(), a.LOS_MELESR.data(),
-        a.LOS_CRUTA.data(), a.NODOS_CR.data());
-    if (!b.Cuadra(1e-3))
-        faltas.push_back("node " + std::to_string(b.nodo) + " off balance by " + std::to_string(b.peor));
+        a.LAS_VALVULAS.data(), a.LOS_ELESK.data(), a.LOS_MELESD.data(), a.LOS_MELESR.data(), a.LOS_CRUTA.data(),
+        a.NODOS_CR.data());
+    if (!b.Cuadra(1e-3)) faltas.push_back("node " + std::to_string(b.nodo) + " off balance by " + std::to_string(b.peor));
     return faltas;
 }
 
@@ -234,8 +227,7 @@ int GeneraGrupo(std::uint64_t s, float calibre = 0.0f) {
         const int i = a.E(1, n), j = a.E(0, n);
         if (i != j) tubo(nodos[static_cast<std::size_t>(j)], nodos[static_cast<std::size_t>(i)]);
     }
-    if (a.P(0.4))
-        tubo({T::Embalse, Embalse("R2", cota + a.F(20, 80))}, nodos[static_cast<std::size_t>(a.E(1, n))]);
+    if (a.P(0.4)) tubo({T::Embalse, Embalse("R2", cota + a.F(20, 80))}, nodos[static_cast<std::size_t>(a.E(1, n))]);
     for (int k = a.E(0, 2); k > 0; --k) {
         const auto g = static_cast<std::size_t>(a.E(0, static_cast<int>(enlaces.size()) - 1));
         if (std::find(grupo.begin(), grupo.end(), g) == grupo.end()) grupo.push_back(g);
@@ -391,7 +383,8 @@ TEST(DisenoInversoAzar, EverySuccessHoldsEveryLawAndEveryBalance) {
     UiGuion ui;
     const TrabajoPropio trabajo{"inverso_azar_"};
     int primera = 1, redes = 60;
-    if (const char* v = std::getenv("OMBREX_SEMILLAS_INVERSO")) std::sscanf(v, "%d:%d", &primera, &redes);
+    if (const char* v = std::getenv("OMBREX_SEMILLAS_INVERSO"))
+        std::sscanf(v, "%d:%d", &primera, &redes);
     int exito = 0, faltas = 0;
     std::map<int, int> estados;
     for (int s = primera; s < primera + redes; ++s) {
@@ -533,7 +526,8 @@ TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
     UiGuion ui;
     const TrabajoPropio trabajo{"inverso_grupo_azar_"};
     int primera = 1, redes = 40;
-    if (const char* v = std::getenv("OMBREX_SEMILLAS_GRUPO")) std::sscanf(v, "%d:%d", &primera, &redes);
+    if (const char* v = std::getenv("OMBREX_SEMILLAS_GRUPO"))
+        std::sscanf(v, "%d:%d", &primera, &redes);
     int exito = 0, faltas = 0, conRespuesta = 0;
     std::map<int, int> estados;
     vorsol16::Descarga();
@@ -555,8 +549,8 @@ TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
         }
         if (const float d = BoreConRespuesta(static_cast<std::uint64_t>(s)); d > 0.0f) {
             ++conRespuesta;
-            ADD_FAILURE() << "refused with status " << ms << " (" << mensaje << "), yet a bore of "
-                          << d * 1000 << " mm gives the double-condition node its head";
+            ADD_FAILURE() << "refused with status " << ms << " (" << mensaje << "), yet a bore of " << d * 1000
+                          << " mm gives the double-condition node its head";
         }
     }
     vorsol16::Descarga();
