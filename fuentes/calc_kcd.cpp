@@ -325,6 +325,41 @@ float DerivadaRugosidad(float q, float F, float P, float f, float p) {
     return std::isfinite(k) ? k : 0.0f;
 }
 
+// A pass whose heads leave every pipe of a roughness group off its
+// turbulent law (at the first heads, a loss of next to nothing along pipes
+// the balances already send the node's demand through) gives the group's
+// roughness no derivative at all: its column of the Newton system is empty,
+// and the sparse kit finds the system singular ("Error en la rutina de
+// cálculo"). Such a group's pipes take the derivative at the flow the
+// balances give them, on the law that flow has; the step it allows the
+// roughness is bounded where the unknowns are updated. A group with no
+// pipe in turbulent flow either way keeps none.
+void DerivadasRugosidadSinLey() {
+    if (NGELESR == 0) return;
+    static std::vector<char> conDerivada;
+    conDerivada.assign(static_cast<std::size_t>(NGELESR) + 1, 0);
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR()) {
+        const std::int32_t g = GRMELES();
+        if (g >= 1 && g <= NGELESR && KRUG() != 0.0f) conDerivada[static_cast<std::size_t>(g)] = 1;
+    }
+    INICIO_BUCLE_MELESR();
+    while (HAY_ELEMT_MELESR()) {
+        const std::int32_t g = GRMELES();
+        if (g < 1 || g > NGELESR || conDerivada[static_cast<std::size_t>(g)]) continue;
+        const float q = CAUDAL_ACTUAL();
+        const float re = 4.0f * DEN * std::fabs(q) / (PI * DIAM() * VIS);
+        if (!std::isfinite(re) || !(re > CALCFYP::REYNOLDS_TRANSICION)) continue;
+        const float reLey = REY();
+        ASIGNA_REY(re);
+        float F = 0.0f, P = 0.0f, f = 0.0f, p = 0.0f;
+        Ley(F, P, f, p);
+        const float k = F > 0.0f ? DerivadaRugosidad(q, F, P, f, p) : 0.0f;
+        ASIGNA_REY(reLey);
+        ASIGNA_KRUG(k);
+    }
+}
+
 enum class Derivada { ninguna, diametro, rugosidad };
 
 void ConductanciaKDCalculada(Derivada derivada);
@@ -679,6 +714,7 @@ void CALC_KD(std::int32_t ITERACION) {
     INICIO_BUCLE_MELESR();
     while (HAY_ELEMT_MELESR())
         ConductanciaKD(Derivada::rugosidad);
+    DerivadasRugosidadSinLey();
     INICIO_BUCLE_VANTIRR();
     while (HAY_VANTIRR()) {
         MarcaSecante(ITERACION);

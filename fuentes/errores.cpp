@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace solver::ERRORES {
 
@@ -80,10 +81,11 @@ void INICIALIZA_VARIABLES() {
     CAUDAL_ANTERIOR.assign(Z(G::NET) + 1, 0.0f);
     DGELESD_ANT.assign(Z(G::NGELESD) + 1, 0.0f);
     RGELESR_ANT.assign(Z(G::NGELESR) + 1, 0.0f);
+    PASO_RUGOSIDAD.assign(Z(G::NGELESR) + 1, 0.0f);
 }
 
 void LIBERAR_ANTERIORES() {
-    for (auto* v : {&ALT_PIEZ_ANTERIOR, &CAUDAL_ANTERIOR, &DGELESD_ANT, &RGELESR_ANT})
+    for (auto* v : {&ALT_PIEZ_ANTERIOR, &CAUDAL_ANTERIOR, &DGELESD_ANT, &RGELESR_ANT, &PASO_RUGOSIDAD})
         std::vector<float>().swap(*v);
 }
 
@@ -174,12 +176,39 @@ void CALCULO_ERRORES() {
         if (Z(g) < DGELESD_ANT.size())
             cambioH(10.0f * std::fabs(G::DGELESD_ACTUAL() - DGELESD_ANT[Z(g)]), G::NN + g);
     }
+    // A roughness that swings about its value (its change turns back on the
+    // last one's, by less than a hundredth of itself) is measured by the
+    // loss it moves along its group's pipes. Where the node's head hardly
+    // depends on the roughness (a pipe of little loss) the roughness the
+    // balances give swings so from pass to pass, by far more than its
+    // single-precision bits, while moving no head a millimetre, and a fixed
+    // scale would keep such a run from ever converging. One still on its
+    // way keeps the fixed scale, however small its steps: a roughness that
+    // creeps moves the heads little per pass and much in all. On a pipe of
+    // some metres of loss at a fraction of a millimetre of roughness both
+    // measures are alike.
+    static std::vector<float> efecto;
+    efecto.assign(Z(G::NGELESR) + 1, 0.0f);
+    G::INICIO_BUCLE_MELESR();
+    while (G::HAY_ELEMT_MELESR()) {
+        const std::int32_t grupo = G::GRMELES();
+        const float kc = G::KC(), p = G::P();
+        if (grupo < 1 || grupo > G::NGELESR || !(kc > 0.0f) || !(p > -1.0f)) continue;
+        // The flow's roughness derivative over its head derivative.
+        const float e = std::fabs(G::KRUG()) * (p + 2.0f) / kc;
+        if (std::isfinite(e)) efecto[Z(grupo)] = std::max(efecto[Z(grupo)], e);
+    }
+    constexpr float kVaiven = 0.01f, kEscalaFija = 10000.0f;
     g = 0;
     G::INICIO_BUCLE_GELESR();
     while (G::HAY_GRUPOSR()) {
         ++g;
-        if (Z(g) < RGELESR_ANT.size())
-            cambioH(10000.0f * std::fabs(G::RGELESR_ACTUAL() - RGELESR_ANT[Z(g)]), G::NN + G::NGELESD + g);
+        if (Z(g) >= RGELESR_ANT.size() || Z(g) >= PASO_RUGOSIDAD.size()) continue;
+        const float k = G::RGELESR_ACTUAL(), antes = RGELESR_ANT[Z(g)], paso = k - antes;
+        const bool vaiven = efecto[Z(g)] > 0.0f && paso * PASO_RUGOSIDAD[Z(g)] < 0.0f &&
+                            std::fabs(paso) <= kVaiven * std::max(std::fabs(k), std::fabs(antes));
+        PASO_RUGOSIDAD[Z(g)] = paso;
+        cambioH((vaiven ? efecto[Z(g)] : kEscalaFija) * std::fabs(paso), G::NN + G::NGELESD + g);
     }
     // 3. Flow change.
     ERRCAUD = 0.0f;
@@ -278,7 +307,8 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // where next to no flow is left to measure it against.
     const bool ramas = ERRCAUD_RAMAS < 0.01f * G::TOLH || (!NO_ERRCADIM && ERRCADIM_RAMAS < G::TOLH);
     if (G::TIPOERROR == 1) {
-        const bool resto = R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
+        const bool resto =
+            R && ERRH < G::TOLH && (G::NSC + G::NSK == 0 || F(G::TOLH)) && !VALVREG::CAMBIO_VALV;
         SOLO_MUEVEN_RAMAS = resto && !ramas;
         return resto && ramas;
     }

@@ -37,6 +37,8 @@ inline bool SOLO_MUEVEN_RAMAS = false;
 
 // Heads, flows and group values at the start of the iteration (1-based).
 inline std::vector<float> ALT_PIEZ_ANTERIOR, CAUDAL_ANTERIOR, DGELESD_ANT, RGELESR_ANT;
+// The last change of each roughness group, to tell a swing from a creep.
+inline std::vector<float> PASO_RUGOSIDAD;
 
 // Start of a run: MAX_RES_ANT = 1 and room for the previous values.
 void INICIALIZA_VARIABLES();

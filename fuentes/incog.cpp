@@ -106,6 +106,74 @@ constexpr float CALIBRE_REINICIO = 0.01f;
 // The cells of the groups started again in this call.
 std::vector<float*> desbocados;
 
+// A roughness group moves by at most this factor per pass. The node's head
+// depends on the roughness through a logarithm, and at the start, with the
+// heads still far from their answer, a whole Newton step sends the
+// roughness from 1 mm to below zero or to centimetres. Where the head does
+// not fall steadily with the roughness (a group pipe on a loop: a rougher
+// one turns water elsewhere and the node's head first rises, then falls) it
+// lands past the turn, on a second roughness that gives the same head, one
+// no pipe has; or it is held at zero on the rising side, short of the
+// answer. Moving by a factor at a time keeps the iteration on the side of
+// the turn it started from.
+constexpr float RUGOSIDAD_FACTOR = 2.0f;
+// Below this roughness (m), smoother than any pipe's, a step that asks for
+// less goes to zero, where COMPLETAR_INCOG_MELES holds a group that no
+// roughness satisfies; a rise from zero starts from RUGOSIDAD_ARRANQUE and
+// then doubles.
+constexpr float RUGOSIDAD_SUELO = 1e-6f;
+constexpr float RUGOSIDAD_ARRANQUE = 1e-5f;
+// A roughness group is started again once per call from the other end of
+// what a pipe can have: from RUGOSIDAD_ARRANQUE when it runs past a tenth
+// of its narrowest bore (past the turn), from that tenth when it is held at
+// zero (the answer may lie past the turn, where the head falls again).
+struct GrupoRugosidad {
+    float* celda;
+    float antes, techo;
+};
+std::vector<float*> rugosidadesDesdeAbajo, rugosidadesDesdeArriba;
+
+// The roughness groups with their present value and a tenth of the
+// narrowest bore of their pipes.
+std::vector<GrupoRugosidad> GruposRugosidad() {
+    std::vector<GrupoRugosidad> grupos;
+    G::INICIO_BUCLE_GELESR();
+    while (G::HAY_GRUPOSR())
+        grupos.push_back({G::INCOG_ACTUAL->INCOG, G::RGELESR_ACTUAL(), 0.0f});
+    G::INICIO_BUCLE_MELESR();
+    while (G::HAY_ELEMT_MELESR()) {
+        const auto g = static_cast<std::size_t>(G::TRABAJO(6));
+        if (g < 1 || g > grupos.size()) continue;
+        float& techo = grupos[g - 1].techo;
+        const float t = G::DIAM() / 10.0f;
+        if (techo == 0.0f || t < techo) techo = t;
+    }
+    return grupos;
+}
+
+// The roughness of group `g` after a Newton step put it at `k` (already at
+// zero where the step went below).
+float RugosidadLimitada(const GrupoRugosidad& g, float k) {
+    auto una = [](std::vector<float*>& hechos, float* p) {
+        if (std::find(hechos.begin(), hechos.end(), p) != hechos.end()) return false;
+        hechos.push_back(p);
+        return true;
+    };
+    if (!std::isfinite(k) || !std::isfinite(g.antes)) return k;
+    if (g.antes > 0.0f) {
+        if (k > 0.0f)
+            k = std::clamp(k, g.antes / RUGOSIDAD_FACTOR, g.antes * RUGOSIDAD_FACTOR);
+        else if (g.antes > RUGOSIDAD_SUELO)
+            k = g.antes / RUGOSIDAD_FACTOR;
+    } else if (k > 0.0f) {
+        k = std::min(k, RUGOSIDAD_ARRANQUE);
+    } else if (g.techo > 0.0f && una(rugosidadesDesdeArriba, g.celda)) {
+        k = g.techo;
+    }
+    if (g.techo > 0.0f && k > g.techo && una(rugosidadesDesdeAbajo, g.celda)) k = RUGOSIDAD_ARRANQUE;
+    return k;
+}
+
 } // namespace
 
 void GUARDAR_INCOGNITAS() {
@@ -154,6 +222,8 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     G::INICIO_BUCLE_GELESD();
     while (G::HAY_GRUPOSD())
         diametros.emplace_back(G::INCOG_ACTUAL->INCOG, G::DGELESD_ACTUAL());
+    static std::vector<GrupoRugosidad> rugosidades;
+    rugosidades = GruposRugosidad();
     // A step that would narrow a group's bore below half is shortened as a
     // whole, every unknown by the same share, so that the heads and flows it
     // leaves are those of the bore it takes. The linearised system asks
@@ -208,6 +278,18 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
                 reinicio = true;
             }
             if (reinicio) G::COMPLETAR_INCOG_MELES();
+            if (ITERACION == 1) {
+                rugosidadesDesdeAbajo.clear();
+                rugosidadesDesdeArriba.clear();
+            }
+            bool rugosidad = false;
+            for (const GrupoRugosidad& g : rugosidades) {
+                const float k = RugosidadLimitada(g, *g.celda);
+                if (k == *g.celda) continue;
+                *g.celda = k;
+                rugosidad = true;
+            }
+            if (rugosidad) G::COMPLETAR_INCOG_MELES();
         });
     for (const float* p : noFinitos)
         if (!std::isfinite(*p)) INCOGNITA_NO_FINITA = true;

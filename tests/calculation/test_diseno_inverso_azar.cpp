@@ -560,6 +560,69 @@ TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
         std::printf("MS %d: %d\n", ms, n);
 }
 
+// Calculates the roughness-group design of seed `s`, which has an answer:
+// it must succeed, hold every law and balance, and settle on the roughness
+// it was drawn at, which gives the node its asked head in the direct
+// calculation.
+static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui) {
+    SCOPED_TRACE("roughness design " + std::to_string(semilla));
+    ASSERT_NE(GeneraGrupoRugosidad(semilla), 0);
+    // The design starts from the roughness it was drawn at.
+    float sorteada = 0.0f;
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        if (red().Conducciones[i].GrupoDiseñoInverso == -1) sorteada = red().Conducciones[i].Rugosidad;
+    const float pedida = red().NodosDobleCondicion[1].Cota + red().NodosDobleCondicion[1].AlturaPresión;
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo() << " after " << EstadoCalc().ITERACION << " iterations";
+    for (const std::string& x : Juzga())
+        ADD_FAILURE() << x;
+    float k = 0.0f;
+    for (int i = 1; i <= red().NumConducciones; ++i)
+        if (red().Conducciones[i].GrupoDiseñoInverso == -1) k = red().Conducciones[i].Rugosidad;
+    // The drawn roughness, not one past a turn.
+    EXPECT_NEAR(k, sorteada, 0.05f * sorteada);
+    const int n = GeneraGrupoRugosidad(semilla, k);
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0);
+    EXPECT_NEAR(red().NodosConsumoConocido[n].AltPiezCalc, pedida, 0.01) << "roughness " << k * 1000 << " mm";
+}
+
+// Roughness-group designs of the table that have an answer and were not
+// calculated. On these the node's head does not fall steadily with the
+// roughness (a group pipe on a loop turns water elsewhere, and the head
+// first rises, then falls). Whole Newton steps from the start threw the
+// roughness past the turn, where it settled on a second one of 75 or 30 mm
+// that no pipe has, or crept towards one of 17 mm, swinging about it at the
+// end by more than its single-precision bits; or they held it at zero on
+// the rising side, 7 mm above the asked head. Refused as a roughness no
+// pipe can have, or stopped at the iteration limit.
+TEST(DisenoInversoAzar, RoughnessGroupsPastATurnOrSwingingAtTheirValueAreCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_giro_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {100105, 100574, 100600, 100081, 100086})
+        RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
+// Roughness-group designs of the table with an answer, refused "Error en la
+// rutina de cálculo" at the first passes: their heads left every pipe of the
+// group on the laminar side of its law (a loss of a fraction of a
+// millimetre along pipes the balances already sent the node's demand
+// through), so no pipe gave the roughness a derivative, its column of the
+// Newton system was empty, and the system could not be solved.
+TEST(DisenoInversoAzar, ARoughnessGroupWhosePipesAllLeaveTheirTurbulentLawInAPassIsCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_sin_derivada_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {100063, 101097, 102179})
+        RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation

@@ -582,7 +582,12 @@ TEST(Coeficientes, DerivadasDeGrupoConReynoldsQueSeAnula) {
     EXPECT_FLOAT_EQ(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], 4.0f * q2 / d); // its own laminar derivative
     EXPECT_NE(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], 4.0f * 0.003f / d);
     EXPECT_NE(ELEMENTOS_GRAFO[2].OTROS_DATOS[4], ELEMENTOS_GRAFO[1].OTROS_DATOS[4]);
-    EXPECT_EQ(ELEMENTOS_GRAFO[3].OTROS_DATOS[4], 0.0f);
+    // The roughness group's only pipe has no turbulent law at its loss
+    // either, but the balances send it 3 l/s, a turbulent flow: its group
+    // would have no derivative at all, and it takes Colebrook's at that
+    // flow, where more roughness carries less water.
+    EXPECT_LT(ELEMENTOS_GRAFO[3].OTROS_DATOS[4], 0.0f);
+    EXPECT_TRUE(std::isfinite(ELEMENTOS_GRAFO[3].OTROS_DATOS[4]));
     // The ordinary one: ∂Q/∂D = 5·Q/(D·(P + 2)).
     const float p = ELEMENTOS_GRAFO[1].OTROS_DATOS[1];
     const float q1 = ELEMENTOS_GRAFO[1].OTROS_DATOS[0] * r.LOS_MELESD(1, 6);

@@ -101,6 +101,26 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
                  if (red().Conducciones[i].GrupoDiseñoInverso == -1)
                      EXPECT_NEAR(red().Conducciones[i].Rugosidad, 0.00496f, 0.00002f);
          }},
+        // A roughness group on a loop: the node's head first rises with the
+        // roughness, then falls through the asked one at 0,340 mm. The
+        // first step held the group at zero on the rising side, 7 mm above
+        // the asked head, and the program said the roughness found was no
+        // pipe's.
+        {"grupo-rugosidad-tras-giro.red", 0.0f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == -1)
+                     EXPECT_NEAR(red().Conducciones[i].Rugosidad, 0.000340f, 0.000005f);
+         }},
+        // Another whose head rises to a turn at 7 mm and falls: the steps
+        // carried the roughness past 1,56 mm, its answer, towards the 17 mm
+        // beyond the turn, and the program stopped at the iteration limit.
+        {"grupo-rugosidad-paso-limitado.red", 0.0f,
+         [] {
+             for (int i = 1; i <= red().NumConducciones; ++i)
+                 if (red().Conducciones[i].GrupoDiseñoInverso == -1)
+                     EXPECT_NEAR(red().Conducciones[i].Rugosidad, 0.00156f, 0.00003f);
+         }},
     };
     App();
     for (const Diseno& d : disenos) {
@@ -110,7 +130,8 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
         Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
         Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
         const auto ruta = carpeta.ruta / "red.red";
-        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / d.fichero, ruta);
+        std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" / d.fichero,
+                                   ruta);
         arranque::Programa p;
         p.mostrar = true;
         ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
@@ -127,7 +148,8 @@ TEST(DisenoInversoPrograma, DesignsWithAnAnswerCalculateWhenTheUserAsks) {
             EXPECT_TRUE(NodosEquilibrados());
         } else {
             const prueba_balance::Balance b = BalanceCalculo();
-            EXPECT_TRUE(b.Cuadra(d.residuo * Argumentos().PARAM_B[4])) << "graph node " << b.nodo << " off by " << b.peor;
+            EXPECT_TRUE(b.Cuadra(d.residuo * Argumentos().PARAM_B[4]))
+                << "graph node " << b.nodo << " off by " << b.peor;
         }
         EXPECT_GT(PresionMinima(), d.presionMinima);
         d.respuesta();
