@@ -2,6 +2,7 @@
 // A digitisation file brought in as the user brings it: "Abrir
 // &Digitalización...", the file chosen in the open dialog, the options
 // dialog and the scale dialog accepted as they come.
+#include "EligeEnDialogo.h"
 #include "Comun.h"
 #include "VentanaPrincipal.h"
 
@@ -23,7 +24,7 @@ inline void AceptaConBoton(QWidget* w) {
 inline void Digitaliza(VentanaPrincipal& v, const std::filesystem::path& fichero) {
     Cuando("QFileDialog", [fichero](QWidget* w) {
         auto* d = static_cast<QFileDialog*>(w);
-        d->selectFile(QString::fromStdString(fichero.string()));
+        EligeEnDialogo(d, QString::fromStdString(fichero.string()));
         static_cast<QDialog*>(d)->accept();
     });
     Cuando("digita", AceptaConBoton);

@@ -2,6 +2,7 @@
 // records are named, the network counts as changed, so "Cerrar red" offers
 // to save it, and the saved network opens at the very place the first
 // opening showed, with nothing more to leave out.
+#include "EligeEnDialogo.h"
 #include "../../model/FicherosPrueba.h"
 #include "ProgramaPrueba.h"
 #include "Red.h"
@@ -25,7 +26,7 @@ namespace {
 void DialogoFichero(const std::string& ruta) {
     Cuando("QFileDialog", [ruta](QWidget* w) {
         auto* d = static_cast<QFileDialog*>(w);
-        d->selectFile(QString::fromStdString(ruta));
+        EligeEnDialogo(d, QString::fromStdString(ruta));
         static_cast<QDialog*>(d)->accept();
     });
 }

@@ -1,6 +1,7 @@
 // The main window's two tool bars as a user meets them: a click on a bar
 // beside its buttons, what every main-bar button does first, the draw and
 // calculation refusals, the label value lists, and the status strip's picture.
+#include "EligeEnDialogo.h"
 #include "DialogosNodos.h"
 #include "EstadoCalculo.h"
 #include "Iconos.h"
@@ -393,7 +394,7 @@ TEST_F(Barras, TheStatusPictureFollowsTheFileCommandsPrintingAndTheCalculation) 
             if (c.foto == 2 && std::string(c.orden) == "tb:abre") {
                 // Opened as the user chooses it.
                 auto* d = static_cast<QFileDialog*>(w);
-                d->selectFile(QString::fromStdString(ejemplo));
+                EligeEnDialogo(d, QString::fromStdString(ejemplo));
                 static_cast<QDialog*>(d)->accept();
                 return;
             }

@@ -3,6 +3,7 @@
 // for the next network: no draw series, a fresh run dialog, no draw window
 // with the old counts, and the caption of the network kept when the user
 // cancels the close.
+#include "EligeEnDialogo.h"
 #include "CriticosForm.h"
 #include "DialogosNodos.h"
 #include "EvolucionForm.h"
@@ -67,7 +68,7 @@ struct CierreRed : MapaEnPrograma {
         Cuando("QFileDialog", [ruta](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
             if (ruta.empty()) return d->reject();
-            d->selectFile(QString::fromStdString(ruta));
+            EligeEnDialogo(d, QString::fromStdString(ruta));
             static_cast<QDialog*>(d)->accept();
         });
     }

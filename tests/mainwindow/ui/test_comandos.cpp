@@ -3,6 +3,7 @@
 // for a reason of that state; and the commands of the file viewers, the
 // printer, the inverse-design groups and the background picture run from
 // their menu items and buttons.
+#include "EligeEnDialogo.h"
 #include "ComandosMapa.h"
 #include "ConfiguracionAlarmas.h"
 #include "DisInversForm.h"
@@ -41,7 +42,7 @@ void EligeFichero(const std::string& ruta, bool* visto = nullptr) {
     Cuando("QFileDialog", [ruta, visto](QWidget* w) {
         if (visto) *visto = true;
         auto* d = static_cast<QFileDialog*>(w);
-        d->selectFile(QString::fromStdString(ruta));
+        EligeEnDialogo(d, QString::fromStdString(ruta));
         static_cast<QDialog*>(d)->accept();
     });
 }
@@ -310,7 +311,7 @@ TEST(ComandosPrograma, TheTextViewsReadTheChosenFileWhileTheEventLoopTurns) {
             auto* d = static_cast<QFileDialog*>(w);
             // Gone only once its own event loop is over.
             QObject::connect(d, &QObject::destroyed, [&] { eligiendo = false; });
-            d->selectFile(QString::fromStdString(muchas));
+            EligeEnDialogo(d, QString::fromStdString(muchas));
             static_cast<QDialog*>(d)->done(QDialog::Accepted);
         });
         vueltas = 0;
@@ -463,10 +464,10 @@ TEST(ComandosPrograma, EnterOnTheSizingTitlePageLeavesThePageOpenForCorrections)
         ++ficheros;
         Cuando("QFileDialog", [&](QWidget* m) {
             ++ficheros;
-            static_cast<QFileDialog*>(m)->selectFile(QString::fromStdString(materiales));
+            EligeEnDialogo(static_cast<QFileDialog*>(m), QString::fromStdString(materiales));
             static_cast<QDialog*>(m)->accept();
         });
-        static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(salida));
+        EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(salida));
         static_cast<QDialog*>(w)->accept();
     });
     bool sigueAbierta = false, siguienteHabilitado = false;

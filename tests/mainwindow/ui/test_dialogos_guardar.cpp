@@ -1,6 +1,7 @@
 // Every save dialog of the program, reached by its command: a name typed
 // without an extension is written with the extension of the type chosen in
 // the dialog, so that the matching open dialog lists it.
+#include "EligeEnDialogo.h"
 #include "CriticosForm.h"
 #include "DigitalizacionPrueba.h"
 #include "EvolucionForm.h"
@@ -26,7 +27,7 @@ void Responde(const std::filesystem::path& carpeta, const char* nombre, bool* vi
     Cuando("QFileDialog", [carpeta, nombre, visto](QWidget* w) {
         *visto = true;
         auto* d = static_cast<QFileDialog*>(w);
-        d->selectFile(QString::fromStdString((carpeta / nombre).string()));
+        EligeEnDialogo(d, QString::fromStdString((carpeta / nombre).string()));
         static_cast<QDialog*>(d)->accept();
     });
 }
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      visto = true;
                      auto* d = static_cast<QFileDialog*>(w);
                      d->selectNameFilter("Fichero de texto (*.txt)");
-                     d->selectFile(QString::fromStdString((carpeta / "noche").string()));
+                     EligeEnDialogo(d, QString::fromStdString((carpeta / "noche").string()));
                      static_cast<QDialog*>(d)->accept();
                  });
                  c->exportar->trigger();

@@ -1,5 +1,6 @@
 // "Di&mensionar Red" with the built-in sizing, driven from the program's menu
 // through every page of the wizard as the user goes through them.
+#include "EligeEnDialogo.h"
 #include "CodigosTipo.h"
 #include "ProgramaPrueba.h"
 #include "Texto.h"
@@ -157,9 +158,9 @@ TEST(DimensionadoPrograma, TheFiveNodeNetworkIsSizedFromTheMenuWithoutAStop) {
         if (auto* d = qobject_cast<QFileDialog*>(w)) {
             vistas.push_back("fichero: " + nombre.toStdString());
             if (d->acceptMode() == QFileDialog::AcceptOpen)
-                d->selectFile(d->directory().filePath("Tuberias.mdb"));
+                EligeEnDialogo(d, d->directory().filePath("Tuberias.mdb"));
             else
-                d->selectFile(QString::fromStdString((nombre.contains("resultados") ? informe : entrada).string()));
+                EligeEnDialogo(d, QString::fromStdString((nombre.contains("resultados") ? informe : entrada).string()));
             QTimer::singleShot(0, d, [d] { static_cast<QDialog*>(d)->accept(); });
             return;
         }

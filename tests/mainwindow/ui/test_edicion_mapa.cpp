@@ -2,6 +2,7 @@
 // offscreen map: a junction, a pipe through two points, a rectangle, copy and
 // paste with a text, a drag, a deletion, undo and redo, a comment; then save
 // as and reopen.
+#include "EligeEnDialogo.h"
 #include "Arranque.h"
 #include "Comentarios.h"
 #include "Comun.h"
@@ -550,7 +551,7 @@ TEST_F(EdicionMapa, TheNextNetworkStartsWithoutTheCommentsOfTheOneClosed) {
     auto eligeFichero = [](const std::filesystem::path& f) {
         Cuando("QFileDialog", [f](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
-            d->selectFile(QString::fromStdString(f.string()));
+            EligeEnDialogo(d, QString::fromStdString(f.string()));
             static_cast<QDialog*>(d)->accept();
         });
     };

@@ -2,6 +2,7 @@
 // temporary beside the file the name resolves to, which replaces it only when
 // complete; a failed save says why; the save dialogs give a bare name its
 // type's extension.
+#include "EligeEnDialogo.h"
 #include "Arranque.h"
 #include "BaseDatos.h"
 #include "ComandosRed.h"
@@ -61,7 +62,7 @@ void EligeFicheros(std::vector<std::string> rutas, int* vistos) {
     Cuando("QFileDialog", [rutas, vistos](QWidget* w) {
         ++*vistos;
         auto* d = static_cast<QFileDialog*>(w);
-        d->selectFile(QString::fromStdString(rutas.front()));
+        EligeEnDialogo(d, QString::fromStdString(rutas.front()));
         EligeFicheros(std::vector<std::string>(rutas.begin() + 1, rutas.end()), vistos);
         static_cast<QDialog*>(d)->accept();
     });
@@ -223,7 +224,7 @@ TEST_F(GuardadoPrograma, SaveAsWithABareNameWritesANetworkFile) {
                 if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
                     visto = true;
                     d->setDirectory(QString::fromStdString(carpeta.string()));
-                    d->selectFile("editada");
+                    EligeEnDialogo(d, "editada");
                     QMetaObject::invokeMethod(d, "accept");
                     return;
                 }

@@ -2,6 +2,7 @@
 // dialog: a message belongs to the window the user is working in, which has
 // the keyboard back once the message is closed, with the focus in the field
 // the message is about.
+#include "EligeEnDialogo.h"
 #include "CriticosForm.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
@@ -201,7 +202,7 @@ void EligeFichero(const std::filesystem::path& ruta, QWidget*& dueno) {
     Cuando("QFileDialog", [ruta, &dueno](QWidget* w) {
         auto* d = static_cast<QFileDialog*>(w);
         dueno = d->parentWidget() ? d->parentWidget()->window() : nullptr;
-        d->selectFile(QString::fromStdString(ruta.string()));
+        EligeEnDialogo(d, QString::fromStdString(ruta.string()));
         static_cast<QDialog*>(d)->accept();
     });
 }

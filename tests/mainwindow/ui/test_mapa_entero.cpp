@@ -2,6 +2,7 @@
 // edges lie inside the map picture, and the picture is not covered by the
 // status bar or the tool bars, whatever the window's size, for a network
 // digitised and for the same network opened.
+#include "EligeEnDialogo.h"
 #include "DigitalizacionPrueba.h"
 #include "FormulariosMapa.h"
 #include "ProgramaPrueba.h"
@@ -94,7 +95,7 @@ TEST(MapaEntero, PointsOnTheFourEdgesAreInSightDigitisedAndOpened) {
     }
     // The scale dialog given the points' own extent: they lie on its edges.
     Cuando("QFileDialog", [puntos](QWidget* w) {
-        static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(puntos.string()));
+        EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(puntos.string()));
         static_cast<QDialog*>(w)->accept();
     });
     Cuando("digita", AceptaConBoton);
@@ -113,7 +114,7 @@ TEST(MapaEntero, PointsOnTheFourEdgesAreInSightDigitisedAndOpened) {
     // Saved, closed and opened again.
     const auto red = prog.carpeta / "bordes.red";
     Cuando("QFileDialog", [red](QWidget* w) {
-        static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(red.string()));
+        EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(red.string()));
         static_cast<QDialog*>(w)->accept();
     });
     v.Accion("salvared")->trigger();
@@ -121,7 +122,7 @@ TEST(MapaEntero, PointsOnTheFourEdgesAreInSightDigitisedAndOpened) {
     v.Accion("cierrared")->trigger();
     ASSERT_FALSE(estado().EstaRedAbierta) << prog.ui.Ultimo();
     Cuando("QFileDialog", [red](QWidget* w) {
-        static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(red.string()));
+        EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(red.string()));
         static_cast<QDialog*>(w)->accept();
     });
     v.Accion("openred")->trigger();

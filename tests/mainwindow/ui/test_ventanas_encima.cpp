@@ -2,6 +2,7 @@
 // every file dialog, viewer and dialog of the main window's menus, opened
 // from its menu item after a calculation with the results tables and the
 // colour legend shown; the result windows stay on top again once it is gone.
+#include "EligeEnDialogo.h"
 #include "ComandosMapa.h"
 #include "ConfiguracionAlarmas.h"
 #include "EstadoCalculo.h"
@@ -92,7 +93,7 @@ TEST(VentanasEncima, WhatTheUserOpensComesAboveTheResultWindows) {
                 EXPECT_FALSE(SiempreEncima(r)) << r->objectName().toStdString();
             if (!c.fichero.empty()) {
                 auto* d = static_cast<QFileDialog*>(w);
-                d->selectFile(QString::fromStdString(c.fichero));
+                EligeEnDialogo(d, QString::fromStdString(c.fichero));
                 // Chosen as the user's click leaves it; accept() would check the
                 // file again against a folder list still loading and may stop on
                 // its own "not found" box.

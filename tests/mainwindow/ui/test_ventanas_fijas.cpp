@@ -2,6 +2,7 @@
 // held at the size its contents ask for (whatever the font), so that no text
 // is cut and the window system offers no resizing; the secondary windows the
 // program centres land at the same place at every opening.
+#include "EligeEnDialogo.h"
 #include "DigitalizacionPrueba.h"
 #include "EvolucionForm.h"
 #include "EvolucionPrograma.h"
@@ -264,7 +265,7 @@ TEST_F(VentanasFijas, EachIsHeldAtTheSizeItsContentsNeed) {
         std::ofstream(puntos) << "N1,100,200,10\nN2,500,150,12\n";
         Cuando("QFileDialog", [puntos](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
-            d->selectFile(QString::fromStdString(puntos.string()));
+            EligeEnDialogo(d, QString::fromStdString(puntos.string()));
             static_cast<QDialog*>(d)->accept();
         });
         Cuando("digita", [&](QWidget* w) {
@@ -415,7 +416,7 @@ TEST_F(VentanasFijas, CentredWindowsComeUpAtTheRoutinesPlaceNotOnTheirOwner) {
         std::ofstream(puntos) << "N1,100,200,10\nN2,500,150,12\n";
         Cuando("QFileDialog", [puntos](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
-            d->selectFile(QString::fromStdString(puntos.string()));
+            EligeEnDialogo(d, QString::fromStdString(puntos.string()));
             static_cast<QDialog*>(d)->accept();
         });
         Cuando("digita", [&](QWidget* w) {

@@ -3,6 +3,7 @@
 // system keeps them above the main window, also after a message), the focus
 // given back to the main window, the picture of the chart, and the fonts and
 // markers of the graph's workbook.
+#include "EligeEnDialogo.h"
 #include "CriticosForm.h"
 #include "DisenoGrafico.h"
 #include "EvolucionForm.h"
@@ -280,7 +281,7 @@ TEST(VentanasGraficos, TablesAndGraphComeUpPlacedAboveTheMainWindowWhichKeepsThe
     bool visto = false;
     Cuando("QFileDialog", [&](QWidget* w) {
         visto = true;
-        static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(libro.string()));
+        EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(libro.string()));
         static_cast<QDialog*>(w)->accept();
     });
     g->fichExc->trigger();
@@ -518,7 +519,7 @@ TEST(VentanasGraficos, TheWorkbookChartCarriesAVisibleMarkerOfSizeTenPerSeries) 
         c.tipo->trigger();
         const auto libro = prog.carpeta / c.libro;
         Cuando("QFileDialog", [&](QWidget* w) {
-            static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(libro.string()));
+            EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(libro.string()));
             static_cast<QDialog*>(w)->accept();
         });
         g->fichExc->trigger();
@@ -905,7 +906,7 @@ TEST(VentanasGraficos, BothExportsAskBeforeReplacingAFile) {
             bool visto = false;
             Cuando("QFileDialog", [&](QWidget* w) {
                 visto = true;
-                static_cast<QFileDialog*>(w)->selectFile(QString::fromStdString(c.fichero.string()));
+                EligeEnDialogo(static_cast<QFileDialog*>(w), QString::fromStdString(c.fichero.string()));
                 static_cast<QDialog*>(w)->accept();
             });
             prog.ui.dichos.clear();

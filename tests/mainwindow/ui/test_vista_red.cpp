@@ -1,6 +1,7 @@
 // What the main window shows of a network once it is opened or imported, what
 // the results listing reads of the element dialogs, and when the result
 // windows stay above the others.
+#include "EligeEnDialogo.h"
 #include "FormulariosMapa.h"
 #include "KORBA.h"
 #include "ProgramaPrueba.h"
@@ -104,7 +105,7 @@ TEST(VistaRed, DigitisedPointsLieOnTheMapWhoseExtentTheScaleDialogProposes) {
         prog.ui.respuestas.clear();
         Cuando("QFileDialog", [&puntos](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
-            d->selectFile(QString::fromStdString(puntos.string()));
+            EligeEnDialogo(d, QString::fromStdString(puntos.string()));
             static_cast<QDialog*>(d)->accept();
         });
         Cuando(
