@@ -285,18 +285,8 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
     // can hide that from the factorisation, which then gives heads and
     // flows of any size.
     NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS();
-    MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
-    for (std::int32_t vuelta = 0;; ++vuelta) {
-        if (SinRepeticiones(vuelta, MS)) return false;
-        MATRIZ3::RESUELVE_SISTEMA_KC(MS);
-        if (MS >= 0) break;
-        if (!RepiteTrasFallo(MS, INFMS, true)) return false;
-    }
-    ACTUALIZAR_INCOGNITAS::GUARDAR_INCOGNITAS();
-    if (IncognitaNoFinita(MS, INFMS, 1)) return false;
-    PERDIDAS::CALCULO_PERDIDAS();
-    CAUDALES::CALCULO_CAUDALES();
-    if (G::CALCULO_INICIAL && SostenedorasAlReves()) {
+    // The first linear system, its heads and the losses and flows they give.
+    auto primerSistema = [&] {
         MATRIZ3::CREAR_MATRICES_CON_DATOS_KC();
         for (std::int32_t vuelta = 0;; ++vuelta) {
             if (SinRepeticiones(vuelta, MS)) return false;
@@ -308,7 +298,10 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         if (IncognitaNoFinita(MS, INFMS, 1)) return false;
         PERDIDAS::CALCULO_PERDIDAS();
         CAUDALES::CALCULO_CAUDALES();
-    }
+        return true;
+    };
+    if (!primerSistema()) return false;
+    if (G::CALCULO_INICIAL && SostenedorasAlReves() && !primerSistema()) return false;
 
     bool CALCULAR_ITERACION = ITERACION < G::MNI;
     bool reiniciados = false, reiniciadosTubos = false;

@@ -8,10 +8,13 @@
 #include "ModeloAcceso.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace ombrex::Calculo {
@@ -189,22 +192,14 @@ bool ValvulaSinPaso() {
     const Red& r = modelo::R();
     if (r.NumValvulasRegulacion == 0) return false;
     // Every node gets one number: the kinds one after another.
-    const int cuantos[] = {r.NumNodosUnion,
-                           r.NumEmbalses,
-                           r.NumBalsas,
-                           r.NumNodosPresionRegulada,
-                           r.NumNodosConsumoConocido,
-                           r.NumHidrantes,
-                           r.NumNodosSinCondicion,
-                           r.NumNodosDobleCondicion,
-                           r.NumEmisores};
-    constexpr int kTipos = static_cast<int>(std::size(cuantos));
+    const auto cuantos = CuentasNodos(r);
+    constexpr int kTipos = static_cast<int>(std::tuple_size_v<std::remove_const_t<decltype(cuantos)>>);
     int base[kTipos + 1] = {};
     for (int t = 0; t < kTipos; ++t)
-        base[t + 1] = base[t] + cuantos[t];
+        base[t + 1] = base[t] + cuantos[static_cast<std::size_t>(t)];
     const int total = base[kTipos];
     auto numero = [&](int tipo, int indice) {
-        return tipo >= 0 && tipo < kTipos && indice >= 1 && indice <= cuantos[tipo] ? base[tipo] + indice : 0;
+        return tipo >= 0 && tipo < kTipos && indice >= 1 && indice <= cuantos[static_cast<std::size_t>(tipo)] ? base[tipo] + indice : 0;
     };
     // Nodes with a known head or that may draw: plain junctions never, the
     // consumers and hydrants while open, every other kind always.

@@ -44,19 +44,6 @@ template <class N> void EscribeConsumidor(Escritor& e, N& n, float defDota) {
     e.Single(n.AltPiezCalc);
 }
 
-// The nine node counts in the record's order.
-std::array<int, 9> CuentasNodos(const Red& r) {
-    return {r.NumNodosUnion,
-            r.NumEmbalses,
-            r.NumBalsas,
-            r.NumNodosPresionRegulada,
-            r.NumNodosConsumoConocido,
-            r.NumHidrantes,
-            r.NumNodosSinCondicion,
-            r.NumNodosDobleCondicion,
-            r.NumEmisores};
-}
-
 } // namespace
 
 std::filesystem::path RutaEstados() {

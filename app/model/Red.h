@@ -174,6 +174,20 @@ struct Red {
     int TipoNodoActual = 0, TipoElementoActual = 0;    // kind found by the last look-up by label
 };
 
+// The nine node counts, in the order of the node kinds' codes (junctions
+// first, emitters last), as the records and the solver number nodes.
+inline std::array<int, 9> CuentasNodos(const Red& r) {
+    return {r.NumNodosUnion,
+            r.NumEmbalses,
+            r.NumBalsas,
+            r.NumNodosPresionRegulada,
+            r.NumNodosConsumoConocido,
+            r.NumHidrantes,
+            r.NumNodosSinCondicion,
+            r.NumNodosDobleCondicion,
+            r.NumEmisores};
+}
+
 // Program state that is not the network itself.
 struct EstadoPrograma {
     bool EstaRedAbierta = false;
