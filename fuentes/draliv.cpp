@@ -488,7 +488,12 @@ class Troceado {
         const bool sinAsentar = (*MS_ == estado::ENTRADA_NO_VALIDA && *INFMS_ == 0) ||
                                 (profundidad > 0 && *MS_ == estado::SIN_CONVERGENCIA);
         if (*MS_ != 0 && !(sinAsentar && cabe && profundidad < DRALIVMOD::MAX_TROCEOS_SIN_ASENTAR)) return 0.0f;
-        if (*MS_ == 0 && (!cabe || (Cuadra(balsas) && !Gira(caudalInicial, inc)))) {
+        // A piece cut short ended where a pond's flow stopped: the flows it
+        // ends with are those after the stop, and one of them running against
+        // its start flow is that stop, not a turn within the piece (halving
+        // it finds the same stop again and again, and spends the pieces).
+        const bool acortado = inc < largo;
+        if (*MS_ == 0 && (!cabe || (Cuadra(balsas) && (acortado || !Gira(caudalInicial, inc))))) {
             if (profundidad > 0) Asienta(balsas);
             Acumula();
             return inc;

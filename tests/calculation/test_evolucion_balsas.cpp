@@ -860,6 +860,84 @@ TEST_F(BalsaSeca, AConeBesideAPondRunningDryHoldsItsWaterOverTheChainedSteps) {
     EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
 }
 
+// Three ponds, round a junction or in a chain, over long intervals; within
+// the first step a pond's flow stops as two of them meet, and the piece of
+// the step ends there. The flows at that stop run against some start flows:
+// taken for a turn within the piece, the piece was halved again and again,
+// each half ending at the same stop, until the pieces were spent and the
+// step refused ("Error en la rutina de cálculo", or "El nivel de la balsa …
+// no cuadra … en el instante 1"). Every instant runs, the water stays, and
+// every state shown is one answer.
+TEST_F(BalsaSeca, APieceEndingWhereAPondsFlowStopsIsNotCutForTheStop) {
+    struct DatosBalsa {
+        float cota, nivel, pendiente, seccion, longitud, diametro;
+    };
+    const struct {
+        const char* nombre;
+        bool enCadena;
+        int n;
+        float inct;
+        DatosBalsa balsas[3];
+    } casos[] = {
+        {"unión, 7 x 99 332 s",
+         false,
+         7,
+         99331.7734f,
+         {{100.354034f, 2.95847678f, 78.1401978f, 112.890038f, 477.484833f, 0.0915021375f},
+          {95.42276f, 2.04399586f, 25.992363f, 0.0f, 574.061462f, 0.278767854f},
+          {96.7138824f, 2.54211211f, 36.1964493f, 1.49663639f, 685.089539f, 0.303267211f}}},
+        {"cadena, 4 x 191 677 s",
+         true,
+         4,
+         191677.375f,
+         {{100.187225f, 0.560539246f, 53.6438599f, 7.61638308f, 179.374191f, 0.173871562f},
+          {101.229767f, 3.08387828f, 34.0211678f, 121.801765f, 296.759644f, 0.236785606f},
+          {104.421265f, 3.28632498f, 46.3185539f, 3.43997836f, 53.6237335f, 0.348536283f}}},
+        {"cadena, 6 x 339 944 s",
+         true,
+         6,
+         339943.781f,
+         {{99.0392761f, 0.308165669f, 46.6517067f, 0.886636138f, 679.933899f, 0.271140367f},
+          {100.257751f, 0.676642418f, 80.1941681f, 5.63567352f, 316.361908f, 0.35830307f},
+          {108.790581f, 4.56406498f, 70.9672546f, 12.6315384f, 717.14679f, 0.129718348f}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        SetUp();
+        Real();
+        namespace T = CodigoTipoNodo;
+        const int j = caso.enCadena ? 0 : Union("J1", 80.0f);
+        for (int i = 0; i < 3; ++i) {
+            const DatosBalsa& d = caso.balsas[i];
+            const int b = Balsa("B" + std::to_string(i + 1), d.cota, d.nivel, d.pendiente, d.seccion);
+            red().Balsas[b].NivMin = 0.0f;
+            const std::string id = "T" + std::to_string(i + 1);
+            if (!caso.enCadena)
+                Tubo(id, T::Balsa, b, T::NodoUnion, j, d.longitud, d.diametro);
+            else if (b > 1)
+                Tubo(id, T::Balsa, b - 1, T::Balsa, b, d.longitud, d.diametro);
+        }
+        const double agua = AguaEnBalsas();
+        Intervalos(caso.n, caso.inct);
+        evolu().AaA = false;
+        UiGuion ui;
+        ui.respuestas.push_back(Respuesta::Si);
+        ASSERT_TRUE(evolu().Ejecutar());
+        for (const char* mal : {"no cuadra", "Error", "iteraciones", "coeficiente"})
+            EXPECT_FALSE(DijoAlgo(ui, mal)) << ui.Ultimo();
+        const int mostrados = Alarmas::EstadosRed().NuAl;
+        EXPECT_TRUE(mostrados == caso.n || DijoAlgo(ui, "situación estacionaria") || Vacia(ui)) << ui.Ultimo();
+        for (int k = 1; k <= mostrados; ++k) {
+            ASSERT_TRUE(Alarmas::LeeCasoMalo(k));
+            EXPECT_NEAR(AguaEnBalsas(), agua, 0.005 * agua) << "instante " << k;
+        }
+        const Juicio juicio = JuzgaEstados(ui, caso.inct);
+        EXPECT_LE(juicio.ley, 0.01) << juicio.donde;
+        EXPECT_EQ(juicio.cuestaArriba, 0) << juicio.donde;
+        EXPECT_LE(juicio.cambio, 1.0) << juicio.donde;
+    }
+}
+
 // Seeded random networks of two or three ponds round a junction that also
 // feeds a known consumption; cones (no bottom area) among them. Besides the
 // integration, every state shown is one answer: flows against the heads of
