@@ -6,15 +6,7 @@ namespace ombrex::leyenda {
 
 EntradaRangos EntradaDesdeRed(const Red& r) {
     EntradaRangos d;
-    d.NumNodos = {r.NumNodosUnion,
-                  r.NumEmbalses,
-                  r.NumBalsas,
-                  r.NumNodosPresionRegulada,
-                  r.NumNodosConsumoConocido,
-                  r.NumHidrantes,
-                  r.NumNodosSinCondicion,
-                  r.NumNodosDobleCondicion,
-                  r.NumEmisores};
+    d.NumNodos = CuentasNodos(r);
     for (int i = 1; i <= r.NumNodosUnion; ++i) {
         const auto& n = r.NodosUnion[i];
         d.AlturaPiezometrica[NodoUnion].push_back(n.AlturaPiezomCalc);
