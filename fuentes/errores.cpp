@@ -82,10 +82,12 @@ void INICIALIZA_VARIABLES() {
     DGELESD_ANT.assign(Z(G::NGELESD) + 1, 0.0f);
     RGELESR_ANT.assign(Z(G::NGELESR) + 1, 0.0f);
     PASO_RUGOSIDAD.assign(Z(G::NGELESR) + 1, 0.0f);
+    PERDIDA_GRUPO_ANT.clear();
 }
 
 void LIBERAR_ANTERIORES() {
-    for (auto* v : {&ALT_PIEZ_ANTERIOR, &CAUDAL_ANTERIOR, &DGELESD_ANT, &RGELESR_ANT, &PASO_RUGOSIDAD})
+    for (auto* v : {&ALT_PIEZ_ANTERIOR, &CAUDAL_ANTERIOR, &DGELESD_ANT, &RGELESR_ANT, &PASO_RUGOSIDAD,
+                    &PERDIDA_GRUPO_ANT})
         std::vector<float>().swap(*v);
 }
 
@@ -106,6 +108,10 @@ void GUARDAR_PARA_COMPARAR() {
     G::INICIO_BUCLE_GELESR();
     while (G::HAY_GRUPOSR())
         if (++i < RGELESR_ANT.size()) RGELESR_ANT[i] = G::RGELESR_ACTUAL();
+    PERDIDA_GRUPO_ANT.clear();
+    G::INICIO_BUCLE_MELESR();
+    while (G::HAY_ELEMT_MELESR())
+        PERDIDA_GRUPO_ANT.push_back(G::DH_ELEM());
     G::ACTUALIZA_QHSREG();
 }
 
@@ -186,12 +192,22 @@ void CALCULO_ERRORES() {
     // way keeps the fixed scale, however small its steps: a roughness that
     // creeps moves the heads little per pass and much in all. On a pipe of
     // some metres of loss at a fraction of a millimetre of roughness both
-    // measures are alike.
-    static std::vector<float> efecto;
+    // measures are alike. The loss is the one the pass left along each pipe
+    // against the last pass's, not the one the swing would move at the
+    // pipe's flow: where the pipe that feeds the node loses a fraction of a
+    // metre, its end heads' last bits set the roughness to a ten-thousandth
+    // of itself, and another pipe of the group losing tens of metres would
+    // at its flow move a millimetre with each swing, though its flow takes
+    // the swing up and its loss moves by less than the tolerance.
+    static std::vector<float> efecto, movida;
     efecto.assign(Z(G::NGELESR) + 1, 0.0f);
+    movida.assign(Z(G::NGELESR) + 1, 0.0f);
+    std::size_t tubo = 0;
     G::INICIO_BUCLE_MELESR();
     while (G::HAY_ELEMT_MELESR()) {
         const std::int32_t grupo = G::GRMELES();
+        if (const std::size_t t = tubo++; grupo >= 1 && grupo <= G::NGELESR && t < PERDIDA_GRUPO_ANT.size())
+            movida[Z(grupo)] = std::max(movida[Z(grupo)], std::fabs(G::DH_ELEM() - PERDIDA_GRUPO_ANT[t]));
         const float kc = G::KC(), p = G::P();
         if (grupo < 1 || grupo > G::NGELESR || !(kc > 0.0f) || !(p > -1.0f)) continue;
         // The flow's roughness derivative over its head derivative.
@@ -208,7 +224,7 @@ void CALCULO_ERRORES() {
         const bool vaiven = efecto[Z(g)] > 0.0f && paso * PASO_RUGOSIDAD[Z(g)] < 0.0f &&
                             std::fabs(paso) <= kVaiven * std::max(std::fabs(k), std::fabs(antes));
         PASO_RUGOSIDAD[Z(g)] = paso;
-        cambioH((vaiven ? efecto[Z(g)] : kEscalaFija) * std::fabs(paso), G::NN + G::NGELESD + g);
+        cambioH(vaiven ? movida[Z(g)] : kEscalaFija * std::fabs(paso), G::NN + G::NGELESD + g);
     }
     // 3. Flow change.
     ERRCAUD = 0.0f;

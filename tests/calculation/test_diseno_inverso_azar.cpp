@@ -561,10 +561,10 @@ TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
 }
 
 // Calculates the roughness-group design of seed `s`, which has an answer:
-// it must succeed, hold every law and balance, and settle on the roughness
-// it was drawn at, which gives the node its asked head in the direct
-// calculation.
-static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui) {
+// it must succeed, hold every law and balance, and settle on a roughness
+// that gives the node its asked head in the direct calculation: the one it
+// was drawn at, unless `otra` allows another that does.
+static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui, bool otra = false) {
     SCOPED_TRACE("roughness design " + std::to_string(semilla));
     ASSERT_NE(GeneraGrupoRugosidad(semilla), 0);
     // The design starts from the roughness it was drawn at.
@@ -581,7 +581,7 @@ static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui) {
     for (int i = 1; i <= red().NumConducciones; ++i)
         if (red().Conducciones[i].GrupoDiseñoInverso == -1) k = red().Conducciones[i].Rugosidad;
     // The drawn roughness, not one past a turn.
-    EXPECT_NEAR(k, sorteada, 0.05f * sorteada);
+    if (!otra) EXPECT_NEAR(k, sorteada, 0.05f * sorteada);
     const int n = GeneraGrupoRugosidad(semilla, k);
     Calculo::CalculaRegimenPermanente();
     ASSERT_EQ(EstadoCalc().MS, 0);
@@ -620,6 +620,26 @@ TEST(DisenoInversoAzar, ARoughnessGroupWhosePipesAllLeaveTheirTurbulentLawInAPas
     vorsol16::Descarga();
     for (const std::uint64_t semilla : {100063, 101097, 102179})
         RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
+// Roughness-group designs of the table with an answer that stopped at the
+// iteration limit. The pipe that feeds the node loses a fraction of a metre,
+// and the last bits of its end heads set the roughness only to a
+// ten-thousandth of itself: it swung about its value at every pass. Another
+// pipe of the group loses tens of metres, along which that swing, at the
+// pipe's flow, moves about a millimetre; the flow takes it up and the loss
+// moves by less than the tolerance, yet the swing was judged by the first.
+// Both have a second roughness that gives the node its head (0,93 mm beside
+// the drawn 0,14 mm, 1,79 mm beside 3,68 mm), and the iteration swung about
+// it.
+TEST(DisenoInversoAzar, ARoughnessSetByAPipeOfLittleLossSwingingBesideOneOfMuchLossConverges) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_vaiven_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {504021, 704039})
+        RugosidadCalculada(semilla, ui, true);
     vorsol16::Descarga();
 }
 
