@@ -325,28 +325,23 @@ float DerivadaRugosidad(float q, float F, float P, float f, float p) {
     return std::isfinite(k) ? k : 0.0f;
 }
 
-// A pass whose heads leave every pipe of a roughness group off its
-// turbulent law (at the first heads, a loss of next to nothing along pipes
-// the balances already send the node's demand through) gives the group's
-// roughness no derivative at all: its column of the Newton system is empty,
-// and the sparse kit finds the system singular ("Error en la rutina de
-// cálculo"). Such a group's pipes take the derivative at the flow the
-// balances give them, on the law that flow has; the step it allows the
-// roughness is bounded where the unknowns are updated. A group with no
-// pipe in turbulent flow either way keeps none.
+// A pass whose heads leave a pipe of a roughness group off its turbulent
+// law (at the first heads, or past a step that overshot, a loss of next to
+// nothing along a pipe the balances already send a node's demand through)
+// gives the roughness no derivative along it. Where that pipe is the one
+// that sets the roughness (the others feed nodes whose demand fixes their
+// flow, and whose heads take up any roughness) the group's column of the
+// Newton system is empty or a sum of head columns, and the sparse kit finds
+// the system singular ("Error en la rutina de cálculo"). Such a pipe takes
+// the derivative at the flow the balances give it, on the law that flow
+// has; the step it allows the roughness is bounded where the unknowns are
+// updated. A pipe without turbulent flow either way keeps none.
 void DerivadasRugosidadSinLey() {
     if (NGELESR == 0) return;
-    static std::vector<char> conDerivada;
-    conDerivada.assign(static_cast<std::size_t>(NGELESR) + 1, 0);
     INICIO_BUCLE_MELESR();
     while (HAY_ELEMT_MELESR()) {
         const std::int32_t g = GRMELES();
-        if (g >= 1 && g <= NGELESR && KRUG() != 0.0f) conDerivada[static_cast<std::size_t>(g)] = 1;
-    }
-    INICIO_BUCLE_MELESR();
-    while (HAY_ELEMT_MELESR()) {
-        const std::int32_t g = GRMELES();
-        if (g < 1 || g > NGELESR || conDerivada[static_cast<std::size_t>(g)]) continue;
+        if (g < 1 || g > NGELESR || KRUG() != 0.0f) continue;
         const float q = CAUDAL_ACTUAL();
         const float re = 4.0f * DEN * std::fabs(q) / (PI * DIAM() * VIS);
         if (!std::isfinite(re) || !(re > CALCFYP::REYNOLDS_TRANSICION)) continue;

@@ -643,6 +643,23 @@ TEST(DisenoInversoAzar, ARoughnessSetByAPipeOfLittleLossSwingingBesideOneOfMuchL
     vorsol16::Descarga();
 }
 
+// Roughness-group designs of the table with an answer, refused "Error en la
+// rutina de cálculo": a pass's heads left one pipe of the group, the one
+// whose loss sets the roughness, on the laminar side of its law (a fraction
+// of a millimetre along a pipe of 160 mm the balances send the node's
+// demand through), at the first heads or after a step that overshot. The
+// other pipes kept their derivative, but each feeds nodes whose demand fixes
+// its flow and whose heads take up any roughness: the system was singular.
+TEST(DisenoInversoAzar, ARoughnessGroupWhosePipeThatSetsItLeavesItsTurbulentLawInAPassIsCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_un_tubo_sin_derivada_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {511031, 513022})
+        RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
