@@ -132,6 +132,45 @@ struct GrupoRugosidad {
     float antes, techo;
 };
 std::vector<float*> rugosidadesDesdeAbajo, rugosidadesDesdeArriba;
+// Each roughness group's value at the last pass and the step the Newton
+// system asked of it there, to tell a step that turns back on the last.
+struct PasoRugosidad {
+    float* celda;
+    float desde, paso;
+    bool vuelta; // that step turned back on the one before
+};
+std::vector<PasoRugosidad> pasosRugosidad;
+// A step that turns back on the last one, which turned back on the one
+// before, all within this share of the roughness, swings about the answer.
+// One overshoot that the next step corrects is left alone.
+constexpr float RUGOSIDAD_VAIVEN = 0.1f;
+
+// The roughness of group `g` whose Newton step asked `k`. Where the step
+// swings (see RUGOSIDAD_VAIVEN), the point between the last two values
+// where the step, taken as linear in the roughness, vanishes. Where the
+// node's head responds to the roughness more strongly than the system's
+// linearisation says (the pipe that sets the roughness loses centimetres,
+// and its law hardly moves with it), each whole step lands as far past the
+// answer on the other side, or farther, and the iteration swings between
+// two values for ever.
+float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
+    const float paso = k - g.antes;
+    auto it = std::find_if(pasosRugosidad.begin(), pasosRugosidad.end(),
+                           [&](const PasoRugosidad& p) { return p.celda == g.celda; });
+    if (it == pasosRugosidad.end()) {
+        pasosRugosidad.push_back({g.celda, g.antes, paso, false});
+        return k;
+    }
+    const PasoRugosidad ultimo = *it;
+    const bool vuelta = paso * ultimo.paso < 0.0f;
+    *it = {g.celda, g.antes, paso, vuelta};
+    if (!vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || !std::isfinite(k) || ultimo.desde == g.antes ||
+        std::fabs(paso) > RUGOSIDAD_VAIVEN * g.antes ||
+        std::fabs(ultimo.paso) > RUGOSIDAD_VAIVEN * ultimo.desde)
+        return k;
+    const float entre = g.antes - paso * (g.antes - ultimo.desde) / (paso - ultimo.paso);
+    return std::isfinite(entre) ? entre : k;
+}
 
 // The roughness groups with their present value and a tenth of the
 // narrowest bore of their pipes.
@@ -281,10 +320,11 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
             if (ITERACION == 1) {
                 rugosidadesDesdeAbajo.clear();
                 rugosidadesDesdeArriba.clear();
+                pasosRugosidad.clear();
             }
             bool rugosidad = false;
             for (const GrupoRugosidad& g : rugosidades) {
-                const float k = RugosidadLimitada(g, *g.celda);
+                const float k = RugosidadLimitada(g, RugosidadEntreVaivenes(g, *g.celda));
                 if (k == *g.celda) continue;
                 *g.celda = k;
                 rugosidad = true;

@@ -660,6 +660,22 @@ TEST(DisenoInversoAzar, ARoughnessGroupWhosePipeThatSetsItLeavesItsTurbulentLawI
     vorsol16::Descarga();
 }
 
+// Roughness-group designs of the table with an answer that stopped at the
+// iteration limit swinging, pass after pass, between two roughnesses of
+// some hundredths of a millimetre 2 to 3 % apart, the answer between them:
+// the pipe that sets the roughness loses centimetres, and its head responds
+// to the roughness more strongly than the linearised system says, so that
+// each whole step landed as far past the answer on the other side.
+TEST(DisenoInversoAzar, ARoughnessSwingingBetweenTwoValuesSettlesBetweenThem) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_entre_vaivenes_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {814041, 928047})
+        RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
