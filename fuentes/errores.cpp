@@ -83,6 +83,7 @@ void INICIALIZA_VARIABLES() {
     RGELESR_ANT.assign(Z(G::NGELESR) + 1, 0.0f);
     PASO_RUGOSIDAD.assign(Z(G::NGELESR) + 1, 0.0f);
     PERDIDA_GRUPO_ANT.clear();
+    CAUDAL_GRUPO_ANT.clear();
 }
 
 void LIBERAR_ANTERIORES() {
@@ -109,9 +110,12 @@ void GUARDAR_PARA_COMPARAR() {
     while (G::HAY_GRUPOSR())
         if (++i < RGELESR_ANT.size()) RGELESR_ANT[i] = G::RGELESR_ACTUAL();
     PERDIDA_GRUPO_ANT.clear();
+    CAUDAL_GRUPO_ANT.clear();
     G::INICIO_BUCLE_MELESR();
-    while (G::HAY_ELEMT_MELESR())
+    while (G::HAY_ELEMT_MELESR()) {
         PERDIDA_GRUPO_ANT.push_back(G::DH_ELEM());
+        CAUDAL_GRUPO_ANT.push_back(G::CAUDAL_ACTUAL());
+    }
     G::ACTUALIZA_QHSREG();
 }
 
@@ -192,27 +196,48 @@ void CALCULO_ERRORES() {
     // way keeps the fixed scale, however small its steps: a roughness that
     // creeps moves the heads little per pass and much in all. On a pipe of
     // some metres of loss at a fraction of a millimetre of roughness both
-    // measures are alike. The loss is the one the pass left along each pipe
-    // against the last pass's, not the one the swing would move at the
-    // pipe's flow: where the pipe that feeds the node loses a fraction of a
-    // metre, its end heads' last bits set the roughness to a ten-thousandth
-    // of itself, and another pipe of the group losing tens of metres would
-    // at its flow move a millimetre with each swing, though its flow takes
-    // the swing up and its loss moves by less than the tolerance.
-    static std::vector<float> efecto, movida;
+    // measures are alike. The loss is the one the pass moved along each
+    // pipe, or the one it moved the pipe off its law, not the one the swing
+    // would move at the pipe's flow: where the pipe that feeds the node
+    // loses a fraction of a metre, its end heads' last bits set the
+    // roughness to a ten-thousandth of itself, and another pipe of the group
+    // losing tens of metres would at its flow move a millimetre with each
+    // swing, though its flow takes the swing up and its loss moves by less
+    // than the tolerance. A pipe whose flow the node's demand holds, between
+    // heads the rest of the network holds, takes nothing up: its law moves
+    // off by the whole loss the swing moves at its flow, while no head and
+    // no flow moves.
+    static std::vector<float> efecto, movida, pasoGrupo;
     efecto.assign(Z(G::NGELESR) + 1, 0.0f);
     movida.assign(Z(G::NGELESR) + 1, 0.0f);
+    pasoGrupo.assign(Z(G::NGELESR) + 1, 0.0f);
+    g = 0;
+    G::INICIO_BUCLE_GELESR();
+    while (G::HAY_GRUPOSR())
+        if (++g; Z(g) < RGELESR_ANT.size()) pasoGrupo[Z(g)] = G::RGELESR_ACTUAL() - RGELESR_ANT[Z(g)];
     std::size_t tubo = 0;
     G::INICIO_BUCLE_MELESR();
     while (G::HAY_ELEMT_MELESR()) {
         const std::int32_t grupo = G::GRMELES();
-        if (const std::size_t t = tubo++; grupo >= 1 && grupo <= G::NGELESR && t < PERDIDA_GRUPO_ANT.size())
-            movida[Z(grupo)] = std::max(movida[Z(grupo)], std::fabs(G::DH_ELEM() - PERDIDA_GRUPO_ANT[t]));
+        const std::size_t t = tubo++;
+        if (grupo < 1 || grupo > G::NGELESR) continue;
+        const bool antes = t < PERDIDA_GRUPO_ANT.size() && t < CAUDAL_GRUPO_ANT.size();
+        const float dh = antes ? G::DH_ELEM() - PERDIDA_GRUPO_ANT[t] : 0.0f;
+        movida[Z(grupo)] = std::max(movida[Z(grupo)], std::fabs(dh));
         const float kc = G::KC(), p = G::P();
-        if (grupo < 1 || grupo > G::NGELESR || !(kc > 0.0f) || !(p > -1.0f)) continue;
+        if (!(kc > 0.0f) || !(p > -1.0f)) continue;
         // The flow's roughness derivative over its head derivative.
-        const float e = std::fabs(G::KRUG()) * (p + 2.0f) / kc;
-        if (std::isfinite(e)) efecto[Z(grupo)] = std::max(efecto[Z(grupo)], e);
+        const float e = G::KRUG() * (p + 2.0f) / kc;
+        if (!std::isfinite(e)) continue;
+        efecto[Z(grupo)] = std::max(efecto[Z(grupo)], std::fabs(e));
+        if (!antes) continue;
+        // How far the pass moved the pipe off its law: the loss the
+        // roughness's change moves at the flow, less what the changes of the
+        // flow and of the loss took up. A pipe whose flow the node's demand
+        // holds takes up nothing.
+        const float dq = G::CAUDAL_ACTUAL() - CAUDAL_GRUPO_ANT[t];
+        const float ley = std::fabs((p + 2.0f) / kc * dq - e * pasoGrupo[Z(grupo)] - dh);
+        if (std::isfinite(ley)) movida[Z(grupo)] = std::max(movida[Z(grupo)], ley);
     }
     constexpr float kVaiven = 0.01f, kEscalaFija = 10000.0f;
     g = 0;

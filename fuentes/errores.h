@@ -39,9 +39,9 @@ inline bool SOLO_MUEVEN_RAMAS = false;
 inline std::vector<float> ALT_PIEZ_ANTERIOR, CAUDAL_ANTERIOR, DGELESD_ANT, RGELESR_ANT;
 // The last change of each roughness group, to tell a swing from a creep.
 inline std::vector<float> PASO_RUGOSIDAD;
-// The loss along each pipe of the roughness groups at the start of the
-// iteration, in the order of their loop.
-inline std::vector<float> PERDIDA_GRUPO_ANT;
+// The loss along and the flow through each pipe of the roughness groups at
+// the start of the iteration, in the order of their loop.
+inline std::vector<float> PERDIDA_GRUPO_ANT, CAUDAL_GRUPO_ANT;
 
 // Start of a run: MAX_RES_ANT = 1 and room for the previous values.
 void INICIALIZA_VARIABLES();

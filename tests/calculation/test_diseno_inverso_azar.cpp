@@ -563,8 +563,9 @@ TEST(DisenoInversoAzar, EveryGroupDesignWithAnAnswerIsCalculated) {
 // Calculates the roughness-group design of seed `s`, which has an answer:
 // it must succeed, hold every law and balance, and settle on a roughness
 // that gives the node its asked head in the direct calculation: the one it
-// was drawn at, unless `otra` allows another that does.
-static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui, bool otra = false) {
+// was drawn at, within the share `margen` of it, unless `margen` is 0 and
+// another that does will do.
+static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui, float margen = 0.05f) {
     SCOPED_TRACE("roughness design " + std::to_string(semilla));
     ASSERT_NE(GeneraGrupoRugosidad(semilla), 0);
     // The design starts from the roughness it was drawn at.
@@ -581,7 +582,7 @@ static void RugosidadCalculada(std::uint64_t semilla, UiGuion& ui, bool otra = f
     for (int i = 1; i <= red().NumConducciones; ++i)
         if (red().Conducciones[i].GrupoDiseñoInverso == -1) k = red().Conducciones[i].Rugosidad;
     // The drawn roughness, not one past a turn.
-    if (!otra) EXPECT_NEAR(k, sorteada, 0.05f * sorteada);
+    if (margen > 0.0f) EXPECT_NEAR(k, sorteada, margen * sorteada);
     const int n = GeneraGrupoRugosidad(semilla, k);
     Calculo::CalculaRegimenPermanente();
     ASSERT_EQ(EstadoCalc().MS, 0);
@@ -639,7 +640,23 @@ TEST(DisenoInversoAzar, ARoughnessSetByAPipeOfLittleLossSwingingBesideOneOfMuchL
     const TrabajoPropio trabajo{"inverso_rugosidad_vaiven_"};
     vorsol16::Descarga();
     for (const std::uint64_t semilla : {504021, 704039})
-        RugosidadCalculada(semilla, ui, true);
+        RugosidadCalculada(semilla, ui, 0.0f);
+    vorsol16::Descarga();
+}
+
+// Roughness-group designs of the table whose one group pipe feeds the node,
+// its flow held by the node's demand and its end heads by the rest of the
+// network. Newton's last correction overshoots by a few thousandths of the
+// roughness and the next turns back: no head and no flow moves, yet the
+// pipe's law is moved a centimetre off. Judged by the heads alone, the
+// design stopped there, a few thousandths off the roughness it was drawn at.
+TEST(DisenoInversoAzar, ARoughnessWhosePipeTheNodesDemandHoldsSettlesOnItsValue) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_sujeta_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {726003, 915051})
+        RugosidadCalculada(semilla, ui, 0.0005f);
     vorsol16::Descarga();
 }
 
