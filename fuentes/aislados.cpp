@@ -33,9 +33,10 @@ struct Estado {
         bool entrando;
     };
     std::vector<Marco> pila;
-    // The sustaining valves opened in this run to give a set a head though
-    // their inlet stood below their set (see AbreValvulaCerrada).
-    std::vector<Elemento*> probadas;
+    // The valves that gave a set a head in this run, once for each time
+    // (see AbreValvulaCerrada), and the sustaining valves among them that
+    // opened though their inlet stood below their set.
+    std::vector<Elemento*> abiertas, probadas;
 };
 
 Estado& E() {
@@ -150,14 +151,19 @@ void EscribeAislados() {
 // where its inlet stands above it and opens with the set at its inlet's
 // head where not; a sustaining valve opens where its inlet stands above its
 // set, or, once in the run, where the inlet is not a known head; a
-// flow-limiting valve opens. True when one changed state.
+// flow-limiting valve opens. A valve gives a set its head no more than
+// three times in a run: where the iterates close it again each time, the
+// set is refused naming the valves, rather than at the iteration limit.
+// True when one changed state.
 bool AbreValvulaCerrada() {
+    constexpr long kVeces = 3;
     Estado& s = E();
     for (int paso = 0; paso < 3; ++paso)
         for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
             for (Elemento* v = cabeza->P3; v; v = v->P3) {
                 G::PELEMT_ACTUAL = v;
                 if (!v->NODO_F->AISLADO || v->NODO_I->AISLADO) continue;
+                if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
                 const bool conocida = Referencia(v->NODO_I);
                 const float A = G::ALREG(), H1 = G::ALT_PIEZ_NI();
                 if (paso == 0) {
@@ -178,6 +184,7 @@ bool AbreValvulaCerrada() {
                 } else {
                     G::PASIVIZAR_VLQ();
                 }
+                s.abiertas.push_back(v);
                 VALVREG::CAMBIO_VALV = true;
                 return true;
             }
@@ -492,6 +499,7 @@ bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
 
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
+    s.abiertas.clear();
     s.probadas.clear();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
