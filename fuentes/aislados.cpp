@@ -34,9 +34,8 @@ struct Estado {
     };
     std::vector<Marco> pila;
     // The valves that gave a set a head in this run, once for each time
-    // (see AbreValvulaCerrada), and the sustaining valves among them that
-    // opened though their inlet stood below their set.
-    std::vector<Elemento*> abiertas, probadas;
+    // (see AbreValvulaCerrada).
+    std::vector<Elemento*> abiertas;
 };
 
 Estado& E() {
@@ -150,8 +149,8 @@ void EscribeAislados() {
 // other inlet anywhere: a reducing valve holds the set at its set head
 // where its inlet stands above it and opens with the set at its inlet's
 // head where not; a sustaining valve opens where its inlet stands above its
-// set, or, once in the run, where the inlet is not a known head; a
-// flow-limiting valve opens. A valve gives a set its head no more than
+// set or is not a known head (an iterate's head below the set may be far
+// from the answer's); a flow-limiting valve opens. A valve gives a set its head no more than
 // three times in a run: where the iterates close it again each time, the
 // set is refused naming the valves, rather than at the iteration limit.
 // True when one changed state.
@@ -177,9 +176,7 @@ bool AbreValvulaCerrada() {
                     else
                         G::PASIVIZAR_VRP(H1);
                 } else if (cabeza == G::PVASOP) {
-                    const bool probada = std::find(s.probadas.begin(), s.probadas.end(), v) != s.probadas.end();
-                    if (H1 < A && (conocida || probada)) continue;
-                    if (H1 < A) s.probadas.push_back(v);
+                    if (H1 < A && conocida) continue;
                     G::PASIVIZAR_VSP(H1);
                 } else {
                     G::PASIVIZAR_VLQ();
@@ -500,7 +497,6 @@ bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     s.abiertas.clear();
-    s.probadas.clear();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
         Elemento* valvula = G::PELEMT_ACTUAL;

@@ -719,7 +719,12 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
         c.sinNombre += j.sinNombre;
         if (!j.lejosEnReposo) c.peor = std::max(c.peor, j.dif);
         const std::string nombre = " " + std::to_string(caso) + " (" + j.forma;
-        if (j.ms != 0) rechazos += nombre + ": " + std::to_string(j.ms) + (j.conReferencia ? ", con referencia" : "") + ")";
+        if (j.ms != 0)
+            rechazos += nombre + ": " + std::to_string(j.ms) +
+                        (j.rechazadaSuelta ? ", la referencia cierra las dos válvulas"
+                         : j.conReferencia ? ", con referencia"
+                                           : "") +
+                        ")";
         if (j.lejosEnReposo) enReposo += nombre + ": " + std::to_string(j.dif) + " m)";
         if (!j.conReferencia) {
             ++c.saltadas;
