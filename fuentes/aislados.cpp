@@ -2,7 +2,9 @@
 
 #include "global2.h"
 #include "reloj.h"
+#include "vareg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct Estado {
         bool entrando;
     };
     std::vector<Marco> pila;
+    // The valves that gave a set a head in this run, once for each time
+    // (see AbreValvulaCerrada).
+    std::vector<Elemento*> abiertas;
 };
 
 Estado& E() {
@@ -130,6 +135,59 @@ void EscribeAislados() {
     RELOJ::REACTIVAR_RELOJ(1);
 }
 
+// Without a hydrant either, a regulating valve whose outlet is in the set
+// and whose inlet is not gives the set a head on the valve's law at rest,
+// since no water reaches the set but through it. Two valves in a row, the
+// second at a pond or a reservoir, both close on the water the fixed head
+// sends back, or on an iterate's flows far from the answer, and the node
+// between them is left without head; one of them gives it its head. First
+// a sustaining valve that holds its inlet and leaves its outlet's head free
+// opens: water reaches the set through it already. (Holding the set at its
+// inlet at rest, a sustaining valve would close again: at rest it closes.)
+// Then a closed valve whose inlet is a known head, then any other closed
+// one, since an iterate that has not converged may leave the head of any
+// other inlet anywhere: a reducing valve holds the set at its set head
+// where its inlet stands above it and opens with the set at its inlet's
+// head where not; a sustaining valve opens where its inlet stands above its
+// set or is not a known head (an iterate's head below the set may be far
+// from the answer's); a flow-limiting valve opens. A valve gives a set its head no more than
+// three times in a run: where the iterates close it again each time, the
+// set is refused naming the valves, rather than at the iteration limit.
+// True when one changed state.
+bool AbreValvulaCerrada() {
+    constexpr long kVeces = 3;
+    Estado& s = E();
+    for (int paso = 0; paso < 3; ++paso)
+        for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+            for (Elemento* v = cabeza->P3; v; v = v->P3) {
+                G::PELEMT_ACTUAL = v;
+                if (!v->NODO_F->AISLADO || v->NODO_I->AISLADO) continue;
+                if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+                const bool conocida = Referencia(v->NODO_I);
+                const float A = G::ALREG(), H1 = G::ALT_PIEZ_NI();
+                if (paso == 0) {
+                    if (cabeza != G::PVASOP || !G::VR_CONTROLANDO()) continue;
+                    G::PASIVIZAR_VSP(H1);
+                } else if (!G::VR_CERRADA() || conocida != (paso == 1)) {
+                    continue;
+                } else if (cabeza == G::PVAREP) {
+                    if (A <= H1)
+                        G::CONTROLAR_VRP();
+                    else
+                        G::PASIVIZAR_VRP(H1);
+                } else if (cabeza == G::PVASOP) {
+                    if (H1 < A && conocida) continue;
+                    G::PASIVIZAR_VSP(H1);
+                } else {
+                    G::PASIVIZAR_VLQ();
+                }
+                s.abiertas.push_back(v);
+                VALVREG::CAMBIO_VALV = true;
+                return true;
+            }
+    return false;
+}
+
 } // namespace
 
 bool HAY_NODOS_AISLADOS() {
@@ -195,6 +253,7 @@ bool HAY_NODOS_AISLADOS() {
             G::CAMBIO_HCERR_A_HSREG();
             HAY_CONV_HIDREG = true;
         }
+    if (!HAY_CONV_HIDREG) HAY_CONV_HIDREG = AbreValvulaCerrada();
     if (!HAY_CONV_HIDREG) EscribeAislados();
     s.aislados.clear();
     return true;
@@ -437,6 +496,7 @@ bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
 
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
+    s.abiertas.clear();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
         Elemento* valvula = G::PELEMT_ACTUAL;

@@ -1,7 +1,8 @@
 #pragma once
 // Sets of nodes without a reference head: the search after a failed solution
-// (which either mends the set by turning its regulated hydrants into hydrants
-// without regulation or lists it in "aislados.txt"), and the check, made once
+// (which either mends the set, by turning its regulated hydrants into
+// hydrants without regulation or by letting a regulating valve that feeds it
+// give it its head, or lists it in "aislados.txt"), and the check, made once
 // per run, of which regulating valves may close.
 #include <cstdint>
 
@@ -11,7 +12,8 @@ struct TP_ELEMT_GRAFO;
 
 namespace solver::NODOS_AISLADOS {
 
-// Set by every search that finds a set: it converted regulated hydrants.
+// Set by every search that finds a set: it converted regulated hydrants, or
+// a regulating valve now gives the set its head.
 inline bool HAY_CONV_HIDREG = false;
 // False from the start of the valve-closure check to its end.
 inline bool COMPROB_REALIZADA = false;

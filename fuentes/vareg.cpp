@@ -66,6 +66,19 @@ bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
     return sujeta;
 }
 
+// Whether a controlling reducing valve holds the inlet of the valve under
+// the cursor below the head `A`: no iteration raises that inlet to `A`.
+bool ReductoraSujetaDebajo(float A) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool debajo = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v && !debajo; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        debajo = v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO() && G::ALREG() < A;
+    }
+    G::PELEMT_ACTUAL = esta;
+    return debajo;
+}
+
 // A valve whose held node keeps a head of its own opens instead of
 // controlling: its loss is what the two heads leave, and the node's head
 // stays the node's.
@@ -121,8 +134,21 @@ void Reductora() {
     if (G::VR_PASIVA()) {
         // A passive valve closes on a flow of -0 as well. Closing cuts
         // nothing off where another valve holds its outlet.
-        const bool otraFuente = G::PUEDE_CERRAR() || OtraQueSujetaLaSalida();
-        if (otraFuente && std::signbit(Q)) {
+        G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+        G::TP_ELEMT_GRAFO* const otra = OtraQueSujetaLaSalida();
+        const bool otraFuente = G::PUEDE_CERRAR() || otra;
+        // Into a known head above the one another reducing valve holds its
+        // inlet at, or from a known head below the one another holds its
+        // outlet at, the water can only run back: the flow an iterate still
+        // shows forward dies away by halves and never turns, and the
+        // iterates swing between the two valves' states.
+        bool atras = H1 < H2 && G::VR_SUJETA_ALTURA_CONOCIDA(esta) && ReductoraSujetaDebajo(H2);
+        if (otra && esta->NODO_I->TIPO_NODO == 1) {
+            G::PELEMT_ACTUAL = otra;
+            atras = atras || G::ALREG() > H1;
+            G::PELEMT_ACTUAL = esta;
+        }
+        if (otraFuente && (std::signbit(Q) || atras)) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && H2 < H1) {
@@ -163,6 +189,9 @@ void Sostenedora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
     if (G::VR_PASIVA()) {
+        // Its inlet held below its set by a controlling reducing valve
+        // cannot rise to it: the valve closes whatever the flow an iterate
+        // still shows.
         // A reverse flow, not a reverse head: within the iterations the
         // outlet can stand a little above the inlet while the water still
         // runs forward, and closing then sets the valve cycling through
@@ -170,7 +199,7 @@ void Sostenedora() {
         // two the same. A flow within rounding of zero is no reverse flow:
         // before closed hydrants the valve is at rest, and closing it would
         // cut the sector behind it off from its only reference head.
-        if (G::PUEDE_CERRAR() && (Q < -kCaudalNulo || (A > H1 && H2 < H1))) {
+        if (G::PUEDE_CERRAR() && (Q < -kCaudalNulo || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

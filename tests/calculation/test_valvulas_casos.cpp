@@ -363,12 +363,13 @@ namespace {
 // A random branched network fed by a reservoir, with known consumptions,
 // and one regulating valve of any kind, "V1", between one of its junctions
 // and a second fixed head, a pond or a reservoir, either way; now and then
-// that junction, "NV", is reached only through a flow-limiting valve "V2",
-// so that V1 passes no more than V2 lets through.
+// that junction, "NV", is reached only through a second regulating valve
+// "V2" of any kind, so that V1 passes no more than V2 lets through, or
+// the two hold NV between them at rest.
 struct RedBalsaAzar {
     float lamina = 0, cabezaB = 0;
     bool balsa = false, haciaB = false, detras = false;
-    int tipo = 0, junto = 0, tipo2 = 2;
+    int tipo = 0, junto = 0, tipo2 = 0;
     float consigna = 0, consigna2 = 0;
     std::vector<float> cotas;    // junctions N1..
     std::vector<int> padres;     // 0: the reservoir
@@ -396,7 +397,8 @@ RedBalsaAzar GeneraRedBalsa(std::mt19937& azar) {
     g.cabezaB = g.lamina - 60.0f + 65.0f * u(azar);
     g.consigna = g.tipo == 2 ? 0.002f + 0.03f * u(azar) : 5.0f + 55.0f * u(azar);
     g.detras = u(azar) < 0.5f;
-    g.consigna2 = 0.001f + 0.02f * u(azar);
+    g.tipo2 = static_cast<int>(u(azar) * 3.0f) % 3;
+    g.consigna2 = g.tipo2 == 2 ? 0.001f + 0.02f * u(azar) : 5.0f + 55.0f * u(azar);
     return g;
 }
 
@@ -473,7 +475,8 @@ Indices AlModeloBalsa(const RedBalsaAzar& g) {
 // engine takes no valve at a tank or reservoir (the pond's level, fixed in
 // one steady solution, is a reservoir to it); empty where it does not
 // answer cleanly and balanced.
-std::vector<double> ReferenciaBalsa(const RedBalsaAzar& g, const std::filesystem::path& carpeta) {
+std::vector<double> ReferenciaBalsa(const RedBalsaAzar& g, const std::filesystem::path& carpeta,
+                                    std::string* porque = nullptr, bool* suelto = nullptr) {
     EN_Project ph = nullptr;
     EN_createproject(&ph);
     const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
@@ -529,18 +532,43 @@ std::vector<double> ReferenciaBalsa(const RedBalsaAzar& g, const std::filesystem
         EN_setlinkvalue(ph, k, EN_DIAMETER, v.Diámetro * 1000.0);
         EN_setlinkvalue(ph, k, EN_MINORLOSS, v.Ks * 2 * 9.81 * area * area);
         EN_setlinkvalue(ph, k, EN_INITSETTING, g.tipo2 == 2 ? g.consigna2 * 1000.0 : g.consigna2);
-        j = "NV";
+        // The engine takes no two regulating valves on one node (a reducing
+        // valve's outlet the inlet of another, say): V1 hangs from NV
+        // through a pipe of 1 m and 1 m bore.
+        EN_addnode(ph, "NW", EN_JUNCTION, &k);
+        EN_setnodevalue(ph, k, EN_ELEVATION, g.cotas[static_cast<std::size_t>(g.junto - 1)]);
+        tubo("TW", "NV", "NW", 1.0, 1.0, 130.0);
+        j = "NW";
     }
-    EN_addlink(ph, "V1",
-               g.tipo == 0   ? EN_PRV
-               : g.tipo == 1 ? EN_PSV
-                             : EN_FCV,
-               g.haciaB ? j.c_str() : "JZ", g.haciaB ? "JZ" : j.c_str(), &k);
+    const int alta = EN_addlink(ph, "V1",
+                                g.tipo == 0   ? EN_PRV
+                                : g.tipo == 1 ? EN_PSV
+                                              : EN_FCV,
+                                g.haciaB ? j.c_str() : "JZ", g.haciaB ? "JZ" : j.c_str(), &k);
     EN_setlinkvalue(ph, k, EN_DIAMETER, v.Diámetro * 1000.0);
     EN_setlinkvalue(ph, k, EN_MINORLOSS, v.Ks * 2 * 9.81 * area * area);
     EN_setlinkvalue(ph, k, EN_INITSETTING, g.tipo == 2 ? g.consigna * 1000.0 : g.consigna);
     std::vector<double> h;
-    if (ResuelveLimpioYCuadrado(ph)) {
+    int aviso = 0;
+    const bool limpio = alta == 0 && ResuelveLimpioYCuadrado(ph, &aviso);
+    if (porque)
+        *porque = alta != 0    ? "it takes no such valve (error " + std::to_string(alta) + ")"
+                  : aviso != 0 ? "it warns (code " + std::to_string(aviso) + ")"
+                  : !limpio    ? "its answer does not balance"
+                               : "";
+    if (suelto && limpio && g.detras) {
+        // Both valves closed leave NV with no way to a known head: any head
+        // there keeps both laws.
+        *suelto = true;
+        for (const char* id : {"V1", "V2"}) {
+            int l = 0;
+            double estado = 1;
+            EN_getlinkindex(ph, id, &l);
+            EN_getlinkvalue(ph, l, EN_STATUS, &estado);
+            *suelto = *suelto && estado == 0;
+        }
+    }
+    if (limpio) {
         for (std::size_t i = 0; i < g.cotas.size(); ++i)
             for (const char* p : {"N", "C"}) {
                 if (*p == 'C' && !(g.demandas[i] > 0)) continue;
@@ -563,85 +591,204 @@ std::vector<double> ReferenciaBalsa(const RedBalsaAzar& g, const std::filesystem
     return h;
 }
 
+// How the program's answer to one network of the table stands against the
+// reference engine's.
+struct Juicio {
+    bool conReferencia = false, calculada = false, rechazadaConReferencia = false, rechazadaSuelta = false,
+         sinNombre = false, fueraDeLey = false, lejos = false, lejosEnReposo = false;
+    int ms = 0;
+    double dif = 0;
+    std::string forma, porque;
+};
+
+// Network `caso` of the table drawn from `azar`, calculated as "Calcular"
+// does and judged: a refusal where the reference answers, a refusal of a set
+// without reference head that names no valve, an answer off a valve's law
+// or out of balance, or heads more than 10 cm from the reference's, are
+// failures. Between two valves in a row a node at rest may stand at any
+// head the two valves' laws allow: the reference's is one, and the
+// program's another where nothing else differs (lejosEnReposo); every law
+// is held there too.
+Juicio JuzgaRedBalsa(const RedBalsaAzar& g, UiGuion& ui, const std::filesystem::path& carpeta) {
+    Juicio j;
+    vorsol16::Descarga();
+    const Indices x = AlModeloBalsa(g);
+    bool suelto = false;
+    const std::vector<double> ref = ReferenciaBalsa(g, carpeta, &j.porque, &suelto);
+    j.conReferencia = !ref.empty();
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    j.ms = EstadoCalc().MS;
+    const char* tipos[] = {"reducing", "sustaining", "flow-limiting"};
+    j.forma = std::string("V1 ") + tipos[g.tipo] + (g.haciaB ? " into " : " out of ") +
+              (g.balsa ? "a pond" : "a reservoir") + (g.detras ? std::string(", behind V2 ") + tipos[g.tipo2] : "");
+    if (j.ms != 0) {
+        if (j.conReferencia && suelto && j.ms == -24) {
+            // The reference closes both valves too: NV has no head of its
+            // own, and the refusal names them.
+            j.rechazadaSuelta = true;
+        } else if (j.conReferencia) {
+            j.rechazadaConReferencia = true;
+            ADD_FAILURE() << j.forma << ": refused where the reference answers: " << ui.Ultimo();
+        }
+        const std::string m = ui.Ultimo();
+        if (j.ms == -24 && (m.find("válvula") == std::string::npos ||
+                            (m.find("V1") == std::string::npos && m.find("V2") == std::string::npos))) {
+            j.sinNombre = true;
+            ADD_FAILURE() << "the refusal does not name the valve: " << m;
+        }
+        return j;
+    }
+    j.calculada = true;
+    const Red& r = red();
+    const std::vector<std::string> faltas = FaltasValvulas(1e-4);
+    const prueba_balance::Balance b = BalanceCalculo();
+    const int nodos = r.NumNodosUnion + r.NumEmbalses + r.NumBalsas + r.NumNodosConsumoConocido;
+    // The solver bounds the mean node residual to its tolerance times the
+    // mean flow; with no water moving, a rounding's size.
+    const bool cuadra = b.finito && b.peor <= nodos * Argumentos().PARAM_B[4] * b.qMedio + 1e-12;
+    j.fueraDeLey = !faltas.empty() || !cuadra;
+    for (const std::string& f : faltas)
+        ADD_FAILURE() << j.forma << ": " << f;
+    EXPECT_TRUE(cuadra) << j.forma << ": graph node " << b.nodo << " off by " << b.peor << " m³/s";
+    if (!j.conReferencia) return j;
+    std::size_t k = 0;
+    double difRed = 0;
+    for (std::size_t i = 0; i < g.cotas.size(); ++i) {
+        difRed = std::max(difRed, std::fabs(Calculo::AlturaNodoActual(T::NodoUnion, x.nodos[i]) - ref[k++]));
+        if (g.demandas[i] > 0)
+            difRed = std::max(difRed, std::fabs(Calculo::AlturaNodoActual(T::NodoConsumoConocido, x.consumos[i]) -
+                                                ref[k++]));
+    }
+    j.dif = difRed;
+    if (g.detras) j.dif = std::max(j.dif, std::fabs(Calculo::AlturaNodoActual(T::NodoUnion, x.nv) - ref[k++]));
+    if (j.dif <= 0.1) return j;
+    bool enReposo = g.detras && difRed <= 0.1;
+    for (int v = 1; v <= r.NumValvulasRegulacion; ++v)
+        enReposo = enReposo && std::fabs(r.ValvulasRegulacion[v].Caudal) <= 1e-6f;
+    if (enReposo && !j.fueraDeLey) {
+        j.lejosEnReposo = true;
+    } else {
+        j.lejos = true;
+        ADD_FAILURE() << j.forma << ": heads " << j.dif << " m from the reference's";
+    }
+    return j;
+}
+
 } // namespace
 
 // Seeded random networks with one regulating valve into or out of a pond or
-// reservoir, calculated as "Calcular" does: where the reference engine
-// answers cleanly, the program calculates them too, within 10 cm of its
-// heads and with its valves on their law; a refusal of a set without
-// reference head names the valve. The seed and the count come from
+// reservoir, now and then behind a second valve of any kind, calculated as
+// "Calcular" does: where the reference engine answers cleanly, the program
+// calculates them too, within 10 cm of its heads, or, where a node at rest
+// between the two valves stands elsewhere, with every law held and no other
+// head apart; every answer keeps its valves on their law; a refusal of a set
+// without reference head names the valve. The networks the engine does not
+// answer are listed with its reason. The seed and the count come from
 // OMBREX_SEMILLA_VALVULA_BALSA and OMBREX_REDES_VALVULA_BALSA.
 TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     const char* semilla = std::getenv("OMBREX_SEMILLA_VALVULA_BALSA");
     const char* cuantas = std::getenv("OMBREX_REDES_VALVULA_BALSA");
     const unsigned s0 = semilla ? static_cast<unsigned>(std::strtoul(semilla, nullptr, 10)) : 4711u;
-    const int redes = cuantas ? std::atoi(cuantas) : 60;
+    const int redes = cuantas ? std::atoi(cuantas) : 300;
     UiGuion ui;
     const CarpetaEfimera carpeta("valvula_balsa_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     std::mt19937 azar(s0);
-    int conReferencia = 0, calculadas = 0, rechazadasConReferencia = 0, lejos = 0, fueraDeLey = 0,
-        sinNombre = 0;
-    double peor = 0;
-    std::string rechazos;
+    // By what stands before V1: nothing, or V2 of each kind.
+    struct Cuenta {
+        int redes = 0, conReferencia = 0, calculadas = 0, rechazadasConReferencia = 0, rechazadasSueltas = 0,
+            lejos = 0, lejosEnReposo = 0, fueraDeLey = 0, sinNombre = 0, saltadas = 0;
+        double peor = 0;
+    } cuentas[4];
+    std::string rechazos, saltadas, enReposo;
     for (int caso = 0; caso < redes; ++caso) {
         SCOPED_TRACE("semilla " + std::to_string(s0) + ", red " + std::to_string(caso));
         const RedBalsaAzar g = GeneraRedBalsa(azar);
-        vorsol16::Descarga();
-        const Indices x = AlModeloBalsa(g);
-        const std::vector<double> ref = ReferenciaBalsa(g, carpeta.ruta);
-        if (!ref.empty()) ++conReferencia;
-        ui.dichos.clear();
-        Calculo::CalculaRegimenPermanente();
-        const int ms = EstadoCalc().MS;
-        const std::string forma = "V1 kind " + std::to_string(g.tipo) + (g.haciaB ? " into " : " out of ") +
-                                  (g.balsa ? "a pond" : "a reservoir") +
-                                  (g.detras ? ", behind V2 kind " + std::to_string(g.tipo2) : "");
-        if (ms != 0) {
-            rechazos += " " + std::to_string(caso) + " (" + std::to_string(ms) +
-                        (ref.empty() ? "" : ", con referencia") + ")";
-            if (!ref.empty()) {
-                ++rechazadasConReferencia;
-                ADD_FAILURE() << forma << ": refused where the reference answers: " << ui.Ultimo();
-            }
-            if (ms == -24 && (ui.Ultimo().find("válvula") == std::string::npos ||
-                              ui.Ultimo().find("V1") == std::string::npos)) {
-                ++sinNombre;
-                ADD_FAILURE() << "the refusal does not name the valve: " << ui.Ultimo();
-            }
-            continue;
-        }
-        ++calculadas;
-        const std::vector<std::string> faltas = FaltasValvulas(1e-4);
-        if (!faltas.empty()) {
-            ++fueraDeLey;
-            for (const std::string& f : faltas)
-                ADD_FAILURE() << f;
-        }
-        if (ref.empty()) continue;
-        std::size_t k = 0;
-        double dif = 0;
-        for (std::size_t i = 0; i < g.cotas.size(); ++i) {
-            dif = std::max(dif, std::fabs(Calculo::AlturaNodoActual(T::NodoUnion, x.nodos[i]) - ref[k++]));
-            if (g.demandas[i] > 0)
-                dif =
-                    std::max(dif, std::fabs(Calculo::AlturaNodoActual(T::NodoConsumoConocido, x.consumos[i]) -
-                                            ref[k++]));
-        }
-        if (g.detras)
-            dif = std::max(dif, std::fabs(Calculo::AlturaNodoActual(T::NodoUnion, x.nv) - ref[k++]));
-        peor = std::max(peor, dif);
-        if (dif > 0.1) {
-            ++lejos;
-            ADD_FAILURE() << forma << ": heads " << dif << " m from the reference's";
+        const Juicio j = JuzgaRedBalsa(g, ui, carpeta.ruta);
+        Cuenta& c = cuentas[g.detras ? 1 + g.tipo2 : 0];
+        ++c.redes;
+        c.conReferencia += j.conReferencia;
+        c.calculadas += j.calculada;
+        c.rechazadasConReferencia += j.rechazadaConReferencia;
+        c.rechazadasSueltas += j.rechazadaSuelta;
+        c.lejos += j.lejos;
+        c.lejosEnReposo += j.lejosEnReposo;
+        c.fueraDeLey += j.fueraDeLey;
+        c.sinNombre += j.sinNombre;
+        if (!j.lejosEnReposo) c.peor = std::max(c.peor, j.dif);
+        const std::string nombre = " " + std::to_string(caso) + " (" + j.forma;
+        if (j.ms != 0)
+            rechazos += nombre + ": " + std::to_string(j.ms) +
+                        (j.rechazadaSuelta ? ", la referencia cierra las dos válvulas"
+                         : j.conReferencia ? ", con referencia"
+                                           : "") +
+                        ")";
+        if (j.lejosEnReposo) enReposo += nombre + ": " + std::to_string(j.dif) + " m)";
+        if (!j.conReferencia) {
+            ++c.saltadas;
+            saltadas += nombre + ": " + j.porque + (j.calculada ? "; calculada" : "; rechazada") + ")";
         }
     }
-    std::printf("[ valvula-balsa ] semilla %u: %d redes, %d con referencia, %d calculadas, %d rechazadas con "
-                "referencia, %d lejos de ella, %d fuera de ley, %d rechazos sin nombrar la válvula; mayor "
-                "diferencia %.4f m; rechazos:%s\n",
-                s0, redes, conReferencia, calculadas, rechazadasConReferencia, lejos, fueraDeLey, sinNombre,
-                peor, rechazos.c_str());
+    const char* filas[] = {"sin V2", "V2 reductora", "V2 sostenedora", "V2 limitadora"};
+    for (int i = 0; i < 4; ++i) {
+        const Cuenta& c = cuentas[i];
+        std::printf("[ valvula-balsa ] semilla %u, %s: %d redes, %d con referencia, %d calculadas, %d rechazadas "
+                    "con referencia (%d más donde ella cierra las dos válvulas), %d lejos de ella, %d lejos con el "
+                    "nodo entre las válvulas en reposo, %d fuera de ley, %d rechazos sin nombrar la válvula, %d "
+                    "saltadas; mayor diferencia %.4f m\n",
+                    s0, filas[i], c.redes, c.conReferencia, c.calculadas, c.rechazadasConReferencia,
+                    c.rechazadasSueltas, c.lejos,
+                    c.lejosEnReposo, c.fueraDeLey, c.sinNombre, c.saltadas, c.peor);
+    }
+    std::printf("[ valvula-balsa ] rechazos:%s\n", rechazos.c_str());
+    std::printf("[ valvula-balsa ] lejos con el nodo entre las válvulas en reposo:%s\n", enReposo.c_str());
+    std::printf("[ valvula-balsa ] saltadas, sin respuesta limpia del motor de referencia:%s\n", saltadas.c_str());
+    vorsol16::Descarga();
+}
+
+// Networks of that table (seed 4711) with V1 behind a second valve V2 that
+// were refused though the reference engine answers: the node between the
+// two, left without head when both closed on the water the fixed head sent
+// back or on an early iterate's flows, or the iterates swinging between the
+// two valves' states until the iteration limit. Each is calculated, on every
+// valve's law, at the reference's heads or, with the node between the
+// valves at rest, at another head both laws allow.
+TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const CarpetaEfimera carpeta("valvulas_en_fila_");
+    Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
+    const struct {
+        int red;
+        const char* forma;
+    } casos[] = {
+        {12, "sustaining into a pond behind a sustaining valve, both closed"},
+        {43, "sustaining into a reservoir behind a reducing valve that holds its inlet below its set"},
+        {73, "flow-limiting into a pond behind a reducing valve, both closed"},
+        {105, "sustaining into a reservoir behind a reducing valve, both closed"},
+        {107, "reducing out of a reservoir beside a reducing valve that holds the node above it"},
+        {190, "reducing into a pond above the head a reducing valve holds its inlet at"},
+        {193, "flow-limiting into a pond behind a sustaining valve an early iterate closed"},
+        {248, "reducing out of a reservoir beside a sustaining valve that holds its inlet"},
+    };
+    std::mt19937 azar(4711u);
+    int caso = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE("red " + std::to_string(c.red) + ": " + c.forma);
+        RedBalsaAzar g;
+        while (caso <= c.red) {
+            g = GeneraRedBalsa(azar);
+            ++caso;
+        }
+        ASSERT_TRUE(g.detras);
+        const Juicio j = JuzgaRedBalsa(g, ui, carpeta.ruta);
+        EXPECT_TRUE(j.conReferencia) << j.porque;
+        EXPECT_TRUE(j.calculada) << j.forma << ": " << ui.Ultimo();
+        std::printf("red %d (%s): MS %d, %.4f m from the reference%s\n", c.red, j.forma.c_str(), j.ms, j.dif,
+                    j.lejosEnReposo ? ", the node between the valves at rest" : "");
+    }
     vorsol16::Descarga();
 }
 #endif
