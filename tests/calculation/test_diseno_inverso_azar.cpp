@@ -725,6 +725,21 @@ TEST(DisenoInversoAzar, ADesignWhoseHeadASmoothGroupGivesIsNoDesignWithAnAnswer)
     vorsol16::Descarga();
 }
 
+// A roughness-group design of the table with an answer (3,4 mm) refused as a
+// roughness no pipe has. From 1 mm each step asked for less, down to zero,
+// where the group was started again from a tenth of its narrowest bore. The
+// first step there, taken from the heads of the roughness zero it left,
+// asked for more than twice that tenth, and the group was started again
+// from below and held at zero to the end.
+TEST(DisenoInversoAzar, ARoughnessGroupStartedAgainFromATenthOfItsBoreStaysBelowIt) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_reinicio_"};
+    vorsol16::Descarga();
+    RugosidadCalculada(700023, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
