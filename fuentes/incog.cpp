@@ -209,7 +209,20 @@ float RugosidadLimitada(const GrupoRugosidad& g, float k) {
     } else if (g.techo > 0.0f && una(rugosidadesDesdeArriba, g.celda)) {
         k = g.techo;
     }
-    if (g.techo > 0.0f && k > g.techo && una(rugosidadesDesdeAbajo, g.celda)) k = RUGOSIDAD_ARRANQUE;
+    // A group started again from the tenth of its bore stays at or below
+    // it. The first steps from there are taken from the heads of the
+    // roughness zero it left, not of its new value, and may ask for more
+    // than twice the tenth though the node's head there stands above the
+    // asked one: started again from below, it went back to zero and was
+    // held there to the end. Kept at the tenth, the heads come to it and
+    // the steps after turn back down.
+    if (g.techo > 0.0f && k > g.techo) {
+        if (std::find(rugosidadesDesdeArriba.begin(), rugosidadesDesdeArriba.end(), g.celda) !=
+            rugosidadesDesdeArriba.end())
+            k = g.techo;
+        else if (una(rugosidadesDesdeAbajo, g.celda))
+            k = RUGOSIDAD_ARRANQUE;
+    }
     return k;
 }
 

@@ -303,7 +303,9 @@ float BoreConRespuesta(std::uint64_t s) {
 // 5 mm and the node as a known consumption; the design then asks the node
 // for the head that gave it. With `rugosidad` above 0 the direct network at
 // that roughness instead. Answers the node's index in its array (0 when the
-// direct calculation of the drawn roughness fails: no design).
+// direct calculation of the drawn roughness fails, or the head it gives is
+// not told from a smooth group's: no design).
+constexpr float kLisa = 1e-9f; // a smooth group's roughness (m)
 int GeneraGrupoRugosidad(std::uint64_t s, float rugosidad = 0.0f) {
     auto construye = [&](float k, float alturaPedida) {
         Azar a(s + 0x9E3779B97F4A7C15ull);
@@ -373,6 +375,18 @@ int GeneraGrupoRugosidad(std::uint64_t s, float rugosidad = 0.0f) {
         for (int i = 1; i <= Module3::NumNodosDeTipo(t); ++i)
             if (Calculo::PresionNodo(t, i) < vacio) return 0;
     const float altura = red().NodosConsumoConocido[k].AltPiezCalc;
+    // The head is known only to the head tolerance of the calculation that
+    // gave it. Where the roughness moves it by little more (a drawn
+    // roughness of hundredths of a millimetre on pipes all but smooth),
+    // the asked head may lie beyond what even roughness 0 gives, and the
+    // design has no answer: it is one only where the drawn roughness moves
+    // the head from that of a smooth group by more than the tolerance.
+    const float tolerancia = ajustes().errordinam;
+    construye(kLisa, 0.0f);
+    Calculo::CalculaRegimenPermanente();
+    if (EstadoCalc().MS != 0 ||
+        !(std::fabs(red().NodosConsumoConocido[k].AltPiezCalc - altura) > tolerancia))
+        return 0;
     return construye(0.0f, altura);
 }
 
@@ -690,6 +704,39 @@ TEST(DisenoInversoAzar, ARoughnessSwingingBetweenTwoValuesSettlesBetweenThem) {
     vorsol16::Descarga();
     for (const std::uint64_t semilla : {814041, 928047})
         RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
+// Designs of the table whose drawn roughness, hundredths of a millimetre
+// on pipes all but smooth, gives the node the head a smooth group gives, to
+// the head tolerance of the calculation that found it: the asked head asks
+// for less loss than roughness 0 gives, and each was refused (rightly) as a
+// roughness no pipe has, yet counted as a design with an answer. Designs
+// whose roughness moves the head by a few tenths of a millimetre stay.
+TEST(DisenoInversoAzar, ADesignWhoseHeadASmoothGroupGivesIsNoDesignWithAnAnswer) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_lisa_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {101203, 106413, 111585, 803054})
+        EXPECT_EQ(GeneraGrupoRugosidad(semilla), 0) << "design " << semilla;
+    for (const std::uint64_t semilla : {814041, 928047})
+        EXPECT_NE(GeneraGrupoRugosidad(semilla), 0) << "design " << semilla;
+    vorsol16::Descarga();
+}
+
+// A roughness-group design of the table with an answer (3,4 mm) refused as a
+// roughness no pipe has. From 1 mm each step asked for less, down to zero,
+// where the group was started again from a tenth of its narrowest bore. The
+// first step there, taken from the heads of the roughness zero it left,
+// asked for more than twice that tenth, and the group was started again
+// from below and held at zero to the end.
+TEST(DisenoInversoAzar, ARoughnessGroupStartedAgainFromATenthOfItsBoreStaysBelowIt) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_reinicio_"};
+    vorsol16::Descarga();
+    RugosidadCalculada(700023, ui);
     vorsol16::Descarga();
 }
 
