@@ -291,6 +291,14 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
 void LIBERAR_GRAFO();
 void DEVOLVER_MEMORIA();
 
+// A copy of the caller's arrays as the last graph built found them, and the
+// arrays given back those values: a start that is made again from the same
+// call reads them as the first one did, whatever the start before wrote
+// into them (heads and flows of a start that went astray may not even be
+// finite, and the builder refuses those).
+void GUARDA_ENTRADA();
+void RESTITUYE_ENTRADA();
+
 // ---- Cursor positioning -----------------------------------------------------
 inline void APUNTAR_AL_ELEMT(int I, const std::source_location& d = std::source_location::current()) {
     CompruebaIndice(I, 1, ELEMENTOS_GRAFO.Tamano(), d);

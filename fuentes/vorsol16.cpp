@@ -405,18 +405,23 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         return;
     }
     std::int32_t iteracion = 0;
+    // A cold start with a sustaining valve may be made again (below): the
+    // arrays as they came are kept for it.
+    const bool guardada = GLOBAL2::CALCULO_INICIAL && GLOBAL2::PVASOP->P3 != nullptr;
+    if (guardada) GLOBAL2::GUARDA_ENTRADA();
     TratoAlReves = AlReves::Nota;
     HabiaAlReves = false;
     TratadasAlReves.clear();
     bool alFinal = Calcula(iteracion, *MS, *INFMS);
-    // The call made again from its arrays (a cold start reads from them only
-    // what the first one read), with the module memory as a library loaded
-    // afresh has it. False when the graph cannot be built again.
+    // The call made again from its arrays as they came, with the module
+    // memory as a library loaded afresh has it. False when the graph cannot
+    // be built again.
     auto otraVez = [&](AlReves trato) {
         TERMINAR::SALIR(*MS, *INFMS);
         OLVIDA_LLAMADAS_ANTERIORES();
         *MS = 0;
         *INFMS = 0;
+        if (guardada) GLOBAL2::RESTITUYE_ENTRADA();
         RegistraLiberadores();
         GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS,
                                        LAS_BOMBAS, LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA,
