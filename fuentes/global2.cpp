@@ -448,6 +448,7 @@ void CompruebaParametros(Entrada& e, std::int32_t& MS, std::int32_t& INFMS) {
     CONDICION = B[7];
     ITERDAT = A[4] != 0;
     CALCULO_INICIAL = A[5] != 0;
+    REDUCTORAS_AL_REVES = A[5] == 2;
     CALCULAR_TES = A[6] != 0;
 
     // Row counts: none negative, the element count their sum, and every slot

@@ -178,6 +178,9 @@ struct TP_TES {
 // ---- Parameters -------------------------------------------------------------
 inline std::int32_t PA1 = 0, MNI = 0, TIPOERROR = 0, TIPOINICIO = 0;
 inline bool ITERDAT = false, CALCULO_INICIAL = false, CALCULAR_TES = false;
+// PARAM_A(6) = 2: a cold start that may also be made again with the reducing
+// valves that its first system runs backwards closed (see vorsol16.cpp).
+inline bool REDUCTORAS_AL_REVES = false;
 inline float VIS = 0, DEN = 0, G = 0, TOL = 0, TOL2 = 0, TOLH = 0, TOLCAUD = 0;
 inline float VALINICIO = 0, RELAX = 0, CONDICION = 0;
 
