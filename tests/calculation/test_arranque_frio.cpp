@@ -280,3 +280,52 @@ TEST(ArranqueFrio, DrawsOfAMeshBetweenAPumpAndAHighReservoirRunThrough) {
     sorteos::EnlacesEncadenados() = {};
     vorsol16::Descarga();
 }
+
+// Reservoir E1 feeds N1, and from N1 a reducing valve (set 11,94 m) and a
+// flow-limiting valve (27,2 l/s) feed N2 and N3, which a pipe joins, with
+// hydrants on both (7,5 l/s in all). The first system holds N2 at the
+// reducing valve's set while the flow-limiting valve's water runs round
+// through the pipe and back through the reducing valve (178 l/s), and the
+// run, the valves changing state one after another, reached the iteration
+// limit ("Calcular" right after opening). The start with that valve closed
+// finds the answer the start from the network at rest finds: the reducing
+// valve closed, its outlet above its set, the flow-limiting valve passive.
+TEST(ArranqueFrio, AReducingValveThatTheFirstSystemRunsBackwardsStartsClosed) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"arranque_frio_reductora_"};
+    vorsol16::Descarga();
+    ASSERT_TRUE(AbreCalculo("reductora-y-limitadora-en-paralelo.red", ui));
+    const Red pase = red();
+    ASSERT_EQ(pase.NumValvulasRegulacion, 2);
+    Opciones().Recalcular = false;
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 2) << "the cold start with nothing to fall back on is the answer";
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(Faltas(), "");
+    const RespuestaRed frio = TomaRespuesta();
+    EXPECT_EQ(frio.estados, (std::vector<int>{3, 2}));
+
+    // The same network at rest, then its hydrants open, with "Recalcular".
+    ASSERT_TRUE(AbreCalculo("reductora-y-limitadora-en-paralelo.red", ui));
+    Red& r = red();
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].Demanda = 0.0f;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].Demanda = pase.Hidrantes[i].Demanda;
+    Opciones().Recalcular = true;
+    Calculo::CalculaRegimenPermanente();
+    Opciones().Recalcular = false;
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start is the answer";
+    const RespuestaRed tibio = TomaRespuesta();
+    EXPECT_EQ(frio.estados, tibio.estados);
+    const auto [h, q] = DiferenciaRespuestas(frio, tibio);
+    EXPECT_LE(h, 0.01);
+    EXPECT_LE(q, kTolCaudal);
+    vorsol16::Descarga();
+}
