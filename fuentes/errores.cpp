@@ -155,8 +155,10 @@ void CALCULO_ERRORES() {
     };
     G::INICIO_BUCLE_ELEMT();
     while (G::HAY_ELEMT()) {
-        if (G::ES_CAUDCR()) continue;
+        // Drip laterals and elements without work values (those without
+        // characteristic) have no Newton conductance of their own here.
         const G::TP_ELEMT_GRAFO* e = G::PELEMT_ACTUAL;
+        if (!e->OTROS_DATOS || G::ES_CAUDCR()) continue;
         const float mueve = std::fabs(G::KD()) * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
         if (!std::isfinite(mueve)) continue;
         for (const G::TP_NODO_GRAFO* n : {e->NODO_I, e->NODO_F})
