@@ -72,9 +72,17 @@ float CambioRama(float d) {
     const float parpadeo = std::fabs(G::KD()) * 2.0f * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
     return std::isfinite(parpadeo) ? std::max(0.0f, d - parpadeo) : d;
 }
+// The residual measure of the iteration before (negative: none yet in this
+// run), and how many iterations in a row moved no head beyond its last bit
+// while the residual went no lower than half of the one before.
+float medidaAnterior = -1.0f;
+std::int32_t sinAvance = 0;
+constexpr std::int32_t kSinAvance = 3;
 } // namespace
 
 void INICIALIZA_VARIABLES() {
+    medidaAnterior = -1.0f;
+    sinAvance = 0;
     MAX_RES_ANT = 1.0f;
     INCOGNITAS_SIN_CAMBIO = false;
     ALT_PIEZ_ANTERIOR.assign(Z(G::NN) + 1, 0.0f);
@@ -126,16 +134,52 @@ void CALCULO_ERRORES() {
     MAX_RES = 0.0f;
     NODMAXRES = 1;
     float SUMRES = 0.0f;
-    auto candidato = [](float v, std::int32_t pos) {
+    // The largest of the rows that are no node balance (branch, hydrant and
+    // valve laws), which no head's last bit excuses.
+    float maxOtras = 0.0f;
+    auto candidato = [&maxOtras](float v, std::int32_t pos) {
         if (Supera(v, MAX_RES)) {
             MAX_RES = v;
             NODMAXRES = pos;
         }
+        if (pos > G::NN && Supera(v, maxOtras)) maxOtras = v;
     };
     for (std::int32_t i = 1; i <= G::NN; ++i) {
         const float v = std::fabs(res(i));
         SUMRES += v;
         candidato(v, i);
+    }
+    // A node balance cannot come closer than the flows its heads' last bits
+    // give: each element's flow follows its end heads through its Newton
+    // conductance, and a head that has found its answer still flickers by a
+    // step of its last bit (see CambioAltura). Across a pipe of a few
+    // millimetres of loss high above the datum that step moves the flow by
+    // more than the balance's tolerance, the Newton correction to the head
+    // is below the step, and the balance stays where it is pass after pass.
+    // What lies beyond that reach is measured apart.
+    static std::vector<float> alcance;
+    alcance.assign(Z(G::NN) + 1, 0.0f);
+    const auto paso = [](float h) {
+        const float a = std::fabs(h);
+        return std::isfinite(a) ? PASO_ULTIMO_BIT(a) : 0.0f;
+    };
+    G::INICIO_BUCLE_ELEMT();
+    while (G::HAY_ELEMT()) {
+        // Drip laterals and elements without work values (those without
+        // characteristic) have no Newton conductance of their own here.
+        const G::TP_ELEMT_GRAFO* e = G::PELEMT_ACTUAL;
+        if (!e->OTROS_DATOS || G::ES_CAUDCR()) continue;
+        const float mueve = std::fabs(G::KD()) * (paso(G::ALT_PIEZ_NI()) + paso(G::ALT_PIEZ_NF()));
+        if (!std::isfinite(mueve)) continue;
+        for (const G::TP_NODO_GRAFO* n : {e->NODO_I, e->NODO_F})
+            if (n && n->IP1 >= 1 && n->IP1 <= G::NN) alcance[Z(n->IP1)] += mueve;
+    }
+    float SUMFUERA = 0.0f;
+    MAX_RES_FUERA_DE_BIT = 0.0f;
+    for (std::int32_t i = 1; i <= G::NN; ++i) {
+        const float v = std::fabs(res(i)), fuera = v > alcance[Z(i)] ? v : 0.0f;
+        SUMFUERA += fuera;
+        if (Supera(fuera, MAX_RES_FUERA_DE_BIT)) MAX_RES_FUERA_DE_BIT = fuera;
     }
     std::int32_t r = 0;
     G::INICIO_BUCLE_BR();
@@ -163,6 +207,7 @@ void CALCULO_ERRORES() {
             if (p == 0.0f) continue;
             candidato(std::fabs(p * res(pos)), pos);
         }
+    if (Supera(maxOtras, MAX_RES_FUERA_DE_BIT)) MAX_RES_FUERA_DE_BIT = maxOtras;
     // 2. Head change.
     ERRH = 0.0f;
     NODMAXH = 1;
@@ -301,7 +346,12 @@ void CALCULO_ERRORES() {
     } else {
         NO_RES_ADIM = false;
         RES_ADIM = (SUMRES / static_cast<float>(G::NN)) / QMEDIO;
+        RES_ADIM_FUERA_DE_BIT = (SUMFUERA / static_cast<float>(G::NN)) / QMEDIO;
     }
+    const float medida = NO_RES_ADIM ? MAX_RES : RES_ADIM;
+    const bool quieta = ERRH == 0.0f && medidaAnterior >= 0.0f && medida >= 0.5f * medidaAnterior;
+    sinAvance = quieta ? sinAvance + 1 : 0;
+    medidaAnterior = medida;
     if (QSUMA <= kSinCaudal) {
         NO_ERRCADIM = true;
     } else {
@@ -336,7 +386,16 @@ bool HA_CONVERGIDO(std::int32_t ITERACION) {
     // moved.
     if (G::CALCULO_INICIAL && ITERACION <= 3 && (G::NELCAES != 0 || G::NGELESD != 0 || G::NGELESR != 0))
         return false;
-    const bool R = INCOGNITAS_SIN_CAMBIO || (NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL);
+    // Where for some iterations in a row no head moved beyond its last bit
+    // and the residual stayed where it was (it did not come down to half),
+    // a balance within the flows that flicker gives it is the closest the
+    // heads can hold: only what lies beyond it is weighed. A residual still
+    // coming down is waited for.
+    const bool enElUltimoBit =
+        sinAvance >= kSinAvance &&
+        (NO_RES_ADIM ? MAX_RES_FUERA_DE_BIT < 0.01f * G::TOL : RES_ADIM_FUERA_DE_BIT < G::TOL);
+    const bool R = INCOGNITAS_SIN_CAMBIO || enElUltimoBit ||
+                   (NO_RES_ADIM ? MAX_RES < 0.01f * G::TOL : RES_ADIM < G::TOL);
     const auto F = [](float tol) { return NO_ERRCADIM ? ERRCAUD < 0.01f * tol : ERRCADIM < tol; };
     // The consumption of a no-condition node and the flow of an element
     // without characteristic are unknowns that no head change measures: a

@@ -31,6 +31,12 @@ inline float ERRCADIM_RAMAS = 0.0f;
 // residual's rounding floor.
 inline bool INCOGNITAS_SIN_CAMBIO = false;
 
+// RES_ADIM and MAX_RES with each node balance that a flicker of the heads
+// in their last bits reaches counted as none (see CALCULO_ERRORES); the
+// other rows of MAX_RES as they are.
+inline float RES_ADIM_FUERA_DE_BIT = 0.0f;
+inline float MAX_RES_FUERA_DE_BIT = 0.0f;
+
 // The last convergence test failed only because pipe branches' flows still
 // moved (the error measured in heads).
 inline bool SOLO_MUEVEN_RAMAS = false;

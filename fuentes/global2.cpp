@@ -322,6 +322,10 @@ std::vector<TP_TES> tes;
 std::size_t tes_usados = 0;
 std::vector<TP_INCOG_MELES> grupos;
 std::size_t grupos_usados = 0;
+// The caller's arrays of the last graph built (where each starts and how
+// many values it holds), and a copy of them kept by GUARDA_ENTRADA.
+std::vector<std::pair<float*, std::size_t>> zonasEntrada;
+std::vector<float> copiaEntrada;
 
 float* NuevoTrabajo(int n) {
     float* p = trabajo.data() + trabajo_usado;
@@ -444,6 +448,7 @@ void CompruebaParametros(Entrada& e, std::int32_t& MS, std::int32_t& INFMS) {
     CONDICION = B[7];
     ITERDAT = A[4] != 0;
     CALCULO_INICIAL = A[5] != 0;
+    REDUCTORAS_AL_REVES = A[5] == 2;
     CALCULAR_TES = A[6] != 0;
 
     // Row counts: none negative, the element count their sum, and every slot
@@ -970,6 +975,12 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
             MS = MS_ENTRADA_NO_VALIDA;
             return;
         }
+        zonasEntrada.clear();
+        for (const Matriz* m : {&e.NODOS, &e.HIDR_REG, &e.LOS_TUBOS, &e.LAS_BOMBAS, &e.LAS_VALVULAS, &e.LOS_ELESK,
+                                &e.LOS_MELESD, &e.LOS_MELESR, &e.LOS_CRUTA, &e.NODOS_CR, &e.ELEM_CR, &e.PSING})
+            if (m->a && m->filas > 0)
+                zonasEntrada.emplace_back(m->a, static_cast<std::size_t>(m->filas) *
+                                                    static_cast<std::size_t>(m->columnas));
         // Storage, sized once.
         std::size_t n_trabajo =
             4u * static_cast<std::size_t>(NUMTUB + NUMCRUTA + NUMBOMBAS + NUMVALV + NUMHIDR_REG) +
@@ -1326,8 +1337,31 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
     PELEMT_ACTUAL = nullptr;
 }
 
+void GUARDA_ENTRADA() {
+    std::size_t n = 0;
+    for (const auto& [p, k] : zonasEntrada)
+        n += k;
+    copiaEntrada.resize(n);
+    n = 0;
+    for (const auto& [p, k] : zonasEntrada) {
+        std::copy(p, p + k, copiaEntrada.begin() + static_cast<std::ptrdiff_t>(n));
+        n += k;
+    }
+}
+
+void RESTITUYE_ENTRADA() {
+    std::size_t n = 0;
+    for (const auto& [p, k] : zonasEntrada) {
+        if (n + k > copiaEntrada.size()) return;
+        std::copy(copiaEntrada.begin() + static_cast<std::ptrdiff_t>(n),
+                  copiaEntrada.begin() + static_cast<std::ptrdiff_t>(n + k), p);
+        n += k;
+    }
+}
+
 void DEVOLVER_MEMORIA() {
     LIBERAR_GRAFO();
+    Devuelve(copiaEntrada);
     Devuelve(trabajo);
     Devuelve(celdas);
     Devuelve(tes);

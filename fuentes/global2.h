@@ -178,6 +178,9 @@ struct TP_TES {
 // ---- Parameters -------------------------------------------------------------
 inline std::int32_t PA1 = 0, MNI = 0, TIPOERROR = 0, TIPOINICIO = 0;
 inline bool ITERDAT = false, CALCULO_INICIAL = false, CALCULAR_TES = false;
+// PARAM_A(6) = 2: a cold start that may also be made again with the reducing
+// valves that its first system runs backwards closed (see vorsol16.cpp).
+inline bool REDUCTORAS_AL_REVES = false;
 inline float VIS = 0, DEN = 0, G = 0, TOL = 0, TOL2 = 0, TOLH = 0, TOLCAUD = 0;
 inline float VALINICIO = 0, RELAX = 0, CONDICION = 0;
 
@@ -290,6 +293,14 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
 // of runs); DEVOLVER_MEMORIA gives it back to the system.
 void LIBERAR_GRAFO();
 void DEVOLVER_MEMORIA();
+
+// A copy of the caller's arrays as the last graph built found them, and the
+// arrays given back those values: a start that is made again from the same
+// call reads them as the first one did, whatever the start before wrote
+// into them (heads and flows of a start that went astray may not even be
+// finite, and the builder refuses those).
+void GUARDA_ENTRADA();
+void RESTITUYE_ENTRADA();
 
 // ---- Cursor positioning -----------------------------------------------------
 inline void APUNTAR_AL_ELEMT(int I, const std::source_location& d = std::source_location::current()) {

@@ -188,21 +188,33 @@ bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados, bool enMarcha) {
 // call, passive, while the water the start left in it dies away. `Nota`:
 // the start as it has always been, which only notes whether there is such
 // a valve.
-enum class AlReves { Nota, Cierra, Abierta };
+// A reducing valve controlling in the first system may pass water back the
+// same way, where a loop through another valve and a pipe joins its outlet
+// to its inlet: it holds its outlet at its set while the water goes round
+// and back through it, and the iterations, the valves changing state one
+// after another, swing the heads to kilometres and reach the limit. In a
+// call that allows it (REDUCTORAS_AL_REVES: the caller has no other answer
+// to fall back on), where neither start for the sustaining valves finds an
+// answer (or there is no such sustaining valve), the start is made with
+// each such reducing valve closed (`CierraReductoras`; its rules open it
+// where its outlet falls below its set).
+enum class AlReves { Nota, Cierra, Abierta, CierraReductoras };
 // A flow a rounding's size either side of zero, which is no flow back.
 constexpr float kCaudalNulo = 1e-12f; // m³/s
 AlReves TratoAlReves = AlReves::Nota;
 // Whether the first system of the call sent water back through a passive
-// sustaining valve that may close: only then are the other first states
-// another start.
-bool HabiaAlReves = false;
+// sustaining valve that may close, or through a controlling reducing valve
+// that may close: only then are the other first states another start.
+bool HabiaAlReves = false, HabiaReductoraAlReves = false;
 // The valves the current start closed or holds open.
 std::vector<G::TP_ELEMT_GRAFO*> TratadasAlReves;
 
 // Every passive sustaining valve that may close and whose flow in the first
 // system runs back (a flow of -0 included: a valve at rest before closed
 // outlets counts as well) is noted, and closed or held open as the start
-// asks. True when one was closed: the first system is to be solved again.
+// asks; so is every controlling reducing valve that may close and whose
+// flow runs back (a true reverse flow), closed where the start asks. True
+// when one was closed: the first system is to be solved again.
 bool SostenedorasAlReves() {
     bool hay = false;
     for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
@@ -213,9 +225,17 @@ bool SostenedorasAlReves() {
         if (TratoAlReves == AlReves::Abierta) G::PERMITIR_CERRAR(false);
         if (TratoAlReves != AlReves::Nota) TratadasAlReves.push_back(v);
     }
+    bool reductora = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_CONTROLANDO() || !G::PUEDE_CERRAR() || !(G::CAUDAL_ACTUAL() < -kCaudalNulo)) continue;
+        reductora = true;
+        if (TratoAlReves == AlReves::CierraReductoras) G::CERRAR_VRP();
+    }
     G::PELEMT_ACTUAL = nullptr;
     HabiaAlReves = HabiaAlReves || hay;
-    return hay && TratoAlReves == AlReves::Cierra;
+    HabiaReductoraAlReves = HabiaReductoraAlReves || reductora;
+    return (hay && TratoAlReves == AlReves::Cierra) || (reductora && TratoAlReves == AlReves::CierraReductoras);
 }
 
 // At a converged answer of the other first states. A valve that started
@@ -405,18 +425,25 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         return;
     }
     std::int32_t iteracion = 0;
+    // A cold start with a sustaining or a reducing valve may be made again
+    // (below): the arrays as they came are kept for it.
+    const bool guardada =
+        GLOBAL2::CALCULO_INICIAL && (GLOBAL2::PVASOP->P3 != nullptr || GLOBAL2::PVAREP->P3 != nullptr);
+    if (guardada) GLOBAL2::GUARDA_ENTRADA();
     TratoAlReves = AlReves::Nota;
     HabiaAlReves = false;
+    HabiaReductoraAlReves = false;
     TratadasAlReves.clear();
     bool alFinal = Calcula(iteracion, *MS, *INFMS);
-    // The call made again from its arrays (a cold start reads from them only
-    // what the first one read), with the module memory as a library loaded
-    // afresh has it. False when the graph cannot be built again.
+    // The call made again from its arrays as they came, with the module
+    // memory as a library loaded afresh has it. False when the graph cannot
+    // be built again.
     auto otraVez = [&](AlReves trato) {
         TERMINAR::SALIR(*MS, *INFMS);
         OLVIDA_LLAMADAS_ANTERIORES();
         *MS = 0;
         *INFMS = 0;
+        if (guardada) GLOBAL2::RESTITUYE_ENTRADA();
         RegistraLiberadores();
         GLOBAL2::CREA_ESTRUCTURA_DATOS(SGELESD, SGELESR, PARAM_A, PARAM_B, NODOS, HIDR_REG, LOS_TUBOS,
                                        LAS_BOMBAS, LAS_VALVULAS, LOS_ELESK, LOS_MELESD, LOS_MELESR, LOS_CRUTA,
@@ -431,13 +458,16 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         return true;
     };
     // A cold start that found no answer, where its first system ran water
-    // back through a sustaining valve, starts again with the other first
-    // states. Where none finds an answer, the first start is made once more,
+    // back through a sustaining valve (or, where the call allows it, a
+    // reducing valve), starts again with the other first states. Where none finds an answer, the first start is made once more,
     // so that the call fails as it did, with its status and values.
-    if (GLOBAL2::CALCULO_INICIAL && HabiaAlReves &&
+    if (GLOBAL2::CALCULO_INICIAL && (HabiaAlReves || (HabiaReductoraAlReves && GLOBAL2::REDUCTORAS_AL_REVES)) &&
         (*MS == estado::SIN_CONVERGENCIA || *MS == estado::NODOS_AISLADOS)) {
+        const bool sostenedoras = HabiaAlReves,
+                   reductoras = HabiaReductoraAlReves && GLOBAL2::REDUCTORAS_AL_REVES;
         bool bien = true;
-        for (const AlReves trato : {AlReves::Cierra, AlReves::Abierta}) {
+        for (const AlReves trato : {AlReves::Cierra, AlReves::Abierta, AlReves::CierraReductoras}) {
+            if (trato == AlReves::CierraReductoras ? !reductoras : !sostenedoras) continue;
             bien = otraVez(trato);
             if (!bien || *MS == 0) break;
         }

@@ -50,6 +50,12 @@ namespace ombrex::Calculo {
 
 namespace {
 
+// The failures after which the solver makes a cold start again from other
+// first states: the iteration limit and a set without reference head.
+bool FalloDeArranque(int ms) {
+    return ms == -23 || ms == -24;
+}
+
 // Runs one step of the tail of the driver; a failure abandons that step only.
 template <class F> void Paso(F&& f) {
     try {
@@ -153,9 +159,14 @@ void CalculaRegimenPermanente() {
         return;
     ApoyoEmisores::Guarda emisores;
 
-    auto resuelve = [&](bool tibio, bool reutiliza) {
+    // `ultimo`: a cold start that has no other answer to fall back on, which
+    // the solver may make again with the reducing valves its first system
+    // runs backwards closed (PARAM_A(6) = 2). Where another answer exists
+    // (the warm one, the one from the calculation before) that one is taken
+    // first, as it always was.
+    auto resuelve = [&](bool tibio, bool reutiliza, bool ultimo = false) {
         PreparaParametros();
-        a.PARAM_A[6] = tibio ? 0 : 1;
+        a.PARAM_A[6] = tibio ? 0 : ultimo ? 2 : 1;
         if (tibio) a.PARAM_A[2] = IteracionesTibias(a.PARAM_A[2]);
         if (reutiliza && a.SerieEnCurso && a.PaqueteDeSerie) {
             ActualizaEmpaquetado(tibio);
@@ -212,6 +223,10 @@ void CalculaRegimenPermanente() {
             if (guarda) respuestaTibia = a;
             resuelve(false, false);
             enSuLey = e.MS >= 0 && EnSuLey();
+            if (!enSuLey && !tibioEnSuLey && FalloDeArranque(e.MS)) {
+                resuelve(false, false, true);
+                enSuLey = e.MS >= 0 && EnSuLey();
+            }
             if (!enSuLey && tibioEnSuLey) {
                 if (respuestaTibia) {
                     a = std::move(*respuestaTibia);
@@ -230,9 +245,15 @@ void CalculaRegimenPermanente() {
         if (!enSuLey) {
             resuelve(true, false);
             enSuLey = e.MS >= 0 && EnSuLey();
-            // The cold start's failure is what is reported.
-            if (!enSuLey) resuelve(false, false);
+            // The last cold start's failure, the first one's, is what is
+            // reported.
+            if (!enSuLey) {
+                resuelve(false, false, true);
+                enSuLey = e.MS >= 0 && EnSuLey();
+            }
         }
+    } else if (FalloDeArranque(e.MS)) {
+        resuelve(false, false, true);
     }
     // An answer that holds a group at the edge of what a pipe can be (a
     // roughness the solver keeps at 0 because the head asked for needs less,

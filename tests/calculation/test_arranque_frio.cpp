@@ -4,6 +4,7 @@
 #include "BibliotecaVorsol.h"
 #include "Calculo.h"
 #include "CodigosTipo.h"
+#include "Enganches.h"
 #include "EstadoCalculo.h"
 #include "ModeloAcceso.h"
 #include "ParametrosCalculo.h"
@@ -15,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #ifndef OMBREX_CON_VORSOL
 #define OMBREX_CON_VORSOL 0
@@ -162,5 +165,167 @@ TEST(ArranqueFrio, DrawsBetweenAPumpedSideAndAReservoirSideRunThrough) {
         }
     }
     sorteos::EnlacesEncadenados() = {};
+    vorsol16::Descarga();
+}
+
+
+// A mesh whose sustaining valve V1 joins a pumped side (reservoir B1, pump
+// BO1, consumers K1–K3) to a side fed from reservoir B2 some 100 m higher
+// through a short wide pipe. A state of the draws, calculated cold from a
+// network just opened, its consumers closed but those named:
+// - K2 on the pumped side with three on the other: V1 closed, BO1 feeding
+//   K2. The heads settle in their last bits, but the balance of the node
+//   below B2's pipe (1,4 mm of loss at 260 m, where one step of a head's
+//   last bit moves its flow by 0,2 l/s) stayed 0,05 l/s off, and the run
+//   reached the iteration limit from every start ("Conjunto de nodos sin
+//   altura piezométrica de referencia" for the series).
+// - Only the other side open: V1 at rest, passive, the pump closed by its
+//   head. The start with V1 closed went astray and wrote heads no number
+//   holds into the arrays, and the start with it held open, which finds
+//   the answer, was refused them ("Error en la rutina de cálculo").
+// Each is calculated, every element on its law, and "Recalcular" from it
+// lands on it again.
+TEST(ArranqueFrio, StatesOfAMeshBetweenAPumpAndAHighReservoirAreCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"arranque_frio_malla_"};
+    const struct {
+        std::vector<std::string> abiertos;
+    } casos[] = {
+        {{"K2", "K4", "K7", "K12"}},
+        {{"H1", "H2", "K8", "K12"}},
+    };
+    for (const auto& c : casos) {
+        std::string nombres;
+        for (const std::string& n : c.abiertos)
+            nombres += " " + n;
+        SCOPED_TRACE("abiertos" + nombres);
+        vorsol16::Descarga();
+        ASSERT_TRUE(AbreCalculo("sostenedoras-red-malla.red", ui, 400));
+        Red& r = red();
+        // An open consumer draws its allowance, as a draw opens it.
+        auto demanda = [&](const std::string& id, float dotacion) {
+            const bool si = std::find(c.abiertos.begin(), c.abiertos.end(), id) != c.abiertos.end();
+            EXPECT_TRUE(!si || dotacion > 0.0f) << id;
+            return si ? dotacion : 0.0f;
+        };
+        for (int i = 1; i <= r.NumHidrantes; ++i)
+            r.Hidrantes[i].Demanda = demanda(r.Hidrantes[i].Id.Recortado(), r.Hidrantes[i].Dotación);
+        for (int i = 1; i <= r.NumNodosConsumoConocido; ++i)
+            r.NodosConsumoConocido[i].Demanda =
+                demanda(r.NodosConsumoConocido[i].Id.Recortado(), r.NodosConsumoConocido[i].Dotación);
+        Opciones().Recalcular = false;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        if (EstadoCalc().MS != 0) {
+            ADD_FAILURE() << "MS " << EstadoCalc().MS << ": " << ui.Ultimo();
+            continue;
+        }
+        EXPECT_EQ(Argumentos().PARAM_A[6], 1) << "the cold start is the answer";
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_EQ(Faltas(), "");
+        const RespuestaRed frio = TomaRespuesta();
+
+        Opciones().Recalcular = true;
+        Calculo::CalculaRegimenPermanente();
+        Opciones().Recalcular = false;
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_EQ(Faltas(), "");
+        const RespuestaRed tibio = TomaRespuesta();
+        EXPECT_EQ(frio.estados, tibio.estados);
+        const auto [h, q] = DiferenciaRespuestas(frio, tibio);
+        EXPECT_LE(h, 0.01);
+        EXPECT_LE(q, kTolCaudal);
+    }
+    vorsol16::Descarga();
+}
+
+// The chained draws of that mesh, with "Recalcular" off and on: at 40 % the
+// series stopped at pass 59, at 60 % at pass 35, both on a set without
+// reference head (at 20 % and 80 % they ran through). Every pass is
+// calculated with every element on its law (the program's own check, pass
+// by pass), and the series reaches its summary.
+TEST(ArranqueFrio, DrawsOfAMeshBetweenAPumpAndAHighReservoirRunThrough) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"arranque_frio_malla_series_"};
+    for (const float porcentaje : {20.0f, 40.0f, 60.0f, 80.0f}) {
+        for (const bool recalcular : {false, true}) {
+            SCOPED_TRACE(std::to_string(porcentaje) + (recalcular ? " %, Recalcular" : " %"));
+            vorsol16::Descarga();
+            ASSERT_TRUE(AbreCalculo("sostenedoras-red-malla.red", ui, 400));
+            Opciones().Recalcular = recalcular;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            PreparaSerie();
+            std::string faltas;
+            auto alarmas = Ganchos().VerificaAlarmas;
+            Ganchos().VerificaAlarmas = [&] {
+                const std::string f = Faltas();
+                if (!f.empty()) faltas += "pase " + std::to_string(EstadoCalc().PasTot) + ": " + f + "\n";
+                return alarmas();
+            };
+            const sorteos::ResultadoSerie s =
+                sorteos::EjecutaSeries({{static_cast<std::int16_t>(100), porcentaje}}, {true, false});
+            std::printf("[ frío ] malla, serie al %.0f %%%s: %d pases, %d válidos, %d errores, %s\n", porcentaje,
+                        recalcular ? " con Recalcular" : "", EstadoCalc().PasTot, EstadoCalc().NumSorteosValidos,
+                        EstadoCalc().NumErroresCalculo, s.Terminada ? "terminada" : "parada");
+            EXPECT_TRUE(s.Terminada) << ui.Ultimo();
+            EXPECT_EQ(EstadoCalc().PasTot, 100);
+            EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0);
+            EXPECT_EQ(faltas, "");
+            Opciones().Recalcular = false;
+        }
+    }
+    sorteos::EnlacesEncadenados() = {};
+    vorsol16::Descarga();
+}
+
+// Reservoir E1 feeds N1, and from N1 a reducing valve (set 11,94 m) and a
+// flow-limiting valve (27,2 l/s) feed N2 and N3, which a pipe joins, with
+// hydrants on both (7,5 l/s in all). The first system holds N2 at the
+// reducing valve's set while the flow-limiting valve's water runs round
+// through the pipe and back through the reducing valve (178 l/s), and the
+// run, the valves changing state one after another, reached the iteration
+// limit ("Calcular" right after opening). The start with that valve closed
+// finds the answer the start from the network at rest finds: the reducing
+// valve closed, its outlet above its set, the flow-limiting valve passive.
+TEST(ArranqueFrio, AReducingValveThatTheFirstSystemRunsBackwardsStartsClosed) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"arranque_frio_reductora_"};
+    vorsol16::Descarga();
+    ASSERT_TRUE(AbreCalculo("reductora-y-limitadora-en-paralelo.red", ui));
+    const Red pase = red();
+    ASSERT_EQ(pase.NumValvulasRegulacion, 2);
+    Opciones().Recalcular = false;
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 2) << "the cold start with nothing to fall back on is the answer";
+    EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+    EXPECT_EQ(Faltas(), "");
+    const RespuestaRed frio = TomaRespuesta();
+    EXPECT_EQ(frio.estados, (std::vector<int>{3, 2}));
+
+    // The same network at rest, then its hydrants open, with "Recalcular".
+    ASSERT_TRUE(AbreCalculo("reductora-y-limitadora-en-paralelo.red", ui));
+    Red& r = red();
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].Demanda = 0.0f;
+    Calculo::CalculaRegimenPermanente();
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    for (int i = 1; i <= r.NumHidrantes; ++i)
+        r.Hidrantes[i].Demanda = pase.Hidrantes[i].Demanda;
+    Opciones().Recalcular = true;
+    Calculo::CalculaRegimenPermanente();
+    Opciones().Recalcular = false;
+    ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+    EXPECT_EQ(Argumentos().PARAM_A[6], 0) << "the warm start is the answer";
+    const RespuestaRed tibio = TomaRespuesta();
+    EXPECT_EQ(frio.estados, tibio.estados);
+    const auto [h, q] = DiferenciaRespuestas(frio, tibio);
+    EXPECT_LE(h, 0.01);
+    EXPECT_LE(q, kTolCaudal);
     vorsol16::Descarga();
 }

@@ -768,6 +768,29 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     }
 }
 
+// Two valves side by side from N1, a reducing and a flow-limiting one, with
+// the pipe between their outlets, from the table's seeds where "Calcular"
+// reached the iteration limit on the network just built (the first system
+// ran the flow-limiting valve's water back through the reducing valve)
+// while the start from the network at rest answered it: the first
+// calculation answers, and the series compare as every other network.
+TEST_F(Tibio, ValvesSideBySideWithWaterBackThroughTheReducingOneAreCalculated) {
+    const struct {
+        unsigned semilla;
+        int red;
+    } casos[] = {{731010, 4}, {731004, 72}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
+        const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
+        EXPECT_EQ(c.sinCalculo, 0) << c.saltadas;
+        EXPECT_GT(c.pasesFrio, 0);
+        EXPECT_EQ(c.frioParado, 0);
+        EXPECT_EQ(c.pasesTibio, c.pasesFrio);
+        EXPECT_EQ(c.fueraDeLey, 0);
+        EXPECT_EQ(c.difieren, 0);
+    }
+}
+
 // The solver library keeps nothing from one call to the next: the same
 // scenario gives the same status and heads whatever ran before it, and the
 // same as from a library loaded afresh.

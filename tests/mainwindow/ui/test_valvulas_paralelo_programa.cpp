@@ -93,4 +93,42 @@ TEST(ValvulasParaleloPrograma, EveryConsumerClosedCalculatesRightAfterOpening) {
     p.ventana.reset();
 }
 
+// A reducing and a flow-limiting valve side by side, a pipe between their
+// outlets, opened and calculated at once with "Calcular": the start ran the
+// flow-limiting valve's water back through the reducing valve, and the
+// calculation ended at the iteration limit ("Se ha superado el máximo
+// número de iteraciones…"). It calculates, shows its results and holds
+// every law, the reducing valve closed.
+TEST(ValvulasParaleloPrograma, AReducingValveBesideAFlowLimitingOneCalculatesRightAfterOpening) {
+    App();
+    UiGuion ui;
+    const CarpetaEfimera carpeta("w_valvulas_paralelo_reductora_");
+    Entorno trabajo("OMBREX_WORK_DIR", (carpeta.ruta / "trabajo").string());
+    Entorno datos("XDG_DATA_HOME", (carpeta.ruta / "datos").string());
+    const auto ruta = carpeta.ruta / "red.red";
+    std::filesystem::copy_file(std::filesystem::path(OMBREX_TEST_DATA_DIR) / "calculation" /
+                                   "reductora-y-limitadora-en-paralelo.red",
+                               ruta);
+    arranque::Programa p;
+    p.mostrar = true;
+    ASSERT_EQ(arranque::Inicia(p, {"ombrex", QString::fromStdString(ruta.string())}), -1) << ui.Ultimo();
+    ASSERT_TRUE(p.ventana);
+    ASSERT_EQ(red().NumValvulasRegulacion, 2);
+    ASSERT_FALSE(Opciones().Recalcular);
+
+    ui.dichos.clear();
+    p.ventana->Accion("calcula")->trigger();
+    EXPECT_EQ(ui.Ultimo(), "");
+    EXPECT_EQ(EstadoCalc().MS, 0);
+    EXPECT_EQ(estado().ModoResultados, 1);
+    EXPECT_TRUE(Autocomprobacion::Juzga(Argumentos()).empty());
+    EXPECT_TRUE(NodosEquilibrados());
+    EXPECT_EQ(red().ValvulasRegulacion[1].Estado, 3);
+
+    estado().RedModificada = false;
+    p.ventana->Accion("cierrared")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p.ventana.reset();
+}
+
 } // namespace
