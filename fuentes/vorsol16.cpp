@@ -28,7 +28,8 @@ namespace {
 namespace G = GLOBAL2;
 
 // After a failed solution: looks for a set of nodes without reference head.
-// True when regulated hydrants in it were converted, or when no such set
+// True when regulated hydrants in it were converted or a closed valve that
+// feeds it was given back its head at rest, or when no such set
 // exists but controlling valves left a head free and became passive, or, in
 // a Newton iteration, hydrants without regulation whose law had no slope took
 // the state their flow shows, and the system is to be solved again; false
