@@ -505,11 +505,15 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
 } // namespace
 
 bool LEY_RAMA(float& KC, float& P) {
-    // Pipes and open check valves only: a group element's branch row also
-    // carries its group's unknown, linearised with its own law.
+    // Pipes, open check valves and roughness group elements, on the
+    // conductance at their own flow. On the conductance at its loss (which
+    // a diameter group element keeps) a branch row's residual moves with
+    // the loss, the flow and the group's value only 1/(P + 2) as much as
+    // the row's Newton entries say: a roughness group took each step about
+    // half way to its value, pass after pass.
     const auto tipo = PELEMT_ACTUAL->TIPO_ELEMT;
     const float q = CAUDAL_ACTUAL();
-    if ((tipo != 1 && tipo != 12) || q == 0.0f) return false;
+    if ((tipo != 1 && tipo != 12 && tipo != 15) || q == 0.0f) return false;
     const float re = REY();
     ASIGNA_REY(4.0f * DEN * std::fabs(q) / (PI * DIAM() * VIS));
     float F = 0.0f, f = 0.0f, p = 0.0f;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -138,38 +139,114 @@ struct PasoRugosidad {
     float* celda;
     float desde, paso;
     bool vuelta; // that step turned back on the one before
+    // Once it swings: the values below and above the answer that bound it,
+    // each with the step asked there (upwards below, downwards above).
+    bool acotada;
+    float abajo, pasoAbajo, arriba, pasoArriba;
 };
 std::vector<PasoRugosidad> pasosRugosidad;
 // A step that turns back on the last one, which turned back on the one
 // before, all within this share of the roughness, swings about the answer.
 // One overshoot that the next step corrects is left alone.
 constexpr float RUGOSIDAD_VAIVEN = 0.1f;
+// A bounded roughness is put no nearer either bound than this share of
+// their distance, so that the bounds close in from both sides.
+constexpr float RUGOSIDAD_MARGEN = 0.1f;
 
 // The roughness of group `g` whose Newton step asked `k`. Where the step
 // swings (see RUGOSIDAD_VAIVEN), the point between the last two values
-// where the step, taken as linear in the roughness, vanishes. Where the
-// node's head responds to the roughness more strongly than the system's
-// linearisation says (the pipe that sets the roughness loses centimetres,
-// and its law hardly moves with it), each whole step lands as far past the
-// answer on the other side, or farther, and the iteration swings between
-// two values for ever.
+// where the step, taken as linear in the roughness, vanishes; from then on
+// the answer is bounded by the last value below it and the last above (as
+// the steps asked there say), and each pass takes the point between the
+// bounds where the step, taken as linear, vanishes. Where the node's head
+// responds to the roughness more strongly than the system's linearisation
+// says (the pipe that sets the roughness loses centimetres, and its law
+// hardly moves with it), each whole step lands as far past the answer on
+// the other side, or farther, and the iteration swings between two values
+// for ever; where the loss that sets it is a few of its end heads' last
+// bits, the step asked from between the two values jumps to one of them,
+// and the swing went on through the point between them.
 float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
     const float paso = k - g.antes;
     auto it = std::find_if(pasosRugosidad.begin(), pasosRugosidad.end(),
                            [&](const PasoRugosidad& p) { return p.celda == g.celda; });
     if (it == pasosRugosidad.end()) {
-        pasosRugosidad.push_back({g.celda, g.antes, paso, false});
+        pasosRugosidad.push_back({g.celda, g.antes, paso, false, false, 0.0f, 0.0f, 0.0f, 0.0f});
         return k;
     }
     const PasoRugosidad ultimo = *it;
     const bool vuelta = paso * ultimo.paso < 0.0f;
-    *it = {g.celda, g.antes, paso, vuelta};
-    if (!vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || !std::isfinite(k) || ultimo.desde == g.antes ||
+    PasoRugosidad& p = *it;
+    p.desde = g.antes;
+    p.paso = paso;
+    p.vuelta = vuelta;
+    if (!std::isfinite(k)) return k;
+    auto entre = [](float a, float pa, float b, float pb) {
+        const float m = a - pa * (b - a) / (pb - pa);
+        const float lo = a + RUGOSIDAD_MARGEN * (b - a), hi = b - RUGOSIDAD_MARGEN * (b - a);
+        return std::isfinite(m) ? std::clamp(m, lo, hi) : 0.5f * (a + b);
+    };
+    if (p.acotada) {
+        if (paso > 0.0f && g.antes > p.abajo && g.antes < p.arriba) {
+            p.abajo = g.antes;
+            p.pasoAbajo = paso;
+        } else if (paso < 0.0f && g.antes > p.abajo && g.antes < p.arriba) {
+            p.arriba = g.antes;
+            p.pasoArriba = paso;
+        }
+        if (paso == 0.0f) return k;
+        return entre(p.abajo, p.pasoAbajo, p.arriba, p.pasoArriba);
+    }
+    if (!vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
         std::fabs(paso) > RUGOSIDAD_VAIVEN * g.antes ||
         std::fabs(ultimo.paso) > RUGOSIDAD_VAIVEN * ultimo.desde)
         return k;
-    const float entre = g.antes - paso * (g.antes - ultimo.desde) / (paso - ultimo.paso);
-    return std::isfinite(entre) ? entre : k;
+    p.acotada = true;
+    if (paso > 0.0f) {
+        p.abajo = g.antes, p.pasoAbajo = paso, p.arriba = ultimo.desde, p.pasoArriba = ultimo.paso;
+    } else {
+        p.abajo = ultimo.desde, p.pasoAbajo = ultimo.paso, p.arriba = g.antes, p.pasoArriba = paso;
+    }
+    if (!(p.abajo < p.arriba)) p.acotada = false;
+    const float m = g.antes - paso * (g.antes - ultimo.desde) / (paso - ultimo.paso);
+    return std::isfinite(m) ? m : k;
+}
+
+// The share of the relaxed step `rd` that takes each roughness group where
+// RugosidadEntreVaivenes puts it, for the whole step (1 where no group
+// swings); `fuera` receives, by group, the value RugosidadEntreVaivenes
+// gives where no share of the step reaches it (outside the step), NaN
+// where the group is where the step put it. Where the roughness alone was put
+// between its last two values, the heads and flows stayed those of the
+// step past it: the next step, taken from them, went as far past on the
+// other side, and the swing kept the heads moving by millimetres to the
+// iteration limit.
+double ParteDelPasoDeRugosidades(double rd, const std::vector<GrupoRugosidad>& grupos,
+                                 std::vector<float>& fuera) {
+    const auto& X = MATRIZ3::INCOG;
+    const std::int32_t nnb = std::min<std::int32_t>(G::NN + G::NBR, static_cast<std::int32_t>(X.size()) - 1);
+    double parte = 1.0;
+    fuera.clear();
+    for (const GrupoRugosidad& g : grupos) {
+        float pedido = g.antes;
+        for (std::int32_t i = 1; i <= nnb; ++i) {
+            if (G::LUGAR_INCOGNITA[i].DATO != g.celda) continue;
+            pedido = static_cast<float>(static_cast<double>(g.antes) + rd * X[static_cast<std::size_t>(i)]);
+            break;
+        }
+        // COMPLETAR_INCOG_MELES holds a roughness at zero at least.
+        if (pedido < 0.0f) pedido = 0.0f;
+        const float k = RugosidadEntreVaivenes(g, pedido);
+        fuera.push_back(std::numeric_limits<float>::quiet_NaN());
+        if (k == pedido || !std::isfinite(k)) continue;
+        const double paso = static_cast<double>(pedido) - static_cast<double>(g.antes);
+        const double parcial = (static_cast<double>(k) - static_cast<double>(g.antes)) / paso;
+        if (paso != 0.0 && parcial > 0.0 && parcial < 1.0)
+            parte = std::min(parte, parcial);
+        else
+            fuera.back() = k;
+    }
+    return parte;
 }
 
 // The roughness groups with their present value and a tenth of the
@@ -287,6 +364,9 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
     // heads it gives stay within the network's own, and the iteration comes
     // back down from them.
     rd *= ParteDelPasoDeGrupos(rd);
+    if (ITERACION == 1) pasosRugosidad.clear();
+    static std::vector<float> fuera;
+    rd *= ParteDelPasoDeRugosidades(rd, rugosidades, fuera);
     const float escala = CaudalMayor();
     std::int32_t pos = 0;
     Coloca(
@@ -333,11 +413,13 @@ void RELAJACION_INCOGNITAS(std::int32_t ITERACION) {
             if (ITERACION == 1) {
                 rugosidadesDesdeAbajo.clear();
                 rugosidadesDesdeArriba.clear();
-                pasosRugosidad.clear();
             }
             bool rugosidad = false;
-            for (const GrupoRugosidad& g : rugosidades) {
-                const float k = RugosidadLimitada(g, RugosidadEntreVaivenes(g, *g.celda));
+            for (std::size_t j = 0; j < rugosidades.size(); ++j) {
+                const GrupoRugosidad& g = rugosidades[j];
+                // A group put between its swings by a share of the whole
+                // step stands there now, to the rounding of that share.
+                const float k = RugosidadLimitada(g, std::isnan(fuera[j]) ? *g.celda : fuera[j]);
                 if (k == *g.celda) continue;
                 *g.celda = k;
                 rugosidad = true;

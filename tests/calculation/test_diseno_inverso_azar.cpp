@@ -740,6 +740,26 @@ TEST(DisenoInversoAzar, ARoughnessGroupStartedAgainFromATenthOfItsBoreStaysBelow
     vorsol16::Descarga();
 }
 
+// Designs of the table whose roughness took 23 to 32 iterations: each step
+// went about half way to the value, pass after pass, the Newton entries of
+// the group's branch rows being P + 2 times what their residual measured.
+// Whole Newton steps reach it in a handful of passes; 10 leaves room for
+// the start from 1 mm, while halving the error each pass needs some 20.
+TEST(DisenoInversoAzar, ARoughnessDesignTakesWholeNewtonSteps) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_newton_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {501039, 700005, 905005, 906019}) {
+        SCOPED_TRACE("roughness design " + std::to_string(semilla));
+        ASSERT_NE(GeneraGrupoRugosidad(semilla), 0);
+        Calculo::CalculaRegimenPermanente();
+        EXPECT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_LE(EstadoCalc().ITERACION, 10);
+    }
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
