@@ -36,6 +36,9 @@ struct Estado {
     // The valves that gave a set a head in this run, once for each time
     // (see AbreValvulaCerrada).
     std::vector<Elemento*> abiertas;
+    // The sustaining valves that hold a set at their set head at rest (see
+    // AbreValvulaCerrada).
+    std::vector<Elemento*> enReposo;
 };
 
 Estado& E() {
@@ -135,6 +138,25 @@ void EscribeAislados() {
     RELOJ::REACTIVAR_RELOJ(1);
 }
 
+// Whether every closed valve that feeds the set stays shut on its law with
+// the set at the head `H`: a sustaining valve whose inlet stands below its
+// set, a reducing valve whose set `H` reaches, or any whose inlet stands no
+// higher than `H`.
+bool CerradasA(float H) {
+    for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+        for (Elemento* v = cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            if (!v->NODO_F->AISLADO || v->NODO_I->AISLADO) continue;
+            if (!G::VR_CERRADA()) return false;
+            const float H1 = G::ALT_PIEZ_NI();
+            if (H1 <= H) continue;
+            if (cabeza == G::PVASOP && H1 < G::ALREG()) continue;
+            if (cabeza == G::PVAREP && G::ALREG() <= H) continue;
+            return false;
+        }
+    return true;
+}
+
 // Without a hydrant either, a regulating valve whose outlet is in the set
 // and whose inlet is not gives the set a head on the valve's law at rest,
 // since no water reaches the set but through it. Two valves in a row, the
@@ -153,6 +175,13 @@ void EscribeAislados() {
 // from the answer's); a flow-limiting valve opens. A valve gives a set its head no more than
 // three times in a run: where the iterates close it again each time, the
 // set is refused naming the valves, rather than at the iteration limit.
+// Last, where no valve that feeds the set may still give it a head (one
+// before it closed each time on its inlet below its set, say), a closed
+// sustaining valve whose inlet is in the set and whose outlet stands below
+// its set holds the set at its set head, at rest, where every valve that
+// feeds the set stays shut on its law at that head: no water comes in to
+// run through it, and on its law it holds its inlet there with no flow (it
+// is kept from closing at rest for the rest of the run).
 // True when one changed state.
 bool AbreValvulaCerrada() {
     constexpr long kVeces = 3;
@@ -185,6 +214,19 @@ bool AbreValvulaCerrada() {
                 VALVREG::CAMBIO_VALV = true;
                 return true;
             }
+    for (Elemento* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CERRADA()) continue;
+        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        const float A = G::ALREG();
+        if (!(G::ALT_PIEZ_NF() < A) || !CerradasA(A)) continue;
+        G::PELEMT_ACTUAL = v;
+        G::CONTROLAR_VSP();
+        s.abiertas.push_back(v);
+        if (std::find(s.enReposo.begin(), s.enReposo.end(), v) == s.enReposo.end()) s.enReposo.push_back(v);
+        VALVREG::CAMBIO_VALV = true;
+        return true;
+    }
     return false;
 }
 
@@ -486,6 +528,11 @@ bool LadoSinReferencia(Elemento* valvula, Nodo* nodo) {
 
 } // namespace
 
+bool SOSTIENE_EN_REPOSO(G::TP_ELEMT_GRAFO* v) {
+    const std::vector<Elemento*>& r = E().enReposo;
+    return std::find(r.begin(), r.end(), v) != r.end();
+}
+
 bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
     const bool sin = LadoSinReferencia(v, v->NODO_I);
     E().aislados.clear();
@@ -497,6 +544,7 @@ bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     s.abiertas.clear();
+    s.enReposo.clear();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
         Elemento* valvula = G::PELEMT_ACTUAL;
