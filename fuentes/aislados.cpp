@@ -5,6 +5,7 @@
 #include "vareg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -138,17 +139,21 @@ void EscribeAislados() {
     RELOJ::REACTIVAR_RELOJ(1);
 }
 
-// Whether every closed valve that feeds the set stays shut on its law with
-// the set at the head `H`: a sustaining valve whose inlet stands below its
-// set, a reducing valve whose set `H` reaches, or any whose inlet stands no
-// higher than `H`.
+// Whether every valve that feeds the set stays shut on its law with the set
+// at the head `H`: a closed sustaining valve whose inlet stands below its
+// set, a closed reducing valve whose set `H` reaches, a closed valve whose
+// inlet stands no higher than `H`, or a sustaining valve that holds its
+// inlet at its set at rest (it closes at rest, and stays shut with its
+// inlet no higher).
 bool CerradasA(float H) {
+    constexpr float kEnReposo = 1e-12f; // m³/s: a flow the solution leaves at a rounding's size
     for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
         for (Elemento* v = cabeza->P3; v; v = v->P3) {
             G::PELEMT_ACTUAL = v;
             if (!v->NODO_F->AISLADO || v->NODO_I->AISLADO) continue;
-            if (!G::VR_CERRADA()) return false;
             const float H1 = G::ALT_PIEZ_NI();
+            if (cabeza == G::PVASOP && G::VR_CONTROLANDO() && std::fabs(G::CAUDAL_ACTUAL()) <= kEnReposo) continue;
+            if (!G::VR_CERRADA()) return false;
             if (H1 <= H) continue;
             if (cabeza == G::PVASOP && H1 < G::ALREG()) continue;
             if (cabeza == G::PVAREP && G::ALREG() <= H) continue;

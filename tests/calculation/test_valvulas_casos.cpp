@@ -776,6 +776,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {4711, 248, "reducing out of a reservoir beside a sustaining valve that holds its inlet"},
         {731003, 252, "sustaining into a reservoir behind a sustaining valve whose inlet stays below its set"},
         {731015, 108, "sustaining into a pond behind a sustaining valve whose inlet stays below its set"},
+        {741007, 234, "sustaining into a reservoir behind a sustaining valve that holds its inlet at rest"},
     };
     std::mt19937 azar;
     unsigned semilla = 0;
