@@ -186,7 +186,9 @@ bool CerradasA(float H) {
 // its set holds the set at its set head, at rest, where every valve that
 // feeds the set stays shut on its law at that head: no water comes in to
 // run through it, and on its law it holds its inlet there with no flow (it
-// is kept from closing at rest for the rest of the run).
+// is kept from closing at rest for the rest of the run). One whose outlet
+// stands at or above its set opens at rest instead, with the set at its
+// outlet's head.
 // True when one changed state.
 bool AbreValvulaCerrada() {
     constexpr long kVeces = 3;
@@ -223,12 +225,17 @@ bool AbreValvulaCerrada() {
         G::PELEMT_ACTUAL = v;
         if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CERRADA()) continue;
         if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
-        const float A = G::ALREG();
-        if (!(G::ALT_PIEZ_NF() < A) || !CerradasA(A)) continue;
+        const float A = G::ALREG(), H2 = G::ALT_PIEZ_NF();
+        const bool sostiene = H2 < A;
+        if (!CerradasA(sostiene ? A : H2)) continue;
         G::PELEMT_ACTUAL = v;
-        G::CONTROLAR_VSP();
+        if (sostiene) {
+            G::CONTROLAR_VSP();
+            if (std::find(s.enReposo.begin(), s.enReposo.end(), v) == s.enReposo.end()) s.enReposo.push_back(v);
+        } else {
+            G::PASIVIZAR_VSP(H2);
+        }
         s.abiertas.push_back(v);
-        if (std::find(s.enReposo.begin(), s.enReposo.end(), v) == s.enReposo.end()) s.enReposo.push_back(v);
         VALVREG::CAMBIO_VALV = true;
         return true;
     }
