@@ -5,6 +5,7 @@
 #include "vareg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct Estado {
     // The valves that gave a set a head in this run, once for each time
     // (see AbreValvulaCerrada).
     std::vector<Elemento*> abiertas;
+    // The sustaining valves that hold a set at their set head at rest (see
+    // AbreValvulaCerrada).
+    std::vector<Elemento*> enReposo;
 };
 
 Estado& E() {
@@ -135,6 +139,29 @@ void EscribeAislados() {
     RELOJ::REACTIVAR_RELOJ(1);
 }
 
+// Whether every valve that feeds the set stays shut on its law with the set
+// at the head `H`: a closed sustaining valve whose inlet stands below its
+// set, a closed reducing valve whose set `H` reaches, a closed valve whose
+// inlet stands no higher than `H`, or a sustaining valve that holds its
+// inlet at its set at rest (it closes at rest, and stays shut with its
+// inlet no higher).
+bool CerradasA(float H) {
+    constexpr float kEnReposo = 1e-12f; // m³/s: a flow the solution leaves at a rounding's size
+    for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
+        for (Elemento* v = cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            if (!v->NODO_F->AISLADO || v->NODO_I->AISLADO) continue;
+            const float H1 = G::ALT_PIEZ_NI();
+            if (cabeza == G::PVASOP && G::VR_CONTROLANDO() && std::fabs(G::CAUDAL_ACTUAL()) <= kEnReposo) continue;
+            if (!G::VR_CERRADA()) return false;
+            if (H1 <= H) continue;
+            if (cabeza == G::PVASOP && H1 < G::ALREG()) continue;
+            if (cabeza == G::PVAREP && G::ALREG() <= H) continue;
+            return false;
+        }
+    return true;
+}
+
 // Without a hydrant either, a regulating valve whose outlet is in the set
 // and whose inlet is not gives the set a head on the valve's law at rest,
 // since no water reaches the set but through it. Two valves in a row, the
@@ -153,6 +180,15 @@ void EscribeAislados() {
 // from the answer's); a flow-limiting valve opens. A valve gives a set its head no more than
 // three times in a run: where the iterates close it again each time, the
 // set is refused naming the valves, rather than at the iteration limit.
+// Last, where no valve that feeds the set may still give it a head (one
+// before it closed each time on its inlet below its set, say), a closed
+// sustaining valve whose inlet is in the set and whose outlet stands below
+// its set holds the set at its set head, at rest, where every valve that
+// feeds the set stays shut on its law at that head: no water comes in to
+// run through it, and on its law it holds its inlet there with no flow (it
+// is kept from closing at rest for the rest of the run). One whose outlet
+// stands at or above its set opens at rest instead, with the set at its
+// outlet's head.
 // True when one changed state.
 bool AbreValvulaCerrada() {
     constexpr long kVeces = 3;
@@ -185,6 +221,24 @@ bool AbreValvulaCerrada() {
                 VALVREG::CAMBIO_VALV = true;
                 return true;
             }
+    for (Elemento* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CERRADA()) continue;
+        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        const float A = G::ALREG(), H2 = G::ALT_PIEZ_NF();
+        const bool sostiene = H2 < A;
+        if (!CerradasA(sostiene ? A : H2)) continue;
+        G::PELEMT_ACTUAL = v;
+        if (sostiene) {
+            G::CONTROLAR_VSP();
+            if (std::find(s.enReposo.begin(), s.enReposo.end(), v) == s.enReposo.end()) s.enReposo.push_back(v);
+        } else {
+            G::PASIVIZAR_VSP(H2);
+        }
+        s.abiertas.push_back(v);
+        VALVREG::CAMBIO_VALV = true;
+        return true;
+    }
     return false;
 }
 
@@ -486,6 +540,11 @@ bool LadoSinReferencia(Elemento* valvula, Nodo* nodo) {
 
 } // namespace
 
+bool SOSTIENE_EN_REPOSO(G::TP_ELEMT_GRAFO* v) {
+    const std::vector<Elemento*>& r = E().enReposo;
+    return std::find(r.begin(), r.end(), v) != r.end();
+}
+
 bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
     const bool sin = LadoSinReferencia(v, v->NODO_I);
     E().aislados.clear();
@@ -497,6 +556,7 @@ bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     s.abiertas.clear();
+    s.enReposo.clear();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
         Elemento* valvula = G::PELEMT_ACTUAL;

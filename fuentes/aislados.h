@@ -1,9 +1,10 @@
 #pragma once
 // Sets of nodes without a reference head: the search after a failed solution
 // (which either mends the set, by turning its regulated hydrants into
-// hydrants without regulation or by letting a regulating valve that feeds it
-// give it its head, or lists it in "aislados.txt"), and the check, made once
-// per run, of which regulating valves may close.
+// hydrants without regulation or by letting a regulating valve that feeds it,
+// or a sustaining valve it drains through, give it its head, or lists it in
+// "aislados.txt"), and the check, made once per run, of which regulating
+// valves may close.
 #include <cstdint>
 
 namespace solver::GLOBAL2 {
@@ -36,6 +37,10 @@ bool LIMITADORA_SIN_SALIDA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // reference head: what comes into that side has no way out but through the
 // valve. Leaves the cursor on `v`.
 bool ENTRADA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
+// Whether the sustaining valve `v` holds, in this run, a set of nodes that
+// had no reference head at its set head at rest (see HAY_NODOS_AISLADOS): no
+// flow through it is what it holds the set at, not a reason to close.
+bool SOSTIENE_EN_REPOSO(GLOBAL2::TP_ELEMT_GRAFO* v);
 // After a failed solution with no such set and no such valve: the first node
 // of unknown head that drip laterals reach and from which no element open at
 // the current heads leads to a known head (its other ways closed pipes, check

@@ -217,7 +217,8 @@ void Sostenedora() {
         if (H1 - H2 < K * Q * Q) {
             G::PASIVIZAR_VSP(H2 + K * Q * Q);
             CAMBIO_VALV = true;
-        } else if (G::PUEDE_CERRAR() && Q <= 0.0f) {
+        } else if (G::PUEDE_CERRAR() && Q <= 0.0f &&
+                   !(Q >= -kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

@@ -748,11 +748,12 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
     vorsol16::Descarga();
 }
 
-// Networks of that table (seed 4711) with V1 behind a second valve V2 that
-// were refused though the reference engine answers: the node between the
-// two, left without head when both closed on the water the fixed head sent
-// back or on an early iterate's flows, or the iterates swinging between the
-// two valves' states until the iteration limit. Each is calculated, on every
+// Networks of that table with V1 behind a second valve V2 that were refused
+// though the reference engine answers: the node between the two, left
+// without head when both closed on the water the fixed head sent back or on
+// an early iterate's flows, or with V2 shut for good on its inlet below its
+// set and V1 sustaining, or the iterates swinging between the two valves'
+// states until the iteration limit. Each is calculated, on every
 // valve's law, at the reference's heads or, with the node between the
 // valves at rest, at another head both laws allow.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
@@ -761,22 +762,33 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     const CarpetaEfimera carpeta("valvulas_en_fila_");
     Entorno trabajo{"OMBREX_WORK_DIR", carpeta.ruta.string()};
     const struct {
+        unsigned semilla;
         int red;
         const char* forma;
     } casos[] = {
-        {12, "sustaining into a pond behind a sustaining valve, both closed"},
-        {43, "sustaining into a reservoir behind a reducing valve that holds its inlet below its set"},
-        {73, "flow-limiting into a pond behind a reducing valve, both closed"},
-        {105, "sustaining into a reservoir behind a reducing valve, both closed"},
-        {107, "reducing out of a reservoir beside a reducing valve that holds the node above it"},
-        {190, "reducing into a pond above the head a reducing valve holds its inlet at"},
-        {193, "flow-limiting into a pond behind a sustaining valve an early iterate closed"},
-        {248, "reducing out of a reservoir beside a sustaining valve that holds its inlet"},
+        {4711, 12, "sustaining into a pond behind a sustaining valve, both closed"},
+        {4711, 43, "sustaining into a reservoir behind a reducing valve that holds its inlet below its set"},
+        {4711, 73, "flow-limiting into a pond behind a reducing valve, both closed"},
+        {4711, 105, "sustaining into a reservoir behind a reducing valve, both closed"},
+        {4711, 107, "reducing out of a reservoir beside a reducing valve that holds the node above it"},
+        {4711, 190, "reducing into a pond above the head a reducing valve holds its inlet at"},
+        {4711, 193, "flow-limiting into a pond behind a sustaining valve an early iterate closed"},
+        {4711, 248, "reducing out of a reservoir beside a sustaining valve that holds its inlet"},
+        {731003, 252, "sustaining into a reservoir behind a sustaining valve whose inlet stays below its set"},
+        {731015, 108, "sustaining into a pond behind a sustaining valve whose inlet stays below its set"},
+        {741007, 234, "sustaining into a reservoir behind a sustaining valve that holds its inlet at rest"},
+        {751021, 100, "sustaining into a reservoir above its set behind a sustaining valve shut on its set"},
     };
-    std::mt19937 azar(4711u);
+    std::mt19937 azar;
+    unsigned semilla = 0;
     int caso = 0;
     for (const auto& c : casos) {
-        SCOPED_TRACE("red " + std::to_string(c.red) + ": " + c.forma);
+        SCOPED_TRACE("semilla " + std::to_string(c.semilla) + ", red " + std::to_string(c.red) + ": " + c.forma);
+        if (c.semilla != semilla) {
+            semilla = c.semilla;
+            azar.seed(semilla);
+            caso = 0;
+        }
         RedBalsaAzar g;
         while (caso <= c.red) {
             g = GeneraRedBalsa(azar);
