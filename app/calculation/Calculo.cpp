@@ -48,13 +48,11 @@ Enganches& Ganchos() {
 
 namespace ombrex::Calculo {
 
-namespace {
-
-// The failures after which the solver makes a cold start again from other
-// first states: the iteration limit and a set without reference head.
 bool FalloDeArranque(int ms) {
     return ms == -23 || ms == -24;
 }
+
+namespace {
 
 // Runs one step of the tail of the driver; a failure abandons that step only.
 template <class F> void Paso(F&& f) {

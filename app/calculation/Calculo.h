@@ -13,6 +13,9 @@ namespace ombrex::Calculo {
 
 // The whole calculation; callers set Estado().ModoCalculo (0 or 1) first.
 void CalculaRegimenPermanente();
+// The failures after which the solver makes a cold start again from other
+// first states: the iteration limit and a set without reference head.
+bool FalloDeArranque(int ms);
 
 // Parameter slots that do not depend on the element packing.
 void PreparaParametros();

@@ -557,10 +557,14 @@ void CalculaInstante() {
                  Calculo::RamasReutilizables() && !Calculo::ValvulaSinPaso();
     // The solver writes its results over its arguments: every step of the
     // instant starts from arguments packed afresh from the records.
+    // `ultimo`: a cold start that has no other answer to fall back on, which
+    // the solver may make again with the reducing valves its first system
+    // runs backwards closed, as the steady calculation's last start is.
+    bool ultimo = false;
     auto empaqueta = [&](float inct) {
         Calculo::DimensionaPerdidasSingulares();
         Calculo::PreparaParametros();
-        a.PARAM_A[6] = tibio ? 0 : 1;
+        a.PARAM_A[6] = tibio ? 0 : ultimo ? 2 : 1;
         EmpaquetaNodosInstante(tibio);
         Calculo::EmpaquetaElementos();
         t.INCT = inct;
@@ -606,24 +610,34 @@ void CalculaInstante() {
         // "Recalcular" or without (a pond run dry is no failure of the start).
         const bool previo = !tibio && Calculo::ReintentaDesdePrevio(true);
         auto enSuLey = [&] { return e.MS >= 0 && Calculo::EnSuLey(&t.BALSAS); };
-        auto repite = [&](bool desdePrevio, float largo) {
+        auto repite = [&](bool desdePrevio, float largo, bool sinOtra = false) {
             const bool antes = tibio;
             tibio = desdePrevio;
+            ultimo = sinOtra;
             empaqueta(largo);
             e.TIEMPO = e.ITERACION = e.MS = e.INFMS = 0;
             llama(paso);
             tibio = antes;
+            ultimo = false;
         };
+        // Where no other start answers (the warm one, the one from the
+        // instant before), the last cold start is the one that may close
+        // the reducing valves run backwards; an instant another start
+        // answers is made as it always was.
         auto respaldo = [&](float largo) {
             if (tibio) {
                 const bool tibioEnSuLey = enSuLey();
                 if (tibioEnSuLey && !Calculo::ValvulaEnReposo()) return;
                 repite(false, largo);
+                if (!enSuLey() && !tibioEnSuLey && Calculo::FalloDeArranque(e.MS)) repite(false, largo, true);
                 if (!enSuLey() && tibioEnSuLey) repite(true, largo);
             } else if (previo && e.MS != draliv::BalsaAgotada && !enSuLey()) {
                 repite(true, largo);
-                // The cold start's failure is what is reported.
-                if (!enSuLey()) repite(false, largo);
+                // The last cold start's failure, the first one's, is what is
+                // reported.
+                if (!enSuLey()) repite(false, largo, true);
+            } else if (!previo && Calculo::FalloDeArranque(e.MS)) {
+                repite(false, largo, true);
             }
         };
         llama(paso);

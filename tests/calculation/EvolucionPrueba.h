@@ -66,6 +66,7 @@ struct PasoFalso {
     int llamadas = 0;
     std::vector<int> volcados; // instants dumped
     std::vector<std::int32_t> numNodos, numBalsas;
+    std::vector<std::int32_t> arranques; // PARAM_A(6) of each call: 0 warm, 1 cold, 2 the last cold start
     std::vector<int> filasHidr, columnasHidr, filasBalsas;
     std::vector<float> primeraAltura; // NODOS(1, 2) as received
     std::vector<std::vector<float>> columna12;
@@ -89,6 +90,7 @@ inline void DralivFalso(float* INCT, std::int32_t* NUMBALSAS, std::int32_t* PARA
     EXPECT_EQ(BALSAS, t.BALSAS.data());
     ++f.llamadas;
     f.numNodos.push_back(PARAM_A[7]);
+    f.arranques.push_back(PARAM_A[5]);
     f.numBalsas.push_back(*NUMBALSAS);
     f.filasHidr.push_back(a.HIDR_REG.Filas());
     f.columnasHidr.push_back(a.HIDR_REG.Columnas());

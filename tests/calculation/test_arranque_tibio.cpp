@@ -974,6 +974,30 @@ std::pair<double, double> DiferenciaEvolucion(const std::vector<Respuesta>& a, c
     return {h, q};
 }
 
+// The reducing valve beside a flow-limiting one that the cold start's first
+// system runs backwards (ArranqueFrio): a run's first instant has no answer
+// before it to fall back on, and is made again with that valve closed, as
+// "Calcular" is; with "Recalcular" the second instant starts from it. Both
+// runs save both instants with the answer "Calcular" gives.
+TEST_F(EvolucionTibia, AFirstInstantWithNothingToFallBackOnStartsWithTheReducingValveClosed) {
+    for (const bool recalcular : {false, true}) {
+        SCOPED_TRACE(recalcular ? "Recalcular" : "en frío");
+        SetUp();
+        ASSERT_TRUE(ficheros::AbreRed(Dato("reductora-y-limitadora-en-paralelo.red")).correcta) << ui.Ultimo();
+        Intervalos(2, 600.0f);
+        evolu().AaA = false;
+        Opciones().Recalcular = recalcular;
+        const auto v = Corre();
+        Opciones().Recalcular = false;
+        ASSERT_EQ(v.size(), 2u) << Dichos(ui);
+        for (const Respuesta& x : v)
+            EXPECT_EQ(x.estados, (std::vector<int>{3, 2}));
+        const auto [h, q] = DiferenciaRespuestas(v[0], v[1]);
+        EXPECT_LE(h, 0.01);
+        EXPECT_LE(q, kTolCaudal);
+    }
+}
+
 // The three cases: never calculated (refused at the first instant), after a
 // cold "Calcular" (a flow-limiting valve off its law stored at instant 6), and
 // a rule that closes a pipe (refused at the second instant). With

@@ -246,12 +246,17 @@ TEST_F(PruebaEvolucion, SolverErrorAtTheFirstInstant) {
     UiGuion ui;
     RedBasica();
     Intervalos(24);
-    Falso().ms[1] = -23;
+    // The cold start and, with no answer before it to fall back on, the
+    // start made again that may close the reducing valves: both fail.
+    Falso().ms[1] = Falso().ms[2] = -23;
     red().Hidrantes[1].Demanda = 0.0f; // closed before the run
     bool mostrado = false;
     Temporal::Ventanas().MuestraEstados = [&](int) { mostrado = true; };
     ASSERT_TRUE(evolu().Ejecutar());
     EXPECT_FALSE(mostrado);
+    ASSERT_GE(Falso().arranques.size(), 2u);
+    EXPECT_EQ(Falso().arranques[0], 1);
+    EXPECT_EQ(Falso().arranques[1], 2);
     ASSERT_GE(ui.dichos.size(), 2u);
     EXPECT_EQ(ui.dichos.back().texto, "No se ha completado con éxito la evolución");
     EXPECT_EQ(ui.dichos.back().titulo, "Instante 1");
@@ -285,7 +290,9 @@ TEST_F(PruebaEvolucion, SolverErrorAtInstantFiveOffersFourStates) {
     UiGuion ui;
     RedBasica();
     Intervalos(24);
-    Falso().ms[5] = -23;
+    // Instant 5's cold start and the one made again (no valve: no earlier
+    // answer to start from) both fail.
+    Falso().ms[5] = Falso().ms[6] = -23;
     int mostrados = 0;
     Temporal::Ventanas().MuestraEstados = [&](int n) { mostrados = n; };
     ASSERT_TRUE(evolu().Ejecutar());
@@ -301,7 +308,9 @@ TEST_F(PruebaEvolucion, SolverErrorAtInstantFiveOffersFourStates) {
     SetUp();
     RedBasica();
     Intervalos(24);
-    Falso().ms[5] = -23;
+    // Instant 5's cold start and the one made again (no valve: no earlier
+    // answer to start from) both fail.
+    Falso().ms[5] = Falso().ms[6] = -23;
     ui.respuestas.push_back(Respuesta::No);
     ASSERT_TRUE(evolu().Ejecutar());
     EXPECT_EQ(estado().ModoResultados, 0);
