@@ -292,6 +292,22 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
             cierra = true;
         }
     }
+    // A closed sustaining valve whose inlet a controlling reducing valve
+    // holds above its set, with water to pass, opens: it does not take that
+    // node from the other valve. It starts from the flow its law gives at
+    // these heads; from none, the first step overshoots, and the reducing
+    // valve is handed a flow many times the real one.
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_CERRADA() || !ReductoraSujeta(v->NODO_I)) continue;
+        const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), A = G::ALREG();
+        const float margen = 1e-3f + 5e-7f * (std::fabs(A) + std::fabs(H1));
+        if (H1 - A > margen && H1 - H2 > margen) {
+            AbreSinSujetar();
+            if (G::KDV() > 0.0f) G::ASIGNA_CAUDAL_ACTUAL(std::sqrt((H1 - H2) / G::KDV()));
+            cierra = true;
+        }
+    }
     for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (G::VR_PASIVA() && G::PUEDE_CERRAR() && G::CAUDAL_ACTUAL() < -kCaudalNulo) {
