@@ -199,7 +199,13 @@ void Sostenedora() {
         // two the same. A flow within rounding of zero is no reverse flow:
         // before closed hydrants the valve is at rest, and closing it would
         // cut the sector behind it off from its only reference head.
-        if (G::PUEDE_CERRAR() && (Q < -kCaudalNulo || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {
+        // Into a known head above the one a controlling reducing valve
+        // holds its inlet at, the water can only run back, which the
+        // reducing valve does not pass: the forward flow an early iterate
+        // shows drags its inlet side down by it, and no iterate recovers.
+        const bool atras = H2 > H1 && G::PELEMT_ACTUAL->NODO_F->TIPO_NODO == 1 && ReductoraSujetaDebajo(H2);
+        if (G::PUEDE_CERRAR() &&
+            (Q < -kCaudalNulo || atras || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }
