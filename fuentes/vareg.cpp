@@ -199,7 +199,13 @@ void Sostenedora() {
         // two the same. A flow within rounding of zero is no reverse flow:
         // before closed hydrants the valve is at rest, and closing it would
         // cut the sector behind it off from its only reference head.
-        if (G::PUEDE_CERRAR() && (Q < -kCaudalNulo || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {
+        // Into a known head above the one a controlling reducing valve
+        // holds its inlet at, the water can only run back, which the
+        // reducing valve does not pass: the forward flow an early iterate
+        // shows drags its inlet side down by it, and no iterate recovers.
+        const bool atras = H2 > H1 && G::PELEMT_ACTUAL->NODO_F->TIPO_NODO == 1 && ReductoraSujetaDebajo(H2);
+        if (G::PUEDE_CERRAR() &&
+            (Q < -kCaudalNulo || atras || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }
@@ -289,6 +295,22 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
         const float H1 = G::ALT_PIEZ_NI(), A = G::ALREG();
         if (A - H1 > 1e-3f + 5e-7f * (std::fabs(A) + std::fabs(H1))) {
             G::CERRAR_VSP();
+            cierra = true;
+        }
+    }
+    // A closed sustaining valve whose inlet a controlling reducing valve
+    // holds above its set, with water to pass, opens: it does not take that
+    // node from the other valve. It starts from the flow its law gives at
+    // these heads; from none, the first step overshoots, and the reducing
+    // valve is handed a flow many times the real one.
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_CERRADA() || !ReductoraSujeta(v->NODO_I)) continue;
+        const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), A = G::ALREG();
+        const float margen = 1e-3f + 5e-7f * (std::fabs(A) + std::fabs(H1));
+        if (H1 - A > margen && H1 - H2 > margen) {
+            AbreSinSujetar();
+            if (G::KDV() > 0.0f) G::ASIGNA_CAUDAL_ACTUAL(std::sqrt((H1 - H2) / G::KDV()));
             cierra = true;
         }
     }

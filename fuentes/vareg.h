@@ -23,8 +23,10 @@ bool REVISA_AL_CONVERGER(std::int32_t ITERACION);
 // it alone feeds is then left without reference head, as it is); a
 // flow-limiting valve passing water back, where closing it cuts nothing
 // off (where both its ends stand at one head, each Newton step only halves
-// such a flow, and the answer converges with it). True when one closed:
-// the answer is not one, and the iterations go on from the new states.
+// such a flow, and the answer converges with it). A closed sustaining
+// valve whose inlet a controlling reducing valve holds above its set, with
+// a forward head, opens there. True when one changed: the answer is not
+// one, and the iterations go on from the new states.
 bool CIERRA_PASIVAS_FUERA_DE_LEY();
 
 } // namespace solver::VALVREG

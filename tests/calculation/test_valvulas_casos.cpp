@@ -778,6 +778,8 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {731015, 108, "sustaining into a pond behind a sustaining valve whose inlet stays below its set"},
         {741007, 234, "sustaining into a reservoir behind a sustaining valve that holds its inlet at rest"},
         {751021, 100, "sustaining into a reservoir above its set behind a sustaining valve shut on its set"},
+        {761016, 149, "sustaining into a pond above the head a reducing valve holds its inlet at"},
+        {761016, 232, "sustaining into a reservoir behind a reducing valve that holds its inlet above its set"},
     };
     std::mt19937 azar;
     unsigned semilla = 0;
