@@ -174,11 +174,12 @@ void Reductora() {
         if (H1 - H2 < K * Q * Q) {
             G::PASIVIZAR_VRP(H1 - K * Q * Q);
             CAMBIO_VALV = true;
-        } else if (G::PUEDE_CERRAR() && Q < 0.0f) {
+        } else if (G::PUEDE_CERRAR() && Q < -kCaudalNulo) {
             // Only a true reverse flow: a valve that holds a sector whose
             // outlets are all closed controls at rest, and its flow solves
-            // to -0 as often as to +0. Closing it would cut the sector off
-            // from its reference head.
+            // to a rounding either side of 0 (-0, or -7E-19 m³/s from one
+            // start where another gives +6E-31). Closing it would cut the
+            // sector off from its reference head.
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         }

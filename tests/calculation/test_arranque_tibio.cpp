@@ -791,6 +791,22 @@ TEST_F(Tibio, ValvesSideBySideWithWaterBackThroughTheReducingOneAreCalculated) {
     }
 }
 
+// A reducing valve controlling before hydrants all closed, from the table's
+// seed where its flow solved to -7E-19 m³/s in the warm series and to
+// +6E-31 in the cold one: read as water running back, the rounding closed
+// the valve when the iterations converged, the heads swung to the
+// iteration limit and eight passes failed only warm. Both series solve the
+// same passes with the same answers.
+TEST_F(Tibio, AReducingValveAtRestIsNotClosedByARoundingFlow) {
+    const SeriesAzar c = CorreSeriesAzar(*this, 751007, 38, 37);
+    EXPECT_EQ(c.sinCalculo, 0) << c.saltadas;
+    EXPECT_GT(c.pasesFrio, 0);
+    EXPECT_EQ(c.fallanTibio, 0);
+    EXPECT_EQ(c.fallanFrio, 0);
+    EXPECT_EQ(c.fueraDeLey, 0);
+    EXPECT_EQ(c.difieren, 0);
+}
+
 // The solver library keeps nothing from one call to the next: the same
 // scenario gives the same status and heads whatever ran before it, and the
 // same as from a library loaded afresh.
