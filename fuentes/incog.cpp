@@ -166,7 +166,7 @@ constexpr float RUGOSIDAD_MARGEN = 0.1f;
 // for ever; where the loss that sets it is a few of its end heads' last
 // bits, the step asked from between the two values jumps to one of them,
 // and the swing went on through the point between them.
-float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
+float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k, bool entero) {
     const float paso = k - g.antes;
     auto it = std::find_if(pasosRugosidad.begin(), pasosRugosidad.end(),
                            [&](const PasoRugosidad& p) { return p.celda == g.celda; });
@@ -197,7 +197,10 @@ float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
         if (paso == 0.0f) return k;
         return entre(p.abajo, p.pasoAbajo, p.arriba, p.pasoArriba);
     }
-    if (!vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
+    // A relaxed step turns back while the heads still come to their answer:
+    // bounds taken from it need not hold the roughness's, which the
+    // iteration then crept towards a bound by ever smaller shares.
+    if (!entero || !vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
         std::fabs(paso) > RUGOSIDAD_VAIVEN * g.antes ||
         std::fabs(ultimo.paso) > RUGOSIDAD_VAIVEN * ultimo.desde)
         return k;
@@ -236,7 +239,7 @@ double ParteDelPasoDeRugosidades(double rd, const std::vector<GrupoRugosidad>& g
         }
         // COMPLETAR_INCOG_MELES holds a roughness at zero at least.
         if (pedido < 0.0f) pedido = 0.0f;
-        const float k = RugosidadEntreVaivenes(g, pedido);
+        const float k = RugosidadEntreVaivenes(g, pedido, rd == 1.0);
         fuera.push_back(std::numeric_limits<float>::quiet_NaN());
         if (k == pedido || !std::isfinite(k)) continue;
         const double paso = static_cast<double>(pedido) - static_cast<double>(g.antes);

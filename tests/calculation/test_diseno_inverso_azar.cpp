@@ -760,6 +760,22 @@ TEST(DisenoInversoAzar, ARoughnessDesignTakesWholeNewtonSteps) {
     vorsol16::Descarga();
 }
 
+// Roughness designs of the table whose roughness turned back twice in the
+// first, halved passes, while the heads still came to their answer, and was
+// bounded there: one crept towards a bound the answer lay beyond by ever
+// smaller shares of the step, to the iteration limit; the other took a share
+// of a few millionths, every head and flow stood still, and the pass was
+// judged converged off a group pipe's law.
+TEST(DisenoInversoAzar, ARoughnessIsBoundedOnlyFromWholeSteps) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_cotas_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {127051, 1617047})
+        RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
