@@ -139,6 +139,7 @@ struct PasoRugosidad {
     float* celda;
     float desde, paso;
     bool vuelta; // that step turned back on the one before
+    int enteros; // whole steps in a row, that one the last
     // Once it swings: the values below and above the answer that bound it,
     // each with the step asked there (upwards below, downwards above).
     bool acotada;
@@ -171,7 +172,7 @@ float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k, bool entero) {
     auto it = std::find_if(pasosRugosidad.begin(), pasosRugosidad.end(),
                            [&](const PasoRugosidad& p) { return p.celda == g.celda; });
     if (it == pasosRugosidad.end()) {
-        pasosRugosidad.push_back({g.celda, g.antes, paso, false, false, 0.0f, 0.0f, 0.0f, 0.0f});
+        pasosRugosidad.push_back({g.celda, g.antes, paso, false, entero ? 1 : 0, false, 0.0f, 0.0f, 0.0f, 0.0f});
         return k;
     }
     const PasoRugosidad ultimo = *it;
@@ -180,6 +181,7 @@ float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k, bool entero) {
     p.desde = g.antes;
     p.paso = paso;
     p.vuelta = vuelta;
+    p.enteros = entero ? ultimo.enteros + 1 : 0;
     if (!std::isfinite(k)) return k;
     auto entre = [](float a, float pa, float b, float pb) {
         const float m = a - pa * (b - a) / (pb - pa);
@@ -198,9 +200,11 @@ float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k, bool entero) {
         return entre(p.abajo, p.pasoAbajo, p.arriba, p.pasoArriba);
     }
     // A relaxed step turns back while the heads still come to their answer:
-    // bounds taken from it need not hold the roughness's, which the
-    // iteration then crept towards a bound by ever smaller shares.
-    if (!entero || !vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
+    // bounds taken from it, or from a whole step that turned back on it,
+    // need not hold the roughness's, which the iteration then crept towards
+    // a bound by ever smaller shares. The swing is judged on three whole
+    // steps.
+    if (p.enteros < 3 || !vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
         std::fabs(paso) > RUGOSIDAD_VAIVEN * g.antes ||
         std::fabs(ultimo.paso) > RUGOSIDAD_VAIVEN * ultimo.desde)
         return k;

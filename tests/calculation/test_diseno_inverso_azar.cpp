@@ -761,17 +761,18 @@ TEST(DisenoInversoAzar, ARoughnessDesignTakesWholeNewtonSteps) {
 }
 
 // Roughness designs of the table whose roughness turned back twice in the
-// first, halved passes, while the heads still came to their answer, and was
-// bounded there: one crept towards a bound the answer lay beyond by ever
-// smaller shares of the step, to the iteration limit; the other took a share
-// of a few millionths, every head and flow stood still, and the pass was
-// judged converged off a group pipe's law.
+// first, halved passes (or in the first whole one, on a halved one), while
+// the heads still came to their answer, and was bounded there: one crept
+// towards a bound the answer lay beyond by ever smaller shares of the step,
+// to the iteration limit; the others took shares of a few millionths, every
+// head and flow stood still, and the pass was judged converged off a group
+// pipe's law.
 TEST(DisenoInversoAzar, ARoughnessIsBoundedOnlyFromWholeSteps) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
     const TrabajoPropio trabajo{"inverso_rugosidad_cotas_"};
     vorsol16::Descarga();
-    for (const std::uint64_t semilla : {127051, 1617047})
+    for (const std::uint64_t semilla : {127051, 1617047, 1708037, 1827020, 2113020})
         RugosidadCalculada(semilla, ui);
     vorsol16::Descarga();
 }
