@@ -777,6 +777,20 @@ TEST(DisenoInversoAzar, ARoughnessIsBoundedOnlyFromWholeSteps) {
     vorsol16::Descarga();
 }
 
+// A roughness design of the table refused "Error en la rutina de cálculo" at
+// the fourth pass: the group pipe's branch row, written on the conductance
+// at its own flow while that flow was a fraction of what its end heads
+// give, sent it from 3 l/s to 79, then to -1088 and to 8134, until the
+// system could not be solved.
+TEST(DisenoInversoAzar, ARoughnessGroupPipeFarFromItsLawIsCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_lejos_"};
+    vorsol16::Descarga();
+    RugosidadCalculada(2325039, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
