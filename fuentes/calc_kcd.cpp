@@ -521,7 +521,16 @@ bool LEY_RAMA(float& KC, float& P) {
     if (hay) Ley(F, P, f, p);
     ASIGNA_REY(re);
     if (!hay || !(F > 0.0f)) return false;
-    KC = 1.0f / (F * std::fabs(q));
+    // A roughness group element whose conductance at its own flow lies more
+    // than a factor of 10 from the one at its loss (the early passes, its
+    // flow still far from the one its end heads give) keeps the one at its
+    // loss: at its own flow, a flow of a fraction of the law's took a step of
+    // many times itself, and each next one overshot further, until the
+    // system could not be solved.
+    const float kc = 1.0f / (F * std::fabs(q));
+    const float kcPerdida = std::fabs(GLOBAL2::KC());
+    if (tipo == 15 && !(kc <= 10.0f * kcPerdida && 10.0f * kc >= kcPerdida)) return false;
+    KC = kc;
     CuerdaHaciaElSalto(q, F, P);
     return true;
 }

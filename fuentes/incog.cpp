@@ -139,6 +139,7 @@ struct PasoRugosidad {
     float* celda;
     float desde, paso;
     bool vuelta; // that step turned back on the one before
+    int enteros; // whole steps in a row, that one the last
     // Once it swings: the values below and above the answer that bound it,
     // each with the step asked there (upwards below, downwards above).
     bool acotada;
@@ -166,12 +167,12 @@ constexpr float RUGOSIDAD_MARGEN = 0.1f;
 // for ever; where the loss that sets it is a few of its end heads' last
 // bits, the step asked from between the two values jumps to one of them,
 // and the swing went on through the point between them.
-float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
+float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k, bool entero) {
     const float paso = k - g.antes;
     auto it = std::find_if(pasosRugosidad.begin(), pasosRugosidad.end(),
                            [&](const PasoRugosidad& p) { return p.celda == g.celda; });
     if (it == pasosRugosidad.end()) {
-        pasosRugosidad.push_back({g.celda, g.antes, paso, false, false, 0.0f, 0.0f, 0.0f, 0.0f});
+        pasosRugosidad.push_back({g.celda, g.antes, paso, false, entero ? 1 : 0, false, 0.0f, 0.0f, 0.0f, 0.0f});
         return k;
     }
     const PasoRugosidad ultimo = *it;
@@ -180,6 +181,7 @@ float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
     p.desde = g.antes;
     p.paso = paso;
     p.vuelta = vuelta;
+    p.enteros = entero ? ultimo.enteros + 1 : 0;
     if (!std::isfinite(k)) return k;
     auto entre = [](float a, float pa, float b, float pb) {
         const float m = a - pa * (b - a) / (pb - pa);
@@ -197,7 +199,12 @@ float RugosidadEntreVaivenes(const GrupoRugosidad& g, float k) {
         if (paso == 0.0f) return k;
         return entre(p.abajo, p.pasoAbajo, p.arriba, p.pasoArriba);
     }
-    if (!vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
+    // A relaxed step turns back while the heads still come to their answer:
+    // bounds taken from it, or from a whole step that turned back on it,
+    // need not hold the roughness's, which the iteration then crept towards
+    // a bound by ever smaller shares. The swing is judged on three whole
+    // steps.
+    if (p.enteros < 3 || !vuelta || !ultimo.vuelta || !(g.antes > 0.0f) || ultimo.desde == g.antes ||
         std::fabs(paso) > RUGOSIDAD_VAIVEN * g.antes ||
         std::fabs(ultimo.paso) > RUGOSIDAD_VAIVEN * ultimo.desde)
         return k;
@@ -236,7 +243,7 @@ double ParteDelPasoDeRugosidades(double rd, const std::vector<GrupoRugosidad>& g
         }
         // COMPLETAR_INCOG_MELES holds a roughness at zero at least.
         if (pedido < 0.0f) pedido = 0.0f;
-        const float k = RugosidadEntreVaivenes(g, pedido);
+        const float k = RugosidadEntreVaivenes(g, pedido, rd == 1.0);
         fuera.push_back(std::numeric_limits<float>::quiet_NaN());
         if (k == pedido || !std::isfinite(k)) continue;
         const double paso = static_cast<double>(pedido) - static_cast<double>(g.antes);

@@ -760,6 +760,37 @@ TEST(DisenoInversoAzar, ARoughnessDesignTakesWholeNewtonSteps) {
     vorsol16::Descarga();
 }
 
+// Roughness designs of the table whose roughness turned back twice in the
+// first, halved passes (or in the first whole one, on a halved one), while
+// the heads still came to their answer, and was bounded there: one crept
+// towards a bound the answer lay beyond by ever smaller shares of the step,
+// to the iteration limit; the others took shares of a few millionths, every
+// head and flow stood still, and the pass was judged converged off a group
+// pipe's law.
+TEST(DisenoInversoAzar, ARoughnessIsBoundedOnlyFromWholeSteps) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_cotas_"};
+    vorsol16::Descarga();
+    for (const std::uint64_t semilla : {127051, 1617047, 1708037, 1827020, 2113020})
+        RugosidadCalculada(semilla, ui);
+    vorsol16::Descarga();
+}
+
+// A roughness design of the table refused "Error en la rutina de cálculo" at
+// the fourth pass: the group pipe's branch row, written on the conductance
+// at its own flow while that flow was a fraction of what its end heads
+// give, sent it from 3 l/s to 79, then to -1088 and to 8134, until the
+// system could not be solved.
+TEST(DisenoInversoAzar, ARoughnessGroupPipeFarFromItsLawIsCalculated) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"inverso_rugosidad_lejos_"};
+    vorsol16::Descarga();
+    RugosidadCalculada(2325039, ui);
+    vorsol16::Descarga();
+}
+
 // Seeded roughness-group designs that have an answer by construction: each
 // converges within the factory limit of 50 iterations, to a roughness that
 // gives the node its asked head within 1 cm in the direct calculation
