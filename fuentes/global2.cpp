@@ -97,6 +97,7 @@ void ACTUALIZA_QHSREG() {
 }
 
 void CAMBIO_HSREG_A_HCREG() {
+    ++CAMBIOS_HIDRANTES;
     const float qdem = QDEMHR();
     PNODO_ACTUAL->DATOS_ES(2) = qdem;
     PNODO_ACTUAL->OTROS_DATOS[2] = qdem;
@@ -105,6 +106,7 @@ void CAMBIO_HSREG_A_HCREG() {
 }
 
 void CAMBIO_HSREG_A_HCERR() {
+    ++CAMBIOS_HIDRANTES;
     PNODO_ACTUAL->DATOS_ES(2) = 0.0f;
     PNODO_ACTUAL->OTROS_DATOS[2] = 0.0f;
     MoverHidrante(PHCERR);
@@ -131,6 +133,7 @@ float CaudalDeSuLey(TP_VISTA& h, float p) {
 } // namespace
 
 void CAMBIO_HCERR_A_HSREG() {
+    ++CAMBIOS_HIDRANTES;
     // A hydrant comes back on its law at the pressure it stands at: from no
     // flow at all its law's slope (n·b·Q^(n-1), 0 at Q = 0 for n > 1) would
     // hold its head at its elevation whatever its pipes can bring. One
@@ -144,6 +147,7 @@ void CAMBIO_HCERR_A_HSREG() {
 }
 
 void CAMBIO_HCREG_A_HSREG() {
+    ++CAMBIOS_HIDRANTES;
     ASIGNA_INVKC_HREG();
     ASIGNA_INVKD_HREG();
     MoverHidrante(PHSREG);

@@ -187,6 +187,10 @@ inline float VALINICIO = 0, RELAX = 0, CONDICION = 0;
 // ---- Counts ----------------------------------------------------------------
 inline std::int32_t NN = 0, NET = 0, NPSING = 0, NK = 0, NSK = 0, NBR = 0, NBR0 = 0;
 inline std::int32_t NAC = 0, NCC = 0, NDC = 0, NSC = 0, NTHIDREG = 0, NHIDSREG = 0;
+// A running count of hydrant state changes (a hydrant moved from one list
+// to another): the driver compares it around a step to know whether that
+// step changed any, so it is never reset.
+inline std::int64_t CAMBIOS_HIDRANTES = 0;
 inline std::int32_t NVAREP = 0, NVASOP = 0, NVALIQ = 0, NVALVPAS = 0, NBOMBAS = 0, NELCAES = 0;
 inline std::int32_t NUMMELESD = 0, NUMMELESR = 0, NGELESD = 0, NGELESR = 0, NNODOS_CR = 0, NELEM_CR = 0;
 inline std::int32_t NUMNODOS = 0, NUMHIDR_REG = 0, NUMELEMT = 0, NUMTUB = 0, NUMBOMBAS = 0, NUMVALV = 0;

@@ -207,6 +207,16 @@ AlReves TratoAlReves = AlReves::Nota;
 // sustaining valve that may close, or through a controlling reducing valve
 // that may close: only then are the other first states another start.
 bool HabiaAlReves = false, HabiaReductoraAlReves = false;
+// A cold start that reached the iteration limit is made again with the
+// valves waiting for the hydrants: no valve is judged on the heads of an
+// iteration in which a hydrant changed state. Behind a flow-limiting valve
+// that takes less than its hydrants ask, those closing and reopening send
+// the heads behind it far above its inlet for an iteration (its flow is
+// fixed, and the water has nowhere else to go): judged there, the valve
+// opens, its sector fills, the valve limits again, the hydrants close
+// again, and the start goes round that for good. A warm start, whose first
+// iterations judge no valve, lets the hydrants settle and finds the answer.
+bool EsperanHidrantes = false;
 // The valves the current start closed or holds open.
 std::vector<G::TP_ELEMT_GRAFO*> TratadasAlReves;
 
@@ -326,10 +336,16 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
 
     bool CALCULAR_ITERACION = ITERACION < G::MNI;
     bool reiniciados = false, reiniciadosTubos = false;
+    bool hidrantesCambiaron = false;
     while (CALCULAR_ITERACION) {
         ERRORES::GUARDAR_PARA_COMPARAR();
         ++ITERACION;
-        VALVREG::ACVALV(ITERACION);
+        // Judged as in the first iterations (not at all) while the hydrants
+        // still change state (see EsperanHidrantes).
+        const std::int32_t iteracionValvulas =
+            EsperanHidrantes && hidrantesCambiaron ? std::min<std::int32_t>(ITERACION, 3) : ITERACION;
+        VALVREG::ACVALV(iteracionValvulas);
+        const std::int64_t cambiosHidrantes = G::CAMBIOS_HIDRANTES;
         CALC_KCD::CALC_KD(ITERACION);
         for (std::int32_t vuelta = 0;; ++vuelta) {
             if (SinRepeticiones(vuelta, MS)) return false;
@@ -351,6 +367,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
             if (MS >= 0) break;
             if (!RepiteTrasFallo(MS, INFMS, false)) return false;
         }
+        hidrantesCambiaron = G::CAMBIOS_HIDRANTES != cambiosHidrantes;
         ACTUALIZAR_INCOGNITAS::RELAJACION_INCOGNITAS(ITERACION);
         if (IncognitaNoFinita(MS, INFMS, 2)) return false;
         PERDIDAS::CALCULO_PERDIDAS();
@@ -358,7 +375,7 @@ bool Calcula(std::int32_t& ITERACION, std::int32_t& MS, std::int32_t& INFMS) {
         ERRORES::CALCULO_ERRORES();
         if (G::ITERDAT) fichiter::GUARDAR_ITERACION(ITERACION);
         bool convergido = ERRORES::HA_CONVERGIDO(ITERACION);
-        if (convergido && VALVREG::REVISA_AL_CONVERGER(ITERACION)) convergido = false;
+        if (convergido && VALVREG::REVISA_AL_CONVERGER(iteracionValvulas)) convergido = false;
         if (convergido && VALVREG::CIERRA_PASIVAS_FUERA_DE_LEY()) convergido = false;
         if (convergido && CaudalesSinPerdidaFueraDeLey(reiniciados, false)) convergido = false;
         // Water going round a loop of pipe branches of negligible loss keeps
@@ -426,10 +443,12 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
         return;
     }
     std::int32_t iteracion = 0;
-    // A cold start with a sustaining or a reducing valve may be made again
-    // (below): the arrays as they came are kept for it.
+    // A cold start with a sustaining or a reducing valve, or with a
+    // flow-limiting valve and hydrants, may be made again (below): the
+    // arrays as they came are kept for it.
     const bool guardada =
-        GLOBAL2::CALCULO_INICIAL && (GLOBAL2::PVASOP->P3 != nullptr || GLOBAL2::PVAREP->P3 != nullptr);
+        GLOBAL2::CALCULO_INICIAL && (GLOBAL2::PVASOP->P3 != nullptr || GLOBAL2::PVAREP->P3 != nullptr ||
+                                     (GLOBAL2::PVALIQ->P3 != nullptr && GLOBAL2::NTHIDREG > 0));
     if (guardada) GLOBAL2::GUARDA_ENTRADA();
     TratoAlReves = AlReves::Nota;
     HabiaAlReves = false;
@@ -472,6 +491,21 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
             bien = otraVez(trato);
             if (!bien || *MS == 0) break;
         }
+        if (!bien || (*MS != 0 && !otraVez(AlReves::Nota))) {
+            TERMINAR::SALIR(*MS, *INFMS);
+            return;
+        }
+    }
+    // A cold start with hydrants and regulating valves that still reached
+    // the iteration limit is made once more with the valves waiting for the
+    // hydrants. Where that finds no answer either, the first start is made
+    // once more, so that the call fails as it did, with its status and values.
+    if (GLOBAL2::CALCULO_INICIAL && *MS == estado::SIN_CONVERGENCIA && GLOBAL2::NTHIDREG > 0 &&
+        (GLOBAL2::PVASOP->P3 != nullptr || GLOBAL2::PVAREP->P3 != nullptr ||
+         GLOBAL2::PVALIQ->P3 != nullptr)) {
+        EsperanHidrantes = true;
+        bool bien = otraVez(AlReves::Nota);
+        EsperanHidrantes = false;
         if (!bien || (*MS != 0 && !otraVez(AlReves::Nota))) {
             TERMINAR::SALIR(*MS, *INFMS);
             return;

@@ -751,11 +751,15 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // Two valves in a row from the table's seeds where the warm series once
 // held a region at rest behind them in another lawful state than the cold
 // series (1,6 m and 4,5 m apart): the warm series gives the cold one's.
+// And two flow-limiting valves in a row with a pipe around them, where the
+// first one limits below what the hydrants ask: the cold start of pass 14
+// went round for good (hydrants closing, the first valve opening on the
+// heads that sent behind it, limiting again) while the warm one solved it.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8}, {88129, 2}};
+    } casos[] = {{88110, 8}, {88129, 2}, {761029, 39}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
