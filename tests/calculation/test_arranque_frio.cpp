@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -135,6 +136,52 @@ TEST(ArranqueFrio, AJustOpenedStateWithWaterBackThroughASustainingValveIsCalcula
     vorsol16::Descarga();
 }
 
+namespace {
+
+// The chained draws of `fichero` (100 passes at each share open), from a
+// cold "Calcular" with "Recalcular" off and on: every pass is calculated,
+// every element on its law (the program's own check, pass by pass), and the
+// series reaches its summary.
+void SeriesQueLleganAlFinal(const std::string& fichero, int sitio, std::initializer_list<float> porcentajes) {
+    UiGuion ui;
+    const TrabajoPropio trabajo{"arranque_frio_series_"};
+    for (const float porcentaje : porcentajes) {
+        for (const bool recalcular : {false, true}) {
+            SCOPED_TRACE(fichero + ", " + std::to_string(porcentaje) + (recalcular ? " %, Recalcular" : " %"));
+            vorsol16::Descarga();
+            ASSERT_TRUE(AbreCalculo(fichero, ui, sitio));
+            Opciones().Recalcular = recalcular;
+            Calculo::CalculaRegimenPermanente();
+            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+            PreparaSerie();
+            std::string faltas;
+            auto alarmas = Ganchos().VerificaAlarmas;
+            Ganchos().VerificaAlarmas = [&] {
+                const std::string f = Faltas();
+                if (!f.empty()) faltas += "pase " + std::to_string(EstadoCalc().PasTot) + ": " + f + "\n";
+                return alarmas();
+            };
+            const sorteos::ResultadoSerie s =
+                sorteos::EjecutaSeries({{static_cast<std::int16_t>(100), porcentaje}}, {true, false});
+            Ganchos().VerificaAlarmas = alarmas;
+            std::printf("[ frío ] %s, serie al %.0f %%%s: %d pases, %d válidos, %d errores, %s\n", fichero.c_str(),
+                        porcentaje, recalcular ? " con Recalcular" : "", EstadoCalc().PasTot,
+                        EstadoCalc().NumSorteosValidos, EstadoCalc().NumErroresCalculo,
+                        s.Terminada ? "terminada" : "parada");
+            EXPECT_TRUE(s.Terminada) << ui.Ultimo();
+            EXPECT_EQ(EstadoCalc().PasTot, 100);
+            EXPECT_EQ(EstadoCalc().NumSorteosValidos, 100);
+            EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0);
+            EXPECT_EQ(faltas, "");
+            Opciones().Recalcular = false;
+        }
+    }
+    sorteos::EnlacesEncadenados() = {};
+    vorsol16::Descarga();
+}
+
+} // namespace
+
 // The chained draws of a network whose sustaining valve joins a pumped side
 // to a reservoir's side higher up: with "Recalcular" off and on, the series
 // once stopped at its first pass (20 %) or at pass 55 (80 %) on a set without
@@ -142,30 +189,7 @@ TEST(ArranqueFrio, AJustOpenedStateWithWaterBackThroughASustainingValveIsCalcula
 // calculated and lawful, and the series reaches its summary.
 TEST(ArranqueFrio, DrawsBetweenAPumpedSideAndAReservoirSideRunThrough) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    UiGuion ui;
-    const TrabajoPropio trabajo{"arranque_frio_series_"};
-    for (const float porcentaje : {20.0f, 80.0f}) {
-        for (const bool recalcular : {false, true}) {
-            SCOPED_TRACE(std::to_string(porcentaje) + (recalcular ? " %, Recalcular" : " %"));
-            vorsol16::Descarga();
-            ASSERT_TRUE(AbreCalculo("sostenedora-entre-bombeo-y-gravedad.red", ui));
-            Opciones().Recalcular = recalcular;
-            Calculo::CalculaRegimenPermanente();
-            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-            PreparaSerie();
-            const sorteos::ResultadoSerie s =
-                sorteos::EjecutaSeries({{static_cast<std::int16_t>(100), porcentaje}}, {true, false});
-            std::printf("[ frío ] serie al %.0f %%%s: %d válidos, %d errores, %s\n", porcentaje,
-                        recalcular ? " con Recalcular" : "", EstadoCalc().NumSorteosValidos,
-                        EstadoCalc().NumErroresCalculo, s.Terminada ? "terminada" : "parada");
-            EXPECT_TRUE(s.Terminada);
-            EXPECT_EQ(EstadoCalc().NumSorteosValidos, 100);
-            EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0);
-            Opciones().Recalcular = false;
-        }
-    }
-    sorteos::EnlacesEncadenados() = {};
-    vorsol16::Descarga();
+    SeriesQueLleganAlFinal("sostenedora-entre-bombeo-y-gravedad.red", 200, {20.0f, 80.0f});
 }
 
 
@@ -247,38 +271,7 @@ TEST(ArranqueFrio, StatesOfAMeshBetweenAPumpAndAHighReservoirAreCalculated) {
 // by pass), and the series reaches its summary.
 TEST(ArranqueFrio, DrawsOfAMeshBetweenAPumpAndAHighReservoirRunThrough) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    UiGuion ui;
-    const TrabajoPropio trabajo{"arranque_frio_malla_series_"};
-    for (const float porcentaje : {20.0f, 40.0f, 60.0f, 80.0f}) {
-        for (const bool recalcular : {false, true}) {
-            SCOPED_TRACE(std::to_string(porcentaje) + (recalcular ? " %, Recalcular" : " %"));
-            vorsol16::Descarga();
-            ASSERT_TRUE(AbreCalculo("sostenedoras-red-malla.red", ui, 400));
-            Opciones().Recalcular = recalcular;
-            Calculo::CalculaRegimenPermanente();
-            ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
-            PreparaSerie();
-            std::string faltas;
-            auto alarmas = Ganchos().VerificaAlarmas;
-            Ganchos().VerificaAlarmas = [&] {
-                const std::string f = Faltas();
-                if (!f.empty()) faltas += "pase " + std::to_string(EstadoCalc().PasTot) + ": " + f + "\n";
-                return alarmas();
-            };
-            const sorteos::ResultadoSerie s =
-                sorteos::EjecutaSeries({{static_cast<std::int16_t>(100), porcentaje}}, {true, false});
-            std::printf("[ frío ] malla, serie al %.0f %%%s: %d pases, %d válidos, %d errores, %s\n", porcentaje,
-                        recalcular ? " con Recalcular" : "", EstadoCalc().PasTot, EstadoCalc().NumSorteosValidos,
-                        EstadoCalc().NumErroresCalculo, s.Terminada ? "terminada" : "parada");
-            EXPECT_TRUE(s.Terminada) << ui.Ultimo();
-            EXPECT_EQ(EstadoCalc().PasTot, 100);
-            EXPECT_EQ(EstadoCalc().NumErroresCalculo, 0);
-            EXPECT_EQ(faltas, "");
-            Opciones().Recalcular = false;
-        }
-    }
-    sorteos::EnlacesEncadenados() = {};
-    vorsol16::Descarga();
+    SeriesQueLleganAlFinal("sostenedoras-red-malla.red", 400, {20.0f, 40.0f, 60.0f, 80.0f});
 }
 
 // Reservoir E1 feeds N1, and from N1 a reducing valve (set 11,94 m) and a
