@@ -127,28 +127,11 @@ void GUARDAR_PARA_COMPARAR() {
     G::ACTUALIZA_QHSREG();
 }
 
-void CALCULO_ERRORES() {
-    const auto& R = MATRIZ3::RESIDUO;
-    auto res = [&](std::int32_t i) { return i >= 0 && Z(i) < R.size() ? static_cast<float>(R[Z(i)]) : 0.0f; };
-    // 1. Largest scaled residual; the first of equal values stays.
-    MAX_RES = 0.0f;
-    NODMAXRES = 1;
-    float SUMRES = 0.0f;
-    // The largest of the rows that are no node balance (branch, hydrant and
-    // valve laws), which no head's last bit excuses.
-    float maxOtras = 0.0f;
-    auto candidato = [&maxOtras](float v, std::int32_t pos) {
-        if (Supera(v, MAX_RES)) {
-            MAX_RES = v;
-            NODMAXRES = pos;
-        }
-        if (pos > G::NN && Supera(v, maxOtras)) maxOtras = v;
-    };
-    for (std::int32_t i = 1; i <= G::NN; ++i) {
-        const float v = std::fabs(res(i));
-        SUMRES += v;
-        candidato(v, i);
-    }
+// The residual beyond what the heads' last bits can reach (the balances) or
+// excuse (no other row), into MAX_RES_FUERA_DE_BIT and, where flows give a
+// scale, RES_ADIM_FUERA_DE_BIT.
+template <typename Residuo>
+void MideFueraDelUltimoBit(const Residuo& res, float maxOtras, float QMEDIO) {
     // A node balance cannot come closer than the flows its heads' last bits
     // give: each element's flow follows its end heads through its Newton
     // conductance, and a head that has found its answer still flickers by a
@@ -181,6 +164,32 @@ void CALCULO_ERRORES() {
         SUMFUERA += fuera;
         if (Supera(fuera, MAX_RES_FUERA_DE_BIT)) MAX_RES_FUERA_DE_BIT = fuera;
     }
+    if (Supera(maxOtras, MAX_RES_FUERA_DE_BIT)) MAX_RES_FUERA_DE_BIT = maxOtras;
+    if (!NO_RES_ADIM) RES_ADIM_FUERA_DE_BIT = (SUMFUERA / static_cast<float>(G::NN)) / QMEDIO;
+}
+
+void CALCULO_ERRORES() {
+    const auto& R = MATRIZ3::RESIDUO;
+    auto res = [&](std::int32_t i) { return i >= 0 && Z(i) < R.size() ? static_cast<float>(R[Z(i)]) : 0.0f; };
+    // 1. Largest scaled residual; the first of equal values stays.
+    MAX_RES = 0.0f;
+    NODMAXRES = 1;
+    float SUMRES = 0.0f;
+    // The largest of the rows that are no node balance (branch, hydrant and
+    // valve laws), which no head's last bit excuses.
+    float maxOtras = 0.0f;
+    auto candidato = [&maxOtras](float v, std::int32_t pos) {
+        if (Supera(v, MAX_RES)) {
+            MAX_RES = v;
+            NODMAXRES = pos;
+        }
+        if (pos > G::NN && Supera(v, maxOtras)) maxOtras = v;
+    };
+    for (std::int32_t i = 1; i <= G::NN; ++i) {
+        const float v = std::fabs(res(i));
+        SUMRES += v;
+        candidato(v, i);
+    }
     std::int32_t r = 0;
     G::INICIO_BUCLE_BR();
     while (G::HAY_ELEMT_BR()) {
@@ -207,7 +216,6 @@ void CALCULO_ERRORES() {
             if (p == 0.0f) continue;
             candidato(std::fabs(p * res(pos)), pos);
         }
-    if (Supera(maxOtras, MAX_RES_FUERA_DE_BIT)) MAX_RES_FUERA_DE_BIT = maxOtras;
     // 2. Head change.
     ERRH = 0.0f;
     NODMAXH = 1;
@@ -346,12 +354,15 @@ void CALCULO_ERRORES() {
     } else {
         NO_RES_ADIM = false;
         RES_ADIM = (SUMRES / static_cast<float>(G::NN)) / QMEDIO;
-        RES_ADIM_FUERA_DE_BIT = (SUMFUERA / static_cast<float>(G::NN)) / QMEDIO;
     }
     const float medida = NO_RES_ADIM ? MAX_RES : RES_ADIM;
     const bool quieta = ERRH == 0.0f && medidaAnterior >= 0.0f && medida >= 0.5f * medidaAnterior;
     sinAvance = quieta ? sinAvance + 1 : 0;
     medidaAnterior = medida;
+    // Only a stalled residual is judged by what lies beyond its heads' last
+    // bits (see HA_CONVERGIDO): the reach is measured then, not at every
+    // iteration of every run.
+    if (sinAvance >= kSinAvance) MideFueraDelUltimoBit(res, maxOtras, QMEDIO);
     if (QSUMA <= kSinCaudal) {
         NO_ERRCADIM = true;
     } else {
