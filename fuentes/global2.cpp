@@ -1341,26 +1341,34 @@ void CREA_ESTRUCTURA_DATOS(std::int32_t* SGELESD, std::int32_t* SGELESR, std::in
     PELEMT_ACTUAL = nullptr;
 }
 
-void GUARDA_ENTRADA() {
+void GUARDA_ENTRADA(std::vector<float>& copia) {
     std::size_t n = 0;
     for (const auto& [p, k] : zonasEntrada)
         n += k;
-    copiaEntrada.resize(n);
+    copia.resize(n);
     n = 0;
     for (const auto& [p, k] : zonasEntrada) {
-        std::copy(p, p + k, copiaEntrada.begin() + static_cast<std::ptrdiff_t>(n));
+        std::copy(p, p + k, copia.begin() + static_cast<std::ptrdiff_t>(n));
         n += k;
     }
 }
 
-void RESTITUYE_ENTRADA() {
+void RESTITUYE_ENTRADA(const std::vector<float>& copia) {
     std::size_t n = 0;
     for (const auto& [p, k] : zonasEntrada) {
-        if (n + k > copiaEntrada.size()) return;
-        std::copy(copiaEntrada.begin() + static_cast<std::ptrdiff_t>(n),
-                  copiaEntrada.begin() + static_cast<std::ptrdiff_t>(n + k), p);
+        if (n + k > copia.size()) return;
+        std::copy(copia.begin() + static_cast<std::ptrdiff_t>(n), copia.begin() + static_cast<std::ptrdiff_t>(n + k),
+                  p);
         n += k;
     }
+}
+
+void GUARDA_ENTRADA() {
+    GUARDA_ENTRADA(copiaEntrada);
+}
+
+void RESTITUYE_ENTRADA() {
+    RESTITUYE_ENTRADA(copiaEntrada);
 }
 
 void DEVOLVER_MEMORIA() {

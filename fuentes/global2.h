@@ -305,6 +305,11 @@ void DEVOLVER_MEMORIA();
 // finite, and the builder refuses those).
 void GUARDA_ENTRADA();
 void RESTITUYE_ENTRADA();
+// The same with the copy held by the caller: the values a start wrote into
+// the arrays (its results), to be given back once a later start has written
+// over them.
+void GUARDA_ENTRADA(std::vector<float>& copia);
+void RESTITUYE_ENTRADA(const std::vector<float>& copia);
 
 // ---- Cursor positioning -----------------------------------------------------
 inline void APUNTAR_AL_ELEMT(int I, const std::source_location& d = std::source_location::current()) {

@@ -498,15 +498,30 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
     }
     // A cold start with hydrants and regulating valves that still reached
     // the iteration limit is made once more with the valves waiting for the
-    // hydrants. Where that finds no answer either, the first start is made
-    // once more, so that the call fails as it did, with its status and values.
+    // hydrants. Where that finds no answer either, the call fails as the
+    // first start did, with its status and values: those were kept before
+    // the second start wrote over them, and are given back rather than found
+    // by making the first start a third time (a start from the same arrays
+    // gives the same values). Only the iterations' file, written as the
+    // start goes, asks for the first start to be made again.
     if (GLOBAL2::CALCULO_INICIAL && *MS == estado::SIN_CONVERGENCIA && GLOBAL2::NTHIDREG > 0 &&
         (GLOBAL2::PVASOP->P3 != nullptr || GLOBAL2::PVAREP->P3 != nullptr ||
          GLOBAL2::PVALIQ->P3 != nullptr)) {
+        const bool conserva = !GLOBAL2::ITERDAT;
+        std::vector<float> fallo;
+        const std::int32_t msFallo = *MS, infmsFallo = *INFMS, iteracionFallo = iteracion;
+        const bool alFinalFallo = alFinal;
+        if (conserva) GLOBAL2::GUARDA_ENTRADA(fallo);
         EsperanHidrantes = true;
         bool bien = otraVez(AlReves::Nota);
         EsperanHidrantes = false;
-        if (!bien || (*MS != 0 && !otraVez(AlReves::Nota))) {
+        if (bien && *MS != 0 && conserva) {
+            GLOBAL2::RESTITUYE_ENTRADA(fallo);
+            *MS = msFallo;
+            *INFMS = infmsFallo;
+            iteracion = iteracionFallo;
+            alFinal = alFinalFallo;
+        } else if (!bien || (*MS != 0 && !otraVez(AlReves::Nota))) {
             TERMINAR::SALIR(*MS, *INFMS);
             return;
         }
