@@ -242,8 +242,9 @@ void Limitadora() {
             // there take less, and the valve stays passive.
             G::CONTROLAR_VLQ();
             CAMBIO_VALV = true;
-        } else if (H1 < H2 && !(Q > kCaudalNulo && (CambioAnterior || NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(
-                                                                          G::PELEMT_ACTUAL)))) {
+        } else if (H1 < H2 &&
+                   !(Q > kCaudalNulo && (CambioAnterior || ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I) ||
+                                         NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(G::PELEMT_ACTUAL)))) {
             // An iterate's heads may stand reversed while the water still
             // runs forward, where its flow fell well below the one the step
             // took the valve's loss from: right after a valve changed state,
@@ -252,6 +253,17 @@ void Limitadora() {
             // valve before it lets through. Closing then sets the valve
             // cycling, or cuts its inlet side off. Elsewhere a reverse head
             // that stays is the valve's own.
+            // Nor where a controlling reducing valve holds its inlet: that
+            // head is the set, not the iterate's, and it is set anew the
+            // moment the reducing valve takes control, while the outlet
+            // still stands where the open valve left it; the flow the step
+            // gave is what tells which way the water runs. Closed on such a
+            // head, the valve leaves what lies behind it only its other
+            // ways in, which may not bring its hydrants their water: the
+            // heads there fall far below, it opens again, the hydrants
+            // close and reopen, and the start goes round that for good. A
+            // reverse head that stays turns the flow back within a step or
+            // two, and the valve closes then.
             G::CERRAR_VLQ();
             CAMBIO_VALV = true;
         }

@@ -755,11 +755,17 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // first one limits below what the hydrants ask: the cold start of pass 14
 // went round for good (hydrants closing, the first valve opening on the
 // heads that sent behind it, limiting again) while the warm one solved it.
+// And a reducing valve then a flow-limiting one, with a pipe around both,
+// where the flow-limiting valve closed on a reverse head of a millimetre
+// while its water still ran forward (its inlet held at the reducing valve's
+// set): the hydrants behind it went dry, it opened, they closed and
+// reopened, and round again; three passes failed warm, and the cold start
+// found none of them either.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8}, {88129, 2}, {761029, 39}};
+    } casos[] = {{88110, 8}, {88129, 2}, {761029, 39}, {781005, 61}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);

@@ -202,3 +202,43 @@ TEST(ActualizaValvulas, OneNodeHoldsOneHeadTheHigherSetHoldsIt) {
         Libera();
     }
 }
+
+TEST(ActualizaValvulas, FlowLimitingValveHeldAtItsInletClosesOnItsFlowNotOnAReverseHead) {
+    // A reducing valve from the reservoir's junction holds the inlet of a
+    // passive flow-limiting valve at its set of 42 m; a pipe from the
+    // reservoir reaches the flow-limiting valve's outlet too. The inlet's
+    // head is the set, not the iterate's: with the outlet a millimetre above
+    // it while the water still runs forward, the flow decides. A reducing
+    // valve that does not control leaves the inlet's head the iterate's, and
+    // a reverse head there closes the valve as before.
+    struct Caso {
+        const char* nombre;
+        float reductora, q;
+        float esperado;
+    };
+    const Caso casos[] = {
+        {"held, forward flow", 1.0f, 1e-3f, 2.0f},
+        {"held, reverse flow", 1.0f, -1e-3f, 3.0f},
+        {"not held, forward flow", 2.0f, 1e-3f, 3.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.A[5] = 0;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, 42.0f, 0.0f);
+        r.Nodo(2, 42.001f, 0.01f);
+        r.Tubo(1, 3);
+        r.LAS_VALVULAS.Fila({1, 2, 0.2f, 0.01f, 0, 0, 0, 0, 10.0f, 42.0f, c.reductora, 0});
+        r.LAS_VALVULAS.Fila({2, 3, 0.2f, c.q, 0, 0, 0, 0, 10.0f, 0.05f, 2.0f, 2});
+        ASSERT_EQ(r.Crea(), 0);
+        for (int e : {2, 3}) {
+            APUNTAR_AL_ELEMT(e);
+            PERMITIR_CERRAR(true);
+        }
+        solver::VALVREG::ACVALV(4);
+        EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.reductora);
+        EXPECT_EQ(r.LAS_VALVULAS(2, 11), c.esperado);
+        Libera();
+    }
+}
