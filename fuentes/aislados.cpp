@@ -391,6 +391,17 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false) 
                 capacidad += n->DATOS_ES(3);
             else
                 libre = true;
+        // A controlling reducing valve out of the side (the walk does not
+        // cross it) passes on what the node it holds asks, its consumptions
+        // less what other ways bring there: that water leaves the side as
+        // its own demands do. Left out, a side whose valve passes most of
+        // the water on looked too small for the limit, and the
+        // flow-limiting valve stayed open above it.
+        for (const auto& [s, w] : sostenidos) {
+            if (w->NODO_F != s || s->MARCADO || !w->NODO_I->MARCADO || w->NODO_I->AISLADO) continue;
+            G::PELEMT_ACTUAL = w;
+            capacidad += std::max(0.0f, G::CAUDAL_ACTUAL());
+        }
         G::PELEMT_ACTUAL = v;
         determinado = libre || capacidad >= G::QLIM();
     } else {

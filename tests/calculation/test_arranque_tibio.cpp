@@ -761,11 +761,16 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // set): the hydrants behind it went dry, it opened, they closed and
 // reopened, and round again; three passes failed warm, and the cold start
 // found none of them either.
+// And a flow-limiting valve then a reducing one, with a pipe around both
+// and without, where the hydrants between them take less than the limit
+// and the reducing valve passes the rest on: the flow-limiting valve was
+// held open above its limit, the cold start converged off its law, and the
+// first "Calcular" was refused, or five passes failed warm.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8}, {88129, 2}, {761029, 39}, {781005, 61}};
+    } casos[] = {{88110, 8}, {88129, 2}, {761029, 39}, {781005, 61}, {761003, 39}, {821002, 31}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);

@@ -242,3 +242,44 @@ TEST(ActualizaValvulas, FlowLimitingValveHeldAtItsInletClosesOnItsFlowNotOnAReve
         Libera();
     }
 }
+
+TEST(ActualizaValvulas, FlowLimitingValveControlsIntoASideAReducingValveDrains) {
+    // A passive flow-limiting valve from the reservoir passes 15 l/s, above
+    // its limit of 10, to a junction that takes 2 l/s itself; a reducing
+    // valve from there holds a junction at 42 m, which a pipe from the
+    // reservoir also reaches. What the reducing valve passes on leaves the
+    // junction too: with 13 l/s through it the limit has somewhere to go and
+    // the valve controls; with none, 2 l/s is all the side takes and it
+    // stays passive. Through a passive reducing valve the side has the
+    // reservoir's head.
+    struct Caso {
+        const char* nombre;
+        float reductora, qReductora;
+        float esperado;
+    };
+    const Caso casos[] = {
+        {"controlling, passes 13 l/s on", 1.0f, 0.013f, 1.0f},
+        {"controlling, passes nothing on", 1.0f, 0.0f, 2.0f},
+        {"passive", 2.0f, 0.013f, 1.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Red r;
+        r.A[5] = 0;
+        r.Nodo(1, 100.0f);
+        r.Nodo(2, 60.0f, 0.002f);
+        r.Nodo(2, 42.0f, 0.02f);
+        r.Tubo(1, 3);
+        r.LAS_VALVULAS.Fila({1, 2, 0.2f, 0.015f, 0, 0, 0, 0, 10.0f, 0.01f, 2.0f, 2});
+        r.LAS_VALVULAS.Fila({2, 3, 0.2f, c.qReductora, 0, 0, 0, 0, 10.0f, 42.0f, c.reductora, 0});
+        ASSERT_EQ(r.Crea(), 0);
+        for (int e : {2, 3}) {
+            APUNTAR_AL_ELEMT(e);
+            PERMITIR_CERRAR(true);
+        }
+        solver::VALVREG::ACVALV(4);
+        EXPECT_EQ(r.LAS_VALVULAS(2, 11), c.reductora);
+        EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);
+        Libera();
+    }
+}
