@@ -564,6 +564,14 @@ bool ENTRADA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
     return sin;
 }
 
+bool SALIDA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
+    const bool sin = LadoSinReferencia(v, v->NODO_F);
+    E().aislados.clear();
+    Desmarca();
+    G::PELEMT_ACTUAL = v;
+    return sin;
+}
+
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     s.abiertas.clear();

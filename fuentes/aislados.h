@@ -37,6 +37,9 @@ bool LIMITADORA_SIN_SALIDA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // reference head: what comes into that side has no way out but through the
 // valve. Leaves the cursor on `v`.
 bool ENTRADA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
+// The same for the outlet side of `v`, with the valves as they stand now
+// (unlike the check made once per run, which finds whether `v` may close).
+bool SALIDA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // Whether the sustaining valve `v` holds, in this run, a set of nodes that
 // had no reference head at its set head at rest (see HAY_NODOS_AISLADOS): no
 // flow through it is what it holds the set at, not a reason to close.

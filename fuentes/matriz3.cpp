@@ -758,8 +758,25 @@ std::int32_t CuentaPasivas() {
     return n;
 }
 
+// A valve's flow at a rounding's size either side of zero: at rest.
+constexpr float kCaudalNulo = 1e-12f; // m³/s
+
+// Whether a controlling valve holds the node's head at its set, the node's
+// column lent to the valve's flow.
+bool Sujeto(const G::TP_NODO_GRAFO* n) {
+    if (n->TIPO_NODO == 1 || n->TIPO_NODO == 3) return false;
+    const Modulo& m = M();
+    const auto i = static_cast<std::size_t>(n->IP1);
+    return i < m.COLUMNA_KCD.size() && m.COLUMNA_KCD[i] != m.COL_ORIGINAL[i];
+}
+// Whether a node's head is an unknown of the system: neither a known head
+// nor held by a controlling valve. A passive valve's row that took the
+// column of a held node would read the controlling valve's flow as that
+// node's head: the first system then gives both valves the flow that makes
+// it equal the head at the valve's other end, some hundred m³/s, and the
+// iterations start from heads kilometres below the ground.
 bool Libre(const G::TP_NODO_GRAFO* n) {
-    return n->TIPO_NODO != 1 && n->TIPO_NODO != 3;
+    return n->TIPO_NODO != 1 && n->TIPO_NODO != 3 && !Sujeto(n);
 }
 
 float KValvula() {
@@ -852,7 +869,45 @@ void Resuelve(bool newton, std::int32_t& MS) {
         // a valve passing water backwards shows the head it would have to
         // create, and its closing tests see it.
         const float aQ = std::fabs(Q);
-        if (newton) {
+        if (!Libre(ni) && !Libre(nf) && K > 0.0f) {
+            // Between two known heads (a reservoir's, a pond's, a
+            // controlling valve's set) no head in its row is an unknown:
+            // its flow is its law's at those heads, and the row gives it
+            // that flow whatever it holds now. At the start flow, the first
+            // system would give it that head difference over the start
+            // flow's loss, hundreds of times its law's flow; at no flow,
+            // Newton's row would be empty. The chord of the law from the
+            // present flow to the law's flow gives the law's flow in one step.
+            const float dh = G::ALT_PIEZ_NI() - G::ALT_PIEZ_NF();
+            const float ley = std::copysign(std::sqrt(std::fabs(dh) / K), dh);
+            float d = 0.0f;
+            if (!newton)
+                d = ley != 0.0f ? -K * std::fabs(ley) : -K * aQ;
+            else if (ley != Q)
+                d = -K * (ley * std::fabs(ley) - Q * aQ) / (ley - Q);
+            else
+                d = -2.0f * K * aQ;
+            if (d == 0.0f) d = -1.0f; // at rest between equal heads: no step
+            pon(v, v, static_cast<double>(d));
+            if (newton) rhs = RESIDUO[static_cast<std::size_t>(v)];
+            return;
+        }
+        if (newton && aQ <= kCaudalNulo && K > 0.0f && (Sujeto(ni) || Sujeto(nf))) {
+            // At rest beside a node a controlling valve holds, Newton's row
+            // has no flow term: it pins the free end's head to the held
+            // one's, and the flow is whatever the free end's balance is left
+            // with there, metres below where it stood: m³/s through both
+            // valves, heads a kilometre off in the next step, and the two
+            // valves going round their states to the iteration limit. The
+            // chord of the law from no flow to the law's flow at the heads
+            // as they stand gives the row a slope, and the step that flow.
+            const float dh = G::ALT_PIEZ_NI() - G::ALT_PIEZ_NF();
+            const float ley = std::copysign(std::sqrt(std::fabs(dh) / K), dh);
+            float d = ley != Q ? -K * (ley * std::fabs(ley) - Q * aQ) / (ley - Q) : 0.0f;
+            if (d == 0.0f) d = -1.0f; // at rest between equal heads: no step
+            pon(v, v, static_cast<double>(d));
+            rhs = RESIDUO[static_cast<std::size_t>(v)];
+        } else if (newton) {
             pon(v, v, static_cast<double>(-2.0f * K * aQ));
             rhs = RESIDUO[static_cast<std::size_t>(v)];
         } else {
@@ -942,7 +997,14 @@ void HALLAR_RESIDUO() {
         const double Q = G::CAUDAL_ACTUAL(), K = KValvula();
         RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_I->IP1)] -= Q;
         RESIDUO[static_cast<std::size_t>(G::PELEMT_ACTUAL->NODO_F->IP1)] += Q;
-        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * std::fabs(Q) - static_cast<double>(G::DH_ELEM());
+        // A node a controlling valve holds stands at its set, given it
+        // when the valve took control, after the loss was last taken, and
+        // no unknown of this step moves it: the loss is taken at the heads
+        // as they stand.
+        const G::TP_ELEMT_GRAFO* e = G::PELEMT_ACTUAL;
+        const float dh =
+            Sujeto(e->NODO_I) || Sujeto(e->NODO_F) ? G::ALT_PIEZ_NI() - G::ALT_PIEZ_NF() : G::DH_ELEM();
+        RESIDUO[static_cast<std::size_t>(base + j)] = K * Q * std::fabs(Q) - static_cast<double>(dh);
     });
 }
 

@@ -243,6 +243,7 @@ void Limitadora() {
             G::CONTROLAR_VLQ();
             CAMBIO_VALV = true;
         } else if (H1 < H2 &&
+                   !(std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(G::PELEMT_ACTUAL)) &&
                    !(Q > kCaudalNulo && (CambioAnterior || ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I) ||
                                          NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(G::PELEMT_ACTUAL)))) {
             // An iterate's heads may stand reversed while the water still
@@ -264,6 +265,15 @@ void Limitadora() {
             // close and reopen, and the start goes round that for good. A
             // reverse head that stays turns the flow back within a step or
             // two, and the valve closes then.
+            // Nor at rest where its outlet side, with the valves as they now
+            // stand, reaches no reference head but through it (a node
+            // between it and a closed valve, say): nothing there can stand
+            // above its inlet but an iterate still catching up with the
+            // heads before it, and the answer is the valve at rest with its
+            // outlet at its inlet's head. Closed, it left that side without
+            // head; the valve beyond opened to give it one, closed again on
+            // the water running back, and the two went round that until the
+            // set was refused.
             G::CERRAR_VLQ();
             CAMBIO_VALV = true;
         }

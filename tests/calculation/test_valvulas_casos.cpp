@@ -753,9 +753,19 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // without head when both closed on the water the fixed head sent back or on
 // an early iterate's flows, or with V2 shut for good on its inlet below its
 // set and V1 sustaining, or the iterates swinging between the two valves'
-// states until the iteration limit. Each is calculated, on every
+// states until the iteration limit; or the passive valve's equation reading
+// the flow of the valve that holds the node between them as that node's
+// head, and, once it read the head, its flow between two known heads taken
+// at the start flow's loss (some hundred m³/s) or, at no flow, no equation
+// at all; or, with the valve before at rest beside the node the other
+// holds, Newton's row for it with no flow term, which handed both valves
+// the flow that took its inlet down to that node's head. Each is calculated, on every
 // valve's law, at the reference's heads or, with the node between the
-// valves at rest, at another head both laws allow.
+// valves at rest, at another head both laws allow. And a flow-limiting
+// valve at rest before a reducing valve out of a fixed head, which closed on
+// the reverse head an iterate left across it once the reducing valve had
+// closed, leaving the node between without head: where the reference gives
+// no clean answer, calculated on every law.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -765,6 +775,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         unsigned semilla;
         int red;
         const char* forma;
+        bool referencia = true;
     } casos[] = {
         {4711, 12, "sustaining into a pond behind a sustaining valve, both closed"},
         {4711, 43, "sustaining into a reservoir behind a reducing valve that holds its inlet below its set"},
@@ -780,6 +791,15 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {751021, 100, "sustaining into a reservoir above its set behind a sustaining valve shut on its set"},
         {761016, 149, "sustaining into a pond above the head a reducing valve holds its inlet at"},
         {761016, 232, "sustaining into a reservoir behind a reducing valve that holds its inlet above its set"},
+        {791002, 212, "sustaining into a pond behind a reducing valve that controls from the first system"},
+        {791012, 54, "reducing out of a pond that holds the outlet of a passive sustaining valve"},
+        {791017, 10, "flow-limiting into a reservoir behind a reducing valve that controls from the first system"},
+        {811025, 144, "sustaining into a reservoir behind a flow-limiting valve at rest beside the node it holds"},
+        {831018, 23, "sustaining into a pond behind a sustaining valve at rest beside the node it holds"},
+        // No flow anywhere between the two: the reference engine gives no
+        // clean answer, the program the flow-limiting valve at rest.
+        {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
+        {811022, 261, "reducing out of a pond behind a flow-limiting valve at rest before it, the reducing valve closed", false},
     };
     std::mt19937 azar;
     unsigned semilla = 0;
@@ -798,7 +818,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         }
         ASSERT_TRUE(g.detras);
         const Juicio j = JuzgaRedBalsa(g, ui, carpeta.ruta);
-        EXPECT_TRUE(j.conReferencia) << j.porque;
+        EXPECT_EQ(j.conReferencia, c.referencia) << j.porque;
         EXPECT_TRUE(j.calculada) << j.forma << ": " << ui.Ultimo();
         std::printf("red %d (%s): MS %d, %.4f m from the reference%s\n", c.red, j.forma.c_str(), j.ms, j.dif,
                     j.lejosEnReposo ? ", the node between the valves at rest" : "");

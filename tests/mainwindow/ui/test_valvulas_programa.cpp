@@ -249,7 +249,9 @@ TEST(ValvulasPrograma, TwoReducingValvesOnOneNodeTheHigherSetHoldsIt) {
 // its outlet held far above its set by its bypass closes, at the file's
 // settings and at the factory ones; a passive flow-limiting valve that
 // passed water back under a forward head of a fraction of a millimetre
-// closes; a sustaining valve whose set stands above the reservoir closes,
+// passes none: closed, or open at rest with one head on both sides, since
+// the node a controlling valve holds beside it is a known head in its row
+// and the step no longer sends it water to take back; a sustaining valve whose set stands above the reservoir closes,
 // and the refusal of the nodes it alone fed, left without reference head,
 // names the valve instead of listing the nodes.
 TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
@@ -257,11 +259,12 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         const char* red;
         const char* valvula;
         bool calcula;
+        bool enReposo = false; // open at rest is as lawful as closed
     };
     const Caso casos[] = {
         {"vrp-caudal-minimo.red", "V1", true},
         {"vrp-caudal-minimo-fabrica.red", "V1", true},
-        {"vlq-pasiva-inversa.red", "V3", true},
+        {"vlq-pasiva-inversa.red", "V3", true, true},
         {"vsp-pasiva-bajo-consigna.red", "V1", false},
     };
     ProgramaPrueba prog("w_valvulas_fuera_de_ley_casos");
@@ -289,8 +292,14 @@ TEST(ValvulasPrograma, ValvesOffTheirLawTakeALawfulState) {
         for (int i = 1; i <= r.NumValvulasRegulacion; ++i) {
             if (r.ValvulasRegulacion[i].Id.Recortado() != c.valvula) continue;
             hallada = true;
-            EXPECT_EQ(r.ValvulasRegulacion[i].Estado, 3);
-            EXPECT_EQ(r.ValvulasRegulacion[i].Caudal, 0.0f);
+            const auto& v = r.ValvulasRegulacion[i];
+            EXPECT_EQ(v.Caudal, 0.0f);
+            if (c.enReposo && v.Estado == 2) {
+                EXPECT_NEAR(Calculo::AlturaNodoActual(v.TipoNodoInicial, v.IndNodoInicial),
+                            Calculo::AlturaNodoActual(v.TipoNodoFinal, v.IndNodoFinal), 1e-3f);
+            } else {
+                EXPECT_EQ(v.Estado, 3);
+            }
         }
         EXPECT_TRUE(hallada) << c.valvula;
     }
