@@ -453,6 +453,9 @@ constexpr int kCierresSinVuelta = 2;
 std::vector<std::uint8_t> CIERRES_HIDRANTE;
 bool UNO_POR_PASE = false;
 
+// Hydrants this pass's transitions put on their regulation.
+int REGULADOS_EN_EL_PASE = 0;
+
 int IndiceHidrante() {
     return PNODO_ACTUAL->IP1 - NUMNODOS;
 }
@@ -462,6 +465,7 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
         CIERRES_HIDRANTE.assign(static_cast<std::size_t>(std::max(0, NTHIDREG)) + 1, 0);
         UNO_POR_PASE = false;
     }
+    REGULADOS_EN_EL_PASE = 0;
     int permitidos = UNO_POR_PASE ? 1 : std::numeric_limits<int>::max();
     int reabierto = 0; // the hydrant this pass reopened, whose regulation comes with it
     INICIO_BUCLE_HIDCERR();
@@ -491,6 +495,7 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
             if (k < CIERRES_HIDRANTE.size() && ++CIERRES_HIDRANTE[k] > kCierresSinVuelta) UNO_POR_PASE = true;
             CAMBIO_HSREG_A_HCERR();
         } else {
+            ++REGULADOS_EN_EL_PASE;
             CAMBIO_HSREG_A_HCREG();
         }
     }
@@ -503,6 +508,55 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
 }
 
 } // namespace
+
+std::vector<TP_NODO_GRAFO*> HIDRANTES_REGULADOS() {
+    std::vector<TP_NODO_GRAFO*> r;
+    INICIO_BUCLE_HIDCREG();
+    while (HAY_OTRO_HCREG())
+        r.push_back(PNODO_ACTUAL);
+    return r;
+}
+
+// A hydrant went on its regulation because, holding its node at its
+// elevation, it took more than its demand: the set around it had water to
+// spare at that head. When that left the set without a reference head (a
+// flow-limiting valve fixing what comes in, every other hydrant regulated
+// or closed), the spare water can only go to the set's closed hydrants,
+// whose heads were judged on the set held at an elevation it is to rise
+// from. Putting every regulated hydrant of the set back on its law instead
+// starts the set again from the bottom, and the transitions climb back to
+// the same state, pass after pass. So the set keeps its regulated hydrants
+// and one closed hydrant reopens on its law, taking what is left or closing
+// again: the one nearest to its elevation, whose pressure the rising heads
+// reach first. Several reopened at once, each holding its node at its own
+// elevation, pass the water from the higher one back to the lower through
+// the pipes between them, and close and reopen each other for good. False
+// when the set has no closed hydrant.
+bool SOBRANTE_A_LOS_CERRADOS(const std::vector<TP_NODO_GRAFO*>& regulados) {
+    if (REGULADOS_EN_EL_PASE == 0) return false;
+    TP_NODO_GRAFO* cerrado = nullptr;
+    float margen = 0.0f;
+    INICIO_BUCLE_HIDCERR();
+    while (HAY_OTRO_HIDCERR())
+        if (PNODO_ACTUAL->AISLADO && (!cerrado || ALTPIEZ_HR() - COTA_HREG() > margen)) {
+            cerrado = PNODO_ACTUAL;
+            margen = ALTPIEZ_HR() - COTA_HREG();
+        }
+    if (!cerrado) return false;
+    for (TP_NODO_GRAFO* n : regulados) {
+        if (!n->AISLADO) continue;
+        bool enLey = false;
+        INICIO_BUCLE_HIDSREG();
+        while (!enLey && HAY_OTRO_HSREG())
+            enLey = PNODO_ACTUAL == n;
+        if (!enLey) continue;
+        PNODO_ACTUAL = n;
+        CAMBIO_HSREG_A_HCREG();
+    }
+    PNODO_ACTUAL = cerrado;
+    CAMBIO_HCERR_A_HSREG();
+    return true;
+}
 
 bool LEY_RAMA(float& KC, float& P) {
     // Pipes, open check valves and roughness group elements, on the

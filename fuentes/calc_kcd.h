@@ -5,6 +5,11 @@
 // system of a fresh calculation, of a recalculation, and of every Newton
 // iteration (with the pump and hydrant state changes).
 #include <cstdint>
+#include <vector>
+
+namespace solver::GLOBAL2 {
+struct TP_NODO_GRAFO;
+}
 
 namespace solver::CALC_KCD {
 
@@ -29,6 +34,18 @@ void CALC_KC_INI();
 void CALC_KC();
 // Newton iteration number ITERACION.
 void CALC_KD(std::int32_t ITERACION);
+
+// The regulated hydrants, taken before a set of nodes without reference
+// head is mended (the mend puts every regulated hydrant of the set back on
+// its law).
+std::vector<GLOBAL2::TP_NODO_GRAFO*> HIDRANTES_REGULADOS();
+// After that mend in a Newton iteration whose transitions put a hydrant on
+// its regulation: the set's hydrants regulated before it are regulated
+// again and its closed hydrant nearest to its elevation reopens on its
+// law. False, changing nothing,
+// when no hydrant went on its regulation in the pass or the set has no
+// closed hydrant.
+bool SOBRANTE_A_LOS_CERRADOS(const std::vector<GLOBAL2::TP_NODO_GRAFO*>& regulados);
 
 // Conductance KC and exponent excess P of the pipe or open check valve under
 // the cursor, a branch, at its own flow (the element's data are left as they

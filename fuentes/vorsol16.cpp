@@ -28,6 +28,9 @@ namespace {
 namespace G = GLOBAL2;
 
 // After a failed solution: looks for a set of nodes without reference head.
+// (In a Newton iteration that put a hydrant on its regulation, a set with
+// closed hydrants keeps its regulated ones and reopens those instead: see
+// CALC_KCD::SOBRANTE_A_LOS_CERRADOS.)
 // True when regulated hydrants in it were converted or a closed valve that
 // feeds it was given back its head at rest, or when no such set
 // exists but controlling valves left a head free and became passive, or, in
@@ -36,6 +39,8 @@ namespace G = GLOBAL2;
 // when the run ends, with the kit's flag standing, -24, or -28 naming a node
 // that only laterals can feed at the current heads.
 bool RepiteTrasFallo(std::int32_t& MS, std::int32_t& INFMS, bool primera) {
+    const std::vector<G::TP_NODO_GRAFO*> regulados =
+        primera ? std::vector<G::TP_NODO_GRAFO*>{} : CALC_KCD::HIDRANTES_REGULADOS();
     if (!NODOS_AISLADOS::HAY_NODOS_AISLADOS()) {
         if (!NODOS_AISLADOS::PASIVIZAR_VALVULAS_INDETERMINADAS()) {
             std::int32_t nodo = 0;
@@ -62,6 +67,7 @@ bool RepiteTrasFallo(std::int32_t& MS, std::int32_t& INFMS, bool primera) {
         MS = estado::NODOS_AISLADOS;
         return false;
     }
+    if (!primera) CALC_KCD::SOBRANTE_A_LOS_CERRADOS(regulados);
     MS = 0;
     MATRIZ3::LIBERAR_INCOG();
     return true;

@@ -322,3 +322,102 @@ TEST(ArranqueFrio, AReducingValveThatTheFirstSystemRunsBackwardsStartsClosed) {
     EXPECT_LE(q, kTolCaudal);
     vorsol16::Descarga();
 }
+
+// A reservoir, a flow-limiting valve that limits and hydrants behind it,
+// without a regulator law, asking more than its limit: some hydrant takes
+// less than its demand at its elevation. With six hydrants asking 17,62 l/s
+// behind a limit of 16,32 l/s, the run once went round for good ("Calcular"
+// right after building it reached the iteration limit): the hydrant at
+// 70,07 m closed, the others went on their regulation one by one, and the
+// last one, held at its elevation while taking more than its demand, went
+// on its regulation too. That left the side without a head of its own, and
+// the mend gave every regulated hydrant back its law, from the bottom
+// again. The water to spare belongs to the closed hydrant: it delivers what
+// is left at its elevation, and the others their demand. With seven asking
+// 20,63 l/s behind 13,20 l/s, two hydrants were closed on the same
+// junction (at 77,27 m and 77,86 m): reopened together, each holding its
+// node at its elevation, the higher one sent 50 l/s back to the lower, and
+// they closed and reopened each other to the limit. The answer holds every
+// law (the program's own check) and every balance.
+TEST(ArranqueFrio, TheWaterALimitingValvePassesBeyondItsRegulatedHydrantsReopensAClosedOne) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    UiGuion ui;
+    const TrabajoPropio trabajo{"arranque_frio_sobrante_"};
+    struct DatosHidrante {
+        float cota, demanda, longitud;
+    };
+    const struct {
+        float lamina, cota1, diametro, limite;
+        std::vector<DatosHidrante> hidrantes;
+    } casos[] = {{138.647339f,
+                  71.3853149f,
+                  0.169711813f,
+                  0.0163240917f,
+                  {{67.3605118f, 0.00461108377f, 152.464066f},
+                   {67.5686798f, 0.00369162159f, 147.54744f},
+                   {68.1907578f, 0.00215102546f, 253.155197f},
+                   {68.9822845f, 0.00168661017f, 270.015137f},
+                   {70.0736542f, 0.00177312689f, 119.924934f},
+                   {70.6214905f, 0.00371339731f, 273.744629f}}},
+                 {130.760971f,
+                  79.0834198f,
+                  0.295480907f,
+                  0.0131980386f,
+                  {{74.1375961f, 0.00287996279f, 119.229843f},
+                   {76.7023163f, 0.00329722418f, 257.359772f},
+                   {77.274559f, 0.00286754128f, 180.973648f},
+                   {75.0478821f, 0.00183255109f, 226.368942f},
+                   {77.8634872f, 0.0048775645f, 104.654022f},
+                   {76.5921021f, 0.00148172653f, 303.481567f},
+                   {76.7399979f, 0.00339048309f, 147.346832f}}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE("limit " + std::to_string(c.limite));
+        vorsol16::Descarga();
+        RedVacia(40);
+        Red& r = red();
+        r.MaxNodosUnion = r.MaxHidrantes = r.MaxConducciones = r.MaxValvulasRegulacion = 40;
+        const int e = Embalse("E1", c.lamina);
+        const int n1 = Union("N1", c.cota1 + 2.0f), n2 = Union("N2", c.cota1), n3 = Union("N3", c.cota1);
+        Tubo("T1", T::Embalse, e, T::NodoUnion, n1, 500.0f, c.diametro);
+        Valvula("V1", T::NodoUnion, n1, T::NodoUnion, n2, 2, c.limite);
+        Tubo("T2", T::NodoUnion, n2, T::NodoUnion, n3, 200.0f, 0.1f);
+        for (std::size_t i = 0; i < c.hidrantes.size(); ++i) {
+            const DatosHidrante& d = c.hidrantes[i];
+            const int h = Hidrante("H" + std::to_string(i + 1), d.cota, d.demanda);
+            r.Hidrantes[h].DemandaAnterior = d.demanda;
+            Tubo("TH" + std::to_string(i + 1), T::NodoUnion, i % 2 ? n2 : n3, T::Hidrante, h, d.longitud, 0.1f);
+        }
+        AjustesSolver();
+        Opciones().Recalcular = false;
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        ASSERT_EQ(EstadoCalc().MS, 0) << ui.Ultimo();
+        EXPECT_TRUE(ui.dichos.empty()) << ui.Ultimo();
+        EXPECT_EQ(Faltas(), "");
+        EXPECT_EQ(r.ValvulasRegulacion[1].Estado, 1);
+        EXPECT_NEAR(r.ValvulasRegulacion[1].Caudal, c.limite, 1e-6f);
+        float entregado = 0.0f;
+        int aMenos = 0;
+        for (int i = 1; i <= r.NumHidrantes; ++i) {
+            const RegHidrante& h = r.Hidrantes[i];
+            SCOPED_TRACE(h.Id.Recortado());
+            entregado += h.ConsumoCalc;
+            EXPECT_GE(h.ConsumoCalc, 0.0f);
+            EXPECT_LE(h.ConsumoCalc, h.Demanda * (1.0f + 1e-5f));
+            // Its demand with pressure to spare, a part of it with none,
+            // nothing (closed) with its node below its elevation.
+            if (h.ConsumoCalc >= h.Demanda * (1.0f - 1e-5f)) {
+                EXPECT_GE(h.AltPiezCalc, h.Cota - 0.01f);
+            } else if (h.ConsumoCalc > 0.0f) {
+                ++aMenos;
+                EXPECT_NEAR(h.AltPiezCalc, h.Cota, 0.01f);
+            } else {
+                ++aMenos;
+                EXPECT_LE(h.AltPiezCalc, h.Cota + 0.01f);
+            }
+        }
+        EXPECT_NEAR(entregado, c.limite, 1e-6f);
+        EXPECT_GE(aMenos, 1);
+    }
+    vorsol16::Descarga();
+}

@@ -103,7 +103,7 @@ TEST(ReintentoLimite, TheFailureGivenBackIsTheFirstStartsAsMadeAgain) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
     const TrabajoPropio trabajo{"reintento_limite_"};
-    const Fallo guardado = Calcula(12, false), repetido = Calcula(12, true);
+    const Fallo guardado = Calcula(1215, false), repetido = Calcula(1215, true);
     ASSERT_EQ(repetido.estado[0], -23) << ui.Ultimo();
     ASSERT_EQ(repetido.estado[2], 50);
     EXPECT_EQ(guardado.estado, repetido.estado);
