@@ -66,6 +66,22 @@ bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
     return sujeta;
 }
 
+// Whether a controlling flow-limiting valve feeds the node and its inlet
+// stands above the head `A` by more than its loss at the limit: the node can
+// be held at `A` with the limit running through it, and its inlet side
+// already stands where drawing the limit leaves it.
+bool LimitadoraAlimentaSobre(G::TP_NODO_GRAFO* nodo, float A) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool alimenta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !alimenta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        const float L = G::QLIM();
+        alimenta = v->NODO_F == nodo && G::VR_CONTROLANDO() && G::ALT_PIEZ_NI() - A > G::KDV() * L * L;
+    }
+    G::PELEMT_ACTUAL = esta;
+    return alimenta;
+}
+
 // Whether a controlling reducing valve holds the inlet of the valve under
 // the cursor below the head `A`: no iteration raises that inlet to `A`.
 bool ReductoraSujetaDebajo(float A) {
@@ -205,6 +221,23 @@ void Sostenedora() {
         // reducing valve does not pass: the forward flow an early iterate
         // shows drags its inlet side down by it, and no iterate recovers.
         const bool atras = H2 > H1 && G::PELEMT_ACTUAL->NODO_F->TIPO_NODO == 1 && ReductoraSujetaDebajo(H2);
+        // Its inlet below its set where a controlling flow-limiting valve
+        // feeds it from above the set, into a known head: the limit is the
+        // water the inlet gets, and the valve holds its set passing it on.
+        // Closed, the limiting valve had no way out and let go of its
+        // limit, the inlet rose, the valve took control with the other
+        // passive, whose law then passed hundreds of times the limit, and
+        // the two went round that to the iteration limit. Before hydrants
+        // the water it would pass is theirs to take, and closing stays the
+        // answer where the inlet side takes the limit.
+        const G::TP_NODO_GRAFO* salida = G::PELEMT_ACTUAL->NODO_F;
+        if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 && (salida->TIPO_NODO == 1 || salida->TIPO_NODO == 3) &&
+            LimitadoraAlimentaSobre(G::PELEMT_ACTUAL->NODO_I, A) &&
+            !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
+            G::CONTROLAR_VSP();
+            CAMBIO_VALV = true;
+            return;
+        }
         if (G::PUEDE_CERRAR() &&
             (Q < -kCaudalNulo || atras || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {
             G::CERRAR_VSP();

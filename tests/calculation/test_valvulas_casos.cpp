@@ -796,6 +796,8 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {791017, 10, "flow-limiting into a reservoir behind a reducing valve that controls from the first system"},
         {811025, 144, "sustaining into a reservoir behind a flow-limiting valve at rest beside the node it holds"},
         {831018, 23, "sustaining into a pond behind a sustaining valve at rest beside the node it holds"},
+        {862006, 260, "sustaining into a pond below its set behind a flow-limiting valve that limits"},
+        {862025, 111, "sustaining into a reservoir below its set behind a flow-limiting valve that limits"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
