@@ -185,7 +185,19 @@ void Reductora() {
             ControlaReductora(true);
         }
     } else if (G::VR_CERRADA()) {
-        if (H2 < H1 && A > H2) ControlaReductora(false);
+        const int entrada = G::PELEMT_ACTUAL->NODO_I->TIPO_NODO;
+        if (H2 < H1 && A > H1 && (entrada == 1 || entrada == 3)) {
+            // Out of a known head below its set, it can never throttle: it
+            // reopens wide. Taking control, it put its outlet at its set,
+            // above the known head it draws from; the valve before that
+            // node closed on the water that head sent back, this one let go
+            // of its control, and the two went round that to the iteration
+            // limit.
+            G::PASIVIZAR_VRP(H2);
+            CAMBIO_VALV = true;
+        } else if (H2 < H1 && A > H2) {
+            ControlaReductora(false);
+        }
     } else if (G::VR_CONTROLANDO()) {
         if (H1 - H2 < K * Q * Q) {
             G::PASIVIZAR_VRP(H1 - K * Q * Q);

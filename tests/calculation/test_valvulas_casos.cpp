@@ -759,7 +759,10 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // at the start flow's loss (some hundred m³/s) or, at no flow, no equation
 // at all; or, with the valve before at rest beside the node the other
 // holds, Newton's row for it with no flow term, which handed both valves
-// the flow that took its inlet down to that node's head. Each is calculated, on every
+// the flow that took its inlet down to that node's head; or a reducing valve
+// out of a fixed head below its set, reopened to control at its set, above
+// that head, which closed the valve before it on the water sent back, the
+// two going round that to the iteration limit. Each is calculated, on every
 // valve's law, at the reference's heads or, with the node between the
 // valves at rest, at another head both laws allow. And a flow-limiting
 // valve at rest before a reducing valve out of a fixed head, which closed on
@@ -798,6 +801,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {831018, 23, "sustaining into a pond behind a sustaining valve at rest beside the node it holds"},
         {862006, 260, "sustaining into a pond below its set behind a flow-limiting valve that limits"},
         {862025, 111, "sustaining into a reservoir below its set behind a flow-limiting valve that limits"},
+        {900022, 260, "reducing out of a pond below its set behind a reducing valve"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
