@@ -20,6 +20,16 @@ void Libera() {
     solver::TERMINAR::SALIR(ms, inf);
 }
 
+// One valve update of the network's two valves (elements 2 and 3), each free
+// to close.
+void ActualizaLasDos() {
+    for (int e : {2, 3}) {
+        APUNTAR_AL_ELEMT(e);
+        PERMITIR_CERRAR(true);
+    }
+    solver::VALVREG::ACVALV(4);
+}
+
 } // namespace
 
 TEST(ActualizaValvulas, WhichFlowsCloseAValveThatMayClose) {
@@ -188,11 +198,7 @@ TEST(ActualizaValvulas, OneNodeHoldsOneHeadTheHigherSetHoldsIt) {
         r.LAS_VALVULAS.Fila({2, 3, 0.2f, 0.01f, 0, 0, 0, 0, 10.0f, 42.0f, 1.0f, 0});
         r.LAS_VALVULAS.Fila({2, 3, 0.2f, c.estado == 2.0f ? 1e-3f : 0.0f, 0, 0, 0, 0, 10.0f, c.segunda, c.estado, 0});
         ASSERT_EQ(r.Crea(), 0);
-        for (int e : {2, 3}) {
-            APUNTAR_AL_ELEMT(e);
-            PERMITIR_CERRAR(true);
-        }
-        solver::VALVREG::ACVALV(4);
+        ActualizaLasDos();
         EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.primeraTras);
         EXPECT_EQ(r.LAS_VALVULAS(2, 11), c.segundaTras);
         EXPECT_TRUE(solver::VALVREG::CAMBIO_VALV);
@@ -232,11 +238,7 @@ TEST(ActualizaValvulas, FlowLimitingValveHeldAtItsInletClosesOnItsFlowNotOnAReve
         r.LAS_VALVULAS.Fila({1, 2, 0.2f, 0.01f, 0, 0, 0, 0, 10.0f, 42.0f, c.reductora, 0});
         r.LAS_VALVULAS.Fila({2, 3, 0.2f, c.q, 0, 0, 0, 0, 10.0f, 0.05f, 2.0f, 2});
         ASSERT_EQ(r.Crea(), 0);
-        for (int e : {2, 3}) {
-            APUNTAR_AL_ELEMT(e);
-            PERMITIR_CERRAR(true);
-        }
-        solver::VALVREG::ACVALV(4);
+        ActualizaLasDos();
         EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.reductora);
         EXPECT_EQ(r.LAS_VALVULAS(2, 11), c.esperado);
         Libera();
@@ -273,11 +275,7 @@ TEST(ActualizaValvulas, FlowLimitingValveControlsIntoASideAReducingValveDrains) 
         r.LAS_VALVULAS.Fila({1, 2, 0.2f, 0.015f, 0, 0, 0, 0, 10.0f, 0.01f, 2.0f, 2});
         r.LAS_VALVULAS.Fila({2, 3, 0.2f, c.qReductora, 0, 0, 0, 0, 10.0f, 42.0f, c.reductora, 0});
         ASSERT_EQ(r.Crea(), 0);
-        for (int e : {2, 3}) {
-            APUNTAR_AL_ELEMT(e);
-            PERMITIR_CERRAR(true);
-        }
-        solver::VALVREG::ACVALV(4);
+        ActualizaLasDos();
         EXPECT_EQ(r.LAS_VALVULAS(2, 11), c.reductora);
         EXPECT_EQ(r.LAS_VALVULAS(1, 11), c.esperado);
         Libera();
