@@ -188,7 +188,11 @@ bool CerradasA(float H) {
 // run through it, and on its law it holds its inlet there with no flow (it
 // is kept from closing at rest for the rest of the run). One whose outlet
 // stands at or above its set opens at rest instead, with the set at its
-// outlet's head.
+// outlet's head. So does, on the same terms, a closed reducing valve whose
+// inlet is in the set and whose outlet stands below its set (into a pond
+// above the head the valve before the set can give, say): passive at rest,
+// its law holds with the set at its outlet's head, and it is kept from
+// closing at rest for the rest of the run as well.
 // True when one changed state.
 bool AbreValvulaCerrada() {
     constexpr long kVeces = 3;
@@ -235,6 +239,19 @@ bool AbreValvulaCerrada() {
         } else {
             G::PASIVIZAR_VSP(H2);
         }
+        s.abiertas.push_back(v);
+        VALVREG::CAMBIO_VALV = true;
+        return true;
+    }
+    for (Elemento* v = G::PVAREP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CERRADA()) continue;
+        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        const float A = G::ALREG(), H2 = G::ALT_PIEZ_NF();
+        if (!(H2 < A) || !CerradasA(H2)) continue;
+        G::PELEMT_ACTUAL = v;
+        G::PASIVIZAR_VRP(H2);
+        if (std::find(s.enReposo.begin(), s.enReposo.end(), v) == s.enReposo.end()) s.enReposo.push_back(v);
         s.abiertas.push_back(v);
         VALVREG::CAMBIO_VALV = true;
         return true;

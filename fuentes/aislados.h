@@ -41,8 +41,9 @@ bool ENTRADA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // (unlike the check made once per run, which finds whether `v` may close).
 bool SALIDA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // Whether the sustaining valve `v` holds, in this run, a set of nodes that
-// had no reference head at its set head at rest (see HAY_NODOS_AISLADOS): no
-// flow through it is what it holds the set at, not a reason to close.
+// had no reference head at its set head at rest, or the reducing valve `v`
+// at its outlet's head (see HAY_NODOS_AISLADOS): no flow through it is what
+// it holds the set at, not a reason to close.
 bool SOSTIENE_EN_REPOSO(GLOBAL2::TP_ELEMT_GRAFO* v);
 // After a failed solution with no such set and no such valve: the first node
 // of unknown head that drip laterals reach and from which no element open at

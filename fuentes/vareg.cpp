@@ -164,7 +164,11 @@ void Reductora() {
             atras = atras || G::ALREG() > H1;
             G::PELEMT_ACTUAL = esta;
         }
-        if (otraFuente && (std::signbit(Q) || atras)) {
+        // Not at rest where it holds a set that has no other head but its
+        // outlet's head (see NODOS_AISLADOS::SOSTIENE_EN_REPOSO): no flow is
+        // its answer there, and closed it cut the set off again.
+        if (otraFuente && (std::signbit(Q) || atras) &&
+            !(!atras && std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(esta))) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && H2 < H1) {

@@ -801,6 +801,8 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {831018, 23, "sustaining into a pond behind a sustaining valve at rest beside the node it holds"},
         {862006, 260, "sustaining into a pond below its set behind a flow-limiting valve that limits"},
         {862025, 111, "sustaining into a reservoir below its set behind a flow-limiting valve that limits"},
+        {871007, 87, "reducing into a pond above the head a sustaining valve before it can give"},
+        {871024, 223, "reducing into a reservoir above the head a sustaining valve before it can give"},
         {900022, 260, "reducing out of a pond below its set behind a reducing valve"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
