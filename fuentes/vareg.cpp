@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace solver::VALVREG {
 
@@ -24,6 +25,30 @@ constexpr float kPerdidaRedondeada = 4 * std::numeric_limits<float>::epsilon();
 
 // Whether a valve changed state in the iteration before the one examined.
 bool CambioAnterior = false;
+
+// The iteration the valves are being examined in.
+std::int32_t IteracionExaminada = 0;
+
+// The flow each sustaining valve had, and the iteration it was examined in.
+struct CaudalExaminado {
+    const G::TP_ELEMT_GRAFO* valvula;
+    std::int32_t iteracion;
+    float caudal;
+};
+std::vector<CaudalExaminado> CaudalesSostenedoras;
+
+// How far the flow of the sustaining valve under the cursor moved since the
+// iteration before, where it was examined then; `Q` is kept for the next.
+float PasoCaudalSostenedora(float Q) {
+    for (CaudalExaminado& c : CaudalesSostenedoras)
+        if (c.valvula == G::PELEMT_ACTUAL) {
+            const float paso = c.iteracion == IteracionExaminada - 1 ? std::fabs(Q - c.caudal) : 0.0f;
+            c = {G::PELEMT_ACTUAL, IteracionExaminada, Q};
+            return paso;
+        }
+    CaudalesSostenedoras.push_back({G::PELEMT_ACTUAL, IteracionExaminada, Q});
+    return 0.0f;
+}
 
 // The other controlling reducing valve that holds the outlet of the valve
 // under the cursor, if any. One node holds one head: a second valve holding
@@ -221,6 +246,7 @@ void Reductora() {
 void Sostenedora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
+    const float paso = PasoCaudalSostenedora(Q);
     if (G::VR_PASIVA()) {
         // Its inlet held below its set by a controlling reducing valve
         // cannot rise to it: the valve closes whatever the flow an iterate
@@ -270,7 +296,17 @@ void Sostenedora() {
             CAMBIO_VALV = true;
         }
     } else if (G::VR_CONTROLANDO()) {
-        if (H1 - H2 < K * Q * Q) {
+        // Its flow past what the valve wide open passes at these heads, by
+        // less than the last step moved it, is no flow the valve has to
+        // pass: the iterates are still on their way. Right after taking
+        // control at its set the valve's flow rises from what it had closed
+        // and the next iterate overshoots the answer by a fraction of that
+        // rise; let go of its control on it, the valve opened with its
+        // inlet below its set, closed, took control again, and went round
+        // that to the iteration limit. A flow that stays past it has a step
+        // that dies away, and the valve opens then.
+        const bool enCamino = Q > 0.0f && H1 > H2 && K > 0.0f && Q - std::sqrt((H1 - H2) / K) < paso;
+        if (H1 - H2 < K * Q * Q && !enCamino) {
             G::PASIVIZAR_VSP(H2 + K * Q * Q);
             CAMBIO_VALV = true;
         } else if (G::PUEDE_CERRAR() && Q <= 0.0f &&
@@ -400,12 +436,16 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
 void ACVALV(std::int32_t ITERACION) {
     CambioAnterior = ITERACION > 4 && CAMBIO_VALV;
     CAMBIO_VALV = false;
+    IteracionExaminada = ITERACION;
+    // A call starts in these, and no flow from an earlier one is a step.
+    if (ITERACION <= 3) CaudalesSostenedoras.clear();
     if (ITERACION <= 3) return;
     ExaminaValvulas();
 }
 
 bool REVISA_AL_CONVERGER(std::int32_t ITERACION) {
     CambioAnterior = false;
+    IteracionExaminada = ITERACION;
     // From the fourth iteration on the valve update has judged the answer
     // before this one, which a converged answer is within the tolerance of.
     if (ITERACION > 3) return false;

@@ -768,7 +768,11 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // valve at rest before a reducing valve out of a fixed head, which closed on
 // the reverse head an iterate left across it once the reducing valve had
 // closed, leaving the node between without head: where the reference gives
-// no clean answer, calculated on every law.
+// no clean answer, calculated on every law. And one sustaining valve alone
+// into a reservoir, let go of its control on the iterate after it took it,
+// whose flow overshot what the open valve passes; opened with its inlet
+// below its set, it closed, took control again, and went round that to the
+// iteration limit.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -779,6 +783,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         int red;
         const char* forma;
         bool referencia = true;
+        bool sola = false; // V1 with no V2 before it
     } casos[] = {
         {4711, 12, "sustaining into a pond behind a sustaining valve, both closed"},
         {4711, 43, "sustaining into a reservoir behind a reducing valve that holds its inlet below its set"},
@@ -800,6 +805,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {811025, 144, "sustaining into a reservoir behind a flow-limiting valve at rest beside the node it holds"},
         {831018, 23, "sustaining into a pond behind a sustaining valve at rest beside the node it holds"},
         {862006, 260, "sustaining into a pond below its set behind a flow-limiting valve that limits"},
+        {862014, 206, "sustaining into a reservoir alone, overshooting as it takes control", true, true},
         {862025, 111, "sustaining into a reservoir below its set behind a flow-limiting valve that limits"},
         {871007, 87, "reducing into a pond above the head a sustaining valve before it can give"},
         {871024, 223, "reducing into a reservoir above the head a sustaining valve before it can give"},
@@ -824,7 +830,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
             g = GeneraRedBalsa(azar);
             ++caso;
         }
-        ASSERT_TRUE(g.detras);
+        ASSERT_EQ(g.detras, !c.sola);
         const Juicio j = JuzgaRedBalsa(g, ui, carpeta.ruta);
         EXPECT_EQ(j.conReferencia, c.referencia) << j.porque;
         EXPECT_TRUE(j.calculada) << j.forma << ": " << ui.Ultimo();
