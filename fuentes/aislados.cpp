@@ -346,7 +346,7 @@ Nodo* Sostenido(Elemento* v) {
 // valve whose other end lies outside the side walked. With `sinLimitadoras`
 // the walk does not cross a controlling flow-limiting valve: its flow is
 // fixed, and no head passes through it.
-bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false) {
+bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false, bool tomaria = false) {
     Nodo* y = v->NODO_I == sostenido ? v->NODO_F : v->NODO_I;
     if (Referencia(y)) return true;
     Desmarca();
@@ -358,6 +358,12 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false) 
                 n->AISLADO = true;
                 sostenidos.emplace_back(n, w);
             }
+    // A valve asked about before it takes control: the node it would hold
+    // is held as well.
+    if (tomaria && !sostenido->AISLADO) {
+        sostenido->AISLADO = true;
+        sostenidos.emplace_back(sostenido, v);
+    }
     // An end that another valve holds has its head: only the one side is asked about.
     if (y->AISLADO) {
         Desmarca();
@@ -446,6 +452,14 @@ bool PASIVIZAR_VALVULAS_INDETERMINADAS() {
             cambio = true;
         }
     return cambio;
+}
+
+bool CONTROL_INDETERMINADO(G::TP_ELEMT_GRAFO* v) {
+    G::PELEMT_ACTUAL = v;
+    Nodo* sostenido = G::ES_VAREP() ? v->NODO_F : v->NODO_I;
+    const bool libre = !LadoDeterminado(v, sostenido, false, true);
+    G::PELEMT_ACTUAL = v;
+    return libre;
 }
 
 bool LIMITADORA_SIN_SALIDA(G::TP_ELEMT_GRAFO* v) {

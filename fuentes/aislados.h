@@ -27,6 +27,11 @@ bool HAY_NODOS_AISLADOS();
 // that side's head free (the flow splits between the valve and the pipes
 // beside it at any head). Each such valve becomes passive; true when one did.
 bool PASIVIZAR_VALVULAS_INDETERMINADAS();
+// Whether the reducing or sustaining valve `v`, were it to take control,
+// would hold a node its other side reaches a reference head only through
+// (a pipe beside it back to that node): the flow would split between the
+// valve and those pipes at any head. Leaves the cursor on `v`.
+bool CONTROL_INDETERMINADO(GLOBAL2::TP_ELEMT_GRAFO* v);
 // Whether the outlet side of the flow-limiting valve `v`, walked without it
 // and without any controlling flow-limiting valve, keeps no head of its own
 // (see PASIVIZAR_VALVULAS_INDETERMINADAS): its fixed flow would then have

@@ -134,7 +134,11 @@ void AbreSinSujetar() {
 // its set closes, it does not control at no flow.
 void ControlaReductora(bool cerrarSiNoPuede) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
-    if (G::VR_SUJETA_ALTURA_CONOCIDA(esta)) {
+    // Its inlet side reaches a head only through its outlet (a pipe beside
+    // it): in control, the flow would split between it and that pipe at any
+    // head, the system has no answer, the valve is made passive and takes
+    // control again at the next iteration, round to the iteration limit.
+    if (G::VR_SUJETA_ALTURA_CONOCIDA(esta) || NODOS_AISLADOS::CONTROL_INDETERMINADO(esta)) {
         // Its outlet below its set opens it wide; above it, it shuts.
         if (G::ALREG() > G::ALT_PIEZ_NF() && G::ALT_PIEZ_NI() > G::ALT_PIEZ_NF()) {
             if (!G::VR_PASIVA()) AbreSinSujetar();
@@ -292,8 +296,15 @@ void Sostenedora() {
             AbreSinSujetar();
         } else if (H2 < H1 && A < H1 && !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
                    !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
-            G::CONTROLAR_VSP();
-            CAMBIO_VALV = true;
+            // Its outlet side reaching a head only through its inlet (a pipe
+            // beside it), it opens: in control the flow would split between
+            // it and that pipe at any head.
+            if (NODOS_AISLADOS::CONTROL_INDETERMINADO(G::PELEMT_ACTUAL)) {
+                AbreSinSujetar();
+            } else {
+                G::CONTROLAR_VSP();
+                CAMBIO_VALV = true;
+            }
         }
     } else if (G::VR_CONTROLANDO()) {
         // Its flow past what the valve wide open passes at these heads, by

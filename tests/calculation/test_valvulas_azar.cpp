@@ -768,6 +768,40 @@ TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
     RecorreSeries();
 }
 
+// Networks of the table whose answer keeps every valve on its law, refused
+// (a set of nodes without a reference head, or the solution failing) where a
+// valve with a pipe beside it took control: its other side reached a head
+// only through the node it held, the system had no answer, and the valve went
+// round passive and in control. Each must be solved on its laws at the
+// settings it was refused at.
+TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    struct Caso {
+        int red;
+        bool deFabrica;
+    };
+    const Caso casos[] = {{982133, false}, {961975, false}, {964209, false}, {982781, true},
+                          {984481, true},  {961975, true},  {965240, true}};
+    UiGuion ui;
+    const TrabajoPropio trabajo{"valvulas_sujetas_"};
+    for (const Caso& c : casos) {
+        RedAzar g = Genera(static_cast<std::uint64_t>(c.red));
+        Hidrantes(g, static_cast<std::uint64_t>(c.red));
+        SCOPED_TRACE("network " + std::to_string(c.red) + " " + g.forma +
+                     (c.deFabrica ? ", factory settings" : ", tolerances 1E-5"));
+        vorsol16::Descarga();
+        AlModelo(g, c.deFabrica);
+        Calculo::CalculaRegimenPermanente();
+        if (EstadoCalc().MS != 0) {
+            ADD_FAILURE() << "failed with MS " << EstadoCalc().MS << ": " << ui.Ultimo();
+            continue;
+        }
+        for (const std::string& f : Juzga(g, HolguraDe(c.deFabrica)).faltas)
+            ADD_FAILURE() << f;
+    }
+    vorsol16::Descarga();
+}
+
 TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLaw) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     Recorre(false);
