@@ -107,6 +107,21 @@ bool LimitadoraAlimentaSobre(G::TP_NODO_GRAFO* nodo, float A) {
     return alimenta;
 }
 
+// The controlling flow-limiting valve that is the node's only way on from
+// the valve under the cursor, which ends there, if any: the limit is then
+// all the water that valve passes.
+G::TP_ELEMT_GRAFO* LimitadoraUnicaSalida(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    if (nodo->TIPO_NODO == 1 || nodo->TIPO_NODO == 3 || nodo->P1ER_ELEM_F != esta || esta->SIG_ELEM_F)
+        return nullptr;
+    G::TP_ELEMT_GRAFO* const v = nodo->P1ER_ELEM_I;
+    if (!v || v->SIG_ELEM_I) return nullptr;
+    G::PELEMT_ACTUAL = v;
+    const bool limita = G::ES_VALIQ() && G::VR_CONTROLANDO();
+    G::PELEMT_ACTUAL = esta;
+    return limita ? v : nullptr;
+}
+
 // Whether a controlling reducing valve holds the inlet of the valve under
 // the cursor below the head `A`: no iteration raises that inlet to `A`.
 bool ReductoraSujetaDebajo(float A) {
@@ -283,6 +298,26 @@ void Sostenedora() {
             G::CONTROLAR_VSP();
             CAMBIO_VALV = true;
             return;
+        }
+        // Its inlet below its set where its outlet's only way on is a
+        // controlling flow-limiting valve: the limit draws the inlet below
+        // the set, so held at its set the valve passes less than the limit,
+        // and the flow-limiting valve, below its limit, is passive. Closed,
+        // it left the node between the two without head; it opened again,
+        // closed on an inlet still rising to its set, and went round that
+        // until the set was refused. Where the answer has the inlet above
+        // the set, the valve lets go of its control from there.
+        if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 &&
+            !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
+            G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+            if (G::TP_ELEMT_GRAFO* limitadora = LimitadoraUnicaSalida(esta->NODO_F)) {
+                G::CONTROLAR_VSP();
+                G::PELEMT_ACTUAL = limitadora;
+                G::PASIVIZAR_VLQ();
+                G::PELEMT_ACTUAL = esta;
+                CAMBIO_VALV = true;
+                return;
+            }
         }
         if (G::PUEDE_CERRAR() &&
             (Q < -kCaudalNulo || atras || (A > H1 && (H2 < H1 || ReductoraSujetaDebajo(A))))) {

@@ -772,7 +772,10 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // into a reservoir, let go of its control on the iterate after it took it,
 // whose flow overshot what the open valve passes; opened with its inlet
 // below its set, it closed, took control again, and went round that to the
-// iteration limit.
+// iteration limit. And a sustaining valve whose outlet leads on only
+// through a flow-limiting valve that limits, its inlet drawn below its set
+// by the limit: it closed, the node between the two was left without head,
+// it opened again and closed until the set was refused.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -805,11 +808,13 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {811025, 144, "sustaining into a reservoir behind a flow-limiting valve at rest beside the node it holds"},
         {831018, 23, "sustaining into a pond behind a sustaining valve at rest beside the node it holds"},
         {862006, 260, "sustaining into a pond below its set behind a flow-limiting valve that limits"},
+        {862012, 95, "flow-limiting into a reservoir behind a sustaining valve the limit takes below its set"},
         {862014, 206, "sustaining into a reservoir alone, overshooting as it takes control", true, true},
         {862025, 111, "sustaining into a reservoir below its set behind a flow-limiting valve that limits"},
         {871007, 87, "reducing into a pond above the head a sustaining valve before it can give"},
         {871024, 223, "reducing into a reservoir above the head a sustaining valve before it can give"},
         {900022, 260, "reducing out of a pond below its set behind a reducing valve"},
+        {991120, 194, "flow-limiting into a pond behind a sustaining valve the limit takes below its set"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
