@@ -107,6 +107,28 @@ bool LimitadoraAlimentaSobre(G::TP_NODO_GRAFO* nodo, float A) {
     return alimenta;
 }
 
+// Whether a controlling flow-limiting valve feeds the node from above the
+// head `A` by more than its loss at the limit (see LimitadoraAlimentaSobre)
+// and, with the valve under the cursor shut, its limit would have no way out:
+// what lies on that side takes less than the limit.
+bool LimiteSinSalidaSiCierra(G::TP_NODO_GRAFO* nodo, float A) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    const float estado = G::COL(11);
+    bool sinSalida = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !sinSalida; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        const float L = G::QLIM();
+        if (v->NODO_F != nodo || !G::VR_CONTROLANDO() || G::ALT_PIEZ_NI() - A <= G::KDV() * L * L) continue;
+        G::PELEMT_ACTUAL = esta;
+        G::COL(11) = 3.0f;
+        sinSalida = NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(v);
+        G::PELEMT_ACTUAL = esta;
+        G::COL(11) = estado;
+    }
+    G::PELEMT_ACTUAL = esta;
+    return sinSalida;
+}
+
 // The controlling flow-limiting valve that is the node's only way on from
 // the valve under the cursor, which ends there, if any: the limit is then
 // all the water that valve passes.
@@ -290,11 +312,20 @@ void Sostenedora() {
         // passive, whose law then passed hundreds of times the limit, and
         // the two went round that to the iteration limit. Before hydrants
         // the water it would pass is theirs to take, and closing stays the
-        // answer where the inlet side takes the limit.
+        // answer where the inlet side takes the limit. Into an outlet side
+        // that reaches a known head on its own, the valve holds its set as
+        // well where, shut, it would leave the limit no way out (what lies
+        // on the inlet side asks less than the limit): closed, the
+        // flow-limiting valve let go of its limit, the valve took control
+        // with the other passive, the heads went to hundreds of metres, and
+        // the two went round that to the iteration limit.
         const G::TP_NODO_GRAFO* salida = G::PELEMT_ACTUAL->NODO_F;
-        if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 && (salida->TIPO_NODO == 1 || salida->TIPO_NODO == 3) &&
-            LimitadoraAlimentaSobre(G::PELEMT_ACTUAL->NODO_I, A) &&
-            !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
+        if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 &&
+            !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
+            (((salida->TIPO_NODO == 1 || salida->TIPO_NODO == 3) &&
+              LimitadoraAlimentaSobre(G::PELEMT_ACTUAL->NODO_I, A)) ||
+             (LimiteSinSalidaSiCierra(G::PELEMT_ACTUAL->NODO_I, A) &&
+              !NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(G::PELEMT_ACTUAL)))) {
             G::CONTROLAR_VSP();
             CAMBIO_VALV = true;
             return;

@@ -766,11 +766,18 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // and the reducing valve passes the rest on: the flow-limiting valve was
 // held open above its limit, the cold start converged off its law, and the
 // first "Calcular" was refused, or five passes failed warm.
+// And a flow-limiting valve then a sustaining one whose outlet leads on to a
+// known head, where the hydrants between them ask less than the limit: the
+// sustaining valve closed on its inlet below its set, the flow-limiting
+// valve, with no way out, let go of its limit, the sustaining valve took
+// control with it passive, and the first "Calcular" reached the iteration
+// limit.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8}, {88129, 2}, {761029, 39}, {781005, 61}, {761003, 39}, {821002, 31}};
+    } casos[] = {{88110, 8},  {88129, 2},  {761029, 39}, {781005, 61},
+                 {761003, 39}, {821002, 31}, {872001, 40}, {1040012, 61}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
