@@ -319,28 +319,25 @@ void Sostenedora() {
         // flow-limiting valve let go of its limit, the valve took control
         // with the other passive, the heads went to hundreds of metres, and
         // the two went round that to the iteration limit.
-        const G::TP_NODO_GRAFO* salida = G::PELEMT_ACTUAL->NODO_F;
-        if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 &&
-            !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I) &&
-            (((salida->TIPO_NODO == 1 || salida->TIPO_NODO == 3) &&
-              LimitadoraAlimentaSobre(G::PELEMT_ACTUAL->NODO_I, A)) ||
-             (LimiteSinSalidaSiCierra(G::PELEMT_ACTUAL->NODO_I, A) &&
-              !NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(G::PELEMT_ACTUAL)))) {
-            G::CONTROLAR_VSP();
-            CAMBIO_VALV = true;
-            return;
-        }
-        // Its inlet below its set where its outlet's only way on is a
-        // controlling flow-limiting valve: the limit draws the inlet below
-        // the set, so held at its set the valve passes less than the limit,
-        // and the flow-limiting valve, below its limit, is passive. Closed,
-        // it left the node between the two without head; it opened again,
-        // closed on an inlet still rising to its set, and went round that
-        // until the set was refused. Where the answer has the inlet above
-        // the set, the valve lets go of its control from there.
         if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 &&
             !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
             G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+            const G::TP_NODO_GRAFO* salida = esta->NODO_F;
+            if (((salida->TIPO_NODO == 1 || salida->TIPO_NODO == 3) &&
+                 LimitadoraAlimentaSobre(esta->NODO_I, A)) ||
+                (LimiteSinSalidaSiCierra(esta->NODO_I, A) && !NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta))) {
+                G::CONTROLAR_VSP();
+                CAMBIO_VALV = true;
+                return;
+            }
+            // Its inlet below its set where its outlet's only way on is a
+            // controlling flow-limiting valve: the limit draws the inlet below
+            // the set, so held at its set the valve passes less than the limit,
+            // and the flow-limiting valve, below its limit, is passive. Closed,
+            // it left the node between the two without head; it opened again,
+            // closed on an inlet still rising to its set, and went round that
+            // until the set was refused. Where the answer has the inlet above
+            // the set, the valve lets go of its control from there.
             if (G::TP_ELEMT_GRAFO* limitadora = LimitadoraUnicaSalida(esta->NODO_F)) {
                 G::CONTROLAR_VSP();
                 G::PELEMT_ACTUAL = limitadora;
