@@ -340,6 +340,32 @@ Nodo* Sostenido(Elemento* v) {
     return G::ES_VAREP() ? v->NODO_F : v->NODO_I;
 }
 
+// The reducing or sustaining valve `v`, asked about before it takes
+// control, holds `sostenido` in the walk. A reducing valve takes that node
+// from another that holds it at a lower set, which closes, and leaves it to
+// one at a higher set: either way the other holds it no longer with `v` in
+// control, and its other end gives the node's balance no flow of its own.
+// Counted, it left the side determined where `v` alone would hold it: the
+// valve took control with a pipe beside it back to that node, the other
+// closed, the system had no answer, and the two went round that until the
+// set was refused.
+void TomaElSostenido(Elemento* v, Nodo* sostenido, std::vector<std::pair<Nodo*, Elemento*>>& sostenidos) {
+    G::PELEMT_ACTUAL = v;
+    if (G::ES_VAREP())
+        std::erase_if(sostenidos, [&](const std::pair<Nodo*, Elemento*>& p) {
+            G::PELEMT_ACTUAL = p.second;
+            return p.first == sostenido && p.second != v && G::ES_VAREP();
+        });
+    G::PELEMT_ACTUAL = v;
+    if (!sostenido->AISLADO) {
+        sostenido->AISLADO = true;
+        sostenidos.emplace_back(sostenido, v);
+    } else if (std::none_of(sostenidos.begin(), sostenidos.end(),
+                            [&](const std::pair<Nodo*, Elemento*>& p) { return p.first == sostenido; })) {
+        sostenidos.emplace_back(sostenido, v);
+    }
+}
+
 // Whether the side of the controlling valve `v` away from the node it holds
 // keeps its head determined: walking from that end over open elements, a
 // known head, a hydrant whose outflow follows its head, or a node held by a
@@ -360,10 +386,7 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false, 
             }
     // A valve asked about before it takes control: the node it would hold
     // is held as well.
-    if (tomaria && !sostenido->AISLADO) {
-        sostenido->AISLADO = true;
-        sostenidos.emplace_back(sostenido, v);
-    }
+    if (tomaria) TomaElSostenido(v, sostenido, sostenidos);
     // An end that another valve holds has its head: only the one side is asked about.
     if (y->AISLADO) {
         Desmarca();

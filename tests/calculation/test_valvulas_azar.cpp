@@ -772,16 +772,18 @@ TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
 // (a set of nodes without a reference head, or the solution failing) where a
 // valve with a pipe beside it took control: its other side reached a head
 // only through the node it held, the system had no answer, and the valve went
-// round passive and in control. Each must be solved on its laws at the
-// settings it was refused at.
+// round passive and in control. So too where the valve took the node from
+// another reducing valve that held it at a lower set (964290): closed, that
+// one no longer gave the node a head through its inlet. Each must be solved
+// on its laws at the settings it was refused at.
 TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     struct Caso {
         int red;
         bool deFabrica;
     };
-    const Caso casos[] = {{982133, false}, {961975, false}, {964209, false}, {982781, true},
-                          {984481, true},  {961975, true},  {965240, true}};
+    const Caso casos[] = {{982133, false}, {961975, false}, {964209, false}, {982781, true}, {984481, true},
+                          {961975, true},  {965240, true},  {964290, false}, {964290, true}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sujetas_"};
     for (const Caso& c : casos) {
