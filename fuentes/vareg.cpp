@@ -166,6 +166,19 @@ void AbreSinSujetar() {
     CAMBIO_VALV = true;
 }
 
+// Whether a controlling sustaining valve holds the node (its inlet) at its
+// set with its outlet below that set: it passes on whatever reaches the node.
+bool SostenedoraPasaDesde(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool pasa = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v && !pasa; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        pasa = v->NODO_I == nodo && G::VR_CONTROLANDO() && G::ALT_PIEZ_NF() < G::ALREG();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return pasa;
+}
+
 // The reducing valve under the cursor takes control of its outlet. Where
 // another holds it, the higher set holds: a valve whose outlet stands above
 // its set closes, it does not control at no flow.
@@ -175,7 +188,16 @@ void ControlaReductora(bool cerrarSiNoPuede) {
     // it): in control, the flow would split between it and that pipe at any
     // head, the system has no answer, the valve is made passive and takes
     // control again at the next iteration, round to the iteration limit.
-    if (G::VR_SUJETA_ALTURA_CONOCIDA(esta) || NODOS_AISLADOS::CONTROL_INDETERMINADO(esta)) {
+    // Its outlet held by a controlling sustaining valve (its inlet) that
+    // passes water on keeps that valve's head the same way. Shut there with
+    // its outlet below its set, the valve stayed shut: the sustaining valve,
+    // left with no water, closed as well, the node between the two went
+    // without head, the reducing valve took control and the sustaining
+    // valve opened with the start flow, which drew the heads thousands of
+    // metres down, and the two went round that to the iteration limit.
+    // Open, it feeds the held node what the sustaining valve passes on.
+    if (G::VR_SUJETA_ALTURA_CONOCIDA(esta) || NODOS_AISLADOS::CONTROL_INDETERMINADO(esta) ||
+        SostenedoraPasaDesde(esta->NODO_F)) {
         // Its outlet below its set opens it wide; above it, it shuts.
         if (G::ALREG() > G::ALT_PIEZ_NF() && G::ALT_PIEZ_NI() > G::ALT_PIEZ_NF()) {
             if (!G::VR_PASIVA()) AbreSinSujetar();

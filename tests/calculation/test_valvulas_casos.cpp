@@ -775,7 +775,12 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // iteration limit. And a sustaining valve whose outlet leads on only
 // through a flow-limiting valve that limits, its inlet drawn below its set
 // by the limit: it closed, the node between the two was left without head,
-// it opened again and closed until the set was refused.
+// it opened again and closed until the set was refused. And a sustaining
+// valve into a pond or reservoir holding the node between the two at its
+// set, below the set of the reducing valve before it, which was shut: the
+// reducing valve stayed shut on the node the other held, the sustaining
+// valve closed on no flow, and the two went round that to the iteration
+// limit.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -815,6 +820,9 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {871024, 223, "reducing into a reservoir above the head a sustaining valve before it can give"},
         {900022, 260, "reducing out of a pond below its set behind a reducing valve"},
         {991120, 194, "flow-limiting into a pond behind a sustaining valve the limit takes below its set"},
+        {1031019, 122, "sustaining into a reservoir holding its inlet below the set of a shut reducing valve"},
+        {1100003, 272, "sustaining into a pond holding its inlet below the set of a shut reducing valve"},
+        {1111021, 269, "sustaining into a reservoir holding its inlet below the set of a shut reducing valve"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
