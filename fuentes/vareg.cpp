@@ -144,6 +144,24 @@ G::TP_ELEMT_GRAFO* LimitadoraUnicaSalida(G::TP_NODO_GRAFO* nodo) {
     return limita ? v : nullptr;
 }
 
+// Whether the water the valve under the cursor shows running back is an
+// iterate's on its way: a controlling flow-limiting valve feeds its inlet,
+// and its outlet side, with the valves as they stand, reaches no reference
+// head but through it, so nothing there sends water back. Behind the limit
+// the heads fall step by step to where the hydrants take it, and the
+// outlet's lags the inlet's by millimetres; closed on that, the valve left
+// the node between the two without head, and the set was refused.
+bool VueltaTrasLimitadora() {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool alimenta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !alimenta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        alimenta = v != esta && v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return alimenta && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
+}
+
 // Whether a controlling reducing valve holds the inlet of the valve under
 // the cursor below the head `A`: no iteration raises that inlet to `A`.
 bool ReductoraSujetaDebajo(float A) {
@@ -254,9 +272,12 @@ void Reductora() {
         }
         // Not at rest where it holds a set that has no other head but its
         // outlet's head (see NODOS_AISLADOS::SOSTIENE_EN_REPOSO): no flow is
-        // its answer there, and closed it cut the set off again.
+        // its answer there, and closed it cut the set off again. Nor on
+        // water running back behind a flow-limiting valve's limit into a side
+        // that sends none (see VueltaTrasLimitadora).
         if (otraFuente && (std::signbit(Q) || atras) &&
-            !(!atras && std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(esta))) {
+            !(!atras && ((std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(esta)) ||
+                         (Q < -kCaudalNulo && VueltaTrasLimitadora())))) {
             G::CERRAR_VRP();
             CAMBIO_VALV = true;
         } else if (A < H2 && H2 < H1) {
@@ -425,6 +446,7 @@ void Limitadora() {
             CAMBIO_VALV = true;
         } else if (H1 < H2 &&
                    !(std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(G::PELEMT_ACTUAL)) &&
+                   !(Q < -kCaudalNulo && VueltaTrasLimitadora()) &&
                    !(Q > kCaudalNulo && (CambioAnterior || ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I) ||
                                          NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(G::PELEMT_ACTUAL)))) {
             // An iterate's heads may stand reversed while the water still
@@ -454,7 +476,9 @@ void Limitadora() {
             // outlet at its inlet's head. Closed, it left that side without
             // head; the valve beyond opened to give it one, closed again on
             // the water running back, and the two went round that until the
-            // set was refused.
+            // set was refused. Nor on water running back behind another
+            // flow-limiting valve's limit into a side that sends none (see
+            // VueltaTrasLimitadora).
             G::CERRAR_VLQ();
             CAMBIO_VALV = true;
         }

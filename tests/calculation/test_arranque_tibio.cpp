@@ -772,12 +772,18 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // valve, with no way out, let go of its limit, the sustaining valve took
 // control with it passive, and the first "Calcular" reached the iteration
 // limit.
+// And a flow-limiting valve then a reducing or a flow-limiting one with only
+// hydrants beyond, where the heads fell step by step behind the limit and
+// the second valve's outlet lagged its inlet by millimetres: the second
+// valve closed on the water the iterate showed running back, the node
+// between the two was left without head, and the first "Calcular" was
+// refused.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8},  {88129, 2},  {761029, 39}, {781005, 61},
-                 {761003, 39}, {821002, 31}, {872001, 40}, {1040012, 61}};
+    } casos[] = {{88110, 8},   {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39}, {821002, 31},
+                 {872001, 40}, {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
