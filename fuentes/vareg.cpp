@@ -259,6 +259,14 @@ void Reductora() {
         G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
         G::TP_ELEMT_GRAFO* const otra = OtraQueSujetaLaSalida();
         const bool otraFuente = G::PUEDE_CERRAR() || otra;
+        // Water running back through it into an outlet side that, with the
+        // valves as they now stand, reaches a reference head without it
+        // (another valve opened since the run's check out of a known head,
+        // say): closing it cuts nothing off. That check, made with the
+        // other valve shut, kept it open; passive with the water running
+        // back, it fed the network from that head against its law.
+        const bool atrasConReferencia =
+            !otraFuente && Q < -kCaudalNulo && !NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
         // Into a known head above the one another reducing valve holds its
         // inlet at, or from a known head below the one another holds its
         // outlet at, the water can only run back: the flow an iterate still
@@ -275,7 +283,7 @@ void Reductora() {
         // its answer there, and closed it cut the set off again. Nor on
         // water running back behind a flow-limiting valve's limit into a side
         // that sends none (see VueltaTrasLimitadora).
-        if (otraFuente && (std::signbit(Q) || atras) &&
+        if ((otraFuente || atrasConReferencia) && (std::signbit(Q) || atras) &&
             !(!atras && ((std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(esta)) ||
                          (Q < -kCaudalNulo && VueltaTrasLimitadora())))) {
             G::CERRAR_VRP();

@@ -780,7 +780,12 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // set, below the set of the reducing valve before it, which was shut: the
 // reducing valve stayed shut on the node the other held, the sustaining
 // valve closed on no flow, and the two went round that to the iteration
-// limit.
+// limit. And a reducing valve out of a fixed head below its set, opened
+// wide, feeding the node between the two, with the reducing valve before
+// it passive and passing that water back into the network: the run's
+// check, made with the valve out of the fixed head still shut, had found
+// that closing it would leave the node without head, so it stayed open
+// against its law.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -822,7 +827,9 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {991120, 194, "flow-limiting into a pond behind a sustaining valve the limit takes below its set"},
         {1031019, 122, "sustaining into a reservoir holding its inlet below the set of a shut reducing valve"},
         {1100003, 272, "sustaining into a pond holding its inlet below the set of a shut reducing valve"},
+        {1110001, 273, "reducing out of a reservoir below its set, the reducing valve before passing back"},
         {1111021, 269, "sustaining into a reservoir holding its inlet below the set of a shut reducing valve"},
+        {1162003, 232, "reducing out of a pond below its set, the reducing valve before passing back"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},

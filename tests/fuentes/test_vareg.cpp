@@ -132,13 +132,17 @@ TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead)
     // pressure; where another source holds its outlet above the set (it may
     // close), it closes, at rest or on a trickle whose loss rounds away. A
     // valve whose outlet rises above its inlet while the water runs back is
-    // left to the closing rule.
+    // left to the closing rule: it stays open where its outlet side reaches
+    // no reference head but through it, and closes where that side reaches
+    // one without it, whatever the run's check found (made with the valves
+    // as they stood then).
     const float menosCero = -0.0f;
     struct Caso {
         const char* nombre;
         float h1, h2, q;
         bool puede;
         float esperado;
+        bool salidaSinReferencia = false; // the outlet hangs from a junction, not the reservoir
     };
     const Caso casos[] = {
         {"at rest above the set head, may not close", 60.0f, 60.0f, 0.0f, false, 1.0f},
@@ -149,7 +153,10 @@ TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead)
         {"at rest above the set head, -0, may close", 60.0f, 60.0f, menosCero, true, 3.0f},
         {"at rest below the set head", 30.0f, 30.0f, 0.0f, false, 2.0f},
         {"forward flow, outlet above the set head", 60.0f, 59.0f, 1e-3f, false, 1.0f},
-        {"reverse flow, outlet above the inlet, may not close", 60.0f, 60.01f, -1e-3f, false, 2.0f},
+        {"reverse flow, outlet above the inlet, outlet side without reference, may not close", 60.0f, 60.01f,
+         -1e-3f, false, 2.0f, true},
+        {"reverse flow, outlet above the inlet, outlet side with reference, found not to close", 60.0f,
+         60.01f, -1e-3f, false, 3.0f},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -159,7 +166,10 @@ TEST(ActualizaValvulas, PassiveReducingValveNeverLeavesItsOutletAboveItsSetHead)
         r.Nodo(2, c.h1, 0.0f);
         r.Nodo(2, c.h2, 0.0f);
         r.Tubo(1, 2);
-        r.Tubo(1, 3);
+        if (c.salidaSinReferencia)
+            r.Tubo(r.Nodo(2, c.h2, 0.0f), 3);
+        else
+            r.Tubo(1, 3);
         r.LAS_VALVULAS.Fila({2, 3, 0.2f, 0, 0, 0, 0, 0, 10.0f, 42.0f, 2.0f, 0});
         ASSERT_EQ(r.Crea(), 0);
         APUNTAR_AL_ELEMT(3);
