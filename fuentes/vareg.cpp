@@ -550,6 +550,23 @@ bool CIERRA_PASIVAS_FUERA_DE_LEY() {
             cierra = true;
         }
     }
+    // A controlling sustaining valve whose converged flow takes more loss
+    // through it wide open than its heads leave passes more than it can:
+    // it opens. The examination before kept it in control as a flow on its
+    // way back below what the open valve passes (see Sostenedora), by the
+    // size of the step that had just brought it down; that step was Newton's
+    // last, the answer came at the next iteration, and the valve was left in
+    // control off its law, the calculation refused.
+    for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!G::VR_CONTROLANDO()) continue;
+        const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL(), K = G::KDV();
+        const float margen = 1e-3f + 5e-7f * (std::fabs(H1) + std::fabs(H2));
+        if (Q > 0.0f && H1 > H2 && K * Q * Q - (H1 - H2) > margen) {
+            G::PASIVIZAR_VSP(H2 + K * Q * Q);
+            cierra = true;
+        }
+    }
     for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (G::VR_PASIVA() && G::PUEDE_CERRAR() && G::CAUDAL_ACTUAL() < -kCaudalNulo) {

@@ -25,8 +25,10 @@ bool REVISA_AL_CONVERGER(std::int32_t ITERACION);
 // off (where both its ends stand at one head, each Newton step only halves
 // such a flow, and the answer converges with it). A closed sustaining
 // valve whose inlet a controlling reducing valve holds above its set, with
-// a forward head, opens there. True when one changed: the answer is not
-// one, and the iterations go on from the new states.
+// a forward head, opens there, and so does a controlling sustaining valve
+// whose flow takes more loss through it wide open than its heads leave.
+// True when one changed: the answer is not one, and the iterations go on
+// from the new states.
 bool CIERRA_PASIVAS_FUERA_DE_LEY();
 
 } // namespace solver::VALVREG

@@ -785,7 +785,11 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // it passive and passing that water back into the network: the run's
 // check, made with the valve out of the fixed head still shut, had found
 // that closing it would leave the node without head, so it stayed open
-// against its law.
+// against its law. And a sustaining valve into a reservoir behind another,
+// kept in control on a flow the last step had brought down to within that
+// step of what the open valve passes, on its way below it: the answer came
+// at the next iteration with the flow still past it, the valve in control
+// off its law.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -830,6 +834,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {1110001, 273, "reducing out of a reservoir below its set, the reducing valve before passing back"},
         {1111021, 269, "sustaining into a reservoir holding its inlet below the set of a shut reducing valve"},
         {1162003, 232, "reducing out of a pond below its set, the reducing valve before passing back"},
+        {1162005, 55, "sustaining into a reservoir behind a sustaining valve, past the open valve's flow"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
