@@ -366,6 +366,23 @@ void TomaElSostenido(Elemento* v, Nodo* sostenido, std::vector<std::pair<Nodo*, 
     }
 }
 
+// The limits of the controlling flow-limiting valves other than `v` that
+// lead out of the side just walked (their inlet marked in it, their outlet
+// not): the walk does not cross them, and their limit leaves the side as its
+// hydrants' demands do. Left out, a side whose hydrants take less than the
+// first valve's limit, but pass the rest on through a second one at its own,
+// looked too small for the limit: the first valve stayed open above it, and
+// the answer was refused.
+double LimitesQueSalen(Elemento* v) {
+    double limites = 0;
+    for (Elemento* w = G::PVALIQ->P3; w; w = w->P3) {
+        G::PELEMT_ACTUAL = w;
+        if (w != v && G::VR_CONTROLANDO() && w->NODO_I->MARCADO && !w->NODO_I->AISLADO && !w->NODO_F->MARCADO)
+            limites += G::QLIM();
+    }
+    return limites;
+}
+
 // Whether the side of the controlling valve `v` away from the node it holds
 // keeps its head determined: walking from that end over open elements, a
 // known head, a hydrant whose outflow follows its head, or a node held by a
@@ -448,8 +465,12 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false, 
             G::PELEMT_ACTUAL = w;
             capacidad += std::max(0.0f, G::CAUDAL_ACTUAL());
         }
+        // Limits leaving the side by more than `v` lets in would take water
+        // the side's hydrants cannot give back: no head answers that either.
+        const double limites = LimitesQueSalen(v);
+        capacidad += limites;
         G::PELEMT_ACTUAL = v;
-        determinado = libre || capacidad >= G::QLIM();
+        determinado = libre || (capacidad >= G::QLIM() && limites <= G::QLIM());
     } else {
         for (Nodo* h = G::PHSREG->P2; h && !determinado; h = h->P2)
             determinado = h->MARCADO && !h->AISLADO;

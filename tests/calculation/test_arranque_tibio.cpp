@@ -778,12 +778,19 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // valve closed on the water the iterate showed running back, the node
 // between the two was left without head, and the first "Calcular" was
 // refused.
+// And two flow-limiting valves in a row with a pipe around both, where the
+// hydrants between them ask less than the first limit but, with the second
+// valve at its own limit, more: the water the second valve passes on was
+// not counted as leaving the side between them, the first valve was held
+// open above its limit, the cold start converged off its law, and the first
+// "Calcular" was refused.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8},   {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39}, {821002, 31},
-                 {872001, 40}, {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}};
+    } casos[] = {{88110, 8},    {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},
+                 {821002, 31},  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55},
+                 {1051030, 30}, {1161021, 64}, {1180019, 4}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
