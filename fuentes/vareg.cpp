@@ -442,6 +442,29 @@ void Sostenedora() {
     }
 }
 
+// A controlling flow-limiting valve that feeds the inlet of the one under
+// the cursor, which has just taken control, lets go of its limit where that
+// leaves its outlet side no way to take it (see
+// NODOS_AISLADOS::LIMITADORA_SIN_SALIDA): with the second valve at its own
+// limit, the hydrants between the two take less than the first limit, and
+// the first is passive below it. Both took control in one examination, the
+// first before the second did; the hydrants between them changed state at
+// every iteration after, which holds the valves' judgement back, and the
+// first valve was never let go of until the iteration limit. Not where the
+// first limit is below the second: the second can never pass its own limit
+// behind the first, and it is the one an iterate took into control wrongly.
+void SueltaLimitadoraQueAlimenta() {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    const float limite = G::QLIM();
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (v != esta && v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO() && G::QLIM() >= limite &&
+            NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(v))
+            G::PASIVIZAR_VLQ();
+    }
+    G::PELEMT_ACTUAL = esta;
+}
+
 void Limitadora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), L = G::QLIM();
@@ -451,6 +474,7 @@ void Limitadora() {
             // head of its own is no flow the valve could hold: the demands
             // there take less, and the valve stays passive.
             G::CONTROLAR_VLQ();
+            SueltaLimitadoraQueAlimenta();
             CAMBIO_VALV = true;
         } else if (H1 < H2 &&
                    !(std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(G::PELEMT_ACTUAL)) &&

@@ -783,14 +783,18 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // valve at its own limit, more: the water the second valve passes on was
 // not counted as leaving the side between them, the first valve was held
 // open above its limit, the cold start converged off its law, and the first
-// "Calcular" was refused.
+// "Calcular" was refused. Or where the hydrants between them, with the
+// second valve at its limit, ask less than the first limit: both valves took
+// control in one iteration, the hydrants between them changed state at
+// every iteration after, which held the valves' judgement back, and the
+// first "Calcular" reached the iteration limit.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
     } casos[] = {{88110, 8},    {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},
                  {821002, 31},  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55},
-                 {1051030, 30}, {1161021, 64}, {1180019, 4}};
+                 {1051030, 30}, {1161021, 64}, {1180019, 4},  {1101020, 33}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
