@@ -91,41 +91,59 @@ bool ReductoraSujeta(G::TP_NODO_GRAFO* nodo) {
     return sujeta;
 }
 
-// Whether a controlling flow-limiting valve feeds the node and its inlet
-// stands above the head `A` by more than its loss at the limit: the node can
-// be held at `A` with the limit running through it, and its inlet side
-// already stands where drawing the limit leaves it.
-bool LimitadoraAlimentaSobre(G::TP_NODO_GRAFO* nodo, float A) {
+// The next controlling flow-limiting valve after `desde` (from the list's
+// head where there is none), other than the valve under the cursor, whose
+// outlet is the node: a limit that feeds it. The cursor stays where it was.
+G::TP_ELEMT_GRAFO* LimitadoraQueAlimenta(const G::TP_NODO_GRAFO* nodo, G::TP_ELEMT_GRAFO* desde = nullptr) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
-    bool alimenta = false;
-    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !alimenta; v = v->P3) {
+    G::TP_ELEMT_GRAFO* v = desde ? desde->P3 : G::PVALIQ->P3;
+    for (; v; v = v->P3) {
+        if (v == esta || v->NODO_F != nodo) continue;
         G::PELEMT_ACTUAL = v;
-        const float L = G::QLIM();
-        alimenta = v->NODO_F == nodo && G::VR_CONTROLANDO() && G::ALT_PIEZ_NI() - A > G::KDV() * L * L;
+        const bool controla = G::VR_CONTROLANDO();
+        G::PELEMT_ACTUAL = esta;
+        if (controla) break;
     }
+    return v;
+}
+
+// Whether the inlet of the flow-limiting valve `v` stands above the head `A`
+// by more than its loss at the limit: the node it feeds can be held at `A`
+// with the limit running through it, and its inlet side already stands where
+// drawing the limit leaves it.
+bool LimiteSobre(G::TP_ELEMT_GRAFO* v, float A) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    G::PELEMT_ACTUAL = v;
+    const float L = G::QLIM();
+    const bool sobre = G::ALT_PIEZ_NI() - A > G::KDV() * L * L;
     G::PELEMT_ACTUAL = esta;
-    return alimenta;
+    return sobre;
 }
 
 // Whether a controlling flow-limiting valve feeds the node from above the
-// head `A` by more than its loss at the limit (see LimitadoraAlimentaSobre)
-// and, with the valve under the cursor shut, its limit would have no way out:
-// what lies on that side takes less than the limit.
+// head `A` by more than its loss at the limit (see LimiteSobre).
+bool LimitadoraAlimentaSobre(G::TP_NODO_GRAFO* nodo, float A) {
+    for (G::TP_ELEMT_GRAFO* v = LimitadoraQueAlimenta(nodo); v; v = LimitadoraQueAlimenta(nodo, v))
+        if (LimiteSobre(v, A)) return true;
+    return false;
+}
+
+// Whether a controlling flow-limiting valve feeds the node from above the
+// head `A` by more than its loss at the limit (see LimiteSobre) and, with the
+// valve under the cursor shut, its limit would have no way out: what lies on
+// that side takes less than the limit.
 bool LimiteSinSalidaSiCierra(G::TP_NODO_GRAFO* nodo, float A) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
     const float estado = G::COL(11);
     bool sinSalida = false;
-    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !sinSalida; v = v->P3) {
-        G::PELEMT_ACTUAL = v;
-        const float L = G::QLIM();
-        if (v->NODO_F != nodo || !G::VR_CONTROLANDO() || G::ALT_PIEZ_NI() - A <= G::KDV() * L * L) continue;
-        G::PELEMT_ACTUAL = esta;
+    for (G::TP_ELEMT_GRAFO* v = LimitadoraQueAlimenta(nodo); v && !sinSalida;
+         v = LimitadoraQueAlimenta(nodo, v)) {
+        if (!LimiteSobre(v, A)) continue;
         G::COL(11) = 3.0f;
         sinSalida = NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(v);
         G::PELEMT_ACTUAL = esta;
         G::COL(11) = estado;
     }
-    G::PELEMT_ACTUAL = esta;
     return sinSalida;
 }
 
@@ -153,13 +171,7 @@ G::TP_ELEMT_GRAFO* LimitadoraUnicaSalida(G::TP_NODO_GRAFO* nodo) {
 // the node between the two without head, and the set was refused.
 bool VueltaTrasLimitadora() {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
-    bool alimenta = false;
-    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !alimenta; v = v->P3) {
-        G::PELEMT_ACTUAL = v;
-        alimenta = v != esta && v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO();
-    }
-    G::PELEMT_ACTUAL = esta;
-    return alimenta && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
+    return LimitadoraQueAlimenta(esta->NODO_I) && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
 }
 
 // Whether a controlling reducing valve holds the inlet of the valve under
@@ -456,13 +468,12 @@ void Sostenedora() {
 void SueltaLimitadoraQueAlimenta() {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
     const float limite = G::QLIM();
-    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v; v = v->P3) {
+    for (G::TP_ELEMT_GRAFO* v = LimitadoraQueAlimenta(esta->NODO_I); v;
+         v = LimitadoraQueAlimenta(esta->NODO_I, v)) {
         G::PELEMT_ACTUAL = v;
-        if (v != esta && v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO() && G::QLIM() >= limite &&
-            NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(v))
-            G::PASIVIZAR_VLQ();
+        if (G::QLIM() >= limite && NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(v)) G::PASIVIZAR_VLQ();
+        G::PELEMT_ACTUAL = esta;
     }
-    G::PELEMT_ACTUAL = esta;
 }
 
 void Limitadora() {
