@@ -347,6 +347,20 @@ void Reductora() {
     }
 }
 
+// Whether the water the sustaining valve under the cursor, in control at the
+// set `A`, shows running back is an iterate's on its way: a controlling
+// flow-limiting valve feeds its inlet from above the set, shut it would leave
+// that limit no way out (see LimiteSinSalidaSiCierra), and its outlet side
+// reaches no reference head but through it, so nothing there sends water
+// back. Right after a hydrant between the two reopened, one step ran the
+// water back through the valve at over a hundred times the limit; closed on
+// it, the valve left the limit no way out, the flow-limiting valve let go
+// of it, and the two went round that to the iteration limit.
+bool VueltaConLimiteSinSalida(float A) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    return LimiteSinSalidaSiCierra(esta->NODO_I, A) && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
+}
+
 void Sostenedora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
@@ -375,20 +389,22 @@ void Sostenedora() {
         // passive, whose law then passed hundreds of times the limit, and
         // the two went round that to the iteration limit. Before hydrants
         // the water it would pass is theirs to take, and closing stays the
-        // answer where the inlet side takes the limit. Into an outlet side
-        // that reaches a known head on its own, the valve holds its set as
-        // well where, shut, it would leave the limit no way out (what lies
-        // on the inlet side asks less than the limit): closed, the
-        // flow-limiting valve let go of its limit, the valve took control
-        // with the other passive, the heads went to hundreds of metres, and
-        // the two went round that to the iteration limit.
+        // answer where the inlet side takes the limit. The valve holds its
+        // set as well, whatever its outlet leads to, where, shut, it would
+        // leave the limit no way out (what lies on the inlet side asks less
+        // than the limit): closed, the flow-limiting valve let go of its
+        // limit, the valve took control with the other passive, the heads
+        // went to hundreds of metres, and the two went round that to the
+        // iteration limit. Before hydrants alone the same: the limit the
+        // hydrants between the two do not take is what it passes on to
+        // those behind it.
         if (Q >= -kCaudalNulo && !atras && A > H1 && H2 < H1 &&
             !SostenedoraSujeta(G::PELEMT_ACTUAL->NODO_I) && !ReductoraSujeta(G::PELEMT_ACTUAL->NODO_I)) {
             G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
             const G::TP_NODO_GRAFO* salida = esta->NODO_F;
             if (((salida->TIPO_NODO == 1 || salida->TIPO_NODO == 3) &&
                  LimitadoraAlimentaSobre(esta->NODO_I, A)) ||
-                (LimiteSinSalidaSiCierra(esta->NODO_I, A) && !NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta))) {
+                LimiteSinSalidaSiCierra(esta->NODO_I, A)) {
                 G::CONTROLAR_VSP();
                 CAMBIO_VALV = true;
                 return;
@@ -441,13 +457,16 @@ void Sostenedora() {
         // rise; let go of its control on it, the valve opened with its
         // inlet below its set, closed, took control again, and went round
         // that to the iteration limit. A flow that stays past it has a step
-        // that dies away, and the valve opens then.
+        // that dies away, and the valve opens then. Nor does it close on
+        // water running back behind a limit it would leave no way out into
+        // a side that sends none (see VueltaConLimiteSinSalida).
         const bool enCamino = Q > 0.0f && H1 > H2 && K > 0.0f && Q - std::sqrt((H1 - H2) / K) < paso;
         if (H1 - H2 < K * Q * Q && !enCamino) {
             G::PASIVIZAR_VSP(H2 + K * Q * Q);
             CAMBIO_VALV = true;
         } else if (G::PUEDE_CERRAR() && Q <= 0.0f &&
-                   !(Q >= -kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL))) {
+                   !(Q >= -kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL)) &&
+                   !VueltaConLimiteSinSalida(A)) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

@@ -788,13 +788,19 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // control in one iteration, the hydrants between them changed state at
 // every iteration after, which held the valves' judgement back, and the
 // first "Calcular" reached the iteration limit.
+// And a flow-limiting valve then a sustaining one before hydrants alone,
+// the hydrants between them asking less than the limit: the sustaining
+// valve closed on its inlet below its set, or in control on the water an
+// iterate ran back through it right after a hydrant reopened, the
+// flow-limiting valve, with no way out, let go of its limit, and the two
+// went round that until the first "Calcular" reached the iteration limit.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8},    {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},
-                 {821002, 31},  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55},
-                 {1051030, 30}, {1161021, 64}, {1180019, 4},  {1101020, 33}};
+    } casos[] = {{88110, 8},   {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},  {821002, 31},
+                 {872001, 40}, {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}, {1161021, 64},
+                 {1180019, 4}, {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
