@@ -319,12 +319,18 @@ void Reductora() {
         }
     } else if (G::VR_CERRADA()) {
         const int entrada = G::PELEMT_ACTUAL->NODO_I->TIPO_NODO;
-        if (H2 < H1 && A > H1 && (entrada == 1 || entrada == 3)) {
+        if (H2 < H1 && A > H1 &&
+            (entrada == 1 || entrada == 3 || LimitadoraQueAlimenta(G::PELEMT_ACTUAL->NODO_I))) {
             // Out of a known head below its set, it can never throttle: it
             // reopens wide. Taking control, it put its outlet at its set,
             // above the known head it draws from; the valve before that
             // node closed on the water that head sent back, this one let go
             // of its control, and the two went round that to the iteration
+            // limit. Behind a controlling flow-limiting valve the same: its
+            // inlet stands where the hydrants take the limit, below the
+            // set; in control it put its outlet above its inlet, passed
+            // many times the limit, went passive, closed on the reverse flow
+            // a later iterate showed, and went round that to the iteration
             // limit.
             G::PASIVIZAR_VRP(H2);
             CAMBIO_VALV = true;

@@ -794,13 +794,19 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // iterate ran back through it right after a hydrant reopened, the
 // flow-limiting valve, with no way out, let go of its limit, and the two
 // went round that until the first "Calcular" reached the iteration limit.
+// And a flow-limiting valve then a reducing one, the hydrants behind the
+// limit short of their demand: the reducing valve, shut with its inlet below
+// its set, took control, put its outlet above its inlet, went passive,
+// closed again on the reverse flow, and went round that to the iteration
+// limit.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{88110, 8},   {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},  {821002, 31},
-                 {872001, 40}, {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}, {1161021, 64},
-                 {1180019, 4}, {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21}};
+    } casos[] = {{88110, 8},    {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},
+                 {821002, 31},  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55},
+                 {1051030, 30}, {1161021, 64}, {1180019, 4},  {1101020, 33}, {1161011, 1},
+                 {1161018, 91}, {1201010, 0},  {872011, 21},  {1101027, 78}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
