@@ -205,7 +205,17 @@ bool CaudalesSinPerdidaFueraDeLey(bool& reiniciados, bool enMarcha) {
 // answer (or there is no such sustaining valve), the start is made with
 // each such reducing valve closed (`CierraReductoras`; its rules open it
 // where its outlet falls below its set).
-enum class AlReves { Nota, Cierra, Abierta, CierraReductoras };
+// A reducing valve controlling in the first system whose water runs back
+// up to an inlet above every known head and set (see TechoDelArranque) is
+// a pump of hundreds or thousands of metres: the passive valve beside the
+// node it held, taken at its start flow, passed tens of times its law's
+// flow into that node, and the controlling valve sent all of it back up
+// its inlet side's pipes. From such heads the first examination of the
+// valves threw them round their states until the system had no answer or
+// the iteration limit came. A start that fails so is made again with each
+// such valve closed (`CierraElevadas`): the first system then has no pump,
+// and its heads stay among the sources'.
+enum class AlReves { Nota, Cierra, Abierta, CierraReductoras, CierraElevadas };
 // A flow a rounding's size either side of zero, which is no flow back.
 constexpr float kCaudalNulo = 1e-12f; // m³/s
 AlReves TratoAlReves = AlReves::Nota;
@@ -213,6 +223,9 @@ AlReves TratoAlReves = AlReves::Nota;
 // sustaining valve that may close, or through a controlling reducing valve
 // that may close: only then are the other first states another start.
 bool HabiaAlReves = false, HabiaReductoraAlReves = false;
+// Whether it lifted water through a controlling reducing valve above every
+// known head and set.
+bool HabiaReductoraElevada = false;
 // A cold start that reached the iteration limit is made again with the
 // valves waiting for the hydrants: no valve is judged on the heads of an
 // iteration in which a hydrant changed state. Behind a flow-limiting valve
@@ -226,12 +239,31 @@ bool EsperanHidrantes = false;
 // The valves the current start closed or holds open.
 std::vector<G::TP_ELEMT_GRAFO*> TratadasAlReves;
 
+// The highest head a node may take in the first system without a valve
+// lifting it there: the highest known head or set held by a controlling
+// valve. With pumps, none.
+float TechoDelArranque() {
+    if (G::NBOMBAS > 0) return std::numeric_limits<float>::infinity();
+    float techo = -std::numeric_limits<float>::infinity();
+    for (G::TP_NODO_GRAFO* cabeza : {G::PAC, G::PDC})
+        for (G::TP_NODO_GRAFO* n = cabeza->P2; n; n = n->P2)
+            techo = std::max(techo, n->DATOS_ES(1));
+    for (G::TP_ELEMT_GRAFO* cabeza : {G::PVAREP, G::PVASOP})
+        for (G::TP_ELEMT_GRAFO* v = cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            if (G::VR_CONTROLANDO()) techo = std::max(techo, G::ALREG());
+        }
+    return techo;
+}
+
 // Every passive sustaining valve that may close and whose flow in the first
 // system runs back (a flow of -0 included: a valve at rest before closed
 // outlets counts as well) is noted, and closed or held open as the start
 // asks; so is every controlling reducing valve that may close and whose
-// flow runs back (a true reverse flow), closed where the start asks. True
-// when one was closed: the first system is to be solved again.
+// flow runs back (a true reverse flow), closed where the start asks, and
+// where its inlet stands above every known head and set, closed where the
+// start asks for those. True when one was closed: the first system is to be
+// solved again.
 bool SostenedorasAlReves() {
     bool hay = false;
     for (G::TP_ELEMT_GRAFO* v = G::PVASOP->P3; v; v = v->P3) {
@@ -242,17 +274,26 @@ bool SostenedorasAlReves() {
         if (TratoAlReves == AlReves::Abierta) G::PERMITIR_CERRAR(false);
         if (TratoAlReves != AlReves::Nota) TratadasAlReves.push_back(v);
     }
-    bool reductora = false;
+    bool reductora = false, elevada = false, cerrada = false;
+    float techo = 0.0f;
     for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!G::VR_CONTROLANDO() || !G::PUEDE_CERRAR() || !(G::CAUDAL_ACTUAL() < -kCaudalNulo)) continue;
+        if (!reductora) techo = TechoDelArranque();
         reductora = true;
-        if (TratoAlReves == AlReves::CierraReductoras) G::CERRAR_VRP();
+        G::PELEMT_ACTUAL = v;
+        const bool eleva = G::ALT_PIEZ_NI() > techo;
+        elevada = elevada || eleva;
+        if (TratoAlReves == AlReves::CierraReductoras || (eleva && TratoAlReves == AlReves::CierraElevadas)) {
+            G::CERRAR_VRP();
+            cerrada = true;
+        }
     }
     G::PELEMT_ACTUAL = nullptr;
     HabiaAlReves = HabiaAlReves || hay;
     HabiaReductoraAlReves = HabiaReductoraAlReves || reductora;
-    return (hay && TratoAlReves == AlReves::Cierra) || (reductora && TratoAlReves == AlReves::CierraReductoras);
+    HabiaReductoraElevada = HabiaReductoraElevada || elevada;
+    return (hay && TratoAlReves == AlReves::Cierra) || cerrada;
 }
 
 // At a converged answer of the other first states. A valve that started
@@ -459,6 +500,7 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
     TratoAlReves = AlReves::Nota;
     HabiaAlReves = false;
     HabiaReductoraAlReves = false;
+    HabiaReductoraElevada = false;
     TratadasAlReves.clear();
     bool alFinal = Calcula(iteracion, *MS, *INFMS);
     // The call made again from its arrays as they came, with the module
@@ -531,6 +573,16 @@ void VORSOL(std::int32_t* PARAM_A, float* PARAM_B, float* NODOS, float* HIDR_REG
             TERMINAR::SALIR(*MS, *INFMS);
             return;
         }
+    }
+    // A cold start that still failed where a first system lifted water
+    // through a controlling reducing valve above every known head and set
+    // starts again with each such valve closed; where that finds no answer
+    // either, the first start is made once more, so that the call fails as
+    // it did.
+    if (GLOBAL2::CALCULO_INICIAL && HabiaReductoraElevada && *MS < 0 &&
+        (!otraVez(AlReves::CierraElevadas) || (*MS != 0 && !otraVez(AlReves::Nota)))) {
+        TERMINAR::SALIR(*MS, *INFMS);
+        return;
     }
     if (ITERACION != nullptr) *ITERACION = iteracion;
     TERMINAR::SALIR(*MS, *INFMS);

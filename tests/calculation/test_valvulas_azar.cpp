@@ -774,16 +774,24 @@ TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
 // only through the node it held, the system had no answer, and the valve went
 // round passive and in control. So too where the valve took the node from
 // another reducing valve that held it at a lower set (964290): closed, that
-// one no longer gave the node a head through its inlet. Each must be solved
-// on its laws at the settings it was refused at.
+// one no longer gave the node a head through its inlet. And where a reducing
+// valve against the flow, pipes leading from its outlet back to its inlet, started
+// in control while a passive valve beside the node it held took tens of times
+// its law's flow at its start flow: the first system sent all of it back
+// through the controlling valve and up its inlet side to hundreds or
+// thousands of metres (962159, 1193693, 1203536, 1033751), and the valves went
+// round their states until the system had no answer or the iteration limit
+// came. Each must be solved on its laws at the settings it was refused at.
 TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     struct Caso {
         int red;
         bool deFabrica;
     };
-    const Caso casos[] = {{982133, false}, {961975, false}, {964209, false}, {982781, true}, {984481, true},
-                          {961975, true},  {965240, true},  {964290, false}, {964290, true}};
+    const Caso casos[] = {{982133, false}, {961975, false}, {964209, false},  {982781, true},
+                          {984481, true},  {961975, true},  {965240, true},   {964290, false},
+                          {964290, true},  {962159, false}, {1193693, false}, {1203536, false},
+                          {1033751, true}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sujetas_"};
     for (const Caso& c : casos) {
