@@ -259,6 +259,52 @@ bool AbreValvulaCerrada() {
     return false;
 }
 
+// What the nodes take: their known consumptions, and no more than their
+// hydrants' demands (a hydrant regulates at its demand, and one closed now
+// may open again). False where a node's outflow is bounded by neither.
+bool LoQueToman(const std::vector<Nodo*>& nodos, double& consumos, double& demandas) {
+    for (Nodo* n : nodos)
+        if (n->TIPO_NODO == 2)
+            consumos += n->DATOS_ES(2);
+        else if (n->TIPO_NODO == 5)
+            demandas += n->DATOS_ES(3);
+        else
+            return false;
+    return true;
+}
+
+// Whether the set just walked holds a hydrant without regulation and is fed
+// through controlling flow-limiting valves whose limits bring in, less those
+// of the ones leading out, no less than its known consumptions and no more
+// than those and its hydrants' demands: the rest has no way out but its
+// hydrants, and that one's law sets the set's head from its flow, so the set
+// has a head of its own. Such a set, between two flow-limiting valves in a
+// row, whose regulated hydrants the search before had turned so, was found
+// again on the retry ahead of the set still without a head (behind the
+// second valve, its hydrants asking more than that valve's limit), and
+// refused for want of a head it no longer lacked. Where the limits bring in
+// less than the consumptions, or more than the hydrants can take on top, the
+// set has no answer with those valves in control, and is still refused.
+bool HidranteTomaLosLimites() {
+    Estado& s = E();
+    for (Nodo* n : s.aislados)
+        n->AISLADO = true;
+    bool hidrante = false;
+    for (Nodo* h = G::PHSREG->P2; h && !hidrante; h = h->P2)
+        hidrante = h->AISLADO;
+    double entra = 0;
+    for (Elemento* v = G::PVALIQ->P3; v && hidrante; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (G::VR_CONTROLANDO() && v->NODO_I->AISLADO != v->NODO_F->AISLADO)
+            entra += v->NODO_F->AISLADO ? G::QLIM() : -G::QLIM();
+    }
+    for (Nodo* n : s.aislados)
+        n->AISLADO = false;
+    double consumos = 0, demandas = 0;
+    const bool acotado = hidrante && LoQueToman(s.aislados, consumos, demandas);
+    return acotado && entra > 0 && consumos <= entra && entra <= consumos + demandas;
+}
+
 } // namespace
 
 bool HAY_NODOS_AISLADOS() {
@@ -278,7 +324,7 @@ bool HAY_NODOS_AISLADOS() {
         bool cabeza = true;
         while (inicio) {
             Conjunto(inicio);
-            if (s.CONJUNTO_AISLADO) {
+            if (s.CONJUNTO_AISLADO && !HidranteTomaLosLimites()) {
                 hallado = true;
                 break;
             }
@@ -445,15 +491,9 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false, 
         // demand, and one closed now may open again): a fixed flow above
         // them has nowhere to go. A node whose outflow is not bounded so
         // leaves the side as determined as before.
-        double capacidad = 0;
-        bool libre = false;
-        for (Nodo* n : lado)
-            if (n->TIPO_NODO == 2)
-                capacidad += n->DATOS_ES(2);
-            else if (n->TIPO_NODO == 5)
-                capacidad += n->DATOS_ES(3);
-            else
-                libre = true;
+        double capacidad = 0, demandas = 0;
+        const bool libre = !LoQueToman(lado, capacidad, demandas);
+        capacidad += demandas;
         // A controlling reducing valve out of the side (the walk does not
         // cross it) passes on what the node it holds asks, its consumptions
         // less what other ways bring there: that water leaves the side as
