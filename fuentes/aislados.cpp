@@ -480,9 +480,15 @@ bool LadoDeterminado(Elemento* v, Nodo* sostenido, bool sinLimitadoras = false, 
         for (const auto& [s, w] : sostenidos) {
             if (s != n) continue;
             // The held node's own balance gives its valve's flow; when that
-            // flow enters the side walked, the pair leaves the side's head free.
+            // flow enters the side walked, the pair leaves the side's head
+            // free. So too when it comes from the node `v` holds: that node's
+            // balance gives `v` its flow, which enters the side (two reducing
+            // valves, the second drawing from the first's outlet into a node
+            // the first's inlet side reaches by a pipe: the first system was
+            // singular).
             Nodo* otroExtremo = w->NODO_I == s ? w->NODO_F : w->NODO_I;
-            if (!otroExtremo->MARCADO || otroExtremo->AISLADO) determinado = true;
+            if (!otroExtremo->MARCADO || (otroExtremo->AISLADO && otroExtremo != sostenido))
+                determinado = true;
         }
     }
     if (sinLimitadoras && !determinado) {

@@ -781,17 +781,22 @@ TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
 // through the controlling valve and up its inlet side to hundreds or
 // thousands of metres (962159, 1193693, 1203536, 1033751), and the valves went
 // round their states until the system had no answer or the iteration limit
-// came. Each must be solved on its laws at the settings it was refused at.
+// came. So too where a reducing valve's inlet side reached a head only
+// through a node another reducing valve held, and that valve drew from the
+// node the first held (1193323, 1204288): the two valves' flows went round
+// between them at any head of that side, and the first system was
+// singular. Each must be solved on its laws at the settings it was refused at.
 TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     struct Caso {
         int red;
         bool deFabrica;
     };
-    const Caso casos[] = {{982133, false}, {961975, false}, {964209, false},  {982781, true},
-                          {984481, true},  {961975, true},  {965240, true},   {964290, false},
-                          {964290, true},  {962159, false}, {1193693, false}, {1203536, false},
-                          {1033751, true}};
+    const Caso casos[] = {{982133, false}, {961975, false},  {964209, false},  {982781, true},
+                          {984481, true},  {961975, true},   {965240, true},   {964290, false},
+                          {964290, true},  {962159, false},  {1193693, false}, {1203536, false},
+                          {1033751, true}, {1193323, false}, {1193323, true},  {1204288, false},
+                          {1204288, true}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sujetas_"};
     for (const Caso& c : casos) {
