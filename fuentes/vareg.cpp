@@ -465,14 +465,19 @@ void Sostenedora() {
         // that to the iteration limit. A flow that stays past it has a step
         // that dies away, and the valve opens then. Nor does it close on
         // water running back behind a limit it would leave no way out into
-        // a side that sends none (see VueltaConLimiteSinSalida).
+        // a side that sends none (see VueltaConLimiteSinSalida), nor let go
+        // of its control on it: that water's loss is no forward loss the
+        // open valve would pass. Let go of its control on an iterate that
+        // ran the water back at over a hundred times the limit, the valve
+        // closed on that flow at the next examination, and the two went
+        // round that to the iteration limit.
         const bool enCamino = Q > 0.0f && H1 > H2 && K > 0.0f && Q - std::sqrt((H1 - H2) / K) < paso;
-        if (H1 - H2 < K * Q * Q && !enCamino) {
+        const bool vuelta = Q <= 0.0f && G::PUEDE_CERRAR() && VueltaConLimiteSinSalida(A);
+        if (H1 - H2 < K * Q * Q && !enCamino && !vuelta) {
             G::PASIVIZAR_VSP(H2 + K * Q * Q);
             CAMBIO_VALV = true;
         } else if (G::PUEDE_CERRAR() && Q <= 0.0f &&
-                   !(Q >= -kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL)) &&
-                   !VueltaConLimiteSinSalida(A)) {
+                   !(Q >= -kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL)) && !vuelta) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

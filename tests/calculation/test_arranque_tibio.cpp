@@ -798,7 +798,11 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // limit short of their demand: the reducing valve, shut with its inlet below
 // its set, took control, put its outlet above its inlet, went passive,
 // closed again on the reverse flow, and went round that to the iteration
-// limit.
+// limit. And a flow-limiting valve then a sustaining one before hydrants
+// alone where an iterate, the sustaining valve in control, ran the water
+// back through it at over a hundred times the limit: it let go of its
+// control on that flow, closed on it at the next examination, took control
+// again, and went round that to the iteration limit.
 // And a flow-limiting valve then a flow-limiting or a sustaining one, without
 // a pipe around them, where the hydrants behind the first ask more than its
 // limit and those behind the second more than it lets through: the hydrants
@@ -812,7 +816,7 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     } casos[] = {{88110, 8},    {88129, 2},    {761029, 39},  {781005, 61},  {761003, 39},  {821002, 31},
                  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}, {1161021, 64},
                  {1180019, 4},  {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21},
-                 {1101027, 78}, {1161006, 12}, {1161007, 24}, {1161019, 8}};
+                 {1101027, 78}, {1161006, 12}, {1161007, 24}, {1161019, 8},  {1241008, 88}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
