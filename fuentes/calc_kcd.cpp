@@ -460,6 +460,25 @@ int IndiceHidrante() {
     return PNODO_ACTUAL->IP1 - NUMNODOS;
 }
 
+// The regulated hydrant under the cursor stands below the head at which it
+// leaves its regulation.
+bool DejaSuRegulacion() {
+    return QDEMHR() != 0.0f && ALTPIEZ_HR() < HHRCAMBIO();
+}
+
+// Whether a regulated hydrant is to leave its regulation. Where the hydrants change one per pass, such a
+// hydrant asks its demand of a set that cannot give it: a hydrant on its law beside it, holding the set at
+// its elevation, shows water running in through it and would close, leaving the set with no head of its own,
+// its heads hundreds of metres off, the next regulated hydrant going on its law to close at the pass after,
+// and so on for good. The regulated hydrant goes on its law first; the hydrant on its law closes at a later
+// pass if it still takes water in.
+bool ReguladoBajoSuCambio() {
+    INICIO_BUCLE_HIDCREG();
+    while (HAY_OTRO_HCREG())
+        if (DejaSuRegulacion()) return true;
+    return false;
+}
+
 void TransicionesHidrantes(std::int32_t ITERACION) {
     if (ITERACION <= 1) {
         CIERRES_HIDRANTE.assign(static_cast<std::size_t>(std::max(0, NTHIDREG)) + 1, 0);
@@ -468,6 +487,7 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
     REGULADOS_EN_EL_PASE = 0;
     int permitidos = UNO_POR_PASE ? 1 : std::numeric_limits<int>::max();
     int reabierto = 0; // the hydrant this pass reopened, whose regulation comes with it
+    const bool cierreEspera = UNO_POR_PASE && ReguladoBajoSuCambio();
     INICIO_BUCLE_HIDCERR();
     while (HAY_OTRO_HIDCERR())
         if (ALTPIEZ_HR() > COTA_HREG() && permitidos > 0) {
@@ -481,7 +501,7 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
         // to the rounding of the head: its flow says whether it has the
         // pressure to deliver its demand.
         const bool bajo = HIDRANTE_SIN_LEY() ? CAUDHR_ANT() < QDEMHR() : ALTPIEZ_HR() < HHRCAMBIO();
-        const bool cierra = bajo && CAUDHR_ANT() < 0.0f;
+        const bool cierra = bajo && CAUDHR_ANT() < 0.0f && !cierreEspera;
         const bool cambia = !bajo || cierra;
         const bool puede = !cambia || IndiceHidrante() == reabierto || permitidos > 0;
         if (!cambia || !puede) {
@@ -501,7 +521,7 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
     }
     INICIO_BUCLE_HIDCREG();
     while (HAY_OTRO_HCREG())
-        if (QDEMHR() != 0.0f && ALTPIEZ_HR() < HHRCAMBIO() && permitidos > 0) {
+        if (DejaSuRegulacion() && permitidos > 0) {
             --permitidos;
             CAMBIO_HCREG_A_HSREG();
         }
