@@ -815,7 +815,8 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // the limit from below their elevations: it closed, the side was left
 // without a head of its own (heads of -612 m), the next regulated hydrant
 // went on its law only to close at the pass after, and so on until the
-// first "Calcular" reached the iteration limit.
+// first "Calcular" reached the iteration limit, or until every hydrant on
+// its law had closed and the side was refused as one without a head.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
@@ -824,7 +825,7 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
                  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}, {1161021, 64},
                  {1180019, 4},  {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21},
                  {1101027, 78}, {1161006, 12}, {1161007, 24}, {1161019, 8},  {1241008, 88}, {1201026, 30},
-                 {1241009, 59}, {1241007, 91}, {1241016, 16}};
+                 {1241009, 59}, {1241007, 91}, {1241016, 16}, {1251007, 60}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
