@@ -305,6 +305,41 @@ bool HidranteTomaLosLimites() {
     return acotado && entra > 0 && consumos <= entra && entra <= consumos + demandas;
 }
 
+// Whether the set just walked is reached only through controlling
+// flow-limiting valves whose limits bring in, less those of the ones leading
+// out, less than its known consumptions: with those valves in control it has
+// no answer, whatever its hydrants do. Asked only of a set found after one
+// HidranteTomaLosLimites passed over: behind a second flow-limiting valve in
+// a row whose limit is below the consumptions after it, the set was found
+// again on every retry, its regulated hydrants turned to their law and back
+// to their regulation by the iterations, and the first calculation reached
+// the iteration limit rather than naming the valve.
+bool LimitesNoBastan() {
+    Estado& s = E();
+    for (Nodo* n : s.aislados)
+        n->AISLADO = true;
+    bool soloLimitadoras = true;
+    double entra = 0;
+    auto borde = [&](Elemento* e, Nodo* otro, bool entrante) {
+        if (otro->AISLADO) return;
+        G::PELEMT_ACTUAL = e;
+        if (G::ES_VALIQ() && G::VR_CONTROLANDO())
+            entra += entrante ? G::QLIM() : -G::QLIM();
+        else
+            soloLimitadoras = false;
+    };
+    for (Nodo* n : s.aislados) {
+        for (Elemento* e = n->P1ER_ELEM_I; e; e = e->SIG_ELEM_I)
+            borde(e, e->NODO_F, false);
+        for (Elemento* e = n->P1ER_ELEM_F; e; e = e->SIG_ELEM_F)
+            borde(e, e->NODO_I, true);
+    }
+    for (Nodo* n : s.aislados)
+        n->AISLADO = false;
+    double consumos = 0, demandas = 0;
+    return soloLimitadoras && LoQueToman(s.aislados, consumos, demandas) && entra < consumos;
+}
+
 } // namespace
 
 bool HAY_NODOS_AISLADOS() {
@@ -313,7 +348,7 @@ bool HAY_NODOS_AISLADOS() {
     s.primeroLimite = 0;
     Desmarca();
     const int nn = G::NODOS_GRAFO.Tamano();
-    bool hallado = false;
+    bool hallado = false, pasado = false;
     if (nn > 0) {
         Nodo* todos = G::NODOS_GRAFO.data();
         int barrido = 0; // nodes before it are all marked
@@ -328,6 +363,7 @@ bool HAY_NODOS_AISLADOS() {
                 hallado = true;
                 break;
             }
+            pasado = pasado || s.CONJUNTO_AISLADO;
             // The next start: the boundary first, then the first unmarked node.
             inicio = nullptr;
             if (cabeza)
@@ -353,9 +389,15 @@ bool HAY_NODOS_AISLADOS() {
         s.aislados.clear();
         return false;
     }
+    const bool sinRespuesta = pasado && LimitesNoBastan();
     for (Nodo* n : s.aislados)
         n->AISLADO = true;
     HAY_CONV_HIDREG = false;
+    if (sinRespuesta) {
+        EscribeAislados();
+        s.aislados.clear();
+        return true;
+    }
     G::INICIO_BUCLE_HIDCREG();
     while (G::HAY_OTRO_HCREG())
         if (G::PNODO_ACTUAL->AISLADO) {

@@ -827,6 +827,35 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
     Recorre(true);
 }
 
+// Networks of the table with no answer that keeps every valve on its law: a
+// reducing valve, then two flow-limiting valves in a row, the second (V3)
+// with a limit below the known consumptions after it, which nothing else
+// feeds. The refusal names that valve as cutting the set off; the iteration
+// limit would tell the user nothing.
+TEST(ValvulasAzar, ASetNoLimitCanFeedIsRefusedNamingItsValve) {
+    if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
+    struct Caso {
+        int red;
+        bool deFabrica;
+    };
+    const Caso casos[] = {{1244131, false}, {1244131, true}, {1244779, false}, {1244779, true}};
+    UiGuion ui;
+    const TrabajoPropio trabajo{"valvulas_sin_cabeza_"};
+    for (const Caso& c : casos) {
+        RedAzar g = Genera(static_cast<std::uint64_t>(c.red));
+        Hidrantes(g, static_cast<std::uint64_t>(c.red));
+        SCOPED_TRACE("network " + std::to_string(c.red) + " " + g.forma +
+                     (c.deFabrica ? ", factory settings" : ", tolerances 1E-5"));
+        vorsol16::Descarga();
+        AlModelo(g, c.deFabrica);
+        ui.dichos.clear();
+        Calculo::CalculaRegimenPermanente();
+        EXPECT_EQ(EstadoCalc().MS, -24) << ui.Ultimo();
+        EXPECT_NE(ui.Ultimo().find("V3 lo separa"), std::string::npos) << ui.Ultimo();
+    }
+    vorsol16::Descarga();
+}
+
 #ifdef OMBREX_EPANET
 // A network the engine does not converge on: it warns, and its heads of
 // 264–268 m behind a reservoir at 138 m balance at every node. Such an
