@@ -735,6 +735,24 @@ bool SALIDA_SIN_REFERENCIA(G::TP_ELEMT_GRAFO* v) {
     return sin;
 }
 
+bool RODEA_LAS_DOS(G::TP_ELEMT_GRAFO* antes, G::TP_ELEMT_GRAFO* despues) {
+    Estado& s = E();
+    s.limite.clear();
+    Desmarca();
+    // A whole walk (no element excluded, so no stop at the first reference
+    // head): neither valve is crossed where it stands in control, and the
+    // second, passive, only leads back to the first's outlet.
+    G::PELEMT_ACTUAL = antes;
+    const bool abierta = G::VR_PASIVA();
+    Conjunto(despues->NODO_F);
+    const bool rodea = !abierta && antes->NODO_I->MARCADO;
+    s.limite.clear();
+    s.aislados.clear();
+    Desmarca();
+    G::PELEMT_ACTUAL = despues;
+    return rodea;
+}
+
 void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     s.abiertas.clear();

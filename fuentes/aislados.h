@@ -45,6 +45,10 @@ bool ENTRADA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
 // The same for the outlet side of `v`, with the valves as they stand now
 // (unlike the check made once per run, which finds whether `v` may close).
 bool SALIDA_SIN_REFERENCIA(GLOBAL2::TP_ELEMT_GRAFO* v);
+// Whether the outlet of `despues`, fed through `antes`, reaches the inlet of
+// `antes` by elements as they stand now other than the two: a pipe around
+// both valves. Leaves the cursor on `despues`.
+bool RODEA_LAS_DOS(GLOBAL2::TP_ELEMT_GRAFO* antes, GLOBAL2::TP_ELEMT_GRAFO* despues);
 // Whether the sustaining valve `v` holds, in this run, a set of nodes that
 // had no reference head at its set head at rest, or the reducing valve `v`
 // at its outlet's head (see HAY_NODOS_AISLADOS): no flow through it is what

@@ -506,16 +506,57 @@ void SueltaLimitadoraQueAlimenta() {
     }
 }
 
+// Whether a controlling flow-limiting valve feeds the inlet of the one under
+// the cursor at a limit below `limite`, the inlet side reaching no reference
+// head but through it: the valve under the cursor can never pass `limite`
+// behind it. Taken into control on an iterate's flow (both took control in
+// one examination), the set between the two had its limits taking out more
+// than they brought in, no head answered that, and the first calculation was
+// refused for a set without reference head. Not with a pipe around the two
+// (see NODOS_AISLADOS::RODEA_LAS_DOS): the start that has the valves wait
+// for the hydrants answered there, and the valve held passive led a cold
+// start to another answer instead, one with a hydrant's pipe at the turn
+// from laminar flow off its law. Leaves the cursor on the valve.
+bool LimiteAntesMenor(float limite) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    G::TP_ELEMT_GRAFO* antes = nullptr;
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !antes; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (v != esta && v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO() && G::QLIM() < limite) antes = v;
+    }
+    G::PELEMT_ACTUAL = esta;
+    return antes && NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(esta) &&
+           !NODOS_AISLADOS::RODEA_LAS_DOS(antes, esta);
+}
+
+// The same seen from the first valve, where it takes control after the
+// second did: each controlling flow-limiting valve fed from its outlet at a
+// higher limit, whose inlet side reaches no reference head but through it,
+// without a pipe around the two, lets go of that limit.
+void SueltaLimitadoraQueSigue() {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    const float limite = G::QLIM();
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (v != esta && v->NODO_I == esta->NODO_F && G::VR_CONTROLANDO() && G::QLIM() > limite &&
+            NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(v) && !NODOS_AISLADOS::RODEA_LAS_DOS(esta, v))
+            G::PASIVIZAR_VLQ();
+    }
+    G::PELEMT_ACTUAL = esta;
+}
+
 void Limitadora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), L = G::QLIM();
     if (G::VR_PASIVA()) {
-        if (L < Q && H1 > H2 && !NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(G::PELEMT_ACTUAL)) {
+        if (L < Q && H1 > H2 && !NODOS_AISLADOS::LIMITADORA_SIN_SALIDA(G::PELEMT_ACTUAL) &&
+            !LimiteAntesMenor(L)) {
             // An iterate's flow above the limit into a side that keeps no
             // head of its own is no flow the valve could hold: the demands
             // there take less, and the valve stays passive.
             G::CONTROLAR_VLQ();
             SueltaLimitadoraQueAlimenta();
+            SueltaLimitadoraQueSigue();
             CAMBIO_VALV = true;
         } else if (H1 < H2 &&
                    !(std::fabs(Q) <= kCaudalNulo && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(G::PELEMT_ACTUAL)) &&

@@ -808,7 +808,11 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // limit and those behind the second more than it lets through: the hydrants
 // between the two, left without a head, were turned to run on their law, the
 // retry found that set again ahead of the one behind the second valve, which
-// still had none, and the first "Calcular" was refused.
+// still had none, and the first "Calcular" was refused. Or two flow-limiting
+// valves in a row without a pipe around them, the second's limit above the
+// first's, both taken into control in one iteration: the limits took more
+// out of the set between them than they brought in, and the first
+// "Calcular" was refused for that set.
 // And valves in a row (or a sustaining valve alone) where, with the
 // hydrants changing one per pass, the hydrant on its law behind a limit
 // showed water running in, the regulated ones beside it asking more than
@@ -825,7 +829,7 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
                  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}, {1161021, 64},
                  {1180019, 4},  {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21},
                  {1101027, 78}, {1161006, 12}, {1161007, 24}, {1161019, 8},  {1241008, 88}, {1201026, 30},
-                 {1241009, 59}, {1241007, 91}, {1241016, 16}, {1251007, 60}};
+                 {1241009, 59}, {1241007, 91}, {1241016, 16}, {1251007, 60}, {1161015, 91}, {1161022, 40}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
