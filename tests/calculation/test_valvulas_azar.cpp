@@ -768,6 +768,29 @@ TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
     RecorreSeries();
 }
 
+// One network of the table at one of its two settings, as the tables below
+// name it.
+struct CasoAzar {
+    int red;
+    bool deFabrica;
+};
+
+// Builds the table's network and calculates it at the case's settings.
+RedAzar CalculaCaso(const CasoAzar& c, UiGuion& ui) {
+    RedAzar g = Genera(static_cast<std::uint64_t>(c.red));
+    Hidrantes(g, static_cast<std::uint64_t>(c.red));
+    vorsol16::Descarga();
+    AlModelo(g, c.deFabrica);
+    ui.dichos.clear();
+    Calculo::CalculaRegimenPermanente();
+    return g;
+}
+
+std::string Rotulo(const RedAzar& g, const CasoAzar& c) {
+    return "network " + std::to_string(c.red) + " " + g.forma +
+           (c.deFabrica ? ", factory settings" : ", tolerances 1E-5");
+}
+
 // Networks of the table whose answer keeps every valve on its law, refused
 // (a set of nodes without a reference head, or the solution failing) where a
 // valve with a pipe beside it took control: its other side reached a head
@@ -788,25 +811,16 @@ TEST(ValvulasAzar, NoDrawPassTheCheckRefusesIsOneTheReferenceConfirms) {
 // singular. Each must be solved on its laws at the settings it was refused at.
 TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    struct Caso {
-        int red;
-        bool deFabrica;
-    };
-    const Caso casos[] = {{982133, false}, {961975, false},  {964209, false},  {982781, true},
-                          {984481, true},  {961975, true},   {965240, true},   {964290, false},
-                          {964290, true},  {962159, false},  {1193693, false}, {1203536, false},
-                          {1033751, true}, {1193323, false}, {1193323, true},  {1204288, false},
-                          {1204288, true}};
+    const CasoAzar casos[] = {{982133, false}, {961975, false},  {964209, false},  {982781, true},
+                              {984481, true},  {961975, true},   {965240, true},   {964290, false},
+                              {964290, true},  {962159, false},  {1193693, false}, {1203536, false},
+                              {1033751, true}, {1193323, false}, {1193323, true},  {1204288, false},
+                              {1204288, true}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sujetas_"};
-    for (const Caso& c : casos) {
-        RedAzar g = Genera(static_cast<std::uint64_t>(c.red));
-        Hidrantes(g, static_cast<std::uint64_t>(c.red));
-        SCOPED_TRACE("network " + std::to_string(c.red) + " " + g.forma +
-                     (c.deFabrica ? ", factory settings" : ", tolerances 1E-5"));
-        vorsol16::Descarga();
-        AlModelo(g, c.deFabrica);
-        Calculo::CalculaRegimenPermanente();
+    for (const CasoAzar& c : casos) {
+        RedAzar g = CalculaCaso(c, ui);
+        SCOPED_TRACE(Rotulo(g, c));
         if (EstadoCalc().MS != 0) {
             ADD_FAILURE() << "failed with MS " << EstadoCalc().MS << ": " << ui.Ultimo();
             continue;
@@ -834,22 +848,12 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
 // limit would tell the user nothing.
 TEST(ValvulasAzar, ASetNoLimitCanFeedIsRefusedNamingItsValve) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    struct Caso {
-        int red;
-        bool deFabrica;
-    };
-    const Caso casos[] = {{1244131, false}, {1244131, true}, {1244779, false}, {1244779, true}};
+    const CasoAzar casos[] = {{1244131, false}, {1244131, true}, {1244779, false}, {1244779, true}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sin_cabeza_"};
-    for (const Caso& c : casos) {
-        RedAzar g = Genera(static_cast<std::uint64_t>(c.red));
-        Hidrantes(g, static_cast<std::uint64_t>(c.red));
-        SCOPED_TRACE("network " + std::to_string(c.red) + " " + g.forma +
-                     (c.deFabrica ? ", factory settings" : ", tolerances 1E-5"));
-        vorsol16::Descarga();
-        AlModelo(g, c.deFabrica);
-        ui.dichos.clear();
-        Calculo::CalculaRegimenPermanente();
+    for (const CasoAzar& c : casos) {
+        const RedAzar g = CalculaCaso(c, ui);
+        SCOPED_TRACE(Rotulo(g, c));
         EXPECT_EQ(EstadoCalc().MS, -24) << ui.Ultimo();
         EXPECT_NE(ui.Ultimo().find("V3 lo separa"), std::string::npos) << ui.Ultimo();
     }
