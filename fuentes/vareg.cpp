@@ -519,12 +519,13 @@ void SueltaLimitadoraQueAlimenta() {
 // from laminar flow off its law. Leaves the cursor on the valve.
 bool LimiteAntesMenor(float limite) {
     G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
-    G::TP_ELEMT_GRAFO* antes = nullptr;
-    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !antes; v = v->P3) {
-        G::PELEMT_ACTUAL = v;
-        if (v != esta && v->NODO_F == esta->NODO_I && G::VR_CONTROLANDO() && G::QLIM() < limite) antes = v;
+    G::TP_ELEMT_GRAFO* antes = LimitadoraQueAlimenta(esta->NODO_I);
+    for (; antes; antes = LimitadoraQueAlimenta(esta->NODO_I, antes)) {
+        G::PELEMT_ACTUAL = antes;
+        const bool menor = G::QLIM() < limite;
+        G::PELEMT_ACTUAL = esta;
+        if (menor) break;
     }
-    G::PELEMT_ACTUAL = esta;
     return antes && NODOS_AISLADOS::ENTRADA_SIN_REFERENCIA(esta) &&
            !NODOS_AISLADOS::RODEA_LAS_DOS(antes, esta);
 }
