@@ -313,8 +313,15 @@ bool HidranteTomaLosLimites() {
 // a row whose limit is below the consumptions after it, the set was found
 // again on every retry, its regulated hydrants turned to their law and back
 // to their regulation by the iterations, and the first calculation reached
-// the iteration limit rather than naming the valve.
-bool LimitesNoBastan() {
+// the iteration limit rather than naming the valve. Asked too of a set
+// found at once, counting only valves that lead into it (`conSalientes`
+// false): one leading out may still let go of its limit, but no state of
+// the valves brings in more than the limits of those leading in. Behind a
+// controlling flow-limiting valve whose limit is below the consumptions
+// after it, with a second one in a row held passive behind the first, the
+// set's regulated hydrant was turned to its law, the iteration turned it
+// back, and the first calculation reached the iteration limit.
+bool LimitesNoBastan(bool conSalientes) {
     Estado& s = E();
     for (Nodo* n : s.aislados)
         n->AISLADO = true;
@@ -323,7 +330,7 @@ bool LimitesNoBastan() {
     auto borde = [&](Elemento* e, Nodo* otro, bool entrante) {
         if (otro->AISLADO) return;
         G::PELEMT_ACTUAL = e;
-        if (G::ES_VALIQ() && G::VR_CONTROLANDO())
+        if (G::ES_VALIQ() && G::VR_CONTROLANDO() && (entrante || conSalientes))
             entra += entrante ? G::QLIM() : -G::QLIM();
         else
             soloLimitadoras = false;
@@ -389,7 +396,7 @@ bool HAY_NODOS_AISLADOS() {
         s.aislados.clear();
         return false;
     }
-    const bool sinRespuesta = pasado && LimitesNoBastan();
+    const bool sinRespuesta = LimitesNoBastan(pasado);
     for (Nodo* n : s.aislados)
         n->AISLADO = true;
     HAY_CONV_HIDREG = false;

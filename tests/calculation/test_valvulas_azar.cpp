@@ -844,18 +844,27 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
 // Networks of the table with no answer that keeps every valve on its law: a
 // reducing valve, then two flow-limiting valves in a row, the second (V3)
 // with a limit below the known consumptions after it, which nothing else
-// feeds. The refusal names that valve as cutting the set off; the iteration
-// limit would tell the user nothing.
+// feeds. So too a flow-limiting valve (V1) whose limit is below the known
+// consumptions after it, nothing else feeding them, with a regulated hydrant
+// among them (1285300: a second flow-limiting valve behind it at a higher
+// limit, held passive; 1285290). The refusal names the valve that cuts the
+// set off; the iteration limit would tell the user nothing.
 TEST(ValvulasAzar, ASetNoLimitCanFeedIsRefusedNamingItsValve) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
-    const CasoAzar casos[] = {{1244131, false}, {1244131, true}, {1244779, false}, {1244779, true}};
+    const struct {
+        CasoAzar caso;
+        const char* separa;
+    } casos[] = {{{1244131, false}, "V3 lo separa"}, {{1244131, true}, "V3 lo separa"},
+                 {{1244779, false}, "V3 lo separa"}, {{1244779, true}, "V3 lo separa"},
+                 {{1285300, false}, "V1 lo separa"}, {{1285300, true}, "V1 lo separa"},
+                 {{1285290, false}, "V1 lo separa"}, {{1285290, true}, "V1 lo separa"}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sin_cabeza_"};
-    for (const CasoAzar& c : casos) {
+    for (const auto& [c, separa] : casos) {
         const RedAzar g = CalculaCaso(c, ui);
         SCOPED_TRACE(Rotulo(g, c));
         EXPECT_EQ(EstadoCalc().MS, -24) << ui.Ultimo();
-        EXPECT_NE(ui.Ultimo().find("V3 lo separa"), std::string::npos) << ui.Ultimo();
+        EXPECT_NE(ui.Ultimo().find(separa), std::string::npos) << ui.Ultimo();
     }
     vorsol16::Descarga();
 }
