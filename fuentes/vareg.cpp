@@ -174,6 +174,45 @@ bool VueltaTrasLimitadora() {
     return LimitadoraQueAlimenta(esta->NODO_I) && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
 }
 
+// Whether the water the controlling reducing valve under the cursor shows
+// running back, -Q, is no more than what a passive flow-limiting valve about
+// to take control passes above its limit into a node the valve's outlet
+// reaches by pipes alone: the excess of an iterate, which the limit cuts.
+// So too right after a valve changed state where a controlling one feeds
+// such a node: the relaxed step after the limit took control still runs
+// part of that excess back. A reducing valve beside a flow-limiting one, a pipe joining their
+// outlets, the hydrants behind them asking a little more than the limit:
+// closed on that water in the examination that put the limit in control,
+// the valve left the nodes behind the two with the limit alone, below what
+// the hydrants asked; the set was found without head, its hydrants turned,
+// the valves went round their states, and the first calculation reached
+// the iteration limit.
+bool VueltaDeUnExceso(float Q) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    std::vector<G::TP_NODO_GRAFO*> lado{esta->NODO_F};
+    auto en = [&](G::TP_NODO_GRAFO* n) { return std::find(lado.begin(), lado.end(), n) != lado.end(); };
+    auto sigue = [&](G::TP_ELEMT_GRAFO* e, G::TP_NODO_GRAFO* otro) {
+        G::PELEMT_ACTUAL = e;
+        if (!G::ES_VAREG() && !G::ES_BOMBA() && !G::ES_VALCERR() && !G::ES_VALANTIRR() && !en(otro))
+            lado.push_back(otro);
+    };
+    for (std::size_t k = 0; k < lado.size(); ++k) {
+        for (G::TP_ELEMT_GRAFO* e = lado[k]->P1ER_ELEM_I; e; e = e->SIG_ELEM_I)
+            sigue(e, e->NODO_F);
+        for (G::TP_ELEMT_GRAFO* e = lado[k]->P1ER_ELEM_F; e; e = e->SIG_ELEM_F)
+            sigue(e, e->NODO_I);
+    }
+    bool exceso = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVALIQ->P3; v && !exceso; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        exceso = en(v->NODO_F) && ((G::VR_PASIVA() && G::ALT_PIEZ_NI() > G::ALT_PIEZ_NF() &&
+                                    G::CAUDAL_ACTUAL() - G::QLIM() >= -Q) ||
+                                   (CambioAnterior && G::VR_CONTROLANDO()));
+    }
+    G::PELEMT_ACTUAL = esta;
+    return exceso;
+}
+
 // Whether a controlling reducing valve holds the inlet of the valve under
 // the cursor below the head `A`: no iteration raises that inlet to `A`.
 bool ReductoraSujetaDebajo(float A) {
@@ -341,7 +380,7 @@ void Reductora() {
         if (H1 - H2 < K * Q * Q) {
             G::PASIVIZAR_VRP(H1 - K * Q * Q);
             CAMBIO_VALV = true;
-        } else if (G::PUEDE_CERRAR() && Q < -kCaudalNulo) {
+        } else if (G::PUEDE_CERRAR() && Q < -kCaudalNulo && !VueltaDeUnExceso(Q)) {
             // Only a true reverse flow: a valve that holds a sector whose
             // outlets are all closed controls at rest, and its flow solves
             // to a rounding either side of 0 (-0, or -7E-19 m³/s from one

@@ -846,13 +846,16 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
 // the pipe between their outlets, from the table's seeds where "Calcular"
 // reached the iteration limit on the network just built (the first system
 // ran the flow-limiting valve's water back through the reducing valve)
-// while the start from the network at rest answered it: the first
-// calculation answers, and the series compare as every other network.
+// while the start from the network at rest answered it; or where the
+// reducing valve closed on the water the flow-limiting one, passive above
+// its limit, ran back through it, in the examination that put the limit in
+// control, the hydrants asking a little more than the limit (1281009): the
+// first calculation answers, and the series compare as every other network.
 TEST_F(Tibio, ValvesSideBySideWithWaterBackThroughTheReducingOneAreCalculated) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{731010, 4}, {731004, 72}};
+    } casos[] = {{731010, 4}, {731004, 72}, {1281009, 17}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);

@@ -63,7 +63,7 @@ TEST(ReintentoLimite, TheFailureGivenBackIsTheFirstStartsAsMadeAgain) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
     const TrabajoPropio trabajo{"reintento_limite_"};
-    const Fallo guardado = Calcula(4612, false), repetido = Calcula(4612, true);
+    const Fallo guardado = Calcula(2587, false), repetido = Calcula(2587, true);
     ASSERT_EQ(repetido.estado[0], -23) << ui.Ultimo();
     ASSERT_EQ(repetido.estado[2], 50);
     EXPECT_EQ(guardado.estado, repetido.estado);
