@@ -855,7 +855,7 @@ TEST_F(Tibio, ValvesSideBySideWithWaterBackThroughTheReducingOneAreCalculated) {
     const struct {
         unsigned semilla;
         int red;
-    } casos[] = {{731010, 4}, {731004, 72}, {1281009, 17}};
+    } casos[] = {{731010, 4}, {731004, 72}, {1281009, 17}, {1021021, 5}, {1161004, 87}, {1251016, 84}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
