@@ -479,6 +479,71 @@ bool ReguladoBajoSuCambio() {
     return false;
 }
 
+// Closes the hydrant on its law under the cursor, counting its closings.
+void CierraEnLey() {
+    const std::size_t k = static_cast<std::size_t>(IndiceHidrante());
+    if (k < CIERRES_HIDRANTE.size() && ++CIERRES_HIDRANTE[k] > kCierresSinVuelta) UNO_POR_PASE = true;
+    CAMBIO_HSREG_A_HCERR();
+}
+
+// The head a node keeps whatever its neighbours draw: a known head's, or
+// the set of a controlling reducing or sustaining valve that holds it.
+// False when it keeps none.
+bool AlturaFija(const TP_NODO_GRAFO* n, float& h) {
+    if (n->TIPO_NODO == 1) {
+        h = n->DATOS_ES(1);
+        return true;
+    }
+    TP_ELEMT_GRAFO* const cursor = PELEMT_ACTUAL;
+    bool fija = false;
+    for (int lado = 0; lado < 2 && !fija; ++lado)
+        for (TP_ELEMT_GRAFO* e = lado ? n->P1ER_ELEM_F : n->P1ER_ELEM_I; e && !fija;
+             e = lado ? e->SIG_ELEM_F : e->SIG_ELEM_I) {
+            PELEMT_ACTUAL = e;
+            if (VR_NODO_SUJETO(e) == n && VR_CONTROLANDO()) {
+                h = ALREG();
+                fija = true;
+            }
+        }
+    PELEMT_ACTUAL = cursor;
+    return fija;
+}
+
+// Whether the hydrant without a law under the cursor hangs only by pipes
+// from nodes that keep a head below its elevation. On its law it would hold
+// its node at its elevation, with no slope to temper its flow, and every
+// such pipe would run water back out of it into the node it hangs from.
+bool SinLeyBajoNodosFijos() {
+    const TP_NODO_GRAFO* hidrante = PNODO_ACTUAL;
+    const float cota = COTA_HREG();
+    bool alguno = false;
+    for (int lado = 0; lado < 2; ++lado)
+        for (const TP_ELEMT_GRAFO* e = lado ? hidrante->P1ER_ELEM_F : hidrante->P1ER_ELEM_I; e;
+             e = lado ? e->SIG_ELEM_F : e->SIG_ELEM_I) {
+            if (e->TIPO_ELEMT == 11) continue; // a closed valve brings nothing
+            float h = 0.0f;
+            if (e->TIPO_ELEMT != 1 || !AlturaFija(lado ? e->NODO_I : e->NODO_F, h) || !(h < cota))
+                return false;
+            alguno = true;
+        }
+    return alguno;
+}
+
+// A regulated hydrant without a law leaving its regulation, hung only from
+// nodes held below its elevation (a reducing valve's outlet), would on its
+// law drive water back out of itself, many times its demand, into the
+// held node, and the heads around would swing for good. Its law gives
+// nothing below its elevation: it closes instead, to reopen if a later
+// pass brings its pipes above its elevation.
+void CierraSinLey() {
+    TP_NODO_GRAFO* hidrante = PNODO_ACTUAL;
+    CAMBIO_HCREG_A_HSREG();
+    TP_NODO_GRAFO* anterior = PNODO_ACTUAL;
+    PNODO_ACTUAL = hidrante;
+    CierraEnLey();
+    PNODO_ACTUAL = anterior;
+}
+
 void TransicionesHidrantes(std::int32_t ITERACION) {
     if (ITERACION <= 1) {
         CIERRES_HIDRANTE.assign(static_cast<std::size_t>(std::max(0, NTHIDREG)) + 1, 0);
@@ -511,9 +576,7 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
         }
         if (IndiceHidrante() != reabierto) --permitidos;
         if (cierra) {
-            const std::size_t k = static_cast<std::size_t>(IndiceHidrante());
-            if (k < CIERRES_HIDRANTE.size() && ++CIERRES_HIDRANTE[k] > kCierresSinVuelta) UNO_POR_PASE = true;
-            CAMBIO_HSREG_A_HCERR();
+            CierraEnLey();
         } else {
             ++REGULADOS_EN_EL_PASE;
             CAMBIO_HSREG_A_HCREG();
@@ -523,7 +586,10 @@ void TransicionesHidrantes(std::int32_t ITERACION) {
     while (HAY_OTRO_HCREG())
         if (DejaSuRegulacion() && permitidos > 0) {
             --permitidos;
-            CAMBIO_HCREG_A_HSREG();
+            if (HIDRANTE_SIN_LEY() && SinLeyBajoNodosFijos())
+                CierraSinLey();
+            else
+                CAMBIO_HCREG_A_HSREG();
         }
 }
 

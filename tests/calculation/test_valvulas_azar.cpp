@@ -808,14 +808,20 @@ std::string Rotulo(const RedAzar& g, const CasoAzar& c) {
 // through a node another reducing valve held, and that valve drew from the
 // node the first held (1193323, 1204288): the two valves' flows went round
 // between them at any head of that side, and the first system was
-// singular. Each must be solved on its laws at the settings it was refused at.
+// singular. So too where an open hydrant without a law hung by a pipe from a
+// reducing valve's outlet held eight metres below the hydrant's elevation
+// (1195742): leaving its regulation at the first pass it went on its law,
+// which held its node at its elevation and drove water back out of it, a
+// hundred times its demand, up the pipe into the held node, and the heads
+// swung until the iteration limit. Each must be solved on its laws at the
+// settings it was refused at.
 TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     const CasoAzar casos[] = {{982133, false}, {961975, false},  {964209, false},  {982781, true},
                               {984481, true},  {961975, true},   {965240, true},   {964290, false},
                               {964290, true},  {962159, false},  {1193693, false}, {1203536, false},
                               {1033751, true}, {1193323, false}, {1193323, true},  {1204288, false},
-                              {1204288, true}};
+                              {1204288, true}, {1195742, false}, {1195742, true}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sujetas_"};
     for (const CasoAzar& c : casos) {
