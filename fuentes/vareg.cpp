@@ -406,6 +406,26 @@ bool VueltaConLimiteSinSalida(float A) {
     return LimiteSinSalidaSiCierra(esta->NODO_I, A) && NODOS_AISLADOS::SALIDA_SIN_REFERENCIA(esta);
 }
 
+// Whether a passive reducing valve feeds the node (its outlet) from above
+// it: the water it lets through is on its way. A controlling sustaining
+// valve holding that node shows no flow after a step that had the reducing
+// valve shut, and the reducing valve is reopened in the same examination,
+// just before, to feed it (see ControlaReductora); closed on that no flow,
+// the sustaining valve left the node a dead end, the reducing valve took
+// control of it, the sustaining valve stayed shut until the answer, was
+// opened with the flow its law gives there, many times what the reducing
+// valve brings, and the two went round that to the iteration limit.
+bool ReductoraAbiertaAlimenta(G::TP_NODO_GRAFO* nodo) {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    bool alimenta = false;
+    for (G::TP_ELEMT_GRAFO* v = G::PVAREP->P3; v && !alimenta; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        alimenta = v->NODO_F == nodo && G::VR_PASIVA() && G::ALT_PIEZ_NI() > G::ALT_PIEZ_NF();
+    }
+    G::PELEMT_ACTUAL = esta;
+    return alimenta;
+}
+
 void Sostenedora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
@@ -516,7 +536,9 @@ void Sostenedora() {
             G::PASIVIZAR_VSP(H2 + K * Q * Q);
             CAMBIO_VALV = true;
         } else if (G::PUEDE_CERRAR() && Q <= 0.0f &&
-                   !(Q >= -kCaudalNulo && NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL)) && !vuelta) {
+                   !(Q >= -kCaudalNulo && (NODOS_AISLADOS::SOSTIENE_EN_REPOSO(G::PELEMT_ACTUAL) ||
+                                           ReductoraAbiertaAlimenta(G::PELEMT_ACTUAL->NODO_I))) &&
+                   !vuelta) {
             G::CERRAR_VSP();
             CAMBIO_VALV = true;
         }

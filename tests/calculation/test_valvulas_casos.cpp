@@ -789,7 +789,12 @@ TEST(ValvulasCasos, AValveAtAPondOrReservoirIsCalculatedWhereTheReferenceAnswers
 // kept in control on a flow the last step had brought down to within that
 // step of what the open valve passes, on its way below it: the answer came
 // at the next iteration with the flow still past it, the valve in control
-// off its law.
+// off its law. And a sustaining valve into a reservoir that took control
+// at its set in the examination that shut the reducing valve before it on
+// a dead end's head: the reducing valve was reopened to feed it at the
+// next, and the sustaining valve, examined after it, closed on the no flow
+// of the step the other had been shut for; the two went round that to the
+// iteration limit.
 TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     UiGuion ui;
@@ -835,6 +840,7 @@ TEST(ValvulasCasos, TwoValvesInARowAtAPondOrReservoirAreCalculated) {
         {1111021, 269, "sustaining into a reservoir holding its inlet below the set of a shut reducing valve"},
         {1162003, 232, "reducing out of a pond below its set, the reducing valve before passing back"},
         {1162005, 55, "sustaining into a reservoir behind a sustaining valve, past the open valve's flow"},
+        {1322005, 75, "sustaining into a reservoir at its set, fed by a reducing valve shut for one step"},
         // No flow anywhere between the two: the reference engine gives no
         // clean answer, the program the flow-limiting valve at rest.
         {811002, 108, "reducing out of a reservoir behind a flow-limiting valve at rest before it, the reducing valve closed", false},
