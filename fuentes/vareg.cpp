@@ -301,6 +301,37 @@ void ControlaReductora(bool cerrarSiNoPuede) {
     CAMBIO_VALV = true;
 }
 
+// Whether the outlet side of the valve under the cursor, walked by pipes from
+// its outlet, takes no water and leads nowhere but back to the valve's
+// inlet, which it reaches: a pipe beside the valve returning to its inlet,
+// nodes that draw nothing. Whatever the valve passes forward runs back to
+// its inlet, and the pipes bring in what its inlet's head above its set
+// drives, so in control the valve could only pass water back; closed, its
+// outlet side stands at its inlet's head with no flow. The cursor stays
+// where it was.
+bool SalidaSoloVuelveALaEntrada() {
+    G::TP_ELEMT_GRAFO* const esta = G::PELEMT_ACTUAL;
+    std::vector<G::TP_NODO_GRAFO*> lado{esta->NODO_F};
+    bool vuelve = true, llega = false;
+    auto sigue = [&](G::TP_ELEMT_GRAFO* e, G::TP_NODO_GRAFO* otro) {
+        if (e == esta || !vuelve) return;
+        vuelve = e->TIPO_ELEMT == 1;
+        if (otro == esta->NODO_I)
+            llega = true;
+        else if (vuelve && std::find(lado.begin(), lado.end(), otro) == lado.end())
+            lado.push_back(otro);
+    };
+    for (std::size_t k = 0; k < lado.size() && vuelve; ++k) {
+        G::TP_NODO_GRAFO* const n = lado[k];
+        vuelve = n->TIPO_NODO == 2 && n->DATOS_ES(2) == 0.0f;
+        for (G::TP_ELEMT_GRAFO* e = n->P1ER_ELEM_I; e; e = e->SIG_ELEM_I)
+            sigue(e, e->NODO_F);
+        for (G::TP_ELEMT_GRAFO* e = n->P1ER_ELEM_F; e; e = e->SIG_ELEM_F)
+            sigue(e, e->NODO_I);
+    }
+    return vuelve && llega;
+}
+
 void Reductora() {
     const float H1 = G::ALT_PIEZ_NI(), H2 = G::ALT_PIEZ_NF(), Q = G::CAUDAL_ACTUAL();
     const float K = G::KDV(), A = G::ALREG();
@@ -373,7 +404,7 @@ void Reductora() {
             // limit.
             G::PASIVIZAR_VRP(H2);
             CAMBIO_VALV = true;
-        } else if (H2 < H1 && A > H2) {
+        } else if (H2 < H1 && A > H2 && !SalidaSoloVuelveALaEntrada()) {
             ControlaReductora(false);
         }
     } else if (G::VR_CONTROLANDO()) {

@@ -813,15 +813,19 @@ std::string Rotulo(const RedAzar& g, const CasoAzar& c) {
 // (1195742): leaving its regulation at the first pass it went on its law,
 // which held its node at its elevation and drove water back out of it, a
 // hundred times its demand, up the pipe into the held node, and the heads
-// swung until the iteration limit. Each must be solved on its laws at the
-// settings it was refused at.
+// swung until the iteration limit. And where a reducing valve's outlet side
+// was only a pipe back to its inlet, drawing nothing (1033157): closed, the
+// valve took control on an iterate's outlet head below its set, ran the
+// pipe's water back, went passive and closed again, every three iterations
+// to the iteration limit. Each must be solved on its laws at the settings
+// it was refused at.
 TEST(ValvulasAzar, NetworksWithAPipeBackToAHeldNodeAreSolvedOnTheirLaws) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     const CasoAzar casos[] = {{982133, false}, {961975, false},  {964209, false},  {982781, true},
                               {984481, true},  {961975, true},   {965240, true},   {964290, false},
                               {964290, true},  {962159, false},  {1193693, false}, {1203536, false},
                               {1033751, true}, {1193323, false}, {1193323, true},  {1204288, false},
-                              {1204288, true}, {1195742, false}, {1195742, true}};
+                              {1204288, true}, {1195742, false}, {1195742, true},  {1033157, false}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sujetas_"};
     for (const CasoAzar& c : casos) {
