@@ -40,6 +40,15 @@ struct Estado {
     // The sustaining valves that hold a set at their set head at rest (see
     // AbreValvulaCerrada).
     std::vector<Elemento*> enReposo;
+    // The flow each controlling sustaining valve leading into a set without
+    // a head passed when the set was last found in this run (see
+    // SostenedoraAsentada).
+    struct Asiento {
+        Elemento* valvula;
+        float caudal;
+        std::int32_t iteracion;
+    };
+    std::vector<Asiento> asientos;
 };
 
 Estado& E() {
@@ -305,6 +314,34 @@ bool HidranteTomaLosLimites() {
     return acotado && entra > 0 && consumos <= entra && entra <= consumos + demandas;
 }
 
+// Whether the valve `e` (the cursor on it), leading into a set found
+// without a head, is a controlling sustaining valve whose flow, given in
+// `Q`, is the one it passed when a set was last found behind it, in the
+// iteration before, in control then too. In control it holds its inlet at
+// its set, so what it passes is what its inlet side sends at that head,
+// whatever lies behind it: no more than that, since passive its inlet
+// stands higher and takes less in, and closed it passes nothing. The flow
+// of the iteration it took control in is the state's before (none, where it
+// was closed), and a failed solution retried within an iteration leaves the
+// flows as they were; once an iteration solved in control leaves its flow
+// where the one before left it, that is the flow. Water running back
+// through it is an iterate's off its law, no flow it brings in.
+bool SostenedoraAsentada(Elemento* e, float& Q) {
+    if (!G::ES_VASOP() || !G::VR_CONTROLANDO()) return false;
+    Q = G::CAUDAL_ACTUAL();
+    const std::int32_t iteracion = VALVREG::ITERACION_EXAMINADA();
+    std::vector<Estado::Asiento>& vistos = E().asientos;
+    auto v =
+        std::find_if(vistos.begin(), vistos.end(), [&](const Estado::Asiento& x) { return x.valvula == e; });
+    if (v == vistos.end()) {
+        vistos.push_back({e, Q, iteracion});
+        return false;
+    }
+    const bool asentado = Q > 0.0f && v->iteracion == iteracion - 1 && std::fabs(Q - v->caudal) <= 1e-4f * Q;
+    *v = {e, Q, iteracion};
+    return asentado;
+}
+
 // Whether the set just walked is reached only through controlling
 // flow-limiting valves whose limits bring in, less those of the ones leading
 // out, less than its known consumptions: with those valves in control it has
@@ -320,7 +357,12 @@ bool HidranteTomaLosLimites() {
 // controlling flow-limiting valve whose limit is below the consumptions
 // after it, with a second one in a row held passive behind the first, the
 // set's regulated hydrant was turned to its law, the iteration turned it
-// back, and the first calculation reached the iteration limit.
+// back, and the first calculation reached the iteration limit. A
+// controlling sustaining valve leading in brings in the flow it settled at
+// (see SostenedoraAsentada): behind one whose inlet side, held at its set,
+// sent less than the consumptions after it, the set's closed hydrant was
+// turned to its law to give it a head, the iteration turned it back, and
+// the same went on to the iteration limit.
 bool LimitesNoBastan(bool conSalientes) {
     Estado& s = E();
     for (Nodo* n : s.aislados)
@@ -330,8 +372,11 @@ bool LimitesNoBastan(bool conSalientes) {
     auto borde = [&](Elemento* e, Nodo* otro, bool entrante) {
         if (otro->AISLADO) return;
         G::PELEMT_ACTUAL = e;
+        float asentado = 0;
         if (G::ES_VALIQ() && G::VR_CONTROLANDO() && (entrante || conSalientes))
             entra += entrante ? G::QLIM() : -G::QLIM();
+        else if (entrante && SostenedoraAsentada(e, asentado))
+            entra += asentado;
         else
             soloLimitadoras = false;
     };
@@ -764,6 +809,7 @@ void COMPROBAR_CIERRES_VAREG() {
     Estado& s = E();
     s.abiertas.clear();
     s.enReposo.clear();
+    s.asientos.clear();
     COMPROB_REALIZADA = false;
     auto comprueba = [&] {
         Elemento* valvula = G::PELEMT_ACTUAL;

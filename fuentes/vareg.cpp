@@ -797,4 +797,8 @@ bool REVISA_AL_CONVERGER(std::int32_t ITERACION) {
     return CAMBIO_VALV;
 }
 
+std::int32_t ITERACION_EXAMINADA() {
+    return IteracionExaminada;
+}
+
 } // namespace solver::VALVREG

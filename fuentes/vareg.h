@@ -31,4 +31,8 @@ bool REVISA_AL_CONVERGER(std::int32_t ITERACION);
 // from the new states.
 bool CIERRA_PASIVAS_FUERA_DE_LEY();
 
+// The iteration the valves were last examined in: the same number while a
+// failed solution is retried within one iteration, the flows unchanged.
+std::int32_t ITERACION_EXAMINADA();
+
 } // namespace solver::VALVREG

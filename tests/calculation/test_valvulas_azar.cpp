@@ -857,8 +857,14 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
 // feeds. So too a flow-limiting valve (V1) whose limit is below the known
 // consumptions after it, nothing else feeding them, with a regulated hydrant
 // among them (1285300: a second flow-limiting valve behind it at a higher
-// limit, held passive; 1285290). The refusal names the valve that cuts the
-// set off; the iteration limit would tell the user nothing.
+// limit, held passive; 1285290). So too a sustaining valve in control
+// whose inlet side, held at its set, sends less than the known consumptions
+// after it, nothing else feeding them, a closed hydrant among them (1285350,
+// V1; 1344297, V2, its inlet fed through a long main that loses too much at
+// the network's demands): the hydrant was turned to its law to give the set
+// a head, the iteration turned it back, and so to the iteration limit. The
+// refusal names the valve that cuts the set off; the iteration limit would
+// tell the user nothing.
 TEST(ValvulasAzar, ASetNoLimitCanFeedIsRefusedNamingItsValve) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     const struct {
@@ -867,7 +873,9 @@ TEST(ValvulasAzar, ASetNoLimitCanFeedIsRefusedNamingItsValve) {
     } casos[] = {{{1244131, false}, "V3 lo separa"}, {{1244131, true}, "V3 lo separa"},
                  {{1244779, false}, "V3 lo separa"}, {{1244779, true}, "V3 lo separa"},
                  {{1285300, false}, "V1 lo separa"}, {{1285300, true}, "V1 lo separa"},
-                 {{1285290, false}, "V1 lo separa"}, {{1285290, true}, "V1 lo separa"}};
+                 {{1285290, false}, "V1 lo separa"}, {{1285290, true}, "V1 lo separa"},
+                 {{1285350, false}, "V1 lo separa"}, {{1285350, true}, "V1 lo separa"},
+                 {{1344297, false}, "V2 lo separa"}, {{1344297, true}, "V2 lo separa"}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sin_cabeza_"};
     for (const auto& [c, separa] : casos) {
