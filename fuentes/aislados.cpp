@@ -392,6 +392,89 @@ bool LimitesNoBastan(bool conSalientes) {
     return soloLimitadoras && LoQueToman(s.aislados, consumos, demandas) && entra < consumos;
 }
 
+bool LadoSinReferencia(Elemento* valvula, Nodo* nodo);
+
+// Whether the side of the valve `v` beyond its outlet, walked without
+// crossing the valve, keeps a head of its own once water runs into it: a
+// known head, a node a controlling valve holds, or a hydrant on its law,
+// whose flow follows its head. Leaves every node unmarked.
+bool SalidaConAltura(Elemento* v) {
+    Estado& s = E();
+    bool altura = !LadoSinReferencia(v, v->NODO_F);
+    for (Nodo* n : s.aislados)
+        n->AISLADO = true;
+    for (Nodo* h = G::PHSREG->P2; h && !altura; h = h->P2)
+        altura = h->AISLADO;
+    s.aislados.clear();
+    Desmarca();
+    return altura;
+}
+
+// Whether a controlling reducing or sustaining valve leads into the set
+// just found (its outlet in it, its inlet not): the water the set's
+// hydrants take comes through it, at the flow its other side sends. Not a
+// flow-limiting one: its limit is all that comes in, and it may be below
+// what the hydrants ask (the search for the set's head then turns them to
+// their law, as before).
+bool ControladaQueEntra() {
+    for (Elemento* cabeza : {G::PVAREP, G::PVASOP})
+        for (Elemento* v = cabeza->P3; v; v = v->P3) {
+            G::PELEMT_ACTUAL = v;
+            if (v->NODO_F->AISLADO && !v->NODO_I->AISLADO && G::VR_CONTROLANDO()) return true;
+        }
+    return false;
+}
+
+// The set just found holds hydrants all on their regulation, none on its
+// law and none closed: on their law at the iterate's heads they took more
+// than their demand, so the set has water to spare. Put back on their law,
+// they go on their regulation again at the next pass, and so on for good:
+// two sustaining valves in a row, the first in control, the second shut
+// with its inlet below its set, the hydrants between the two went round
+// that until the first calculation reached the iteration limit. Where a
+// controlling valve brings that water in (see ControladaQueEntra), it is
+// for a shut sustaining valve leading out of the set (its inlet in it, its
+// outlet not): it takes control and holds the set at its set head. Not
+// where every valve leading in is shut: the hydrants went on their
+// regulation on an iterate's heads far from any answer, no water comes in,
+// and in control the valve ran it back out of the set. Nor where the
+// valve's outlet side has no head of its own (see SalidaConAltura): with a
+// hydrant closed and one regulated behind it, say, the system in control
+// has no answer and the heads run off to millions of metres. True when one
+// took control; the set's marks are kept otherwise.
+bool SostenedoraDesaguaElConjunto() {
+    constexpr long kVeces = 3;
+    Estado& s = E();
+    for (Nodo* c : {G::PHSREG, G::PHCERR})
+        for (Nodo* h = c->P2; h; h = h->P2)
+            if (h->AISLADO) return false;
+    bool regulado = false;
+    for (Nodo* h = G::PHCREG->P2; h && !regulado; h = h->P2)
+        regulado = h->AISLADO;
+    if (!regulado || !ControladaQueEntra()) return false;
+    std::vector<Elemento*> salientes;
+    for (Elemento* v = G::PVASOP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (v->NODO_I->AISLADO && !v->NODO_F->AISLADO && G::VR_CERRADA() &&
+            std::count(s.abiertas.begin(), s.abiertas.end(), v) < kVeces)
+            salientes.push_back(v);
+    }
+    if (salientes.empty()) return false;
+    const std::vector<Nodo*> conjunto = s.aislados;
+    for (Elemento* v : salientes) {
+        if (!SalidaConAltura(v)) continue;
+        G::PELEMT_ACTUAL = v;
+        G::CONTROLAR_VSP();
+        s.abiertas.push_back(v);
+        VALVREG::CAMBIO_VALV = true;
+        return true;
+    }
+    s.aislados = conjunto;
+    for (Nodo* n : conjunto)
+        n->AISLADO = true;
+    return false;
+}
+
 } // namespace
 
 bool HAY_NODOS_AISLADOS() {
@@ -447,6 +530,11 @@ bool HAY_NODOS_AISLADOS() {
     HAY_CONV_HIDREG = false;
     if (sinRespuesta) {
         EscribeAislados();
+        s.aislados.clear();
+        return true;
+    }
+    if (SostenedoraDesaguaElConjunto()) {
+        HAY_CONV_HIDREG = true;
         s.aislados.clear();
         return true;
     }

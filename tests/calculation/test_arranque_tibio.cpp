@@ -821,6 +821,12 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // went on its law only to close at the pass after, and so on until the
 // first "Calcular" reached the iteration limit, or until every hydrant on
 // its law had closed and the side was refused as one without a head.
+// And two sustaining valves in a row, the first in control, the second shut
+// with its inlet below its set, where the hydrants between the two take more
+// than their demand on their law: they went on their regulation together at
+// every pass, the set between the valves was left without a head, they were
+// turned back to their law, and round again until the first "Calcular"
+// reached the iteration limit.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
@@ -829,7 +835,8 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
                  {872001, 40},  {1040012, 61}, {1101014, 31}, {1030027, 55}, {1051030, 30}, {1161021, 64},
                  {1180019, 4},  {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21},
                  {1101027, 78}, {1161006, 12}, {1161007, 24}, {1161019, 8},  {1241008, 88}, {1201026, 30},
-                 {1241009, 59}, {1241007, 91}, {1241016, 16}, {1251007, 60}, {1161015, 91}, {1161022, 40}};
+                 {1241009, 59}, {1241007, 91}, {1241016, 16}, {1251007, 60}, {1161015, 91}, {1161022, 40},
+                 {1161020, 3}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
