@@ -475,6 +475,32 @@ bool SostenedoraDesaguaElConjunto() {
     return false;
 }
 
+// A controlling reducing valve leading out of the set just found (its
+// inlet in it, its outlet not) whose inlet stands below its set cannot hold
+// its outlet there: it lets go of its control, and open it gives the set
+// its outlet's head. Held in control, it left the set between a
+// flow-limiting valve and itself to its hydrants alone, the limit below
+// what the hydrants behind the reducing valve ask: the set fell below its
+// hydrants' elevations, they closed, the search turned one back to its law,
+// the iteration closed it again, and the valves, not judged while hydrants
+// change, stayed so until the first calculation reached the iteration
+// limit. True when one let go of its control.
+bool ReductoraSueltaElConjunto() {
+    constexpr long kVeces = 3;
+    Estado& s = E();
+    for (Elemento* v = G::PVAREP->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CONTROLANDO()) continue;
+        if (!(G::ALT_PIEZ_NI() < G::ALREG())) continue;
+        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        G::PASIVIZAR_VRP(G::ALT_PIEZ_NI());
+        s.abiertas.push_back(v);
+        VALVREG::CAMBIO_VALV = true;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool HAY_NODOS_AISLADOS() {
@@ -533,7 +559,7 @@ bool HAY_NODOS_AISLADOS() {
         s.aislados.clear();
         return true;
     }
-    if (SostenedoraDesaguaElConjunto()) {
+    if (SostenedoraDesaguaElConjunto() || ReductoraSueltaElConjunto()) {
         HAY_CONV_HIDREG = true;
         s.aislados.clear();
         return true;

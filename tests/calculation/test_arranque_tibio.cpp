@@ -826,7 +826,13 @@ TEST_F(Tibio, RandomValveNetworksWarmAndColdSeries) {
 // than their demand on their law: they went on their regulation together at
 // every pass, the set between the valves was left without a head, they were
 // turned back to their law, and round again until the first "Calcular"
-// reached the iteration limit.
+// reached the iteration limit. And a flow-limiting valve then a reducing
+// one, the hydrants behind the reducing valve asking more than the limit:
+// the reducing valve stayed in control with its inlet fallen below its set,
+// the hydrants between the two, below their elevations, closed, the one the
+// search for the set's head turned back to its law closed again at the next
+// pass, the valves were not judged while hydrants changed, and the first
+// "Calcular" reached the iteration limit.
 TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
     const struct {
         unsigned semilla;
@@ -836,7 +842,7 @@ TEST_F(Tibio, ValvesInARowWithARegionAtRestGiveTheColdSeries) {
                  {1180019, 4},  {1101020, 33}, {1161011, 1},  {1161018, 91}, {1201010, 0},  {872011, 21},
                  {1101027, 78}, {1161006, 12}, {1161007, 24}, {1161019, 8},  {1241008, 88}, {1201026, 30},
                  {1241009, 59}, {1241007, 91}, {1241016, 16}, {1251007, 60}, {1161015, 91}, {1161022, 40},
-                 {1161020, 3}};
+                 {1161020, 3},  {1251018, 3},  {1331004, 9}};
     for (const auto& k : casos) {
         SCOPED_TRACE("semilla " + std::to_string(k.semilla) + ", red " + std::to_string(k.red));
         const SeriesAzar c = CorreSeriesAzar(*this, k.semilla, k.red + 1, k.red);
