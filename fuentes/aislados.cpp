@@ -56,6 +56,19 @@ Estado& E() {
     return e;
 }
 
+// Whether the valve may give a set a head once more in this run: past three
+// times, its state and the set's go round together, and the iterations are
+// left to settle it.
+bool OtraVez(Elemento* v) {
+    return std::count(E().abiertas.begin(), E().abiertas.end(), v) < 3;
+}
+
+// Notes that the valve changed state to give a set a head.
+void Abre(Elemento* v) {
+    E().abiertas.push_back(v);
+    VALVREG::CAMBIO_VALV = true;
+}
+
 bool Referencia(const Nodo* n) {
     return n->TIPO_NODO == 1 || n->TIPO_NODO == 3;
 }
@@ -204,14 +217,13 @@ bool CerradasA(float H) {
 // closing at rest for the rest of the run as well.
 // True when one changed state.
 bool AbreValvulaCerrada() {
-    constexpr long kVeces = 3;
     Estado& s = E();
     for (int paso = 0; paso < 3; ++paso)
         for (Elemento* cabeza : {G::PVAREP, G::PVASOP, G::PVALIQ})
             for (Elemento* v = cabeza->P3; v; v = v->P3) {
                 G::PELEMT_ACTUAL = v;
                 if (!v->NODO_F->AISLADO || v->NODO_I->AISLADO) continue;
-                if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+                if (!OtraVez(v)) continue;
                 const bool conocida = Referencia(v->NODO_I);
                 const float A = G::ALREG(), H1 = G::ALT_PIEZ_NI();
                 if (paso == 0) {
@@ -230,14 +242,13 @@ bool AbreValvulaCerrada() {
                 } else {
                     G::PASIVIZAR_VLQ();
                 }
-                s.abiertas.push_back(v);
-                VALVREG::CAMBIO_VALV = true;
+                Abre(v);
                 return true;
             }
     for (Elemento* v = G::PVASOP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CERRADA()) continue;
-        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        if (!OtraVez(v)) continue;
         const float A = G::ALREG(), H2 = G::ALT_PIEZ_NF();
         const bool sostiene = H2 < A;
         if (!CerradasA(sostiene ? A : H2)) continue;
@@ -248,21 +259,19 @@ bool AbreValvulaCerrada() {
         } else {
             G::PASIVIZAR_VSP(H2);
         }
-        s.abiertas.push_back(v);
-        VALVREG::CAMBIO_VALV = true;
+        Abre(v);
         return true;
     }
     for (Elemento* v = G::PVAREP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CERRADA()) continue;
-        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        if (!OtraVez(v)) continue;
         const float A = G::ALREG(), H2 = G::ALT_PIEZ_NF();
         if (!(H2 < A) || !CerradasA(H2)) continue;
         G::PELEMT_ACTUAL = v;
         G::PASIVIZAR_VRP(H2);
         if (std::find(s.enReposo.begin(), s.enReposo.end(), v) == s.enReposo.end()) s.enReposo.push_back(v);
-        s.abiertas.push_back(v);
-        VALVREG::CAMBIO_VALV = true;
+        Abre(v);
         return true;
     }
     return false;
@@ -443,7 +452,6 @@ bool ControladaQueEntra() {
 // has no answer and the heads run off to millions of metres. True when one
 // took control; the set's marks are kept otherwise.
 bool SostenedoraDesaguaElConjunto() {
-    constexpr long kVeces = 3;
     Estado& s = E();
     for (Nodo* c : {G::PHSREG, G::PHCERR})
         for (Nodo* h = c->P2; h; h = h->P2)
@@ -455,8 +463,7 @@ bool SostenedoraDesaguaElConjunto() {
     std::vector<Elemento*> salientes;
     for (Elemento* v = G::PVASOP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
-        if (v->NODO_I->AISLADO && !v->NODO_F->AISLADO && G::VR_CERRADA() &&
-            std::count(s.abiertas.begin(), s.abiertas.end(), v) < kVeces)
+        if (v->NODO_I->AISLADO && !v->NODO_F->AISLADO && G::VR_CERRADA() && OtraVez(v))
             salientes.push_back(v);
     }
     if (salientes.empty()) return false;
@@ -465,8 +472,7 @@ bool SostenedoraDesaguaElConjunto() {
         if (!SalidaConAltura(v)) continue;
         G::PELEMT_ACTUAL = v;
         G::CONTROLAR_VSP();
-        s.abiertas.push_back(v);
-        VALVREG::CAMBIO_VALV = true;
+        Abre(v);
         return true;
     }
     s.aislados = conjunto;
@@ -486,16 +492,12 @@ bool SostenedoraDesaguaElConjunto() {
 // change, stayed so until the first calculation reached the iteration
 // limit. True when one let go of its control.
 bool ReductoraSueltaElConjunto() {
-    constexpr long kVeces = 3;
-    Estado& s = E();
     for (Elemento* v = G::PVAREP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CONTROLANDO()) continue;
-        if (!(G::ALT_PIEZ_NI() < G::ALREG())) continue;
-        if (std::count(s.abiertas.begin(), s.abiertas.end(), v) >= kVeces) continue;
+        if (!(G::ALT_PIEZ_NI() < G::ALREG()) || !OtraVez(v)) continue;
         G::PASIVIZAR_VRP(G::ALT_PIEZ_NI());
-        s.abiertas.push_back(v);
-        VALVREG::CAMBIO_VALV = true;
+        Abre(v);
         return true;
     }
     return false;
