@@ -419,6 +419,16 @@ bool SalidaConAltura(Elemento* v) {
     return altura;
 }
 
+// Whether a controlling flow-limiting valve leads into the set just found
+// (its outlet in it, its inlet not).
+bool LimitadoraQueEntra() {
+    for (Elemento* v = G::PVALIQ->P3; v; v = v->P3) {
+        G::PELEMT_ACTUAL = v;
+        if (v->NODO_F->AISLADO && !v->NODO_I->AISLADO && G::VR_CONTROLANDO()) return true;
+    }
+    return false;
+}
+
 // Whether a controlling reducing or sustaining valve leads into the set
 // just found (its outlet in it, its inlet not): the water the set's
 // hydrants take comes through it, at the flow its other side sends. Not a
@@ -490,8 +500,13 @@ bool SostenedoraDesaguaElConjunto() {
 // hydrants' elevations, they closed, the search turned one back to its law,
 // the iteration closed it again, and the valves, not judged while hydrants
 // change, stayed so until the first calculation reached the iteration
-// limit. True when one let go of its control.
+// limit. Only behind a controlling flow-limiting valve leading into the
+// set: elsewhere, with nothing holding what comes in, the set opened onto
+// the outlet side left the system singular, and refusals that named the
+// valve cutting a set off, or the iteration limit, turned into a
+// calculation error. True when one let go of its control.
 bool ReductoraSueltaElConjunto() {
+    if (!LimitadoraQueEntra()) return false;
     for (Elemento* v = G::PVAREP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CONTROLANDO()) continue;

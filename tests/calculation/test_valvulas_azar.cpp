@@ -864,18 +864,22 @@ TEST(ValvulasAzar, EverySuccessKeepsEveryValveOnItsLawAtTheFactorySettings) {
 // the network's demands): the hydrant was turned to its law to give the set
 // a head, the iteration turned it back, and so to the iteration limit. The
 // refusal names the valve that cuts the set off; the iteration limit would
-// tell the user nothing.
+// tell the user nothing, nor would a calculation error where a reducing
+// valve leading out of such a set, with no flow limit leading in, was let
+// go of its control to give the set its outlet's head (1393247, 1394943).
 TEST(ValvulasAzar, ASetNoLimitCanFeedIsRefusedNamingItsValve) {
     if (!OMBREX_CON_VORSOL) GTEST_SKIP() << "the solver library is not part of this build";
     const struct {
         CasoAzar caso;
         const char* separa;
-    } casos[] = {{{1244131, false}, "V3 lo separa"}, {{1244131, true}, "V3 lo separa"},
-                 {{1244779, false}, "V3 lo separa"}, {{1244779, true}, "V3 lo separa"},
-                 {{1285300, false}, "V1 lo separa"}, {{1285300, true}, "V1 lo separa"},
-                 {{1285290, false}, "V1 lo separa"}, {{1285290, true}, "V1 lo separa"},
-                 {{1285350, false}, "V1 lo separa"}, {{1285350, true}, "V1 lo separa"},
-                 {{1344297, false}, "V2 lo separa"}, {{1344297, true}, "V2 lo separa"}};
+    } casos[] = {{{1244131, false}, "V3 lo separa"},       {{1244131, true}, "V3 lo separa"},
+                 {{1244779, false}, "V3 lo separa"},       {{1244779, true}, "V3 lo separa"},
+                 {{1285300, false}, "V1 lo separa"},       {{1285300, true}, "V1 lo separa"},
+                 {{1285290, false}, "V1 lo separa"},       {{1285290, true}, "V1 lo separa"},
+                 {{1285350, false}, "V1 lo separa"},       {{1285350, true}, "V1 lo separa"},
+                 {{1344297, false}, "V2 lo separa"},       {{1344297, true}, "V2 lo separa"},
+                 {{1393247, false}, "V2 y V5 lo separan"}, {{1393247, true}, "V2 y V4 lo separan"},
+                 {{1394943, false}, "V3 lo separa"},       {{1394943, true}, "V3 lo separa"}};
     UiGuion ui;
     const TrabajoPropio trabajo{"valvulas_sin_cabeza_"};
     for (const auto& [c, separa] : casos) {
