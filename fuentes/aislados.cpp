@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace solver::NODOS_AISLADOS {
@@ -419,24 +420,14 @@ bool SalidaConAltura(Elemento* v) {
     return altura;
 }
 
-// Whether a controlling flow-limiting valve leads into the set just found
-// (its outlet in it, its inlet not).
-bool LimitadoraQueEntra() {
-    for (Elemento* v = G::PVALIQ->P3; v; v = v->P3) {
-        G::PELEMT_ACTUAL = v;
-        if (v->NODO_F->AISLADO && !v->NODO_I->AISLADO && G::VR_CONTROLANDO()) return true;
-    }
-    return false;
-}
-
-// Whether a controlling reducing or sustaining valve leads into the set
-// just found (its outlet in it, its inlet not): the water the set's
-// hydrants take comes through it, at the flow its other side sends. Not a
-// flow-limiting one: its limit is all that comes in, and it may be below
-// what the hydrants ask (the search for the set's head then turns them to
-// their law, as before).
-bool ControladaQueEntra() {
-    for (Elemento* cabeza : {G::PVAREP, G::PVASOP})
+// Whether a controlling valve of the lists `cabezas` leads into the set
+// just found (its outlet in it, its inlet not). Where a reducing or
+// sustaining one does, the water the set's hydrants take comes through it,
+// at the flow its other side sends. A flow-limiting one brings in its limit
+// alone, which may be below what the hydrants ask (the search for the set's
+// head then turns them to their law, as before).
+bool ControladaQueEntra(std::initializer_list<Elemento*> cabezas) {
+    for (Elemento* cabeza : cabezas)
         for (Elemento* v = cabeza->P3; v; v = v->P3) {
             G::PELEMT_ACTUAL = v;
             if (v->NODO_F->AISLADO && !v->NODO_I->AISLADO && G::VR_CONTROLANDO()) return true;
@@ -451,9 +442,10 @@ bool ControladaQueEntra() {
 // two sustaining valves in a row, the first in control, the second shut
 // with its inlet below its set, the hydrants between the two went round
 // that until the first calculation reached the iteration limit. Where a
-// controlling valve brings that water in (see ControladaQueEntra), it is
-// for a shut sustaining valve leading out of the set (its inlet in it, its
-// outlet not): it takes control and holds the set at its set head. Not
+// controlling reducing or sustaining valve brings that water in (not a
+// flow limit: see ControladaQueEntra), it is for a shut sustaining valve
+// leading out of the set (its inlet in it, its outlet not): it takes
+// control and holds the set at its set head. Not
 // where every valve leading in is shut: the hydrants went on their
 // regulation on an iterate's heads far from any answer, no water comes in,
 // and in control the valve ran it back out of the set. Nor where the
@@ -469,7 +461,7 @@ bool SostenedoraDesaguaElConjunto() {
     bool regulado = false;
     for (Nodo* h = G::PHCREG->P2; h && !regulado; h = h->P2)
         regulado = h->AISLADO;
-    if (!regulado || !ControladaQueEntra()) return false;
+    if (!regulado || !ControladaQueEntra({G::PVAREP, G::PVASOP})) return false;
     std::vector<Elemento*> salientes;
     for (Elemento* v = G::PVASOP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
@@ -506,7 +498,7 @@ bool SostenedoraDesaguaElConjunto() {
 // valve cutting a set off, or the iteration limit, turned into a
 // calculation error. True when one let go of its control.
 bool ReductoraSueltaElConjunto() {
-    if (!LimitadoraQueEntra()) return false;
+    if (!ControladaQueEntra({G::PVALIQ})) return false;
     for (Elemento* v = G::PVAREP->P3; v; v = v->P3) {
         G::PELEMT_ACTUAL = v;
         if (!v->NODO_I->AISLADO || v->NODO_F->AISLADO || !G::VR_CONTROLANDO()) continue;
